@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the engine and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test. Used by the README and by CI.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash Tools/setup/install-deps.sh
+
+jobs="$(nproc)"
+build="build/asan"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1"
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
