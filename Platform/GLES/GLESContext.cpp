@@ -1,0 +1,207 @@
+#include "Platform/GLES/GLESContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL.h>
+#include <cstdlib>
+
+#include "Platform/GLES/GLESFramebuffer.h"
+#include "Platform/GLES/GLESFunctions.h"
+#include "Runtime/Utilities/Format.h"
+
+struct GLESContext::Impl
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    SDL_Window* window = nullptr;
+    SDL_GLContext windowContext = nullptr;
+    GLESFramebuffer framebuffer;
+    int width = 0;
+    int height = 0;
+
+    ~Impl()
+    {
+        if (context != EGL_NO_CONTEXT)
+        {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            framebuffer.Destroy();
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display, context);
+            eglReleaseThread();
+        }
+        if (windowContext)
+            SDL_GL_DeleteContext(windowContext);
+        if (window)
+        {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+};
+
+namespace
+{
+bool Fail(std::string* error, const std::string& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+EGLDisplay OpenSurfacelessDisplay()
+{
+    // Headless runs always use Mesa's software rasteriser, so results do not depend on the machine's GPU.
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay)
+        return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+// eglChooseConfig treats sizes as minimums and sorts deeper formats first, so the RGB565 / depth 16 config the
+// engine's framebuffer format expects has to be picked by exact match.
+EGLConfig FindExact565Config(EGLDisplay display)
+{
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, nullptr, 0, &count) || count <= 0)
+        return nullptr;
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    eglChooseConfig(display, attributes, configs.data(), count, &count);
+    for (EGLint i = 0; i < count; ++i)
+    {
+        EGLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0;
+        eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &red);
+        eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &green);
+        eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &blue);
+        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
+        eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
+        if (red == 5 && green == 6 && blue == 5 && alpha == 0 && depth == 16)
+            return configs[i];
+    }
+    return nullptr;
+}
+
+bool CreateHeadlessContext(GLESContext::Impl& impl, std::string* error)
+{
+    impl.display = OpenSurfacelessDisplay();
+    if (impl.display == EGL_NO_DISPLAY)
+        return Fail(error, "no surfaceless EGL display (EGL_MESA_platform_surfaceless missing)");
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(impl.display, &major, &minor))
+        return Fail(error, Format("eglInitialize failed: 0x%04x", eglGetError()));
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return Fail(error, "EGL has no OpenGL ES API");
+    EGLConfig config = FindExact565Config(impl.display);
+    if (!config)
+        return Fail(error, "EGL offers no RGB565 config with a 16-bit depth buffer for OpenGL ES 1");
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    impl.context = eglCreateContext(impl.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (impl.context == EGL_NO_CONTEXT)
+        return Fail(error, Format("eglCreateContext (OpenGL ES 1) failed: 0x%04x", eglGetError()));
+    if (!eglMakeCurrent(impl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl.context))
+        return Fail(error, Format("eglMakeCurrent without a surface failed: 0x%04x", eglGetError()));
+    return true;
+}
+
+bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string* error)
+{
+    // Ask SDL for EGL on X11 too, so the extension entry points come from the same loader as in headless runs.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail(error, Format("SDL video start-up failed: %s", SDL_GetError()));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    impl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, impl.width,
+                                   impl.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!impl.window)
+        return Fail(error, Format("SDL window %dx%d failed: %s", impl.width, impl.height, SDL_GetError()));
+    impl.windowContext = SDL_GL_CreateContext(impl.window);
+    if (!impl.windowContext)
+        return Fail(error, Format("SDL OpenGL ES 1.1 context failed: %s", SDL_GetError()));
+    return SDL_GL_MakeCurrent(impl.window, impl.windowContext) == 0 ||
+           Fail(error, Format("SDL could not make the context current: %s", SDL_GetError()));
+}
+} // namespace
+
+GLESContext::GLESContext(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+
+GLESContext::~GLESContext() = default;
+
+std::unique_ptr<GLESContext> GLESContext::CreateHeadless(int width, int height, std::string* error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    if (!CreateHeadlessContext(*impl, error))
+        return nullptr;
+    if (!LoadGLESExtensionFunctions())
+    {
+        Fail(error, "the driver lacks the OES framebuffer object entry points");
+        return nullptr;
+    }
+    if (!impl->framebuffer.TryCreate(width, height, error))
+        return nullptr;
+    GetRealGLES().Viewport(0, 0, width, height);
+    return std::unique_ptr<GLESContext>(new GLESContext(std::move(impl)));
+}
+
+std::unique_ptr<GLESContext> GLESContext::CreateWindowed(const char* title, int width, int height, std::string* error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    if (!CreateWindowContext(*impl, title, error))
+        return nullptr;
+    if (!LoadGLESExtensionFunctions())
+    {
+        Fail(error, "the driver lacks the OES framebuffer object entry points");
+        return nullptr;
+    }
+    GetRealGLES().Viewport(0, 0, width, height);
+    return std::unique_ptr<GLESContext>(new GLESContext(std::move(impl)));
+}
+
+bool GLESContext::MakeCurrent()
+{
+    if (m_Impl->window)
+        return SDL_GL_MakeCurrent(m_Impl->window, m_Impl->windowContext) == 0;
+    return eglMakeCurrent(m_Impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Impl->context) == EGL_TRUE;
+}
+
+void GLESContext::Present()
+{
+    if (m_Impl->window)
+        SDL_GL_SwapWindow(m_Impl->window);
+    else
+        GetRealGLES().Flush();
+}
+
+bool GLESContext::IsHeadless() const { return m_Impl->window == nullptr; }
+int GLESContext::GetWidth() const { return m_Impl->width; }
+int GLESContext::GetHeight() const { return m_Impl->height; }
+int GLESContext::GetAPIVersion() const { return 1; }
+unsigned int GLESContext::GetScreenFramebuffer() const { return m_Impl->framebuffer.GetName(); }
+
+bool GLESContext::ReadScreenPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba)
+{
+    if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > m_Impl->width || y + height > m_Impl->height)
+        return false;
+    GLESFunctions& gl = GetRealGLES();
+    GLint previous = 0;
+    gl.GetIntegerv(gl::FRAMEBUFFER_BINDING_OES, &previous);
+    gl.BindFramebufferOES(gl::FRAMEBUFFER_OES, GetScreenFramebuffer());
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    gl.PixelStorei(gl::PACK_ALIGNMENT, 1);
+    gl.ReadPixels(x, y, width, height, gl::RGBA, gl::UNSIGNED_BYTE, rgba.data());
+    gl.BindFramebufferOES(gl::FRAMEBUFFER_OES, static_cast<GLuint>(previous));
+    return gl.GetError() == gl::NO_ERROR;
+}

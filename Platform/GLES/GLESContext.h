@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An OpenGL ES 1.1 context with the screen surface the engine draws into; owned by the player's GL view.
+//
+// Headless (tests, CI, machines without a display): `GLESContext::CreateHeadless(320, 480, &error)` makes a
+// surfaceless EGL context on Mesa (llvmpipe) and an off-screen OES framebuffer with an RGB565 colour buffer and a
+// 16-bit depth buffer. Windowed: `GLESContext::CreateWindowed("Oxbel", 320, 480, &error)` opens an SDL2 window with
+// an ES 1.1 context of the same format. Either way:
+//   - the context is current after creation and GetGLES() reaches its GL entry points;
+//   - bind GetScreenFramebuffer() (GL_FRAMEBUFFER_OES) to draw to the screen (the headless surface starts bound);
+//   - call Present() once a frame is drawn (swaps the window; headless it only flushes);
+//   - ReadScreenPixels() reads the screen back as RGBA bytes, bottom row first.
+// Main thread only. Create at most one context at a time.
+class GLESContext
+{
+public:
+    static std::unique_ptr<GLESContext> CreateHeadless(int width, int height, std::string* error);
+    static std::unique_ptr<GLESContext> CreateWindowed(const char* title, int width, int height, std::string* error);
+    ~GLESContext();
+    GLESContext(const GLESContext&) = delete;
+    GLESContext& operator=(const GLESContext&) = delete;
+
+    bool MakeCurrent();
+    void Present();
+    bool IsHeadless() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    // The major OpenGL ES version of the context (1 for every context this class makes).
+    int GetAPIVersion() const;
+    unsigned int GetScreenFramebuffer() const;
+    // Reads a rectangle of the screen as RGBA bytes (4 per pixel, bottom row first); false when it lies outside.
+    bool ReadScreenPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba);
+
+    struct Impl;
+
+private:
+    explicit GLESContext(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_Impl;
+};
