@@ -1,0 +1,3 @@
+#include "Runtime/Animation/Animation.h"
+
+OXBEL_IMPLEMENT_CLASS(Animation)

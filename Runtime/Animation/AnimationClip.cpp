@@ -1,0 +1,3 @@
+#include "Runtime/Animation/AnimationClip.h"
+
+OXBEL_IMPLEMENT_CLASS(AnimationClip)

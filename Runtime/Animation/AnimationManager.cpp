@@ -1,0 +1,3 @@
+#include "Runtime/Animation/AnimationManager.h"
+
+OXBEL_IMPLEMENT_CLASS(AnimationManager)

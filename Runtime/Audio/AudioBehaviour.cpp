@@ -1,0 +1,3 @@
+#include "Runtime/Audio/AudioBehaviour.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(AudioBehaviour)

@@ -1,0 +1,3 @@
+#include "Runtime/Audio/AudioClip.h"
+
+OXBEL_IMPLEMENT_CLASS(AudioClip)

@@ -1,0 +1,3 @@
+#include "Runtime/Audio/AudioListener.h"
+
+OXBEL_IMPLEMENT_CLASS(AudioListener)

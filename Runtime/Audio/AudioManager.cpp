@@ -1,0 +1,3 @@
+#include "Runtime/Audio/AudioManager.h"
+
+OXBEL_IMPLEMENT_CLASS(AudioManager)

@@ -1,0 +1,3 @@
+#include "Runtime/Audio/AudioSource.h"
+
+OXBEL_IMPLEMENT_CLASS(AudioSource)

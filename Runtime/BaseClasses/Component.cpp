@@ -1,0 +1,69 @@
+#define OXBEL_LOG_FILE "Runtime/BaseClasses/GameObject"
+#include "Runtime/BaseClasses/Component.h"
+
+#include "Runtime/BaseClasses/GameObject.h"
+
+OXBEL_IMPLEMENT_CLASS(Component)
+
+Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode)
+{
+}
+
+Component::~Component()
+{
+}
+
+void Component::DidLoad(int)
+{
+}
+
+const char* Component::GetName() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? gameObject->GetName() : GetClassName().c_str();
+}
+
+void Component::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+}
+
+void Component::ClearLinksAndHideFlags()
+{
+    Object::ClearLinksAndHideFlags();
+    m_GameObject.SetObject(nullptr);
+}
+
+int Component::GetSupportedMessages()
+{
+    return 0;
+}
+
+void Component::SupportedMessagesDidChange(int)
+{
+}
+
+void Component::WillDestroyComponent()
+{
+}
+
+void Component::Deactivate(int)
+{
+}
+
+GameObject* Component::GetGameObjectPtr() const
+{
+    return ResolveLazyObjectPointer<GameObject>(m_GameObject);
+}
+
+void Component::SetGameObjectInternal(GameObject* gameObject)
+{
+    m_GameObject.SetObject(gameObject);
+}
+
+bool Component::IsActive() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject && gameObject->IsActive();
+}

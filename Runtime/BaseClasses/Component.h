@@ -1,0 +1,51 @@
+#pragma once
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/LazyObjectPtr.h"
+
+class GameObject;
+class MessageIdentifier;
+struct MessageData;
+
+// Base of everything attachable to a game object (transforms, renderers, colliders, behaviours, scripts);
+// owned by its game object, which destroys it.
+class Component : public EditorExtension
+{
+    OXBEL_DECLARE_CLASS(Component, EditorExtension)
+    Component(BaseAllocator* allocator, ObjectCreationMode mode);
+    // Posts "OnDestroyedComponent" so that observers drop their references to this component.
+    ~Component() override;
+
+    void DidLoad(int mode) override;
+    // The game object's name; the class name while detached.
+    const char* GetName() const override;
+    // Renames the game object; nothing while detached.
+    void SetName(const char* name) override;
+    void ClearLinksAndHideFlags() override;
+
+    // Operations added after Object's, in this order.
+    virtual int GetSupportedMessages();
+    virtual void SupportedMessagesDidChange(int mask);
+    virtual void WillDestroyComponent();
+    // mode: 0 by a script, 1 while a level loads, 2 the component is being removed, 3 the game object is
+    // being destroyed.
+    virtual void Deactivate(int mode);
+
+    // Null while detached.
+    GameObject* GetGameObjectPtr() const;
+    GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
+    int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
+    // The low-level link; only game objects (attach, detach, activation) and loaders set it.
+    void SetGameObjectInternal(GameObject* gameObject);
+    LazyObjectPtr& GetGameObjectPtrInternal() { return m_GameObject; }
+    // True when attached to an active game object.
+    bool IsActive() const;
+
+    // Delivers the message to every component of the game object; nothing while detached.
+    void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+private:
+    mutable LazyObjectPtr m_GameObject;
+};

@@ -1,0 +1,3 @@
+#include "Runtime/BaseClasses/EditorExtension.h"
+
+OXBEL_IMPLEMENT_CLASS(EditorExtension)

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class Object;
+
+// The process-wide map from instance ID to live object: an open-addressing hash table with triangular probing,
+// tombstones for erased entries and lazy shrinking on the next insertion. Keys -1 (empty) and -2 (deleted)
+// never denote objects. Callers that change it hold the object lock.
+class InstanceIDToObjectMap
+{
+public:
+    struct Entry
+    {
+        int32_t key;
+        Object* object;
+    };
+
+    static const int32_t kEmptyKey = -1;
+    static const int32_t kDeletedKey = -2;
+    static const size_t kMinBuckets = 32;
+
+    // bucketCount is rounded up to a power of two, never below 32. The engine's map starts with 131072.
+    explicit InstanceIDToObjectMap(size_t bucketCount);
+    ~InstanceIDToObjectMap();
+    InstanceIDToObjectMap(const InstanceIDToObjectMap&) = delete;
+    InstanceIDToObjectMap& operator=(const InstanceIDToObjectMap&) = delete;
+
+    // Null when the key is absent (or is one of the two reserved keys).
+    Object* Find(int32_t key) const
+    {
+        if (key == kEmptyKey || key == kDeletedKey)
+            return nullptr;
+        size_t mask = m_BucketCount - 1;
+        size_t bucket = Hash(key) & mask;
+        for (size_t step = 1;; ++step)
+        {
+            const Entry& entry = m_Buckets[bucket];
+            if (entry.key == key)
+                return entry.object;
+            if (entry.key == kEmptyKey)
+                return nullptr;
+            bucket = (bucket + step) & mask;
+        }
+    }
+    bool Contains(int32_t key) const { return Find(key) != nullptr; }
+
+    // An existing key keeps its first object. Answers whether the pair was added.
+    bool Insert(int32_t key, Object* object);
+    // Erasing an absent key does nothing. Answers whether an entry was erased.
+    bool Erase(int32_t key);
+
+    size_t GetBucketCount() const { return m_BucketCount; }
+    // Live entries.
+    size_t GetSize() const { return m_Elements - m_Deleted; }
+    size_t GetDeletedCount() const { return m_Deleted; }
+    size_t GetEnlargeThreshold() const { return m_EnlargeThreshold; }
+    size_t GetShrinkThreshold() const { return m_ShrinkThreshold; }
+
+    // Live entries in bucket order (hash order, not creation order).
+    template <class Visitor>
+    void ForEach(Visitor&& visitor) const
+    {
+        for (size_t i = 0; i < m_BucketCount; ++i)
+        {
+            const Entry& entry = m_Buckets[i];
+            if (entry.key != kEmptyKey && entry.key != kDeletedKey)
+                visitor(entry.key, entry.object);
+        }
+    }
+
+    // Robert Jenkins' 32-bit integer hash.
+    static uint32_t Hash(int32_t key)
+    {
+        uint32_t a = static_cast<uint32_t>(key);
+        a = (a + 0x7ed55d16) + (a << 12);
+        a = (a ^ 0xc761c23c) ^ (a >> 19);
+        a = (a + 0x165667b1) + (a << 5);
+        a = (a + 0xd3a2646c) ^ (a << 9);
+        a = (a + 0xfd7046c5) + (a << 3);
+        a = (a ^ 0xb55a4f09) ^ (a >> 16);
+        return a;
+    }
+
+private:
+    void Rebuild(size_t bucketCount);
+    void ShrinkIfNeeded();
+    void ResizeForInsertion();
+    static size_t SizeFor(size_t count);
+
+    Entry* m_Buckets = nullptr;
+    size_t m_BucketCount = 0;
+    size_t m_Elements = 0; // live plus deleted
+    size_t m_Deleted = 0;
+    size_t m_ShrinkThreshold = 0;
+    size_t m_EnlargeThreshold = 0;
+    bool m_ConsiderShrink = false;
+};
+
+// The engine's one map (read-only view, for diagnostics and tests).
+const InstanceIDToObjectMap& GetInstanceIDToObjectMap();

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+class Object;
+
+// One pointer-sized word holding either an object pointer (bit 0 clear) or an instance ID with bit 0 set
+// (instance IDs are even). A reference read from a file stays an ID until first used; resolving it caches the
+// pointer. 0 is no object.
+class LazyObjectPtr
+{
+public:
+    LazyObjectPtr() = default;
+    explicit LazyObjectPtr(Object* object) { SetObject(object); }
+
+    void SetObject(Object* object) { m_Word = reinterpret_cast<uintptr_t>(object); }
+    void SetInstanceID(int instanceID)
+    {
+        m_Word = instanceID == 0 ? 0 : (static_cast<uintptr_t>(static_cast<intptr_t>(instanceID)) | 1u);
+    }
+    bool IsNull() const { return m_Word == 0; }
+    bool IsResolved() const { return (m_Word & 1u) == 0; }
+    // The instance ID named by the word, without resolving it.
+    int GetInstanceID() const;
+    uintptr_t GetWord() const { return m_Word; }
+    void SetWord(uintptr_t word) { m_Word = word; }
+
+private:
+    uintptr_t m_Word = 0;
+};
+
+// The object the word names, looked up in the ID map or loaded from its file; the result (null when it cannot
+// be found) is written back into the word. Reports nothing.
+Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer);
+
+template <class T>
+T* ResolveLazyObjectPointer(LazyObjectPtr& pointer)
+{
+    return static_cast<T*>(ResolveLazyObjectPointer(pointer));
+}

@@ -1,0 +1,3 @@
+#include "Runtime/BaseClasses/NamedObject.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(NamedObject)

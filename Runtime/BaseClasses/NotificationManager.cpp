@@ -1,0 +1,3 @@
+#include "Runtime/BaseClasses/NotificationManager.h"
+
+OXBEL_IMPLEMENT_CLASS(NotificationManager)

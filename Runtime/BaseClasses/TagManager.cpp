@@ -1,0 +1,3 @@
+#include "Runtime/BaseClasses/TagManager.h"
+
+OXBEL_IMPLEMENT_CLASS(TagManager)

@@ -1,0 +1,3 @@
+#include "Runtime/BaseClasses/TextAsset.h"
+
+OXBEL_IMPLEMENT_CLASS(TextAsset)

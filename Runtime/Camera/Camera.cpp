@@ -1,0 +1,3 @@
+#include "Runtime/Camera/Camera.h"
+
+OXBEL_IMPLEMENT_CLASS(Camera)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/HaloManager.h"
+
+OXBEL_IMPLEMENT_CLASS(HaloManager)

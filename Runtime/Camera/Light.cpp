@@ -1,0 +1,3 @@
+#include "Runtime/Camera/Light.h"
+
+OXBEL_IMPLEMENT_CLASS(Light)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/RenderLayers/FlareLayer.h"
+
+OXBEL_IMPLEMENT_CLASS(FlareLayer)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/RenderLayers/GUIText.h"
+
+OXBEL_IMPLEMENT_CLASS(GUIText)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
+
+OXBEL_IMPLEMENT_CLASS(GUITexture)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(RenderLayer)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/RenderManager.h"
+
+OXBEL_IMPLEMENT_CLASS(RenderManager)

@@ -1,0 +1,3 @@
+#include "Runtime/Camera/RenderSettings.h"
+
+OXBEL_IMPLEMENT_CLASS(RenderSettings)

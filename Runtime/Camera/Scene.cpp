@@ -1,0 +1,3 @@
+#include "Runtime/Camera/Scene.h"
+
+OXBEL_IMPLEMENT_CLASS(Scene)

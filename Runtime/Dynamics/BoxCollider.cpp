@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/BoxCollider.h"
+
+OXBEL_IMPLEMENT_CLASS(BoxCollider)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/CapsuleCollider.h"
+
+OXBEL_IMPLEMENT_CLASS(CapsuleCollider)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/CharacterController.h"
+
+OXBEL_IMPLEMENT_CLASS(CharacterController)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/Collider.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(Collider)

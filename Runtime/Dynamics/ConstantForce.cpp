@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/ConstantForce.h"
+
+OXBEL_IMPLEMENT_CLASS(ConstantForce)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/HingeJoint.h"
+
+OXBEL_IMPLEMENT_CLASS(HingeJoint)

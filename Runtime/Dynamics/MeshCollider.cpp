@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/MeshCollider.h"
+
+OXBEL_IMPLEMENT_CLASS(MeshCollider)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/PhysicMaterial.h"
+
+OXBEL_IMPLEMENT_CLASS(PhysicMaterial)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/PhysicsManager.h"
+
+OXBEL_IMPLEMENT_CLASS(PhysicsManager)

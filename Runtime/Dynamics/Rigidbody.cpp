@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/Rigidbody.h"
+
+OXBEL_IMPLEMENT_CLASS(Rigidbody)

@@ -1,0 +1,3 @@
+#include "Runtime/Dynamics/SphereCollider.h"
+
+OXBEL_IMPLEMENT_CLASS(SphereCollider)

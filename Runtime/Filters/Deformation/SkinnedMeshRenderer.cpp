@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+
+OXBEL_IMPLEMENT_CLASS(SkinnedMeshRenderer)

@@ -1,0 +1,5 @@
+#pragma once
+#include "Runtime/Camera/Renderer.h"
+
+// Draws a mesh deformed by bones; owned by its game object.
+OXBEL_SHELL_CLASS(SkinnedMeshRenderer, Renderer)

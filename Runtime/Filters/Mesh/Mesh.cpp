@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Mesh/Mesh.h"
+
+OXBEL_IMPLEMENT_CLASS(Mesh)

@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+
+OXBEL_IMPLEMENT_CLASS(MeshFilter)

@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+
+OXBEL_IMPLEMENT_CLASS(MeshRenderer)

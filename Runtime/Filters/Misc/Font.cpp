@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Misc/Font.h"
+
+OXBEL_IMPLEMENT_CLASS(Font)

@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Misc/TrailRenderer.h"
+
+OXBEL_IMPLEMENT_CLASS(TrailRenderer)

@@ -1,0 +1,5 @@
+#pragma once
+#include "Runtime/Camera/Renderer.h"
+
+// Draws a trail behind a moving object; owned by its game object.
+OXBEL_SHELL_CLASS(TrailRenderer, Renderer)

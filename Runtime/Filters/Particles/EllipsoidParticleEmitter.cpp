@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
+
+OXBEL_IMPLEMENT_CLASS(EllipsoidParticleEmitter)

@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Particles/ParticleAnimator.h"
+
+OXBEL_IMPLEMENT_CLASS(ParticleAnimator)

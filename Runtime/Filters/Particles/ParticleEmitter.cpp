@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(ParticleEmitter)

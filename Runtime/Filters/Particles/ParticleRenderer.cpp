@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Particles/ParticleRenderer.h"
+
+OXBEL_IMPLEMENT_CLASS(ParticleRenderer)

@@ -1,0 +1,5 @@
+#pragma once
+#include "Runtime/Camera/Renderer.h"
+
+// Draws particles as billboards; owned by its game object.
+OXBEL_SHELL_CLASS(ParticleRenderer, Renderer)

@@ -1,0 +1,3 @@
+#include "Runtime/Filters/Particles/WorldParticleCollider.h"
+
+OXBEL_IMPLEMENT_CLASS(WorldParticleCollider)

@@ -1,0 +1,3 @@
+#include "Runtime/GameCode/Behaviour.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(Behaviour)

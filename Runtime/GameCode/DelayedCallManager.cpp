@@ -1,0 +1,3 @@
+#include "Runtime/GameCode/DelayedCallManager.h"
+
+OXBEL_IMPLEMENT_CLASS(DelayedCallManager)

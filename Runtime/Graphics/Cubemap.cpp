@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Cubemap.h"
+
+OXBEL_IMPLEMENT_CLASS(Cubemap)

@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/LightmapSettings.h"
+
+OXBEL_IMPLEMENT_CLASS(LightmapSettings)

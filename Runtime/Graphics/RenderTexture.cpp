@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/RenderTexture.h"
+
+OXBEL_IMPLEMENT_CLASS(RenderTexture)

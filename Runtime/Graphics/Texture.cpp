@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Texture.h"
+
+OXBEL_IMPLEMENT_ABSTRACT_CLASS(Texture)

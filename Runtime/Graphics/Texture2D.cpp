@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Texture2D.h"
+
+OXBEL_IMPLEMENT_CLASS(Texture2D)

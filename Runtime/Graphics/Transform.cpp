@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Transform.h"
+
+OXBEL_IMPLEMENT_CLASS(Transform)

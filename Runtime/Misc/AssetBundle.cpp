@@ -1,0 +1,3 @@
+#include "Runtime/Misc/AssetBundle.h"
+
+OXBEL_IMPLEMENT_CLASS(AssetBundle)

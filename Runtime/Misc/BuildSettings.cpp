@@ -1,0 +1,3 @@
+#include "Runtime/Misc/BuildSettings.h"
+
+OXBEL_IMPLEMENT_CLASS(BuildSettings)

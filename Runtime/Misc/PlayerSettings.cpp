@@ -1,0 +1,3 @@
+#include "Runtime/Misc/PlayerSettings.h"
+
+OXBEL_IMPLEMENT_CLASS(PlayerSettings)

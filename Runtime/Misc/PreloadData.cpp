@@ -1,0 +1,3 @@
+#include "Runtime/Misc/PreloadData.h"
+
+OXBEL_IMPLEMENT_CLASS(PreloadData)

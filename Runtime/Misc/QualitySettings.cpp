@@ -1,0 +1,3 @@
+#include "Runtime/Misc/QualitySettings.h"
+
+OXBEL_IMPLEMENT_CLASS(QualitySettings)

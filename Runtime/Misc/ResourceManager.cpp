@@ -1,0 +1,3 @@
+#include "Runtime/Misc/ResourceManager.h"
+
+OXBEL_IMPLEMENT_CLASS(ResourceManager)

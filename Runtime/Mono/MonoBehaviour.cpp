@@ -1,0 +1,3 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+OXBEL_IMPLEMENT_CLASS(MonoBehaviour)

@@ -1,0 +1,359 @@
+#define OXBEL_LOG_FILE "Runtime/Mono/MonoManager"
+#include "Runtime/Mono/MonoManager.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+const char kEngineNamespace[] = "OxbelEngine";
+const int kLogModeAssemblyLoadFailed = 0x44;
+} // namespace
+
+OXBEL_IMPLEMENT_CLASS(MonoManager)
+
+MonoManager::MonoManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode)
+{
+    RebuildClassIDTable(nullptr);
+    ClearCommonEntries();
+}
+
+MonoManager::~MonoManager()
+{
+    PublishClassIDTypeTable(nullptr, 0);
+}
+
+void MonoManager::DidLoad(int)
+{
+    ReloadAssemblies(GetAvailableAssemblies());
+}
+
+MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
+{
+    AssemblyMask mask(m_AssemblyNames.size(), false);
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        if (i == 0)
+            mask[i] = true;
+        else if (i >= 2)
+            mask[i] = IsRegularFile(GetAssemblyPath(static_cast<int>(i)));
+    }
+    return mask;
+}
+
+std::string MonoManager::GetAssemblyPath(int index) const
+{
+    return "Managed/" + m_AssemblyNames[static_cast<size_t>(index)];
+}
+
+void MonoManager::LoadAssemblies(AssemblyMask selection)
+{
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        std::string path = GetAssemblyPath(static_cast<int>(i));
+        bool selected = i < selection.size() && selection[i];
+        if (!selected)
+        {
+            if (i < m_LoadedImages.size())
+                m_LoadedImages[i] = nullptr;
+            continue;
+        }
+        if (m_LoadedImages.size() < i + 1)
+            m_LoadedImages.resize(i + 1, nullptr);
+        m_LoadedImages[i] = nullptr;
+
+        std::string bytes;
+        if (!ReadFileToString(bytes, MakeAbsolutePath(path)))
+            continue;
+        MonoImageOpenStatus status = MONO_IMAGE_OK;
+        // The runtime copies the bytes, so the buffer may go away.
+        MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), 1,
+                                                               &status, 0, path.c_str());
+        if (!image || status != MONO_IMAGE_OK)
+        {
+            PrintConsole("Failed loading assembly %s\n", path.c_str());
+            continue;
+        }
+        MonoAssembly* assembly = mono_assembly_load_from_full(image, path.c_str(), &status, 0);
+        if (!assembly || status != MONO_IMAGE_OK)
+        {
+            PrintConsole("Failed loading assembly '%s'\n", path.c_str());
+            continue;
+        }
+        m_LoadedImages[i] = mono_assembly_get_image(assembly);
+    }
+}
+
+bool MonoManager::ReloadAssemblies(AssemblyMask selection)
+{
+    // TODO: let background loading finish first once the background loader exists; script assets must not be
+    // rebuilt on the loading thread while classes are looked up again.
+    if (!m_LoadedImages.empty())
+        ErrorString("Reload Assembly may not be called multiple times in the player");
+
+    // TODO: release the managed instances of script components here once MonoBehaviour has them.
+
+    // Wrappers of the old assemblies must not survive: the next demand makes a new one.
+    std::vector<Object*> objects;
+    FindObjectsOfType(kClassIDObject, &objects);
+    for (Object* object : objects)
+        if (object->GetCachedManagedObject())
+            object->SetCachedManagedObject(nullptr);
+
+    InitializeMonoSecurity();
+    LoadAssemblies(selection);
+
+    bool failed = false;
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        bool selected = i < selection.size() && selection[i];
+        if (selected && (i >= m_LoadedImages.size() || !m_LoadedImages[i]))
+        {
+            ReportLogMessageString("Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!", 0,
+                                   OXBEL_LOG_FILE, __LINE__, kLogModeAssemblyLoadFailed, GetInstanceID());
+            failed = true;
+        }
+    }
+
+    mono_gc_collect(mono_gc_max_generation());
+
+    if (MonoImage* engineImage = GetEngineImage())
+    {
+        RebuildClassIDTable(engineImage);
+        SetupCommonClasses();
+        // TODO: rebuild every script asset and every script component's instance once MonoScript and
+        // MonoBehaviour are filled in.
+        return failed;
+    }
+
+    for (MonoImage*& image : m_LoadedImages)
+        image = nullptr;
+    RebuildClassIDTable(nullptr);
+    ClearCommonEntries();
+    return failed;
+}
+
+void MonoManager::SetupCommonClasses()
+{
+    LookUpCommonClasses(0, kCommonAnimationEvent);
+    for (int id = 0; id < kCommonMethodCount; ++id)
+    {
+        const CommonMethodEntry& entry = GetCommonMethodEntry(id);
+        m_CommonMethods[id] = entry.isReported ? GetEngineMethodChecked(entry.className, entry.methodName)
+                                               : FindEngineMethod(entry.className, entry.methodName);
+    }
+    LookUpCommonClasses(kCommonAnimationEvent, kCommonClassCount);
+    CallSetProjectFolder();
+}
+
+void MonoManager::LookUpCommonClasses(int first, int end)
+{
+    for (int id = first; id < end; ++id)
+    {
+        const CommonClassEntry& entry = GetCommonClassEntry(id);
+        switch (entry.lookup)
+        {
+        case kLookupFromClassIDTable:
+            m_CommonClasses[id] = ClassIDToMonoClass(kClassIDMonoBehaviour);
+            break;
+        case kLookupEngineReported:
+        case kLookupEngineOptional:
+            m_CommonClasses[id] = GetEngineClass(entry.name, entry.lookup == kLookupEngineOptional);
+            break;
+        case kLookupCoreLibrary:
+            m_CommonClasses[id] = mono_class_from_name(mono_get_corlib(), entry.nameSpace, entry.name);
+            break;
+        }
+    }
+}
+
+void MonoManager::CallSetProjectFolder()
+{
+    MonoMethod* method = GetEngineMethodChecked("StackTraceUtility", "SetProjectFolder");
+    if (!method)
+        return;
+    std::string folder = GetBasePath();
+    if (!folder.empty())
+        folder += "/";
+    void* arguments[] = {MonoStringFromStdString(folder)};
+    CallStaticMonoMethod(method, arguments);
+}
+
+void MonoManager::ClearCommonEntries()
+{
+    for (MonoClass*& klass : m_CommonClasses)
+        klass = nullptr;
+    for (MonoMethod*& method : m_CommonMethods)
+        method = nullptr;
+}
+
+MonoImage* MonoManager::GetEngineImage() const
+{
+    return GetLoadedImage(0);
+}
+
+MonoImage* MonoManager::GetLoadedImage(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_LoadedImages.size())
+        return nullptr;
+    return m_LoadedImages[static_cast<size_t>(index)];
+}
+
+int MonoManager::GetAssemblyIndex(MonoImage* image) const
+{
+    for (size_t i = 0; i < m_LoadedImages.size(); ++i)
+        if (m_LoadedImages[i] == image)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int MonoManager::FindAssemblyName(const std::string& name) const
+{
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+        if (m_AssemblyNames[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+MonoClass* MonoManager::GetEngineClass(const char* className, bool optional)
+{
+    MonoImage* image = GetEngineImage();
+    MonoClass* klass = image ? mono_class_from_name(image, kEngineNamespace, className) : nullptr;
+    if (!klass && !optional)
+        ErrorString(Format("Mono Class %s couldn't be found! This might lead to random crashes later on!", className));
+    return klass;
+}
+
+MonoMethod* MonoManager::FindEngineMethod(const char* className, const char* methodName)
+{
+    MonoClass* klass = FindClassInAssemblies(className, kEngineNamespace);
+    return klass ? mono_class_get_method_from_name(klass, methodName, -1) : nullptr;
+}
+
+MonoMethod* MonoManager::GetEngineMethodChecked(const char* className, const char* methodName)
+{
+    MonoMethod* method = FindEngineMethod(className, methodName);
+    if (!method)
+        ErrorString(Format("Mono Class %s and method %s couldn't be found! This might lead to random crashes later on!",
+                           className, methodName));
+    return method;
+}
+
+MonoClass* MonoManager::FindClassInAssemblies(const char* className, const char* nameSpace)
+{
+    for (MonoImage* image : m_LoadedImages)
+        if (image)
+            if (MonoClass* klass = mono_class_from_name(image, nameSpace, className))
+                return klass;
+    return nullptr;
+}
+
+MonoClass* MonoManager::GetMonoClass(const std::string& className, const std::string& nameSpace,
+                                     const std::string& assemblyName)
+{
+    MonoImage* image = nullptr;
+    int index = FindAssemblyName(assemblyName);
+    if (index >= 0)
+    {
+        image = GetLoadedImage(index);
+    }
+    else if (MonoAssemblyName* name = mono_assembly_name_new(assemblyName.c_str()))
+    {
+        if (MonoAssembly* assembly = mono_assembly_loaded(name))
+            image = mono_assembly_get_image(assembly);
+        mono_assembly_name_free(name);
+        mono_free(name);
+    }
+    if (!image)
+        return nullptr;
+    return mono_class_from_name(image, nameSpace.c_str(), className.c_str());
+}
+
+void MonoManager::RebuildClassIDTable(MonoImage* engineImage)
+{
+    std::vector<int> classIDs = GetAllRegisteredClassIDs();
+    size_t count = classIDs.empty() ? 1 : static_cast<size_t>(classIDs.back()) + 1;
+    PublishClassIDTypeTable(nullptr, 0);
+    m_ClassIDToClass.assign(count, nullptr);
+    m_ClassIDToTypeHandle.assign(count, nullptr);
+    if (engineImage)
+    {
+        MonoClass* objectClass = mono_class_from_name(engineImage, kEngineNamespace, "Object");
+        for (int classID : classIDs)
+        {
+            MonoClass* klass = FindMonoClassForClassID(classID, engineImage, objectClass);
+            m_ClassIDToClass[static_cast<size_t>(classID)] = klass;
+            if (klass)
+                m_ClassIDToTypeHandle[static_cast<size_t>(classID)] = mono_class_vtable(mono_get_root_domain(), klass);
+        }
+    }
+    PublishClassIDTypeTable(m_ClassIDToTypeHandle.data(), static_cast<int>(m_ClassIDToTypeHandle.size()));
+}
+
+MonoClass* MonoManager::ClassIDToMonoClass(int classID) const
+{
+    if (classID < 0 || static_cast<size_t>(classID) >= m_ClassIDToClass.size())
+        return nullptr;
+    return m_ClassIDToClass[static_cast<size_t>(classID)];
+}
+
+MonoManager& GetMonoManager()
+{
+    return *GetMonoManagerPtr();
+}
+
+MonoManager* GetMonoManagerPtr()
+{
+    return static_cast<MonoManager*>(FindGameManagerByIndex(kMonoManagerSlot));
+}
+
+MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* methodName)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (!manager)
+        return nullptr;
+    const char* const nameSpaces[] = {"OxbelEngine", "OxbelEditor", "OxbelEditorInternal"};
+    for (const char* nameSpace : nameSpaces)
+        if (MonoClass* klass = manager->FindClassInAssemblies(className, nameSpace))
+            return mono_class_get_method_from_name(klass, methodName, -1);
+    return nullptr;
+}
+
+MonoClass* FindMonoClassForClassID(int classID, MonoImage* image, MonoClass* objectClass)
+{
+    while (classID >= 0)
+    {
+        const std::string& name = ClassIDToString(classID);
+        MonoClass* klass = name.empty() ? nullptr : mono_class_from_name(image, kEngineNamespace, name.c_str());
+        if (klass && objectClass && mono_class_is_subclass_of(klass, objectClass, 0))
+            return klass;
+        if (classID == 0)
+            return nullptr;
+        classID = GetSuperClassID(classID);
+    }
+    return nullptr;
+}
+
+int GetEngineClassIDOfMonoClass(MonoClass* klass)
+{
+    for (; klass; klass = mono_class_get_parent(klass))
+    {
+        if (strcmp(mono_class_get_namespace(klass), kEngineNamespace) != 0)
+            continue;
+        const char* name = mono_class_get_name(klass);
+        if (strcmp(name, "ScriptableObject") == 0)
+            name = "MonoBehaviour";
+        int classID = StringToClassID(name);
+        if (classID != -1)
+            return classID;
+    }
+    return -1;
+}

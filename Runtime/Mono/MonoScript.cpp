@@ -1,0 +1,3 @@
+#include "Runtime/Mono/MonoScript.h"
+
+OXBEL_IMPLEMENT_CLASS(MonoScript)

@@ -1,0 +1,3 @@
+#include "Runtime/Network/MasterServerInterface.h"
+
+OXBEL_IMPLEMENT_CLASS(MasterServerInterface)

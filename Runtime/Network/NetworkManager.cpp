@@ -1,0 +1,3 @@
+#include "Runtime/Network/NetworkManager.h"
+
+OXBEL_IMPLEMENT_CLASS(NetworkManager)

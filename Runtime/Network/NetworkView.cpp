@@ -1,0 +1,3 @@
+#include "Runtime/Network/NetworkView.h"
+
+OXBEL_IMPLEMENT_CLASS(NetworkView)

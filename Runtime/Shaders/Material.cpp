@@ -1,0 +1,3 @@
+#include "Runtime/Shaders/Material.h"
+
+OXBEL_IMPLEMENT_CLASS(Material)

@@ -1,0 +1,3 @@
+#include "Runtime/Shaders/ScriptMapper.h"
+
+OXBEL_IMPLEMENT_CLASS(ScriptMapper)

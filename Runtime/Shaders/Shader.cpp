@@ -1,0 +1,3 @@
+#include "Runtime/Shaders/Shader.h"
+
+OXBEL_IMPLEMENT_CLASS(Shader)
