@@ -1,0 +1,210 @@
+#define OXBEL_LOG_FILE "Platform/AppKit/Application"
+#include "Platform/AppKit/Application.h"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "Platform/AppKit/Accelerometer.h"
+#include "Platform/AppKit/AppDelegate.h"
+#include "Platform/AppKit/AppDevice.h"
+#include "Platform/AppKit/AppKeyboard.h"
+#include "Platform/AppKit/AppScreen.h"
+#include "Platform/AppKit/AppTouch.h"
+#include "Platform/AppKit/RunLoop.h"
+#include "Platform/AppKit/SdlDriver.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+extern char** environ;
+
+Application& Application::Shared()
+{
+    static Application application;
+    return application;
+}
+
+bool Application::Start(AppDelegate* delegate, bool forceHeadless)
+{
+    m_Delegate = delegate;
+    m_IsTerminating = false;
+    m_StartTime = std::chrono::steady_clock::now();
+    m_ScriptStart = 0.0;
+    RunLoop::Main().BindToCurrentThread();
+    RunLoop::Main().Restart();
+    m_HasDisplay = !forceHeadless && SdlDriver::TryStart();
+    return true;
+}
+
+void Application::Shutdown()
+{
+    if (m_HasDisplay)
+        SdlDriver::Shutdown();
+    m_HasDisplay = false;
+}
+
+double Application::GetTime() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_StartTime).count();
+}
+
+void Application::SetEventScript(EventScript script)
+{
+    m_Script = std::move(script);
+    m_ScriptStart = GetTime();
+}
+
+bool Application::RunOnce(double timeoutSeconds)
+{
+    if (m_HasDisplay)
+        SdlDriver::PumpEvents(*this);
+    std::vector<ScriptEvent> due;
+    m_Script.TakeDue(GetTime() - m_ScriptStart, due);
+    for (const ScriptEvent& event : due)
+        Dispatch(event);
+    // With a display, events arrive outside the run loop's queue: never block longer than a millisecond.
+    RunLoop::Main().RunPending(m_HasDisplay && timeoutSeconds > 0.001 ? 0.001 : timeoutSeconds);
+    return !m_IsTerminating;
+}
+
+void Application::Run()
+{
+    while (RunOnce(0.005))
+    {
+    }
+    RunLoop::Main().Stop();
+    if (m_Delegate)
+        m_Delegate->WillTerminate();
+}
+
+bool Application::OpenURL(const std::string& url)
+{
+    m_OpenedURLs.push_back(url);
+    if (!m_HasDisplay)
+        return true;
+    // The URL is one argument of the opener: no shell ever parses it.
+    char opener[] = "xdg-open";
+    std::string argument = url;
+    char* arguments[] = {opener, argument.data(), nullptr};
+    pid_t child = 0;
+    int result = posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ);
+    RETURN_IF(result != 0, false, "Cannot open URL '%s': %s", url.c_str(), strerror(result));
+    // The opener returns at once after handing the URL on; reap it so no zombie is left.
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Application::SetInterfaceOrientation(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return;
+    m_InterfaceOrientation = orientation;
+}
+
+void Application::DisplayPointToWindowPoint(float displayX, float displayY, float& x, float& y) const
+{
+    AppRect bounds = AppScreen::Main().GetBounds();
+    bool isLandscape = m_InterfaceOrientation == 3 || m_InterfaceOrientation == 4;
+    float width = isLandscape ? bounds.height : bounds.width;
+    float height = isLandscape ? bounds.width : bounds.height;
+    switch (m_InterfaceOrientation)
+    {
+    case 2:
+        x = width - displayX;
+        y = height - displayY;
+        break;
+    case 3:
+        x = height - displayY;
+        y = displayX;
+        break;
+    case 4:
+        x = displayY;
+        y = width - displayX;
+        break;
+    default:
+        x = displayX;
+        y = displayY;
+        break;
+    }
+}
+
+void Application::PointerDown(int64_t pointer, float x, float y)
+{
+    AppTouchEvent event;
+    if (m_Touches.Begin(pointer, x, y, GetTime(), event) && m_Delegate)
+        m_Delegate->TouchesChanged(event);
+}
+
+void Application::PointerMove(int64_t pointer, float x, float y)
+{
+    AppTouchEvent event;
+    if (m_Touches.Move(pointer, x, y, GetTime(), event) && m_Delegate)
+        m_Delegate->TouchesChanged(event);
+}
+
+void Application::PointerUp(int64_t pointer, float x, float y, bool isCancelled)
+{
+    AppTouchEvent event;
+    if (m_Touches.End(pointer, x, y, GetTime(), isCancelled, event) && m_Delegate)
+        m_Delegate->TouchesChanged(event);
+}
+
+void Application::SetActive(bool isActive)
+{
+    if (m_IsActive == isActive)
+        return;
+    m_IsActive = isActive;
+    if (!m_Delegate)
+        return;
+    if (isActive)
+        m_Delegate->DidBecomeActive();
+    else
+        m_Delegate->WillResignActive();
+}
+
+void Application::SetTextInputEnabled(bool enabled)
+{
+    if (m_HasDisplay)
+        SdlDriver::SetTextInput(enabled);
+}
+
+void Application::Dispatch(const ScriptEvent& event)
+{
+    switch (event.kind)
+    {
+    case ScriptEvent::kTouchBegan:
+        PointerDown(event.pointer, event.x, event.y);
+        break;
+    case ScriptEvent::kTouchMoved:
+        PointerMove(event.pointer, event.x, event.y);
+        break;
+    case ScriptEvent::kTouchEnded:
+    case ScriptEvent::kTouchCancelled:
+        PointerUp(event.pointer, event.x, event.y, event.kind == ScriptEvent::kTouchCancelled);
+        break;
+    case ScriptEvent::kTouchDrop:
+        PointerDrop(event.pointer);
+        break;
+    case ScriptEvent::kAccelerate:
+        Accelerometer::Shared().Deliver(
+            AppAcceleration{event.acceleration[0], event.acceleration[1], event.acceleration[2], GetTime()});
+        break;
+    case ScriptEvent::kOrientation:
+        AppDevice::Current().SetOrientation(event.orientation);
+        break;
+    case ScriptEvent::kTypeText:
+        AppKeyboard::Shared().TypeText(event.text);
+        break;
+    case ScriptEvent::kPressReturn:
+        AppKeyboard::Shared().PressReturn();
+        break;
+    case ScriptEvent::kFocusLost:
+    case ScriptEvent::kFocusGained:
+        SetActive(event.kind == ScriptEvent::kFocusGained);
+        break;
+    case ScriptEvent::kQuit:
+        RequestTermination();
+        break;
+    }
+}

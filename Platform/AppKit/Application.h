@@ -1,0 +1,86 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/AppKit/EventScript.h"
+#include "Platform/AppKit/TouchTracker.h"
+
+class AppDelegate;
+class AppWindow;
+
+// The application object: chooses the platform driver (a desktop window through SDL when a display exists,
+// headless otherwise), pumps its events and the main run loop, plays the event script, and routes touches,
+// accelerometer samples, orientation, typing and focus changes to the delegate and the other services.
+// Main thread, apart from what RunLoop::Main() accepts from other threads.
+class Application
+{
+public:
+    static Application& Shared();
+
+    // Binds the main run loop to the calling thread and starts the driver. forceHeadless skips the display.
+    // Returns false only when a display was required and could not be opened.
+    bool Start(AppDelegate* delegate, bool forceHeadless);
+    // Releases the driver (the window must be gone).
+    void Shutdown();
+    bool IsHeadless() const { return !m_HasDisplay; }
+    AppDelegate* GetDelegate() const { return m_Delegate; }
+    void SetDelegate(AppDelegate* delegate) { m_Delegate = delegate; }
+
+    // Seconds since Start (touch and accelerometer timestamps use this clock).
+    double GetTime() const;
+
+    void SetEventScript(EventScript script);
+    EventScript& GetEventScript() { return m_Script; }
+
+    // One pass of the main loop: platform events, due script events, then posted work (waiting up to
+    // timeoutSeconds for some). False once termination was requested.
+    bool RunOnce(double timeoutSeconds);
+    // Runs passes until termination; sends WillTerminate to the delegate at the end.
+    void Run();
+    void RequestTermination() { m_IsTerminating = true; }
+    bool IsTerminating() const { return m_IsTerminating; }
+
+    // Hands the URL to the desktop's opener as one argument (no shell involved). Headless runs only record it.
+    bool OpenURL(const std::string& url);
+    const std::vector<std::string>& GetOpenedURLs() const { return m_OpenedURLs; }
+
+    // The window the keyboard views attach to.
+    void SetKeyWindow(AppWindow* window) { m_KeyWindow = window; }
+    AppWindow* GetKeyWindow() const { return m_KeyWindow; }
+
+    // The interface orientation (1 to 4): how the screen image is turned in the window. Display pointer
+    // positions are turned back into portrait window points with it.
+    void SetInterfaceOrientation(int orientation);
+    int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
+    // Converts a point of the displayed window (points, origin top left, shaped by the orientation) into the
+    // portrait window's coordinates.
+    void DisplayPointToWindowPoint(float displayX, float displayY, float& x, float& y) const;
+
+    // Pointer reports in portrait window points. They become touch events for the delegate.
+    void PointerDown(int64_t pointer, float x, float y);
+    void PointerMove(int64_t pointer, float x, float y);
+    void PointerUp(int64_t pointer, float x, float y, bool isCancelled);
+    void PointerDrop(int64_t pointer) { m_Touches.Drop(pointer); }
+
+    void SetActive(bool isActive);
+    bool IsActive() const { return m_IsActive; }
+    void Dispatch(const ScriptEvent& event);
+
+    // Whether typed desktop keys go to the on-screen keyboard (the keyboard switches it).
+    void SetTextInputEnabled(bool enabled);
+
+private:
+    AppDelegate* m_Delegate = nullptr;
+    bool m_HasDisplay = false;
+    bool m_IsTerminating = false;
+    bool m_IsActive = true;
+    int m_InterfaceOrientation = 1;
+    AppWindow* m_KeyWindow = nullptr;
+    EventScript m_Script;
+    double m_ScriptStart = 0.0;
+    TouchTracker m_Touches;
+    std::vector<std::string> m_OpenedURLs;
+    std::chrono::steady_clock::time_point m_StartTime = std::chrono::steady_clock::now();
+};

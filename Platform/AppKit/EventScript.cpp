@@ -1,0 +1,131 @@
+#include "Platform/AppKit/EventScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+static bool ParseTouch(std::istringstream& in, ScriptEvent& event)
+{
+    std::string phase;
+    if (!(in >> event.pointer >> phase))
+        return false;
+    if (phase == "drop")
+    {
+        event.kind = ScriptEvent::kTouchDrop;
+        return true;
+    }
+    static const struct
+    {
+        const char* name;
+        ScriptEvent::Kind kind;
+    } kPhases[] = {{"began", ScriptEvent::kTouchBegan},
+                   {"moved", ScriptEvent::kTouchMoved},
+                   {"ended", ScriptEvent::kTouchEnded},
+                   {"cancelled", ScriptEvent::kTouchCancelled}};
+    for (const auto& entry : kPhases)
+        if (phase == entry.name)
+        {
+            event.kind = entry.kind;
+            return static_cast<bool>(in >> event.x >> event.y) && std::isfinite(event.x) && std::isfinite(event.y);
+        }
+    return false;
+}
+
+// Parses what follows the time on one line; false for anything malformed.
+static bool ParseEvent(std::istringstream& in, ScriptEvent& event)
+{
+    std::string name;
+    if (!(in >> name))
+        return false;
+    if (name == "touch")
+        return ParseTouch(in, event);
+    if (name == "accel")
+    {
+        event.kind = ScriptEvent::kAccelerate;
+        return static_cast<bool>(in >> event.acceleration[0] >> event.acceleration[1] >> event.acceleration[2]);
+    }
+    if (name == "orientation")
+    {
+        event.kind = ScriptEvent::kOrientation;
+        return static_cast<bool>(in >> event.orientation) && event.orientation >= 0 && event.orientation <= 6;
+    }
+    if (name == "type")
+    {
+        event.kind = ScriptEvent::kTypeText;
+        in.get(); // the one space after the word
+        std::getline(in, event.text);
+        return true;
+    }
+    if (name == "focus")
+    {
+        std::string state;
+        in >> state;
+        event.kind = state == "lost" ? ScriptEvent::kFocusLost : ScriptEvent::kFocusGained;
+        return state == "lost" || state == "gained";
+    }
+    if (name == "return")
+        event.kind = ScriptEvent::kPressReturn;
+    else if (name == "quit")
+        event.kind = ScriptEvent::kQuit;
+    else
+        return false;
+    return true;
+}
+
+bool EventScript::Parse(const std::string& text, const std::string& sourceName, std::string& error)
+{
+    m_Events.clear();
+    m_Next = 0;
+    std::vector<ScriptEvent> events;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number)
+    {
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream in(line);
+        ScriptEvent event;
+        bool ok = static_cast<bool>(in >> event.time) && std::isfinite(event.time) && event.time >= 0.0 &&
+                  ParseEvent(in, event);
+        std::string rest;
+        if (ok && event.kind != ScriptEvent::kTypeText && (in >> rest) && rest[0] != '#')
+            ok = false;
+        if (!ok)
+        {
+            error = sourceName + ":" + std::to_string(number) + ": cannot read event '" + line + "'";
+            return false;
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    m_Events = std::move(events);
+    return true;
+}
+
+bool EventScript::Load(const std::string& path, std::string& error)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+    {
+        error = path + ": cannot open the event script";
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, count);
+    fclose(file);
+    return Parse(text, path, error);
+}
+
+void EventScript::TakeDue(double time, std::vector<ScriptEvent>& due)
+{
+    while (m_Next < m_Events.size() && m_Events[m_Next].time <= time)
+        due.push_back(m_Events[m_Next++]);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One timed event of a script.
+struct ScriptEvent
+{
+    enum Kind
+    {
+        kTouchBegan,
+        kTouchMoved,
+        kTouchEnded,
+        kTouchCancelled,
+        kTouchDrop, // the platform loses the touch without an end
+        kAccelerate,
+        kOrientation,
+        kTypeText,
+        kPressReturn,
+        kFocusLost,
+        kFocusGained,
+        kQuit,
+    };
+    double time = 0.0; // seconds after the script started
+    Kind kind = kQuit;
+    int64_t pointer = 0;
+    float x = 0.0F;
+    float y = 0.0F;
+    double acceleration[3] = {0.0, 0.0, 0.0};
+    int orientation = 0;
+    std::string text;
+};
+
+// A script of timed platform events that drives a run without a display (and the tests): touches in portrait
+// window points, accelerometer samples, device orientation changes, typing, focus changes and quitting.
+// One event per line, "<seconds> <event> <arguments>"; '#' starts a comment:
+//   0.5 touch 1 began 100 200        (also moved, ended, cancelled; the number names the finger)
+//   0.6 touch 1 drop                 (the finger vanishes without an end)
+//   0.5 accel 0 -1 0
+//   1.0 orientation 3
+//   1.2 type hello world             (the rest of the line goes to the on-screen keyboard)
+//   1.3 return
+//   2.0 focus lost                   (or gained)
+//   3.0 quit
+class EventScript
+{
+public:
+    // Replaces the events with those of the text. On a malformed line the error names the source and the line,
+    // and the script stays empty.
+    bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
+    bool Load(const std::string& path, std::string& error);
+
+    // Moves the events due at time (in script order, stable for equal times) into due.
+    void TakeDue(double time, std::vector<ScriptEvent>& due);
+    bool IsFinished() const { return m_Next >= m_Events.size(); }
+    size_t GetCount() const { return m_Events.size(); }
+
+private:
+    std::vector<ScriptEvent> m_Events;
+    size_t m_Next = 0;
+};

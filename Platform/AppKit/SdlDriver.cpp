@@ -1,0 +1,150 @@
+#define OXBEL_LOG_FILE "Platform/AppKit/SdlDriver"
+#include "Platform/AppKit/SdlDriver.h"
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "Platform/AppKit/AppKeyboard.h"
+#include "Platform/AppKit/AppScreen.h"
+#include "Platform/AppKit/Application.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+static bool gIsStarted = false;
+
+bool SdlDriver::TryStart()
+{
+    if (gIsStarted)
+        return true;
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((!display || !display[0]) && (!wayland || !wayland[0]))
+        return false;
+    // Touch and mouse stay separate: fingers are reported once, as fingers.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_StopTextInput();
+    gIsStarted = true;
+    return true;
+}
+
+void SdlDriver::Shutdown()
+{
+    if (!gIsStarted)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gIsStarted = false;
+}
+
+void SdlDriver::ResizeNativeWindow(void* window, int width, int height)
+{
+    if (window)
+        SDL_SetWindowSize(static_cast<SDL_Window*>(window), width, height);
+}
+
+void SdlDriver::ShowNativeWindow(void* window)
+{
+    if (window)
+        SDL_ShowWindow(static_cast<SDL_Window*>(window));
+}
+
+void SdlDriver::SetTextInput(bool enabled)
+{
+    if (!gIsStarted)
+        return;
+    if (enabled)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+// Mouse buttons become fingers with negative pointer numbers; SDL fingers keep their (non-negative) ids.
+static int64_t MousePointer(int button) { return -static_cast<int64_t>(button); }
+
+static void ToWindowPoint(Application& application, float pixelX, float pixelY, float& x, float& y)
+{
+    float scale = AppScreen::Main().GetScale();
+    application.DisplayPointToWindowPoint(pixelX / scale, pixelY / scale, x, y);
+}
+
+static void HandleMouse(Application& application, const SDL_Event& event)
+{
+    float x = 0.0F, y = 0.0F;
+    if (event.type == SDL_MOUSEMOTION)
+    {
+        ToWindowPoint(application, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+        for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_RIGHT; ++button)
+            if (event.motion.state & SDL_BUTTON(button))
+                application.PointerMove(MousePointer(button), x, y);
+        return;
+    }
+    if (event.button.button > SDL_BUTTON_RIGHT)
+        return;
+    ToWindowPoint(application, static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        application.PointerDown(MousePointer(event.button.button), x, y);
+    else
+        application.PointerUp(MousePointer(event.button.button), x, y, false);
+}
+
+static void HandleFinger(Application& application, const SDL_Event& event)
+{
+    SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
+    int width = 0, height = 0;
+    if (window)
+        SDL_GetWindowSize(window, &width, &height);
+    float x = 0.0F, y = 0.0F;
+    ToWindowPoint(application, event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height),
+                  x, y);
+    int64_t pointer = static_cast<int64_t>(event.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
+    if (event.type == SDL_FINGERDOWN)
+        application.PointerDown(pointer, x, y);
+    else if (event.type == SDL_FINGERMOTION)
+        application.PointerMove(pointer, x, y);
+    else
+        application.PointerUp(pointer, x, y, false);
+}
+
+void SdlDriver::PumpEvents(Application& application)
+{
+    if (!gIsStarted)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            application.RequestTermination();
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleMouse(application, event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(application, event);
+            break;
+        case SDL_TEXTINPUT:
+            AppKeyboard::Shared().TypeText(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_RETURN)
+                AppKeyboard::Shared().PressReturn();
+            else if (event.key.keysym.sym == SDLK_BACKSPACE)
+                AppKeyboard::Shared().Backspace();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                application.SetActive(false);
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                application.SetActive(true);
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "Platform/AppKit/Accelerometer.h"
+#include "Platform/AppKit/AppDelegate.h"
+#include "Platform/AppKit/AppDevice.h"
+#include "Platform/AppKit/AppScreen.h"
+#include "Platform/AppKit/AppTouch.h"
+#include "Platform/AppKit/Application.h"
+
+namespace
+{
+struct RecordingDelegate : AppDelegate, AccelerometerDelegate
+{
+    std::vector<AppTouchEvent> touches;
+    std::vector<AppAcceleration> samples;
+    int resigned = 0;
+    int activated = 0;
+    void TouchesChanged(const AppTouchEvent& event) override { touches.push_back(event); }
+    void WillResignActive() override { ++resigned; }
+    void DidBecomeActive() override { ++activated; }
+    void DidAccelerate(const AppAcceleration& a) override { samples.push_back(a); }
+};
+} // namespace
+
+TEST(Application, ScriptEventsReachTheDelegateAndTheServices)
+{
+    Application& application = Application::Shared();
+    RecordingDelegate delegate;
+    application.Start(&delegate, true);
+    EXPECT_TRUE(application.IsHeadless());
+    Accelerometer::Shared().SetDelegate(&delegate);
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0 touch 1 began 10 20\n0 touch 1 moved 12 20\n0 touch 1 ended 12 20\n"
+                             "0 accel 0 -1 0.5\n0 orientation 4\n0 focus lost\n0 focus lost\n0 focus gained\n"
+                             "0 quit\n",
+                             "script", error))
+        << error;
+    application.SetEventScript(std::move(script));
+    EXPECT_FALSE(application.RunOnce(0.0));
+    ASSERT_EQ(delegate.touches.size(), 3u);
+    EXPECT_EQ(delegate.touches[2].changed[0].phase, kAppTouchEnded);
+    ASSERT_EQ(delegate.samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(delegate.samples[0].z, 0.5);
+    AppDevice::Current().BeginGeneratingOrientationNotifications();
+    EXPECT_EQ(AppDevice::Current().GetOrientation(), 4);
+    AppDevice::Current().EndGeneratingOrientationNotifications();
+    EXPECT_EQ(AppDevice::Current().GetOrientation(), 0);
+    EXPECT_EQ(delegate.resigned, 1);
+    EXPECT_EQ(delegate.activated, 1);
+    Accelerometer::Shared().SetDelegate(nullptr);
+    application.SetDelegate(nullptr);
+}
+
+TEST(Application, DisplayPointsTurnBackIntoPortraitWindowPoints)
+{
+    AppScreen::Main().SetBounds(320, 480);
+    struct Case
+    {
+        int orientation;
+        float displayX, displayY;
+        float x, y;
+    };
+    // Display sizes: 320 x 480 in portrait, 480 x 320 in landscape.
+    const Case kCases[] = {{1, 10, 20, 10, 20},
+                           {2, 10, 20, 310, 460},
+                           {3, 10, 20, 300, 10},
+                           {4, 10, 20, 20, 470}};
+    for (const Case& c : kCases)
+    {
+        Application::Shared().SetInterfaceOrientation(c.orientation);
+        float x = 0, y = 0;
+        Application::Shared().DisplayPointToWindowPoint(c.displayX, c.displayY, x, y);
+        EXPECT_FLOAT_EQ(x, c.x) << "orientation " << c.orientation;
+        EXPECT_FLOAT_EQ(y, c.y) << "orientation " << c.orientation;
+    }
+    Application::Shared().SetInterfaceOrientation(9); // ignored
+    EXPECT_EQ(Application::Shared().GetInterfaceOrientation(), 4);
+    Application::Shared().SetInterfaceOrientation(1);
+}
+
+TEST(Application, HeadlessOpenURLRecordsTheTextUnchanged)
+{
+    Application::Shared().Start(nullptr, true);
+    std::string url = "http://example.invalid/a b;$(touch /tmp/x)";
+    EXPECT_TRUE(Application::Shared().OpenURL(url));
+    EXPECT_EQ(Application::Shared().GetOpenedURLs().back(), url);
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "Platform/AppKit/EventScript.h"
+
+TEST(EventScript, ReadsEveryKindOfEventInTimeOrder)
+{
+    const char* text = "# a tap and some more\n"
+                       "0.5 touch 1 began 10 20\n"
+                       "0.25 accel 0.1 -1 0   # comment\n"
+                       "0.5 touch 1 ended 11 21.5\n"
+                       "0.6 touch 2 drop\n"
+                       "0.7 orientation 3\n"
+                       "0.8 type hello world\n"
+                       "0.9 return\n"
+                       "1 focus lost\n"
+                       "1 focus gained\n"
+                       "\n"
+                       "2 quit\n";
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, "test", error)) << error;
+    ASSERT_EQ(script.GetCount(), 10u);
+    std::vector<ScriptEvent> due;
+    script.TakeDue(0.5, due);
+    ASSERT_EQ(due.size(), 3u);
+    EXPECT_EQ(due[0].kind, ScriptEvent::kAccelerate);
+    EXPECT_DOUBLE_EQ(due[0].acceleration[1], -1.0);
+    EXPECT_EQ(due[1].kind, ScriptEvent::kTouchBegan);
+    EXPECT_EQ(due[1].pointer, 1);
+    EXPECT_FLOAT_EQ(due[1].x, 10.0F);
+    EXPECT_EQ(due[2].kind, ScriptEvent::kTouchEnded);
+    EXPECT_FLOAT_EQ(due[2].y, 21.5F);
+    due.clear();
+    script.TakeDue(1.0, due);
+    ASSERT_EQ(due.size(), 6u);
+    EXPECT_EQ(due[0].kind, ScriptEvent::kTouchDrop);
+    EXPECT_EQ(due[1].orientation, 3);
+    EXPECT_EQ(due[2].text, "hello world");
+    EXPECT_EQ(due[3].kind, ScriptEvent::kPressReturn);
+    EXPECT_EQ(due[4].kind, ScriptEvent::kFocusLost);
+    EXPECT_EQ(due[5].kind, ScriptEvent::kFocusGained);
+    EXPECT_FALSE(script.IsFinished());
+    due.clear();
+    script.TakeDue(5.0, due);
+    EXPECT_EQ(due.back().kind, ScriptEvent::kQuit);
+    EXPECT_TRUE(script.IsFinished());
+}
+
+TEST(EventScript, MalformedLinesAreRejectedWithTheirLineNumber)
+{
+    struct Case
+    {
+        const char* line;
+    };
+    const Case kCases[] = {{"x touch 1 began 1 2"}, {"-1 quit"},           {"1 touch 1 began 1"},
+                           {"1 touch 1 wiggle 1 2"}, {"1 accel 1 2"},       {"1 orientation 9"},
+                           {"1 focus sideways"},     {"1 dance"},           {"1 quit now"},
+                           {"nan quit"},             {"1 touch 1 began nan 2"}};
+    for (const Case& c : kCases)
+    {
+        EventScript script;
+        std::string error;
+        std::string text = std::string("0 quit\n") + c.line + "\n";
+        EXPECT_FALSE(script.Parse(text, "events.txt", error)) << c.line;
+        EXPECT_EQ(error.rfind("events.txt:2:", 0), 0u) << error;
+        EXPECT_EQ(script.GetCount(), 0u);
+    }
+}
+
+TEST(EventScript, MissingFileIsAnError)
+{
+    EventScript script;
+    std::string error;
+    EXPECT_FALSE(script.Load("/nonexistent/events.txt", error));
+    EXPECT_NE(error.find("/nonexistent/events.txt"), std::string::npos);
+}

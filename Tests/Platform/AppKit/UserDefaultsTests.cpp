@@ -1,0 +1,121 @@
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+#include "Platform/AppKit/UserDefaults.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+std::string TempPath(const char* name)
+{
+    return std::string(testing::TempDir()) + "/" + name + "-" + std::to_string(getpid());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+} // namespace
+
+TEST(UserDefaults, ValuesSurviveSynchronizeAndReopen)
+{
+    std::string path = TempPath("prefs-roundtrip");
+    remove(path.c_str());
+    {
+        UserDefaults defaults;
+        ASSERT_TRUE(defaults.Open(path));
+        defaults.SetInteger("Screenmanager Resolution Width", 960);
+        defaults.SetInteger("negative", -2147483647 - 1);
+        defaults.SetString("name", "line one\nline two: 3:x");
+        defaults.SetString(std::string("odd\0key", 7), "");
+        ASSERT_TRUE(defaults.Synchronize());
+    }
+    UserDefaults reopened;
+    LogCapture log;
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_EQ(log.Count(), 0u);
+    std::string value;
+    ASSERT_TRUE(reopened.TryGetString("Screenmanager Resolution Width", value));
+    EXPECT_EQ(value, "960");
+    ASSERT_TRUE(reopened.TryGetString("negative", value));
+    EXPECT_EQ(value, "-2147483648");
+    ASSERT_TRUE(reopened.TryGetString("name", value));
+    EXPECT_EQ(value, "line one\nline two: 3:x");
+    EXPECT_TRUE(reopened.HasKey(std::string("odd\0key", 7)));
+    EXPECT_FALSE(reopened.HasKey("odd"));
+    remove(path.c_str());
+}
+
+TEST(UserDefaults, CorruptFileIsReportedAndReplacedAtNextSynchronize)
+{
+    std::string path = TempPath("prefs-corrupt");
+    {
+        UserDefaults defaults;
+        defaults.Open(path);
+        defaults.SetInteger("level", 4);
+        defaults.SetString("player", "Ada");
+        ASSERT_TRUE(defaults.Synchronize());
+    }
+    std::string good = ReadFile(path);
+    // A few bytes changed in different places: header, a length, a value, a truncation.
+    std::vector<std::string> broken = {"Xx" + good.substr(2), good.substr(0, good.size() - 3),
+                                       good.substr(0, good.find("Ada")) + "Adam\n", std::string("\x00\x01\x02", 3)};
+    std::string lengthBroken = good;
+    lengthBroken.replace(lengthBroken.find("6:player"), 1, "9");
+    broken.push_back(lengthBroken);
+    for (const std::string& data : broken)
+    {
+        WriteFile(path, data);
+        LogCapture log;
+        UserDefaults defaults;
+        EXPECT_TRUE(defaults.Open(path));
+        EXPECT_TRUE(log.Contains("are corrupt")) << "contents " << data;
+        EXPECT_FALSE(defaults.HasKey("level"));
+        defaults.SetInteger("fresh", 1);
+        ASSERT_TRUE(defaults.Synchronize());
+        UserDefaults reopened;
+        LogCapture quiet;
+        reopened.Open(path);
+        EXPECT_EQ(quiet.Count(), 0u);
+        EXPECT_TRUE(reopened.HasKey("fresh"));
+    }
+    remove(path.c_str());
+}
+
+TEST(UserDefaults, FailedWriteKeepsThePreviousFileAndReportsTheError)
+{
+    std::string folder = TempPath("prefs-folder");
+    remove(folder.c_str());
+    UserDefaults defaults;
+    defaults.Open(folder + "/missing/prefs");
+    defaults.SetInteger("a", 1);
+    LogCapture log;
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_TRUE(log.Contains("could not be written"));
+    // The values stay in memory for a later try.
+    EXPECT_TRUE(defaults.HasKey("a"));
+}
+
+TEST(UserDefaults, SynchronizeWithoutChangesLeavesTheFileAlone)
+{
+    std::string path = TempPath("prefs-untouched");
+    WriteFile(path, "OxbelPrefs 1\ni 1:a 5\n");
+    UserDefaults defaults;
+    defaults.Open(path);
+    remove(path.c_str());
+    EXPECT_TRUE(defaults.Synchronize());
+    EXPECT_EQ(access(path.c_str(), F_OK), -1);
+    EXPECT_EQ(access((path + ".tmp").c_str(), F_OK), -1);
+}
