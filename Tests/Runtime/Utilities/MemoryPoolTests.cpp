@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <list>
+#include <map>
 #include <vector>
 
 #include "Runtime/Utilities/MemoryPool.h"
+#include "Runtime/Utilities/MemoryPoolAllocator.h"
 #include "Tests/Support/LogCapture.h"
 
 TEST(MemoryPool, SmallBlocksAreRaisedToHoldTheFreeLink)
@@ -84,4 +88,25 @@ TEST(MemoryPool, BubbleSmallerThanABlockStillHoldsOne)
     void* b = pool.Allocate();
     EXPECT_NE(a, b);
     EXPECT_EQ(pool.GetBubbleCount(), 2u);
+}
+
+TEST(MemoryPoolAllocator, ContainerNodesComeFromAPoolAndAreAligned)
+{
+    std::map<int, double, std::less<int>, MemoryPoolAllocator<std::pair<const int, double>>> values;
+    for (int i = 0; i < 5000; ++i)
+        values[i] = i * 0.5;
+    for (int i = 0; i < 5000; i += 2)
+        values.erase(i);
+    EXPECT_EQ(values.size(), 2500u);
+    for (const auto& entry : values)
+    {
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(&entry.second) % alignof(double), 0u);
+        ASSERT_EQ(entry.second, entry.first * 0.5);
+    }
+
+    std::list<int, MemoryPoolAllocator<int>> list(100, 7);
+    list.remove(7);
+    EXPECT_TRUE(list.empty());
+    std::vector<int, MemoryPoolAllocator<int>> many(300, 1); // larger requests come from the heap
+    EXPECT_EQ(many[299], 1);
 }
