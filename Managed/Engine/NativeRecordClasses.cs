@@ -1,0 +1,70 @@
+using System;
+using System.Runtime.InteropServices;
+
+namespace OxbelEngine
+{
+    // Classes whose first field holds the address of a native record that the engine owns.
+
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AnimationCurve
+    {
+        internal IntPtr m_Ptr;
+    }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class AnimationEvent
+    {
+        internal IntPtr m_Ptr;
+    }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public class AsyncOperation
+    {
+        internal IntPtr m_Ptr;
+    }
+
+    public sealed class AssetBundleRequest : AsyncOperation
+    {
+    }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class Coroutine
+    {
+        internal IntPtr m_Ptr;
+    }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class GUIStyle
+    {
+        internal IntPtr m_Ptr;
+    }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class iPhoneKeyboard
+    {
+        internal IntPtr m_Ptr;
+    }
+
+    // The engine's list of GUI control IDs of one script.
+    [StructLayout(LayoutKind.Sequential)]
+    public sealed class IDList
+    {
+        internal IntPtr m_Ptr;
+
+        public IDList(IntPtr list)
+        {
+            m_Ptr = list;
+        }
+    }
+
+    public sealed class Event
+    {
+    }
+
+    public struct CacheIndex
+    {
+        public string name;
+        public int bytesUsed;
+        public int expires;
+    }
+}

@@ -1,0 +1,63 @@
+using System;
+using System.Runtime.InteropServices;
+
+namespace OxbelEngine
+{
+    // Base of every managed wrapper of an engine object. The engine writes both fields: the instance ID and the
+    // address of the engine object (zero once the object is destroyed).
+    [StructLayout(LayoutKind.Sequential)]
+    public class Object
+    {
+        private int m_InstanceID;
+        private IntPtr m_CachedPtr;
+
+        public int GetInstanceID()
+        {
+            return m_InstanceID;
+        }
+    }
+
+    public class Component : Object
+    {
+    }
+
+    public class Behaviour : Component
+    {
+    }
+
+    public class MonoBehaviour : Behaviour
+    {
+    }
+
+    public class ScriptableObject : Object
+    {
+    }
+
+    public sealed class GameObject : Object
+    {
+    }
+
+    public class Transform : Component
+    {
+    }
+
+    public class Camera : Behaviour
+    {
+    }
+
+    public class Texture : Object
+    {
+    }
+
+    public class RenderTexture : Texture
+    {
+    }
+
+    public class Collider : Component
+    {
+    }
+
+    public sealed class Mesh : Object
+    {
+    }
+}

@@ -1,0 +1,28 @@
+using System.IO;
+using System.Runtime.CompilerServices;
+using System.Text;
+
+namespace OxbelEngine
+{
+    // A text writer that sends the class library's console output to the engine's console.
+    public sealed class OxbelLogWriter : TextWriter
+    {
+        public override Encoding Encoding
+        {
+            get { return Encoding.UTF8; }
+        }
+
+        public override void Write(char value)
+        {
+            WriteStringToOxbelLog(value.ToString());
+        }
+
+        public override void Write(string value)
+        {
+            WriteStringToOxbelLog(value);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void WriteStringToOxbelLog(string value);
+    }
+}

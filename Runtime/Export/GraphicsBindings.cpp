@@ -1,0 +1,172 @@
+// Internal calls of graphics: cameras, GUI elements, lights, materials, meshes, renderers, textures and the screen.
+// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
+// once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Export/UnavailableInternalCall.h"
+
+namespace
+{
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_set_orthographicSize, "OxbelEngine.Camera::set_orthographicSize")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_pixelWidth, "OxbelEngine.Camera::get_pixelWidth")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_pixelHeight, "OxbelEngine.Camera::get_pixelHeight")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint, "OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint, "OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenPointToRay, "OxbelEngine.Camera::INTERNAL_CALL_ScreenPointToRay")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_main, "OxbelEngine.Camera::get_main")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Graphics_DrawTexture, "OxbelEngine.Graphics::DrawTexture")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIText_get_material, "OxbelEngine.GUIText::get_material")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_INTERNAL_get_color, "OxbelEngine.GUITexture::INTERNAL_get_color")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_INTERNAL_set_color, "OxbelEngine.GUITexture::INTERNAL_set_color")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_set_texture, "OxbelEngine.GUITexture::set_texture")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Light_INTERNAL_get_color, "OxbelEngine.Light::INTERNAL_get_color")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Light_INTERNAL_set_color, "OxbelEngine.Light::INTERNAL_set_color")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_INTERNAL_CALL_SetColor, "OxbelEngine.Material::INTERNAL_CALL_SetColor")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_GetColor, "OxbelEngine.Material::GetColor")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_GetTexture, "OxbelEngine.Material::GetTexture")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_Internal_Create, "OxbelEngine.Mesh::Internal_Create")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_Clear, "OxbelEngine.Mesh::INTERNAL_CALL_Clear")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_get_vertices, "OxbelEngine.Mesh::get_vertices")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_vertices, "OxbelEngine.Mesh::set_vertices")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_uv, "OxbelEngine.Mesh::set_uv")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_colors, "OxbelEngine.Mesh::set_colors")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateBounds, "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateBounds")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateNormals, "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateNormals")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_triangles, "OxbelEngine.Mesh::set_triangles")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_boneWeights, "OxbelEngine.Mesh::set_boneWeights")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_bindposes, "OxbelEngine.Mesh::set_bindposes")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshFilter_get_sharedMesh, "OxbelEngine.MeshFilter::get_sharedMesh")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshFilter_set_sharedMesh, "OxbelEngine.MeshFilter::set_sharedMesh")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(ParticleEmitter_set_emit, "OxbelEngine.ParticleEmitter::set_emit")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_enabled, "OxbelEngine.Renderer::get_enabled")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_enabled, "OxbelEngine.Renderer::set_enabled")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_material, "OxbelEngine.Renderer::get_material")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_material, "OxbelEngine.Renderer::set_material")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_sharedMaterial, "OxbelEngine.Renderer::get_sharedMaterial")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_sharedMaterial, "OxbelEngine.Renderer::set_sharedMaterial")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_materials, "OxbelEngine.Renderer::get_materials")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_bounds, "OxbelEngine.Renderer::get_bounds")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(RenderTexture_Internal_GetWidth, "OxbelEngine.RenderTexture::Internal_GetWidth")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(RenderTexture_Internal_GetHeight, "OxbelEngine.RenderTexture::Internal_GetHeight")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Screen_get_width, "OxbelEngine.Screen::get_width")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Screen_get_height, "OxbelEngine.Screen::get_height")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_set_bones, "OxbelEngine.SkinnedMeshRenderer::set_bones")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_get_sharedMesh, "OxbelEngine.SkinnedMeshRenderer::get_sharedMesh")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_set_sharedMesh, "OxbelEngine.SkinnedMeshRenderer::set_sharedMesh")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture_Internal_GetWidth, "OxbelEngine.Texture::Internal_GetWidth")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture_Internal_GetHeight, "OxbelEngine.Texture::Internal_GetHeight")
+
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture2D_Internal_Create, "OxbelEngine.Texture2D::Internal_Create")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture2D_SetPixels, "OxbelEngine.Texture2D::SetPixels")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture2D_Apply, "OxbelEngine.Texture2D::Apply")
+
+const InternalCallEntry kCameraEntries[] = {
+    {"OxbelEngine.Camera::set_orthographicSize", OXBEL_INTERNAL_CALL(Camera_set_orthographicSize)},
+    {"OxbelEngine.Camera::get_pixelWidth", OXBEL_INTERNAL_CALL(Camera_get_pixelWidth)},
+    {"OxbelEngine.Camera::get_pixelHeight", OXBEL_INTERNAL_CALL(Camera_get_pixelHeight)},
+    {"OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint)},
+    {"OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint", OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint)},
+    {"OxbelEngine.Camera::INTERNAL_CALL_ScreenPointToRay", OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenPointToRay)},
+    {"OxbelEngine.Camera::get_main", OXBEL_INTERNAL_CALL(Camera_get_main)},
+};
+const InternalCallEntry kGraphicsEntries[] = {
+    {"OxbelEngine.Graphics::DrawTexture", OXBEL_INTERNAL_CALL(Graphics_DrawTexture)},
+};
+const InternalCallEntry kGUITextEntries[] = {
+    {"OxbelEngine.GUIText::get_material", OXBEL_INTERNAL_CALL(GUIText_get_material)},
+};
+const InternalCallEntry kGUITextureEntries[] = {
+    {"OxbelEngine.GUITexture::INTERNAL_get_color", OXBEL_INTERNAL_CALL(GUITexture_INTERNAL_get_color)},
+    {"OxbelEngine.GUITexture::INTERNAL_set_color", OXBEL_INTERNAL_CALL(GUITexture_INTERNAL_set_color)},
+    {"OxbelEngine.GUITexture::set_texture", OXBEL_INTERNAL_CALL(GUITexture_set_texture)},
+};
+const InternalCallEntry kLightEntries[] = {
+    {"OxbelEngine.Light::INTERNAL_get_color", OXBEL_INTERNAL_CALL(Light_INTERNAL_get_color)},
+    {"OxbelEngine.Light::INTERNAL_set_color", OXBEL_INTERNAL_CALL(Light_INTERNAL_set_color)},
+};
+const InternalCallEntry kMaterialEntries[] = {
+    {"OxbelEngine.Material::INTERNAL_CALL_SetColor", OXBEL_INTERNAL_CALL(Material_INTERNAL_CALL_SetColor)},
+    {"OxbelEngine.Material::GetColor", OXBEL_INTERNAL_CALL(Material_GetColor)},
+    {"OxbelEngine.Material::GetTexture", OXBEL_INTERNAL_CALL(Material_GetTexture)},
+};
+const InternalCallEntry kMeshEntries[] = {
+    {"OxbelEngine.Mesh::Internal_Create", OXBEL_INTERNAL_CALL(Mesh_Internal_Create)},
+    {"OxbelEngine.Mesh::INTERNAL_CALL_Clear", OXBEL_INTERNAL_CALL(Mesh_INTERNAL_CALL_Clear)},
+    {"OxbelEngine.Mesh::get_vertices", OXBEL_INTERNAL_CALL(Mesh_get_vertices)},
+    {"OxbelEngine.Mesh::set_vertices", OXBEL_INTERNAL_CALL(Mesh_set_vertices)},
+    {"OxbelEngine.Mesh::set_uv", OXBEL_INTERNAL_CALL(Mesh_set_uv)},
+    {"OxbelEngine.Mesh::set_colors", OXBEL_INTERNAL_CALL(Mesh_set_colors)},
+    {"OxbelEngine.Mesh::INTERNAL_CALL_RecalculateBounds", OXBEL_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateBounds)},
+    {"OxbelEngine.Mesh::INTERNAL_CALL_RecalculateNormals", OXBEL_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateNormals)},
+    {"OxbelEngine.Mesh::set_triangles", OXBEL_INTERNAL_CALL(Mesh_set_triangles)},
+    {"OxbelEngine.Mesh::set_boneWeights", OXBEL_INTERNAL_CALL(Mesh_set_boneWeights)},
+    {"OxbelEngine.Mesh::set_bindposes", OXBEL_INTERNAL_CALL(Mesh_set_bindposes)},
+};
+const InternalCallEntry kMeshFilterEntries[] = {
+    {"OxbelEngine.MeshFilter::get_sharedMesh", OXBEL_INTERNAL_CALL(MeshFilter_get_sharedMesh)},
+    {"OxbelEngine.MeshFilter::set_sharedMesh", OXBEL_INTERNAL_CALL(MeshFilter_set_sharedMesh)},
+};
+const InternalCallEntry kParticleEmitterEntries[] = {
+    {"OxbelEngine.ParticleEmitter::set_emit", OXBEL_INTERNAL_CALL(ParticleEmitter_set_emit)},
+};
+const InternalCallEntry kRendererEntries[] = {
+    {"OxbelEngine.Renderer::get_enabled", OXBEL_INTERNAL_CALL(Renderer_get_enabled)},
+    {"OxbelEngine.Renderer::set_enabled", OXBEL_INTERNAL_CALL(Renderer_set_enabled)},
+    {"OxbelEngine.Renderer::get_material", OXBEL_INTERNAL_CALL(Renderer_get_material)},
+    {"OxbelEngine.Renderer::set_material", OXBEL_INTERNAL_CALL(Renderer_set_material)},
+    {"OxbelEngine.Renderer::get_sharedMaterial", OXBEL_INTERNAL_CALL(Renderer_get_sharedMaterial)},
+    {"OxbelEngine.Renderer::set_sharedMaterial", OXBEL_INTERNAL_CALL(Renderer_set_sharedMaterial)},
+    {"OxbelEngine.Renderer::get_materials", OXBEL_INTERNAL_CALL(Renderer_get_materials)},
+    {"OxbelEngine.Renderer::get_bounds", OXBEL_INTERNAL_CALL(Renderer_get_bounds)},
+};
+const InternalCallEntry kRenderTextureEntries[] = {
+    {"OxbelEngine.RenderTexture::Internal_GetWidth", OXBEL_INTERNAL_CALL(RenderTexture_Internal_GetWidth)},
+    {"OxbelEngine.RenderTexture::Internal_GetHeight", OXBEL_INTERNAL_CALL(RenderTexture_Internal_GetHeight)},
+};
+const InternalCallEntry kScreenEntries[] = {
+    {"OxbelEngine.Screen::get_width", OXBEL_INTERNAL_CALL(Screen_get_width)},
+    {"OxbelEngine.Screen::get_height", OXBEL_INTERNAL_CALL(Screen_get_height)},
+};
+const InternalCallEntry kSkinnedMeshRendererEntries[] = {
+    {"OxbelEngine.SkinnedMeshRenderer::set_bones", OXBEL_INTERNAL_CALL(SkinnedMeshRenderer_set_bones)},
+    {"OxbelEngine.SkinnedMeshRenderer::get_sharedMesh", OXBEL_INTERNAL_CALL(SkinnedMeshRenderer_get_sharedMesh)},
+    {"OxbelEngine.SkinnedMeshRenderer::set_sharedMesh", OXBEL_INTERNAL_CALL(SkinnedMeshRenderer_set_sharedMesh)},
+};
+const InternalCallEntry kTextureEntries[] = {
+    {"OxbelEngine.Texture::Internal_GetWidth", OXBEL_INTERNAL_CALL(Texture_Internal_GetWidth)},
+    {"OxbelEngine.Texture::Internal_GetHeight", OXBEL_INTERNAL_CALL(Texture_Internal_GetHeight)},
+};
+const InternalCallEntry kTexture2DEntries[] = {
+    {"OxbelEngine.Texture2D::Internal_Create", OXBEL_INTERNAL_CALL(Texture2D_Internal_Create)},
+    {"OxbelEngine.Texture2D::SetPixels", OXBEL_INTERNAL_CALL(Texture2D_SetPixels)},
+    {"OxbelEngine.Texture2D::Apply", OXBEL_INTERNAL_CALL(Texture2D_Apply)},
+};
+} // namespace
+
+extern const InternalCallClass kCameraInternalCalls = {"Camera", kCameraEntries, 7};
+extern const InternalCallClass kGraphicsInternalCalls = {"Graphics", kGraphicsEntries, 1};
+extern const InternalCallClass kGUITextInternalCalls = {"GUIText", kGUITextEntries, 1};
+extern const InternalCallClass kGUITextureInternalCalls = {"GUITexture", kGUITextureEntries, 3};
+extern const InternalCallClass kLightInternalCalls = {"Light", kLightEntries, 2};
+extern const InternalCallClass kMaterialInternalCalls = {"Material", kMaterialEntries, 3};
+extern const InternalCallClass kMeshInternalCalls = {"Mesh", kMeshEntries, 11};
+extern const InternalCallClass kMeshFilterInternalCalls = {"MeshFilter", kMeshFilterEntries, 2};
+extern const InternalCallClass kParticleEmitterInternalCalls = {"ParticleEmitter", kParticleEmitterEntries, 1};
+extern const InternalCallClass kRendererInternalCalls = {"Renderer", kRendererEntries, 8};
+extern const InternalCallClass kRenderTextureInternalCalls = {"RenderTexture", kRenderTextureEntries, 2};
+extern const InternalCallClass kScreenInternalCalls = {"Screen", kScreenEntries, 2};
+extern const InternalCallClass kSkinnedMeshRendererInternalCalls = {"SkinnedMeshRenderer", kSkinnedMeshRendererEntries, 3};
+extern const InternalCallClass kTextureInternalCalls = {"Texture", kTextureEntries, 2};
+extern const InternalCallClass kTexture2DInternalCalls = {"Texture2D", kTexture2DEntries, 3};

@@ -1,0 +1,140 @@
+#define OXBEL_LOG_FILE "Runtime/Mono/MonoRuntime"
+#include "Runtime/Mono/MonoRuntime.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Export/RegisterAllInternalCalls.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoRuntimeExtensions.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// Exported by the runtime but missing from its public headers.
+extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+extern "C" uint32_t mono_parse_default_optimizations(const char* text);
+
+const char* const kMonoRuntimeVersion = "v2.0.50727";
+const char* const kMonoRootDomainName = "Oxbel Root Domain";
+
+namespace
+{
+std::vector<std::string> gMonoPaths;
+MonoDomain* gRootDomain = nullptr;
+
+std::string JoinAssemblyPath(const std::vector<std::string>& paths)
+{
+    std::string joined;
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        if (i != 0)
+            joined += ':';
+        joined += paths[i];
+    }
+    return joined;
+}
+
+mono_bool PlatformAssemblyCallback(const char* path)
+{
+    return IsPlatformAssemblyCallback(path) ? 1 : 0;
+}
+
+// The runtime only has its newer class-library profile; asking it for the engine's version would print a
+// fallback warning, so the domain is created for the version the runtime itself picks.
+MonoDomain* CreateRootDomain()
+{
+    return mono_jit_init(kMonoRootDomainName);
+}
+} // namespace
+
+void RegisterMonoModules()
+{
+    mono_aot_direct_icalls = 1;
+}
+
+bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string& configFolder)
+{
+    for (size_t i = 0; i < monoPaths.size(); ++i)
+        PrintConsole("Mono path[%d] = '%s'\n", static_cast<int>(i), monoPaths[i].c_str());
+
+    // Without preemptive suspension some runtime calls made from native frames abort.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+
+    mono_set_dirs(monoPaths.empty() ? nullptr : monoPaths[0].c_str(), configFolder.c_str());
+    std::string assemblyPath = JoinAssemblyPath(monoPaths);
+    mono_set_assemblies_path(assemblyPath.c_str());
+    gMonoPaths = monoPaths;
+    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+
+    gRootDomain = CreateRootDomain();
+    if (!gRootDomain)
+        return false;
+
+    mono_thread_set_main(mono_thread_current());
+    SetScriptingMainThread();
+    // Internal calls are registered once the runtime is up: registration needs the runtime's tables, and
+    // must precede the first assembly load, since methods bind their internal call when first compiled.
+    InstallMonoRuntimeExtensions();
+    RegisterAllInternalCalls();
+    InstallManagedWrapperHooks();
+    return true;
+}
+
+void CleanupMono()
+{
+    if (!gRootDomain)
+        return;
+    UninstallManagedWrapperHooks();
+    ProcessPendingNativeRecordReleases();
+    mono_runtime_set_shutting_down();
+    // The runtime's JIT clean-up stops its thread layer and thread pool and suspends the other managed
+    // threads before it tears the root domain down.
+    mono_jit_cleanup(gRootDomain);
+    // Finalizers run during the clean-up may have queued releases.
+    ProcessPendingNativeRecordReleases();
+    UninstallMonoRuntimeExtensions();
+    gRootDomain = nullptr;
+}
+
+bool IsMonoInitialized()
+{
+    return gRootDomain != nullptr;
+}
+
+void InitializeMonoSecurity()
+{
+    // Security mode none: the platform-assembly callback is installed, but the core security model that
+    // would consult it stays off, as does the verifier (the runtime's default).
+    mono_security_set_core_clr_platform_callback(&PlatformAssemblyCallback);
+    mono_socket_security_set_enabled(0);
+}
+
+bool IsPlatformAssemblyCallback(const char* assemblyPath)
+{
+    std::string path = assemblyPath ? assemblyPath : "";
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    bool answer = IsInMonoPaths(folder);
+    PrintConsole(answer ? "Platform assembly: %s (this message is harmless)\n"
+                        : "Non platform assembly: %s (this message is harmless)\n",
+                 assemblyPath ? assemblyPath : "");
+    return answer;
+}
+
+bool IsInMonoPaths(const std::string& folder)
+{
+    for (const std::string& path : gMonoPaths)
+        if (path == folder)
+            return true;
+    return false;
+}
+
+const std::vector<std::string>& GetMonoPaths()
+{
+    return gMonoPaths;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Start-up and shutdown of the embedded scripting runtime, and the security set-up done before every assembly
+// load. All of it runs on the main thread.
+
+// The runtime version the engine's assemblies were built for; the runtime may run them on a newer profile.
+extern const char* const kMonoRuntimeVersion;
+extern const char* const kMonoRootDomainName;
+
+// Runs in main before InitializeMono: turns on direct calls of compiled managed code and fills the native-entry
+// registry of plug-in imports (see MonoRuntimeExtensions.h).
+void RegisterMonoModules();
+
+// Starts the runtime with the assembly folders (the first is the assembly root) and the configuration folder.
+// False when the root domain could not be created; the player then exits.
+bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string& configFolder);
+// Shuts the runtime down; no managed code may run afterwards. Once per run, after the engine's clean-up.
+void CleanupMono();
+bool IsMonoInitialized();
+
+void InitializeMonoSecurity();
+bool IsPlatformAssemblyCallback(const char* assemblyPath);
+// Whether the folder is one of the remembered assembly folders (whole-string comparison).
+bool IsInMonoPaths(const std::string& folder);
+const std::vector<std::string>& GetMonoPaths();
