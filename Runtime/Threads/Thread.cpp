@@ -128,7 +128,7 @@ void Thread::ApplyPriority(int kind, int readLine)
     int result = pthread_getschedparam(m_Thread, &policy, &param);
     if (result != 0)
     {
-        ReportThreadError("pthread_getschedparam(thread, &policy, &param)", result, readLine);
+        ReportThreadError("pthread_getschedparam(thread, &policy, &param)", 0, readLine);
         return;
     }
     int minimum = sched_get_priority_min(policy);
@@ -136,7 +136,7 @@ void Thread::ApplyPriority(int kind, int readLine)
     param.sched_priority = PriorityForKind(kind, m_DefaultPriority, minimum, maximum);
     result = pthread_setschedparam(m_Thread, policy, &param);
     if (result != 0)
-        ReportThreadError("pthread_setschedparam(thread, policy, &param)", result, 117);
+        ReportThreadError("pthread_setschedparam(thread, policy, &param)", 0, 117);
 }
 
 void Thread::SetPriority(int kind)

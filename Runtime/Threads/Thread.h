@@ -55,7 +55,7 @@ public:
 
 private:
     static void* RunThreadWrapper(void* self);
-    void ApplyPriority(int kind, int line);
+    void ApplyPriority(int kind, int readLine);
 
     ThreadID m_Thread;
     bool m_HasThread;

@@ -13,7 +13,7 @@ ThreadSpecificValue::ThreadSpecificValue()
     int rc = pthread_key_create(&m_Key, nullptr);
     m_IsValid = rc == 0;
     if (rc != 0)
-        ReportLogMessage("rc != 0", rc, kThreadSpecificValueFile, 15, kLogModeError);
+        ReportLogMessage("rc != 0", 0, kThreadSpecificValueFile, 15, kLogModeError);
 }
 
 ThreadSpecificValue::~ThreadSpecificValue()
@@ -22,7 +22,7 @@ ThreadSpecificValue::~ThreadSpecificValue()
         return;
     int rc = pthread_key_delete(m_Key);
     if (rc != 0)
-        ReportLogMessage("rc != 0", rc, kThreadSpecificValueFile, 31, kLogModeError);
+        ReportLogMessage("rc != 0", 0, kThreadSpecificValueFile, 31, kLogModeError);
 }
 
 void* ThreadSpecificValue::GetValue() const
