@@ -1,5 +1,12 @@
 #pragma once
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 
-// Holds the names of tags and layers; a global settings manager.
-OXBEL_SHELL_CLASS(TagManager, GlobalGameManager)
+// The global manager that stores the user tags and user layer names; its data lives in the process-wide
+// registries of Tags.h, which its transfer writes and, when read, rebuilds (built-ins first).
+class TagManager : public GlobalGameManager
+{
+    OXBEL_DECLARE_CLASS(TagManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE(TagManager)
+    TagManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode) {}
+};

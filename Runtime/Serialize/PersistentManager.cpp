@@ -35,6 +35,11 @@ void PersistentManager::InstanceIDToLocalIdentifier(int, int* fileID, int* pathI
     *pathID = 0;
 }
 
+bool PersistentManager::HasPathNameForInstanceID(int)
+{
+    return false;
+}
+
 PersistentManager* GetPersistentManagerPtr()
 {
     return gPersistentManager;

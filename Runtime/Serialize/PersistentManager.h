@@ -20,6 +20,8 @@ public:
     virtual void MakeObjectUnpersistent(int instanceID, int mode);
     virtual int LocalIdentifierToInstanceID(int fileID, int pathID);
     virtual void InstanceIDToLocalIdentifier(int instanceID, int* fileID, int* pathID);
+    // True when the object with the instance ID belongs to a file the manager knows.
+    virtual bool HasPathNameForInstanceID(int instanceID);
 };
 
 // The current persistent manager, null before the engine opens one.

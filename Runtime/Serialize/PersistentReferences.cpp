@@ -1,15 +1,15 @@
 #include "Runtime/Serialize/PersistentReferences.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
+
 void InstanceIDToFileIdentifiers(int instanceID, int& fileID, int& pathID)
 {
-    (void)instanceID;
-    fileID = 0;
-    pathID = 0;
+    InstanceIDToLocalIdentifier(instanceID, &fileID, &pathID);
 }
 
 int FileIdentifiersToInstanceID(int fileID, int pathID)
 {
-    (void)fileID;
-    (void)pathID;
-    return 0;
+    if (pathID == 0)
+        return 0;
+    return LocalIdentifierToInstanceID(fileID, pathID);
 }
