@@ -1,0 +1,78 @@
+#pragma once
+
+// What the graphics driver can do, filled once by GfxDevice::Create before the device exists; every other part of
+// the engine reads these instead of asking GL. One global record (GetGraphicsCaps()).
+enum
+{
+    kTexFormatCount = 35,      // texture formats 0..34 (5 ARGB32, 10 DXT1, 11 DXT3, 12 DXT5, 30-33 PVRTC, 34 ETC_RGB4)
+    kRTFormatCount = 7,        // render-texture formats 0..6 (0 ARGB32, 1 depth, 4 RGB565, 5 ARGB4444, 6 ARGB1555)
+};
+
+enum TextureFormatNumber
+{
+    kTexFormatARGB32 = 5,
+    kTexFormatDXT1 = 10,
+    kTexFormatDXT3 = 11,
+    kTexFormatDXT5 = 12,
+    kTexFormatPVRTC_RGB2 = 30,
+    kTexFormatPVRTC_RGBA2 = 31,
+    kTexFormatPVRTC_RGB4 = 32,
+    kTexFormatPVRTC_RGBA4 = 33,
+    kTexFormatETC_RGB4 = 34,
+};
+
+enum RenderTextureFormat
+{
+    kRTFormatARGB32 = 0,
+    kRTFormatDepth = 1,
+    kRTFormatRGB565 = 4,
+    kRTFormatARGB4444 = 5,
+    kRTFormatARGB1555 = 6,
+};
+
+struct GfxCaps
+{
+    GfxCaps();
+
+    // Informational texts; the device leaves them empty.
+    const char* rendererString = "";
+    const char* vendorString = "";
+    const char* driverVersionString = "";
+    const char* fixedVersionString = "";
+    const char* driverLibraryString = "";
+
+    int shaderCaps = 5;              // capability level; depth textures need a level above 19
+    int maxLights = 8;
+    int maxAnisoLevel = 1;
+    int maxTexImageUnits = 0;        // program texture images
+    int maxTexUnits = 1;             // fixed-function texture units, 1..8
+    int maxTextureSize = 256;
+    int maxRenderTextureSize = 128;
+
+    bool hasFixedFunction = true;
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasBlendColor = false;      // constant blend colour
+    bool hasSrcDstColorBlend = false; // source colour as source factor, destination colour as destination factor
+    bool hasSeparateAlphaBlend = false;
+    bool hasRenderToTextureMips = false;
+    bool hasCompressedFromImages = false;
+    bool hasCubeMap = false;
+    bool has3DTexture = false;
+    int npotRT = 0;                  // non-power-of-two render textures (1 = supported)
+    bool hasRenderToTexture = false;
+    bool hasVertexArrayObject = false;
+    bool needsSwizzledVertexColors = false;
+
+    // Read only by cameras, render textures and the screen manager; false on this device.
+    bool hasStencil = false;
+    bool hasRenderTargetStencil = false;
+    bool hasNativeDepthTexture = false;
+    bool hasMultiSample = false;
+
+    bool supportsTextureFormat[kTexFormatCount];
+    bool supportsRenderTextureFormat[kRTFormatCount];
+};
+
+GfxCaps& GetGraphicsCaps();

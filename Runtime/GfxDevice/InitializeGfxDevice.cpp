@@ -1,0 +1,7 @@
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+bool InitializeGfxDevice()
+{
+    SetGfxDevice(CreateScreenAndGfxDevice());
+    return IsGfxDevice();
+}
