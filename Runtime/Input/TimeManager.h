@@ -47,7 +47,9 @@ public:
     void SetFixedDeltaTime(float fixedDeltaTime) { m_FixedTime.deltaTime = fixedDeltaTime; }
     float GetMaximumDeltaTime() const { return m_MaximumDeltaTime; }
     void SetMaximumDeltaTime(float maximumDeltaTime) { m_MaximumDeltaTime = maximumDeltaTime; }
+    // True while the player loop runs a fixed step (animations pick their physics list by it).
     bool IsInsideFixedStep() const { return m_InsideFixedStep; }
+    bool IsInFixedStep() const { return m_InsideFixedStep; }
 
     int GetFrameCount() const { return m_FrameCount; }
     int GetRenderFrameCount() const { return m_RenderFrameCount; }
