@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer, fuzzer coverage) in build/fuzz and runs each for a
+# bounded time. Exits non-zero when a target crashes or fails to build. Usage: Tools/fuzz.sh [seconds per target]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+seconds="${1:-5}"
+build="${OXBEL_FUZZ_BUILD:-build/fuzz}"
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_FUZZ=ON \
+    -DOXBEL_BENCHMARKS=OFF -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -O1 -g" > "$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; exit 1; }
+
+targets=(SerializeFuzzer)
+cmake --build "$build" -j "${OXBEL_FUZZ_JOBS:-3}" --target "${targets[@]}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    echo "fuzzing $target for $seconds s"
+    "$build/Tests/Fuzz/$target" \
+        -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus"
+done
