@@ -102,7 +102,7 @@ MonoObject* InstanceIDToManagedWrapper(int instanceID, bool onLoadingThread)
     if (instanceID == 0)
         return nullptr;
     if (!onLoadingThread)
-        return GetManagedWrapper(InstanceIDToObjectLoading(instanceID));
+        return GetManagedWrapper(DereferenceInstanceID(instanceID));
     LockObjectCreation();
     if (Object* loaded = InstanceIDToObjectNoLock(instanceID))
     {
@@ -112,6 +112,13 @@ MonoObject* InstanceIDToManagedWrapper(int instanceID, bool onLoadingThread)
     }
     UnlockObjectCreation();
     return GetManagedWrapper(InstanceIDToObjectThreaded(instanceID));
+}
+
+Object* DereferenceInstanceID(int instanceID)
+{
+    if (Object* loaded = InstanceIDToObject(instanceID))
+        return loaded;
+    return InstanceIDToObjectLoading(instanceID);
 }
 
 bool IsManagedInstanceAlive(MonoObject* wrapper)

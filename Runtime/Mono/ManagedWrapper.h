@@ -26,6 +26,9 @@ MonoObject* BindManagedWrapper(MonoObject* wrapper, Object* object);
 // lock and loads through the loading thread's path.
 MonoObject* InstanceIDToManagedWrapper(int instanceID, bool onLoadingThread);
 bool IsManagedInstanceAlive(MonoObject* wrapper);
+// A persistent reference by instance ID: the loaded object, else the object read from its file; null for an ID
+// that names nothing. Main thread.
+Object* DereferenceInstanceID(int instanceID);
 
 // The table of runtime type records per class ID that wrapper creation reads; the scripting manager publishes
 // it after every class-table rebuild and clears it when it goes away.

@@ -305,16 +305,6 @@ MonoClass* MonoManager::ClassIDToMonoClass(int classID) const
     return m_ClassIDToClass[static_cast<size_t>(classID)];
 }
 
-MonoManager& GetMonoManager()
-{
-    return *GetMonoManagerPtr();
-}
-
-MonoManager* GetMonoManagerPtr()
-{
-    return static_cast<MonoManager*>(FindGameManagerByIndex(kMonoManagerSlot));
-}
-
 MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* methodName)
 {
     MonoManager* manager = GetMonoManagerPtr();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoCommonClasses.h"
 #include "Runtime/Mono/MonoTypes.h"
 
@@ -69,9 +70,7 @@ private:
     MonoMethod* m_CommonMethods[kCommonMethodCount];
 };
 
-MonoManager& GetMonoManager();
-// Null while no scripting manager exists.
-MonoManager* GetMonoManagerPtr();
+// GetMonoManager and GetMonoManagerPtr (null while no scripting manager exists) are in ManagerContext.h.
 
 // The class is looked for in "OxbelEngine", then "OxbelEditor", then "OxbelEditorInternal".
 MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* methodName);

@@ -11,7 +11,7 @@ Object* WrapperToObjectUnchecked(MonoObject* wrapper)
     if (fields->cachedPtr)
         return fields->cachedPtr;
     // The wrapper of an unloaded object still names it: load it again (not cached back into the wrapper).
-    return fields->instanceID != 0 ? InstanceIDToObjectLoading(fields->instanceID) : nullptr;
+    return fields->instanceID != 0 ? DereferenceInstanceID(fields->instanceID) : nullptr;
 }
 
 Object* WrapperToObjectChecked(MonoObject* wrapper)

@@ -1,0 +1,207 @@
+using System;
+using System.Runtime.CompilerServices;
+using OxbelEngine;
+
+// Managed targets of the scripting host tests.
+public class CallTarget
+{
+    public int lastInt;
+    public float lastFloat;
+    public string lastText;
+
+    public void Empty()
+    {
+    }
+
+    public int TakesInt(int value)
+    {
+        lastInt = value;
+        return value;
+    }
+
+    public void TakesFloat(float value)
+    {
+        lastFloat = value;
+    }
+
+    public void TakesText(string text)
+    {
+        lastText = text;
+    }
+
+    public void TakesTwo(int a, int b)
+    {
+    }
+
+    public void Throws()
+    {
+        throw new InvalidOperationException("thrown on purpose");
+    }
+
+    private void PrivateMethod()
+    {
+        lastInt = -7;
+    }
+
+    public bool ReturnsTrue()
+    {
+        return true;
+    }
+
+    public static int StaticDouble(int value)
+    {
+        return value * 2;
+    }
+
+    public static void StaticThrows()
+    {
+        throw new ArgumentException("static failure");
+    }
+
+    public static void ThrowsWithInner()
+    {
+        try
+        {
+            throw new InvalidOperationException("inner failure");
+        }
+        catch (Exception inner)
+        {
+            throw new ApplicationException("outer failure", inner);
+        }
+    }
+}
+
+public class DefaultConstructed
+{
+    public static int constructed;
+
+    public DefaultConstructed()
+    {
+        constructed++;
+    }
+}
+
+public class OnlyParameterizedConstructor
+{
+    public static int constructed;
+
+    public OnlyParameterizedConstructor(int value)
+    {
+        constructed += value;
+    }
+}
+
+public class StringProbe
+{
+    public static string Echo(string text)
+    {
+        return text;
+    }
+
+    public static string Repeat(char c, int count)
+    {
+        return new string(c, count);
+    }
+}
+
+// Internal calls the tests register themselves, to drive the argument conversions from managed code.
+public class InternalCallProbe
+{
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int ResolveInstanceID(OxbelEngine.Object target);
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern int Nop(int value);
+
+    public static string CallResolve(OxbelEngine.Object target)
+    {
+        try
+        {
+            return "resolved " + ResolveInstanceID(target);
+        }
+        catch (NullReferenceException e)
+        {
+            return "NullReferenceException:" + e.Message;
+        }
+    }
+
+    public static string CallUnavailable()
+    {
+        try
+        {
+            new Animation().GetStateCount();
+            return "returned";
+        }
+        catch (OxbelException e)
+        {
+            return e.Message;
+        }
+    }
+
+    public static void WriteLog(string text)
+    {
+        OxbelLogWriter.WriteStringToOxbelLog(text);
+    }
+
+    public static int CallNop(int count)
+    {
+        int sum = 0;
+        for (int i = 0; i < count; i++)
+            sum += Nop(i);
+        return sum;
+    }
+}
+
+// Native entry points imported from the executable itself.
+public class InternalImports
+{
+    [System.Runtime.InteropServices.DllImport("__Internal")]
+    private static extern int OxbelTestRegisteredEntry(int value);
+
+    [System.Runtime.InteropServices.DllImport("__Internal")]
+    private static extern int OxbelTestExportedEntry(int value);
+
+    [System.Runtime.InteropServices.DllImport("__Internal")]
+    private static extern int OxbelTestMissingEntry(int value);
+
+    public static int CallRegistered(int value)
+    {
+        return OxbelTestRegisteredEntry(value);
+    }
+
+    public static int CallExported(int value)
+    {
+        return OxbelTestExportedEntry(value);
+    }
+
+    public static string CallMissing()
+    {
+        try
+        {
+            OxbelTestMissingEntry(1);
+            return "returned";
+        }
+        catch (EntryPointNotFoundException)
+        {
+            return "EntryPointNotFoundException";
+        }
+    }
+}
+
+// An enumerator whose Current is an explicit interface implementation.
+public class ExplicitEnumerator : System.Collections.IEnumerator
+{
+    object System.Collections.IEnumerator.Current
+    {
+        get { return null; }
+    }
+
+    public bool MoveNext()
+    {
+        return false;
+    }
+
+    public void Reset()
+    {
+    }
+}
