@@ -1,3 +1,182 @@
+#define OXBEL_LOG_FILE "Runtime/GameCode/CallDelayed"
 #include "Runtime/GameCode/DelayedCallManager.h"
 
+#include <cmath>
+#include <iterator>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+double CurrentTime()
+{
+    return GetTimeManager().GetCurTime();
+}
+
+int CurrentFrame()
+{
+    return GetTimeManager().GetFrameCount();
+}
+
+// The live object, or the object loaded from its file.
+Object* FindTarget(int instanceID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    return object ? object : InstanceIDToObjectLoading(instanceID);
+}
+} // namespace
+
 OXBEL_IMPLEMENT_CLASS(DelayedCallManager)
+
+DelayedCallManager::DelayedCallManager(BaseAllocator* allocator, ObjectCreationMode mode)
+    : GlobalGameManager(allocator, mode), m_NextIterator(m_CallObjects.end())
+{
+}
+
+DelayedCallManager::~DelayedCallManager()
+{
+    ClearAll();
+}
+
+void DelayedCallManager::CallDelayed(CallbackFunction* callback, Object* target, float delay, void* userData,
+                                     float repeatRate, CleanupFunction* cleanup, int mode)
+{
+    // A NaN key would break the ordering of the call map, and an infinite time never comes due: refuse both,
+    // releasing the user data now since no update will ever see the call.
+    double time = CurrentTime() + (delay == 0.0F ? -1.0 : static_cast<double>(delay));
+    float storedTime = static_cast<float>(time);
+    if (!std::isfinite(delay) || !std::isfinite(repeatRate) || !std::isfinite(storedTime))
+    {
+        ErrorString(Format("Delayed call refused: delay %g and repeat rate %g must be finite numbers of seconds",
+                           static_cast<double>(delay), static_cast<double>(repeatRate)));
+        if (cleanup && userData)
+            cleanup(userData);
+        return;
+    }
+
+    DelayedCall call;
+    call.time = storedTime;
+    call.frame = (mode & kWaitForNextFrame) ? CurrentFrame() + 1 : -1;
+    call.repeatRate = repeatRate;
+    call.repeat = repeatRate != 0.0F;
+    call.userData = userData;
+    call.callback = callback;
+    call.cleanup = cleanup;
+    call.object = target ? target->GetInstanceID() : 0;
+    call.mode = mode;
+    call.timeStamp = m_UpdateStamp;
+    // multimap::insert places an equal key after the existing ones, which keeps scheduling order.
+    m_CallObjects.insert(Container::value_type(call.time, call));
+}
+
+void DelayedCallManager::Update(int mask)
+{
+    float now = static_cast<float>(CurrentTime());
+    int frameCount = CurrentFrame();
+    m_UpdateStamp++;
+
+    Container::iterator entry = m_CallObjects.begin();
+    while (entry != m_CallObjects.end() && entry->first <= now)
+    {
+        m_NextIterator = std::next(entry);
+        DelayedCall& call = entry->second;
+        bool eligible = (call.mode & mask) != 0 && call.timeStamp != m_UpdateStamp && frameCount >= call.frame;
+        if (eligible)
+        {
+            Object* target = FindTarget(call.object);
+            if (target == nullptr)
+            {
+                EraseCallAndCleanup(entry);
+            }
+            else if (call.repeat)
+            {
+                DelayedCall next = call;
+                next.time += next.repeatRate;
+                if (next.mode & kWaitForNextFrame)
+                    next.frame = CurrentFrame() + 1;
+                m_CallObjects.insert(Container::value_type(next.time, next));
+                EraseCall(entry);
+                // The copy owns the user data from now on; the callback may cancel it.
+                next.callback(target, next.userData);
+            }
+            else
+            {
+                DelayedCall once = call;
+                EraseCall(entry);
+                once.callback(target, once.userData);
+                if (once.cleanup && once.userData)
+                    once.cleanup(once.userData);
+            }
+        }
+        entry = m_NextIterator;
+    }
+    m_NextIterator = m_CallObjects.end();
+}
+
+void DelayedCallManager::EraseCall(Container::iterator entry)
+{
+    if (entry == m_NextIterator)
+        ++m_NextIterator;
+    m_CallObjects.erase(entry);
+}
+
+void DelayedCallManager::EraseCallAndCleanup(Container::iterator entry)
+{
+    CleanupFunction* cleanup = entry->second.cleanup;
+    void* userData = entry->second.userData;
+    EraseCall(entry);
+    if (cleanup && userData)
+        cleanup(userData);
+}
+
+void DelayedCallManager::CancelCallDelayed(Object* target, CallbackFunction* callback, ShouldCancelCall* predicate,
+                                           void* predicateArgument)
+{
+    int instanceID = target ? target->GetInstanceID() : 0;
+    for (Container::iterator entry = m_CallObjects.begin(); entry != m_CallObjects.end();)
+    {
+        Container::iterator current = entry++;
+        const DelayedCall& call = current->second;
+        if (call.object != instanceID || call.callback != callback)
+            continue;
+        if (predicate && !predicate(call.userData, predicateArgument))
+            continue;
+        EraseCallAndCleanup(current);
+    }
+}
+
+void DelayedCallManager::CancelCallDelayed2(Object* target, CallbackFunction* callback1, CallbackFunction* callback2)
+{
+    int instanceID = target ? target->GetInstanceID() : 0;
+    for (Container::iterator entry = m_CallObjects.begin(); entry != m_CallObjects.end();)
+    {
+        Container::iterator current = entry++;
+        const DelayedCall& call = current->second;
+        if (call.object == instanceID && (call.callback == callback1 || call.callback == callback2))
+            EraseCallAndCleanup(current);
+    }
+}
+
+void DelayedCallManager::CancelAllCallDelayed(Object* target)
+{
+    int instanceID = target ? target->GetInstanceID() : 0;
+    for (Container::iterator entry = m_CallObjects.begin(); entry != m_CallObjects.end();)
+    {
+        Container::iterator current = entry++;
+        if (current->second.object == instanceID)
+            EraseCallAndCleanup(current);
+    }
+}
+
+void DelayedCallManager::ClearAll()
+{
+    // Detach the calls first: a clean-up that schedules or cancels must not walk a container being emptied.
+    Container calls;
+    calls.swap(m_CallObjects);
+    m_NextIterator = m_CallObjects.end();
+    for (Container::value_type& entry : calls)
+        if (entry.second.cleanup && entry.second.userData)
+            entry.second.cleanup(entry.second.userData);
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+double gNow = 0.0;
+double FakeClock()
+{
+    return gNow;
+}
+
+std::vector<std::string> gRuns;
+int gCleanups = 0;
+
+void Record(Object*, void* userData)
+{
+    gRuns.push_back(static_cast<const char*>(userData));
+}
+void CountCleanup(void*)
+{
+    ++gCleanups;
+}
+
+// A time manager on a hand-moved clock and a delayed-call manager in their slots, plus one target object.
+class DelayedCallTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureClassesRegistered();
+        gNow = 100.0;
+        gRuns.clear();
+        gCleanups = 0;
+        time = static_cast<TimeManager*>(Produce(ClassID(TimeManager), 0, nullptr, kCreateObjectDefault));
+        time->SetClock(&FakeClock);
+        time->ResetTime();
+        SetManagerPtrInContext(kTimeManagerSlot, time);
+        calls = static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
+        SetManagerPtrInContext(kDelayedCallManagerSlot, calls);
+        target = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+        // The first frame after a reset stays at time 0 and the next advances by the 0.02 s resynchronisation
+        // step; from then on frames follow the clock.
+        time->Update();
+        Frame(0.02);
+    }
+    void TearDown() override
+    {
+        DestroySingleObject(calls);
+        DestroySingleObject(time);
+        DestroySingleObject(target);
+    }
+    // One frame of the given length: the time manager's update only.
+    void Frame(double seconds)
+    {
+        gNow += seconds;
+        time->Update();
+    }
+    void Schedule(const char* name, float delay, int mode, float repeatRate = 0.0F)
+    {
+        calls->CallDelayed(&Record, target, delay, const_cast<char*>(name), repeatRate, &CountCleanup, mode);
+    }
+
+    TimeManager* time = nullptr;
+    DelayedCallManager* calls = nullptr;
+    Object* target = nullptr;
+};
+
+typedef std::vector<std::string> Runs;
+
+TEST_F(DelayedCallTest, DueCallsRunOnlyAtMatchingPointsInTimeThenSchedulingOrder)
+{
+    Schedule("fixed", -1.0F, DelayedCallManager::kRunFixedStep);
+    Schedule("late", 0.5F, DelayedCallManager::kRunDynamicFrame);
+    Schedule("frameA", -1.0F, DelayedCallManager::kRunDynamicFrame);
+    Schedule("frameB", -1.0F, DelayedCallManager::kRunDynamicFrame);
+    Frame(0.02);
+    calls->Update(DelayedCallManager::kRunStartupFrame);
+    EXPECT_TRUE(gRuns.empty());
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"frameA", "frameB"}));
+    calls->Update(DelayedCallManager::kRunFixedStep);
+    EXPECT_EQ(gRuns, (Runs{"frameA", "frameB", "fixed"}));
+    Frame(0.3);
+    Frame(0.3);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns.back(), "late");
+    EXPECT_EQ(gCleanups, 4);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+}
+
+void ScheduleZeroDelay(Object* target, void*)
+{
+    gRuns.push_back("outer");
+    GetDelayedCallManager().CallDelayed(&Record, target, 0.0F, const_cast<char*>("inner"), 0.0F, nullptr,
+                                        DelayedCallManager::kRunDynamicFrame);
+}
+
+TEST_F(DelayedCallTest, ZeroDelayScheduledDuringAnUpdateWaitsForALaterUpdate)
+{
+    calls->CallDelayed(&ScheduleZeroDelay, target, -1.0F, nullptr, 0.0F, nullptr, DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"outer"}));
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"outer", "inner"}));
+}
+
+TEST_F(DelayedCallTest, StartCallScheduledDuringUpdateRunsAtTheFollowingFramePoint)
+{
+    Frame(0.02);
+    calls->Update(DelayedCallManager::kRunStartupFrame);
+    // Scheduled as a script's Start is, while behaviours update.
+    Schedule("start", -10.0F, DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame |
+                                  DelayedCallManager::kRunStartupFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"start"}));
+}
+
+TEST_F(DelayedCallTest, NextFrameCallsNeverRunInTheSchedulingFrame)
+{
+    Frame(0.02);
+    Schedule("next", -1.0F, DelayedCallManager::kRunDynamicFrame | DelayedCallManager::kWaitForNextFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_TRUE(gRuns.empty());
+    Frame(0.02);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"next"}));
+}
+
+void CancelSecond(Object* target, void*)
+{
+    gRuns.push_back("first");
+    GetDelayedCallManager().CancelCallDelayed(target, &Record, nullptr, nullptr);
+}
+
+TEST_F(DelayedCallTest, CallbackThatCancelsTheNextCallMakesTheWalkSkipIt)
+{
+    calls->CallDelayed(&CancelSecond, target, -2.0F, nullptr, 0.0F, nullptr, DelayedCallManager::kRunDynamicFrame);
+    Schedule("second", -1.0F, DelayedCallManager::kRunDynamicFrame);
+    Schedule("third", -1.0F, DelayedCallManager::kRunDynamicFrame);
+    calls->CallDelayed(&CancelSecond, target, -0.5F, nullptr, 0.0F, nullptr, DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"first", "first"}));
+    EXPECT_EQ(gCleanups, 2);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+}
+
+TEST_F(DelayedCallTest, CallOfADestroyedTargetIsDroppedWithOneCleanup)
+{
+    Object* doomed = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+    calls->CallDelayed(&Record, doomed, 0.1F, const_cast<char*>("never"), 0.0F, &CountCleanup,
+                       DelayedCallManager::kRunDynamicFrame);
+    DestroySingleObject(doomed);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gCleanups, 0); // not due yet
+    Frame(0.2);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_TRUE(gRuns.empty());
+    EXPECT_EQ(gCleanups, 1);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+}
+
+TEST_F(DelayedCallTest, LaggingRepeatCatchesUpOnePeriodPerUpdate)
+{
+    Frame(0.02);
+    Schedule("tick", 0.1F, DelayedCallManager::kRunDynamicFrame, 0.1F);
+    Frame(0.35); // a stall: the call is three periods behind
+    for (int update = 0; update < 5; ++update)
+        calls->Update(DelayedCallManager::kRunDynamicFrame);
+    // Due at 0.14, 0.24 and 0.34; the capped clock stands at 0.04 + 1/3: three runs, then ahead of it.
+    EXPECT_EQ(gRuns.size(), 3u);
+    EXPECT_EQ(gCleanups, 0);
+    ASSERT_EQ(calls->GetCallCount(), 1u);
+    calls->ClearAll();
+    EXPECT_EQ(gCleanups, 1);
+}
+
+TEST_F(DelayedCallTest, NonFiniteTimesAreRefusedWithAReportAndTheirDataReleased)
+{
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float delay;
+        float repeatRate;
+    };
+    const Case kCases[] = {{kNaN, 0.0F}, {kInfinity, 0.0F}, {-kInfinity, 0.0F}, {1.0F, kNaN},
+                           {1.0F, kInfinity}};
+    for (const Case& c : kCases)
+    {
+        LogCapture capture;
+        Schedule("bad", c.delay, DelayedCallManager::kRunDynamicFrame, c.repeatRate);
+        EXPECT_TRUE(capture.Contains("must be finite")) << c.delay << " " << c.repeatRate;
+    }
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+    EXPECT_EQ(gCleanups, static_cast<int>(std::size(kCases)));
+}
+
+bool MatchesName(void* callUserData, void* argument)
+{
+    return std::string(static_cast<const char*>(callUserData)) == static_cast<const char*>(argument);
+}
+
+TEST_F(DelayedCallTest, CancellingRemovesWithCleanupOnlyTheMatchingCalls)
+{
+    Object* other = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+    Schedule("a", 1.0F, DelayedCallManager::kRunDynamicFrame);
+    Schedule("b", 1.0F, DelayedCallManager::kRunDynamicFrame);
+    calls->CallDelayed(&Record, other, 1.0F, const_cast<char*>("a"), 0.0F, &CountCleanup, 2);
+    calls->CancelCallDelayed(target, &Record, &MatchesName, const_cast<char*>("a"));
+    EXPECT_EQ(gCleanups, 1);
+    EXPECT_EQ(calls->GetCallCount(), 2u);
+    calls->CancelCallDelayed2(target, &CancelSecond, &Record);
+    EXPECT_EQ(gCleanups, 2);
+    calls->CancelAllCallDelayed(other);
+    EXPECT_EQ(gCleanups, 3);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+    DestroySingleObject(other);
+}
+
+TEST_F(DelayedCallTest, DestroyingTheManagerCleansUpEveryPendingCallOnce)
+{
+    Schedule("a", 1.0F, DelayedCallManager::kRunDynamicFrame);
+    Schedule("b", 2.0F, DelayedCallManager::kRunDynamicFrame, 0.5F);
+    DestroySingleObject(calls);
+    calls = static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
+    SetManagerPtrInContext(kDelayedCallManagerSlot, calls);
+    EXPECT_EQ(gCleanups, 2);
+    EXPECT_TRUE(gRuns.empty());
+}
+} // namespace
