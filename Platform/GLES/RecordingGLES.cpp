@@ -135,6 +135,7 @@ RecordingGLES::RecordingGLES()
     m_Table.GetRenderbufferParameterivOES = &GetRenderbufferParameteriv;
     m_Table.CheckFramebufferStatusOES = &CheckFramebufferStatus;
     m_Table.IsTexture = &AnswerIsTexture;
+    m_PreviousRecorder = gCurrent;
     gCurrent = this;
     m_Previous = SetActiveGLES(&m_Table);
 }
@@ -142,7 +143,7 @@ RecordingGLES::RecordingGLES()
 RecordingGLES::~RecordingGLES()
 {
     SetActiveGLES(m_Previous);
-    gCurrent = nullptr;
+    gCurrent = m_PreviousRecorder;
 }
 
 RecordingGLES* RecordingGLES::Current() { return gCurrent; }

@@ -8,7 +8,8 @@
 
 // A GL table that draws nothing and records every call, the null GL of headless unit tests. While it lives it is
 // the active table (GetGLES()); the destructor puts the previous one back. Queries answer from the values set on it
-// (GL_EXTENSIONS, integers, framebuffer status); generated names count up from 1. One recorder at a time.
+// (GL_EXTENSIONS, integers, framebuffer status); generated names count up from 1. Recorders nest: the newest
+// one records until it is destroyed.
 class RecordingGLES
 {
 public:
@@ -55,6 +56,7 @@ public:
 private:
     GLESFunctions m_Table;
     GLESFunctions* m_Previous = nullptr;
+    RecordingGLES* m_PreviousRecorder = nullptr;
     std::vector<Call> m_Calls;
     std::string m_Extensions;
     bool m_HasExtensions = true;
