@@ -2,6 +2,9 @@
 #include "Runtime/BaseClasses/Component.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/NotificationManager.h"
 
 OXBEL_IMPLEMENT_CLASS(Component)
 
@@ -11,6 +14,8 @@ Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : Editor
 
 Component::~Component()
 {
+    if (NotificationManager* notifications = GetNotificationManagerPtr())
+        notifications->PostNotification(kOnDestroyedComponent, this);
 }
 
 void Component::DidLoad(int)
@@ -66,4 +71,10 @@ bool Component::IsActive() const
 {
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject && gameObject->IsActive();
+}
+
+void Component::SendMessageToGameObject(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SendMessageToComponents(message, data);
 }

@@ -2,18 +2,354 @@
 #include "Runtime/BaseClasses/GameObject.h"
 
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 OXBEL_IMPLEMENT_CLASS(GameObject)
 
-GameObject::GameObject(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode)
+namespace
+{
+const uint32_t kAllMessages = 0xFFFFFFFFu;
+const uint32_t kLayerCount = 32;
+
+// Handler registrations per class ID, merged and handed to the message handler at graphics start-up.
+std::vector<MessageForwarder>& RegistrationRecords()
+{
+    static std::vector<MessageForwarder> records;
+    return records;
+}
+
+MessageForwarder& RegistrationRecord(int classID)
+{
+    std::vector<MessageForwarder>& records = RegistrationRecords();
+    if (records.size() <= static_cast<size_t>(classID))
+        records.resize(static_cast<size_t>(classID) + 1);
+    return records[static_cast<size_t>(classID)];
+}
+} // namespace
+
+ListHead& GetTaggedActiveGameObjects()
+{
+    static ListHead list;
+    return list;
+}
+
+ListHead& GetUntaggedActiveGameObjects()
+{
+    static ListHead list;
+    return list;
+}
+
+GameObject::GameObject(BaseAllocator* allocator, ObjectCreationMode mode)
+    : EditorExtension(allocator, mode), m_ActiveGONode(this)
 {
 }
 
 GameObject::~GameObject()
 {
+    ListNode::RemoveFromList(m_ActiveGONode);
 }
 
 Component* GameObject::GetComponentPtrAtIndex(int index)
 {
     return ResolveLazyObjectPointer<Component>(m_Component[static_cast<size_t>(index)].second);
+}
+
+int GameObject::GetComponentIndex(const Component* component)
+{
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (GetComponentPtrAtIndex(i) == component)
+            return i;
+    return -1;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentPair& pair : m_Component)
+        if (IsDerivedFromClassID(pair.first, classID))
+            ++count;
+    return count;
+}
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    m_Component.push_back(ComponentPair(component->GetClassID(), LazyObjectPtr(component)));
+    component->SetHideFlags(GetHideFlags());
+    component->SetGameObjectInternal(this);
+    component->DidLoad(m_IsActive ? kDidLoadActivated : kDidLoadAttachedInactive);
+    MessageData data = MessageData::FromObject(component, ClassID(Component));
+    SendMessageToComponents(kOnDidAddComponent, data);
+    UpdateSupportedMessages();
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    RETURN_VOID_IF(index < 0 || index >= GetComponentCount(), "component index %d must be between 0 and %d", index,
+                   GetComponentCount() - 1);
+    Component* component = GetComponentPtrAtIndex(index);
+    m_Component.erase(m_Component.begin() + index);
+    if (component)
+        component->SetGameObjectInternal(nullptr);
+    UpdateSupportedMessages();
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+    Object::SetHideFlags(flags);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->SetHideFlags(flags);
+}
+
+void GameObject::ClearLinksAndHideFlags()
+{
+    Object::ClearLinksAndHideFlags();
+    m_Component.clear();
+}
+
+void GameObject::Reset()
+{
+    Super::Reset();
+    m_Tag = 0;
+    m_Layer = 0;
+}
+
+void GameObject::Activate()
+{
+    if (m_IsActive)
+        return;
+    m_IsActive = true;
+    // The count is read again at every step: a component may add or remove components while it wakes.
+    for (int i = 0; i < GetComponentCount(); ++i)
+    {
+        if (Component* component = GetComponentPtrAtIndex(i))
+        {
+            component->SetGameObjectInternal(this);
+            component->DidLoad(kDidLoadActivated);
+        }
+    }
+    UpdateActiveGONode();
+}
+
+void GameObject::Deactivate(int mode)
+{
+    if (!m_IsActive)
+        return;
+    // Cleared first, so that components asking IsActive during the calls see the game object inactive.
+    m_IsActive = false;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->Deactivate(mode);
+    ListNode::RemoveFromList(m_ActiveGONode);
+}
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = true;
+    Deactivate(kDeactivateDestroyGameObject);
+    // Only the components present when destruction starts are told.
+    int count = GetComponentCount();
+    for (int i = 0; i < count && i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->WillDestroyComponent();
+}
+
+void GameObject::UpdateActiveGONode()
+{
+    ListNode::RemoveFromList(m_ActiveGONode);
+    if (!m_IsActive)
+        return;
+    ListHead& list = m_Tag != 0 ? GetTaggedActiveGameObjects() : GetUntaggedActiveGameObjects();
+    ListNode::InsertBefore(list, m_ActiveGONode);
+}
+
+void GameObject::DidLoad(int)
+{
+    UpdateSupportedMessages();
+    UpdateActiveGONode();
+}
+
+void GameObject::SetLayer(uint32_t layer)
+{
+    if (layer >= kLayerCount)
+    {
+        ReportLogMessage("A game object can only be in one layer. The layer needs to be in the range [0...32]", 0,
+                         OXBEL_LOG_FILE, 392, kLogModeError, GetInstanceID());
+        return;
+    }
+    m_Layer = layer;
+    MessageData data;
+    SendMessageToComponents(kOnLayersChanged, data);
+}
+
+void GameObject::SetTag(uint16_t tag)
+{
+    m_Tag = tag;
+    UpdateActiveGONode();
+    MessageData data;
+    SendMessageToComponents(kOnLayersChanged, data);
+}
+
+void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    int messageID = message.messageID;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        int classID = m_Component[i].first;
+        if (!handler.HasMessage(classID, messageID))
+            continue;
+        if (Component* component = ResolveLazyObjectPointer<Component>(m_Component[i].second))
+            handler.HandleMessage(component, classID, messageID, data);
+    }
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    for (int i = 0; i < GetComponentCount(); ++i)
+    {
+        int classID = m_Component[static_cast<size_t>(i)].first;
+        if (!handler.HasMessage(classID, message.messageID))
+            continue;
+        Component* component = GetComponentPtrAtIndex(i);
+        if (component && handler.HasMessageCallback(component, classID, message))
+            return true;
+    }
+    return false;
+}
+
+uint32_t GameObject::CalculateSupportedMessages()
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            mask |= static_cast<uint32_t>(component->GetSupportedMessages());
+    m_SupportedMessages = mask;
+    return mask;
+}
+
+void GameObject::UpdateSupportedMessages()
+{
+    uint32_t oldMask = m_SupportedMessages;
+    m_SupportedMessages = kAllMessages;
+    if (m_IsDestroying || !m_IsActive)
+        return;
+    uint32_t newMask = CalculateSupportedMessages();
+    if (newMask == oldMask)
+        return;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->SupportedMessagesDidChange(static_cast<int>(newMask));
+}
+
+void GameObject::CheckConsistency()
+{
+    Super::CheckConsistency();
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        if (IsObjectAvailable(m_Component[i].second.GetInstanceID()))
+        {
+            ++i;
+            continue;
+        }
+        ReportLogMessageString(Format("Component %s could not be loaded when loading game object. Cleaning up!",
+                                      ClassIDToString(m_Component[i].first).c_str()),
+                               0, OXBEL_LOG_FILE, 338, kLogModeError, GetInstanceID());
+        m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (ComponentPair& pair : m_Component)
+        ResolveLazyObjectPointer(pair.second);
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Component* component = ResolveLazyObjectPointer<Component>(m_Component[i].second);
+        if (!component)
+        {
+            ReportLogMessageString("Failed to load component (" + ClassIDToString(m_Component[i].first) +
+                                       ")! Removing it!",
+                                   0, OXBEL_LOG_FILE, 374, kLogModeError, GetInstanceID());
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        // The class ID in a file is outside input: a pair whose ID does not match its component is not trusted.
+        bool classMatches = component->GetClassID() == m_Component[i].first;
+        if (component->GetGameObjectPtr() != this || !classMatches)
+        {
+            ReportLogMessageString("Failed to load component (" + component->GetClassName() + ")! Removing it!", 0,
+                                   OXBEL_LOG_FILE, 369, kLogModeError, GetInstanceID());
+            // A mismatching component of this game object is detached, so it no longer claims to belong here.
+            if (component->GetGameObjectPtr() == this)
+                component->SetGameObjectInternal(nullptr);
+            component->SetHideFlags(kHiddenEngineInternal);
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    UpdateSupportedMessages();
+}
+
+void GameObject::InitializeMessageIdentifiers()
+{
+    GetMessageHandler().InitializeMessageIdentifiers();
+}
+
+void GameObject::InitializeMessageHandlers()
+{
+    std::vector<MessageForwarder>& registrations = RegistrationRecords();
+    std::vector<int> classIDs = GetAllRegisteredClassIDs();
+    size_t classCount = classIDs.empty() ? 0 : static_cast<size_t>(classIDs.back()) + 1;
+    if (registrations.size() < classCount)
+        registrations.resize(classCount);
+
+    std::vector<MessageForwarder> merged(classCount);
+    for (int classID : classIDs)
+    {
+        MessageForwarder record = registrations[static_cast<size_t>(classID)];
+        for (int base = GetSuperClassID(classID); base != ClassID(Object) && ClassIDToRTTI(base);
+             base = GetSuperClassID(base))
+            record.AddBaseMessages(registrations[static_cast<size_t>(base)]);
+        merged[static_cast<size_t>(classID)] = record;
+    }
+    GetMessageHandler().Initialize(merged);
+    registrations.clear();
+}
+
+Component* FindComponentOfClass(GameObject& gameObject, int classID)
+{
+    GameObject::Container& components = gameObject.GetComponentContainerInternal();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (IsDerivedFromClassID(components[i].first, classID))
+            return ResolveLazyObjectPointer<Component>(components[i].second);
+    return nullptr;
+}
+
+void SendMessageIfHandled(Object* object, const MessageIdentifier& message, MessageData& data)
+{
+    if (!object)
+        return;
+    const MessageHandler& handler = GetMessageHandler();
+    int classID = object->GetClassID();
+    if (handler.HasMessage(classID, message.messageID))
+        handler.HandleMessage(object, classID, message.messageID, data);
+}
+
+void RegisterMessageCallback(int classID, const MessageIdentifier& message, MessageCallback callback,
+                             int parameterClassID)
+{
+    RETURN_VOID_IF(classID < 0 || classID >= kDefaultMaxClassID, "class ID %d must be between 0 and %d", classID,
+                   kDefaultMaxClassID - 1);
+    RETURN_VOID_IF(message.messageID < 0, "message %s has no ID yet: register handlers after the identifiers are numbered",
+                   message.messageName);
+    RegistrationRecord(classID).RegisterMessageCallback(message.messageID, callback, parameterClassID);
+}
+
+void RegisterAllMessagesHandler(int classID, MessageCallback handler, WillHandleMessageCallback willHandle)
+{
+    RETURN_VOID_IF(classID < 0 || classID >= kDefaultMaxClassID, "class ID %d must be between 0 and %d", classID,
+                   kDefaultMaxClassID - 1);
+    RegistrationRecord(classID).SetAllMessagesHandler(handler, willHandle);
 }

@@ -1,26 +1,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 
-#include "Runtime/Animation/AnimationManager.h"
-#include "Runtime/Audio/AudioManager.h"
-#include "Runtime/BaseClasses/NotificationManager.h"
-#include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Camera/HaloManager.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/Scene.h"
-#include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/GameCode/DelayedCallManager.h"
-#include "Runtime/Graphics/LightmapSettings.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Network/MasterServerInterface.h"
-#include "Runtime/Network/NetworkManager.h"
-#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -51,6 +31,14 @@ const char* const kSlotClassNames[kManagerCount] = {
 
 // Cleared before main runs (zero-initialised static storage): loaders fill it during start-up.
 ManagerTable gManagerTable = {{}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+
+// Managers derive along one single-inheritance chain from Object, so a manager's address is the address of
+// its class; the cast needs no complete type, which keeps this file free of every manager's header.
+template <class T>
+T* ManagerAs(int slot)
+{
+    return static_cast<T*>(static_cast<void*>(gManagerTable.managers[slot]));
+}
 } // namespace
 
 ManagerTable& GetGameManagerTable()
@@ -106,210 +94,210 @@ void SetManagerPtrInContext(int slot, GameManager* manager)
 
 PlayerSettings& GetPlayerSettings()
 {
-    return *static_cast<PlayerSettings*>(gManagerTable.managers[kPlayerSettingsSlot]);
+    return *ManagerAs<PlayerSettings>(kPlayerSettingsSlot);
 }
 
 PlayerSettings* GetPlayerSettingsPtr()
 {
-    return static_cast<PlayerSettings*>(gManagerTable.managers[kPlayerSettingsSlot]);
+    return ManagerAs<PlayerSettings>(kPlayerSettingsSlot);
 }
 
 InputManager& GetInputManager()
 {
-    return *static_cast<InputManager*>(gManagerTable.managers[kInputManagerSlot]);
+    return *ManagerAs<InputManager>(kInputManagerSlot);
 }
 
 InputManager* GetInputManagerPtr()
 {
-    return static_cast<InputManager*>(gManagerTable.managers[kInputManagerSlot]);
+    return ManagerAs<InputManager>(kInputManagerSlot);
 }
 
 TagManager& GetTagManager()
 {
-    return *static_cast<TagManager*>(gManagerTable.managers[kTagManagerSlot]);
+    return *ManagerAs<TagManager>(kTagManagerSlot);
 }
 
 TagManager* GetTagManagerPtr()
 {
-    return static_cast<TagManager*>(gManagerTable.managers[kTagManagerSlot]);
+    return ManagerAs<TagManager>(kTagManagerSlot);
 }
 
 AudioManager& GetAudioManager()
 {
-    return *static_cast<AudioManager*>(gManagerTable.managers[kAudioManagerSlot]);
+    return *ManagerAs<AudioManager>(kAudioManagerSlot);
 }
 
 AudioManager* GetAudioManagerPtr()
 {
-    return static_cast<AudioManager*>(gManagerTable.managers[kAudioManagerSlot]);
+    return ManagerAs<AudioManager>(kAudioManagerSlot);
 }
 
 ScriptMapper& GetScriptMapper()
 {
-    return *static_cast<ScriptMapper*>(gManagerTable.managers[kScriptMapperSlot]);
+    return *ManagerAs<ScriptMapper>(kScriptMapperSlot);
 }
 
 ScriptMapper* GetScriptMapperPtr()
 {
-    return static_cast<ScriptMapper*>(gManagerTable.managers[kScriptMapperSlot]);
+    return ManagerAs<ScriptMapper>(kScriptMapperSlot);
 }
 
 MonoManager& GetMonoManager()
 {
-    return *static_cast<MonoManager*>(gManagerTable.managers[kMonoManagerSlot]);
+    return *ManagerAs<MonoManager>(kMonoManagerSlot);
 }
 
 MonoManager* GetMonoManagerPtr()
 {
-    return static_cast<MonoManager*>(gManagerTable.managers[kMonoManagerSlot]);
+    return ManagerAs<MonoManager>(kMonoManagerSlot);
 }
 
 RenderManager& GetRenderManager()
 {
-    return *static_cast<RenderManager*>(gManagerTable.managers[kRenderManagerSlot]);
+    return *ManagerAs<RenderManager>(kRenderManagerSlot);
 }
 
 RenderManager* GetRenderManagerPtr()
 {
-    return static_cast<RenderManager*>(gManagerTable.managers[kRenderManagerSlot]);
+    return ManagerAs<RenderManager>(kRenderManagerSlot);
 }
 
 TimeManager& GetTimeManager()
 {
-    return *static_cast<TimeManager*>(gManagerTable.managers[kTimeManagerSlot]);
+    return *ManagerAs<TimeManager>(kTimeManagerSlot);
 }
 
 TimeManager* GetTimeManagerPtr()
 {
-    return static_cast<TimeManager*>(gManagerTable.managers[kTimeManagerSlot]);
+    return ManagerAs<TimeManager>(kTimeManagerSlot);
 }
 
 AnimationManager& GetAnimationManager()
 {
-    return *static_cast<AnimationManager*>(gManagerTable.managers[kAnimationManagerSlot]);
+    return *ManagerAs<AnimationManager>(kAnimationManagerSlot);
 }
 
 AnimationManager* GetAnimationManagerPtr()
 {
-    return static_cast<AnimationManager*>(gManagerTable.managers[kAnimationManagerSlot]);
+    return ManagerAs<AnimationManager>(kAnimationManagerSlot);
 }
 
 DelayedCallManager& GetDelayedCallManager()
 {
-    return *static_cast<DelayedCallManager*>(gManagerTable.managers[kDelayedCallManagerSlot]);
+    return *ManagerAs<DelayedCallManager>(kDelayedCallManagerSlot);
 }
 
 DelayedCallManager* GetDelayedCallManagerPtr()
 {
-    return static_cast<DelayedCallManager*>(gManagerTable.managers[kDelayedCallManagerSlot]);
+    return ManagerAs<DelayedCallManager>(kDelayedCallManagerSlot);
 }
 
 PhysicsManager& GetPhysicsManager()
 {
-    return *static_cast<PhysicsManager*>(gManagerTable.managers[kPhysicsManagerSlot]);
+    return *ManagerAs<PhysicsManager>(kPhysicsManagerSlot);
 }
 
 PhysicsManager* GetPhysicsManagerPtr()
 {
-    return static_cast<PhysicsManager*>(gManagerTable.managers[kPhysicsManagerSlot]);
+    return ManagerAs<PhysicsManager>(kPhysicsManagerSlot);
 }
 
 BuildSettings& GetBuildSettings()
 {
-    return *static_cast<BuildSettings*>(gManagerTable.managers[kBuildSettingsSlot]);
+    return *ManagerAs<BuildSettings>(kBuildSettingsSlot);
 }
 
 BuildSettings* GetBuildSettingsPtr()
 {
-    return static_cast<BuildSettings*>(gManagerTable.managers[kBuildSettingsSlot]);
+    return ManagerAs<BuildSettings>(kBuildSettingsSlot);
 }
 
 NotificationManager& GetNotificationManager()
 {
-    return *static_cast<NotificationManager*>(gManagerTable.managers[kNotificationManagerSlot]);
+    return *ManagerAs<NotificationManager>(kNotificationManagerSlot);
 }
 
 NotificationManager* GetNotificationManagerPtr()
 {
-    return static_cast<NotificationManager*>(gManagerTable.managers[kNotificationManagerSlot]);
+    return ManagerAs<NotificationManager>(kNotificationManagerSlot);
 }
 
 QualitySettings& GetQualitySettings()
 {
-    return *static_cast<QualitySettings*>(gManagerTable.managers[kQualitySettingsSlot]);
+    return *ManagerAs<QualitySettings>(kQualitySettingsSlot);
 }
 
 QualitySettings* GetQualitySettingsPtr()
 {
-    return static_cast<QualitySettings*>(gManagerTable.managers[kQualitySettingsSlot]);
+    return ManagerAs<QualitySettings>(kQualitySettingsSlot);
 }
 
 ResourceManager& GetResourceManager()
 {
-    return *static_cast<ResourceManager*>(gManagerTable.managers[kResourceManagerSlot]);
+    return *ManagerAs<ResourceManager>(kResourceManagerSlot);
 }
 
 ResourceManager* GetResourceManagerPtr()
 {
-    return static_cast<ResourceManager*>(gManagerTable.managers[kResourceManagerSlot]);
+    return ManagerAs<ResourceManager>(kResourceManagerSlot);
 }
 
 NetworkManager& GetNetworkManager()
 {
-    return *static_cast<NetworkManager*>(gManagerTable.managers[kNetworkManagerSlot]);
+    return *ManagerAs<NetworkManager>(kNetworkManagerSlot);
 }
 
 NetworkManager* GetNetworkManagerPtr()
 {
-    return static_cast<NetworkManager*>(gManagerTable.managers[kNetworkManagerSlot]);
+    return ManagerAs<NetworkManager>(kNetworkManagerSlot);
 }
 
 MasterServerInterface& GetMasterServerInterface()
 {
-    return *static_cast<MasterServerInterface*>(gManagerTable.managers[kMasterServerInterfaceSlot]);
+    return *ManagerAs<MasterServerInterface>(kMasterServerInterfaceSlot);
 }
 
 MasterServerInterface* GetMasterServerInterfacePtr()
 {
-    return static_cast<MasterServerInterface*>(gManagerTable.managers[kMasterServerInterfaceSlot]);
+    return ManagerAs<MasterServerInterface>(kMasterServerInterfaceSlot);
 }
 
 Scene& GetScene()
 {
-    return *static_cast<Scene*>(gManagerTable.managers[kSceneSlot]);
+    return *ManagerAs<Scene>(kSceneSlot);
 }
 
 Scene* GetScenePtr()
 {
-    return static_cast<Scene*>(gManagerTable.managers[kSceneSlot]);
+    return ManagerAs<Scene>(kSceneSlot);
 }
 
 RenderSettings& GetRenderSettings()
 {
-    return *static_cast<RenderSettings*>(gManagerTable.managers[kRenderSettingsSlot]);
+    return *ManagerAs<RenderSettings>(kRenderSettingsSlot);
 }
 
 RenderSettings* GetRenderSettingsPtr()
 {
-    return static_cast<RenderSettings*>(gManagerTable.managers[kRenderSettingsSlot]);
+    return ManagerAs<RenderSettings>(kRenderSettingsSlot);
 }
 
 HaloManager& GetHaloManager()
 {
-    return *static_cast<HaloManager*>(gManagerTable.managers[kHaloManagerSlot]);
+    return *ManagerAs<HaloManager>(kHaloManagerSlot);
 }
 
 HaloManager* GetHaloManagerPtr()
 {
-    return static_cast<HaloManager*>(gManagerTable.managers[kHaloManagerSlot]);
+    return ManagerAs<HaloManager>(kHaloManagerSlot);
 }
 
 LightmapSettings& GetLightmapSettings()
 {
-    return *static_cast<LightmapSettings*>(gManagerTable.managers[kLightmapSettingsSlot]);
+    return *ManagerAs<LightmapSettings>(kLightmapSettingsSlot);
 }
 
 LightmapSettings* GetLightmapSettingsPtr()
 {
-    return static_cast<LightmapSettings*>(gManagerTable.managers[kLightmapSettingsSlot]);
+    return ManagerAs<LightmapSettings>(kLightmapSettingsSlot);
 }

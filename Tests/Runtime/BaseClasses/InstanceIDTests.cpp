@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tests/Runtime/BaseClasses/RegistryFixture.h"
 
-// Runs alone in its own executable so that the process-wide counter starts from its initial value.
-TEST(InstanceIDCounter, StartsAtMinusTwelveAndJumpsAfterTheReset)
+// These run in their own executable: they check process-wide start values (the instance-ID counter, the
+// silent console, the empty class registry). Google Test runs them in the order written.
+TEST(StartUp, ManagerClassIDsStayUnknownWithoutRegisteredClasses)
+{
+    InitializeManagerClassIDs();
+    for (int slot = 0; slot < kManagerCount; ++slot)
+        EXPECT_EQ(GetGameManagerTable().classIDs[slot], -1) << slot;
+    EXPECT_EQ(GetGameManagerPtr(kPlayerSettingsSlot), nullptr);
+}
+
+TEST(StartUp, InstanceIDsStartAtMinusTwelveAndJumpAfterTheReset)
 {
     EnsureClassesRegistered();
     Object* first = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
@@ -20,4 +32,18 @@ TEST(InstanceIDCounter, StartsAtMinusTwelveAndJumpsAfterTheReset)
     EXPECT_EQ(fourth->GetInstanceID(), -10004);
     for (Object* object : {first, second, third, fourth})
         DestroySingleObject(object);
+}
+
+TEST(StartUp, ConsoleStaysSilentUntilThePlayerSettingsAreStored)
+{
+    EnsureClassesRegistered();
+    EXPECT_EQ(GetConsoleOutputFile(), nullptr);
+    GameManager* settings = static_cast<GameManager*>(Produce(ClassID(PlayerSettings), 0, nullptr, kCreateObjectDefault));
+    SetManagerPtrInContext(kInputManagerSlot, settings); // another slot does not count
+    EXPECT_EQ(GetConsoleOutputFile(), nullptr);
+    SetManagerPtrInContext(kInputManagerSlot, nullptr);
+    SetManagerPtrInContext(kPlayerSettingsSlot, settings);
+    EXPECT_NE(GetConsoleOutputFile(), nullptr);
+    DestroySingleObject(settings);
+    EXPECT_EQ(GetGameManagerPtr(kPlayerSettingsSlot), nullptr);
 }

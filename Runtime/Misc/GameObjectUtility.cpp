@@ -1,0 +1,270 @@
+#define OXBEL_LOG_FILE "Runtime/Misc/GameObjectUtility"
+#include "Runtime/Misc/GameObjectUtility.h"
+
+#include <set>
+
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+ScriptComponentHooks gScriptHooks = {};
+TransformHierarchyHooks gHierarchyHooks = {};
+CanRemoveComponentCallback gCanRemoveComponent = nullptr;
+
+const char* kDestroyedTwice =
+    "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+
+void ReportDestroyError(const char* message, int line, int instanceID = 0)
+{
+    ReportLogMessage(message, 0, OXBEL_LOG_FILE, line, kLogModeError, instanceID);
+}
+
+Component* GetTransform(GameObject& gameObject)
+{
+    return FindComponentOfClass(gameObject, ClassID(Transform));
+}
+
+// The game objects of a transform's children, in child order.
+std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
+{
+    std::vector<GameObject*> children;
+    Component* transform = GetTransform(gameObject);
+    if (transform && gHierarchyHooks.getChildGameObjects)
+        gHierarchyHooks.getChildGameObjects(transform, children);
+    return children;
+}
+
+void WillDestroyHierarchy(GameObject& gameObject)
+{
+    gameObject.WillDestroyGameObject();
+    for (GameObject* child : ChildGameObjects(gameObject))
+        WillDestroyHierarchy(*child);
+}
+
+void DestroyHierarchy(GameObject& gameObject)
+{
+    for (GameObject* child : ChildGameObjects(gameObject))
+        DestroyHierarchy(*child);
+    // Collect first: each destroyed component leaves the list walk unaffected.
+    std::vector<Component*> components;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+            components.push_back(component);
+    for (Component* component : components)
+        DestroySingleObject(component);
+    DestroySingleObject(&gameObject);
+}
+
+void DestroyComponentImmediate(Component& component, bool force)
+{
+    if (component.IsScriptBehaviour() && gScriptHooks.isBeingDestroyed && gScriptHooks.isBeingDestroyed(&component))
+    {
+        ReportDestroyError(kDestroyedTwice, 867, component.GetInstanceID());
+        return;
+    }
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject)
+    {
+        component.WillDestroyComponent();
+        DestroySingleObject(&component);
+        return;
+    }
+    if (gameObject->IsDestroying())
+    {
+        ReportDestroyError(kDestroyedTwice, 877, component.GetInstanceID());
+        return;
+    }
+    std::string error;
+    if (!force && gCanRemoveComponent && !gCanRemoveComponent(&component, &error))
+    {
+        ReportLogMessageString(error, 0, OXBEL_LOG_FILE, 884, kLogModeError, component.GetInstanceID());
+        return;
+    }
+    // The callbacks below may destroy the component themselves; look it up again after each.
+    int instanceID = component.GetInstanceID();
+    if (gameObject->IsActive())
+    {
+        component.Deactivate(kDeactivateRemoveComponent);
+        if (InstanceIDToObject(instanceID) != &component)
+            return;
+    }
+    component.WillDestroyComponent();
+    if (InstanceIDToObject(instanceID) != &component)
+        return;
+    gameObject = component.GetGameObjectPtr();
+    int index = gameObject ? gameObject->GetComponentIndex(&component) : -1;
+    if (index == -1)
+        ReportDestroyError("Component Removing internal failure", 922, instanceID);
+    else
+        gameObject->RemoveComponentAtIndex(index);
+    DestroySingleObject(&component);
+}
+} // namespace
+
+void SetScriptComponentHooks(const ScriptComponentHooks* hooks)
+{
+    gScriptHooks = hooks ? *hooks : ScriptComponentHooks{};
+}
+
+void SetTransformHierarchyHooks(const TransformHierarchyHooks* hooks)
+{
+    gHierarchyHooks = hooks ? *hooks : TransformHierarchyHooks{};
+}
+
+void SetCanRemoveComponentCallback(CanRemoveComponentCallback callback)
+{
+    gCanRemoveComponent = callback;
+}
+
+void DestroyObjectImmediate(Object* object, bool force)
+{
+    if (IsImmediateDestructionDisabled())
+    {
+        ReportDestroyError("Destroying object immediately is not permitted during physics trigger and contact "
+                           "callbacks. You must use Destroy instead.",
+                           853, object ? object->GetInstanceID() : 0);
+        return;
+    }
+    if (!object)
+        return;
+    if (object->IsDerivedFrom(ClassID(Component)))
+    {
+        DestroyComponentImmediate(*static_cast<Component*>(object), force);
+        return;
+    }
+    if (object->IsDerivedFrom(ClassID(GameObject)))
+    {
+        GameObject& gameObject = *static_cast<GameObject*>(object);
+        if (gameObject.IsDestroying())
+        {
+            ReportDestroyError(kDestroyedTwice, 937, gameObject.GetInstanceID());
+            return;
+        }
+        DestroyGameObjectHierarchy(gameObject);
+        return;
+    }
+    DestroySingleObject(object);
+}
+
+void DestroyGameObjectHierarchy(GameObject& gameObject)
+{
+    WillDestroyHierarchy(gameObject);
+    Component* transform = GetTransform(gameObject);
+    if (transform && gHierarchyHooks.removeFromParent)
+        gHierarchyHooks.removeFromParent(transform);
+    DestroyHierarchy(gameObject);
+}
+
+void DeleteGameObjectAndComponents(GameObject* gameObject)
+{
+    if (!gameObject)
+        return;
+    LockObjectCreation();
+    GameObject::Container& components = gameObject->GetComponentContainerInternal();
+    for (GameObject::ComponentPair& pair : components)
+    {
+        // Entries that still name an object not in memory are skipped, not loaded.
+        Object* component = pair.second.IsResolved() ? ResolveLazyObjectPointer(pair.second)
+                                                     : InstanceIDToObject(pair.second.GetInstanceID());
+        DestroyObjectAndFree(component);
+    }
+    components.clear();
+    DestroyObjectAndFree(gameObject);
+    UnlockObjectCreation();
+}
+
+std::string DescribeObject(Object* object)
+{
+    if (!object)
+        return "null";
+    std::string type;
+    if (object->IsScriptBehaviour())
+        type = gScriptHooks.scriptClassName ? gScriptHooks.scriptClassName(static_cast<Component*>(object)) : "";
+    else
+        type = "OxbelEngine." + object->GetClassName();
+    return Format("%s (%s)", object->GetName(), type.c_str());
+}
+
+GameObject* FindGameObjectWithTag(int tag)
+{
+    ListHead& list = GetTaggedActiveGameObjects();
+    for (ListNode* node = list.GetNext(); node != &list; node = node->GetNext())
+    {
+        GameObject* gameObject = static_cast<GameObject*>(node->GetData());
+        if (gameObject->GetTag() == tag)
+            return gameObject;
+    }
+    return nullptr;
+}
+
+void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& result)
+{
+    ListHead& list = GetTaggedActiveGameObjects();
+    for (ListNode* node = list.GetNext(); node != &list; node = node->GetNext())
+    {
+        GameObject* gameObject = static_cast<GameObject*>(node->GetData());
+        if (gameObject->GetTag() == tag)
+            result.push_back(gameObject);
+    }
+}
+
+Component* FindMainCamera()
+{
+    const int kMainCameraTag = 5;
+    std::vector<GameObject*> candidates;
+    FindGameObjectsWithTag(kMainCameraTag, candidates);
+    for (GameObject* gameObject : candidates)
+    {
+        Component* camera = FindComponentOfClass(*gameObject, ClassID(Camera));
+        if (camera && static_cast<Behaviour*>(camera)->GetEnabled())
+            return camera;
+    }
+    return nullptr;
+}
+
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, MonoScript* script)
+{
+    if (classID != ClassID(MonoBehaviour))
+        return FindComponentOfClass(gameObject, classID);
+    if (!script || !gScriptHooks.scriptHasClass || !gScriptHooks.scriptHasClass(script))
+        return nullptr;
+    int count = gameObject.GetComponentCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (!IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), ClassID(MonoBehaviour)))
+            continue;
+        Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component && gScriptHooks.componentMatchesScript && gScriptHooks.componentMatchesScript(component, script))
+            return component;
+    }
+    return nullptr;
+}
+
+void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data)
+{
+    std::vector<Object*> gameObjects;
+    FindObjectsOfType(ClassID(GameObject), &gameObjects);
+    std::set<int> activeIDs;
+    for (Object* object : gameObjects)
+        if (static_cast<GameObject*>(object)->IsActive())
+            activeIDs.insert(object->GetInstanceID());
+    for (int instanceID : activeIDs)
+    {
+        GameObject* gameObject = static_cast<GameObject*>(InstanceIDToObject(instanceID));
+        if (gameObject && gameObject->IsActive())
+            gameObject->SendMessageToComponents(message, data);
+    }
+}
+
+MonoBehaviour* DynamicCastMonoBehaviour(Object* object)
+{
+    // Engine classes derive along one single-inheritance chain from Object, so the object's address is the
+    // script component's address; the cast needs no complete type.
+    if (!object || !object->IsDerivedFrom(ClassID(MonoBehaviour)))
+        return nullptr;
+    return static_cast<MonoBehaviour*>(static_cast<void*>(object));
+}
