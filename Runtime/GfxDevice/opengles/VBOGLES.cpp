@@ -525,7 +525,7 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels, int primitiveCoun
         int firstQuad = 0;
         while (quadsLeft > 0)
         {
-            const int quads = std::min(quadsLeft, static_cast<int>(kQuadTableQuads));
+            const int quads = std::min(quadsLeft, kQuadTableQuads);
             if (firstQuad > 0)
             {
                 const void* moved[kShaderChannelCount];

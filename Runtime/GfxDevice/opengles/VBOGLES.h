@@ -55,12 +55,9 @@ private:
 class DynamicGLESVBO : public DynamicVBO
 {
 public:
-    enum
-    {
-        kInitialVertexBytes = 32768,
-        kInitialIndexBytes = 8096,
-        kQuadTableQuads = 16380 // the largest quad count whose indices stay within 16 bits
-    };
+    static constexpr int kInitialVertexBytes = 32768;
+    static constexpr int kInitialIndexBytes = 8096;
+    static constexpr int kQuadTableQuads = 16380; // the largest quad count whose indices stay within 16 bits
 
     DynamicGLESVBO();
     ~DynamicGLESVBO() override;
