@@ -40,6 +40,7 @@ Thread::~Thread()
 void* Thread::RunThreadWrapper(void* self)
 {
     Thread* thread = static_cast<Thread*>(self);
+    thread->m_StartGate.WaitForSignal();
     void* result = thread->m_EntryFunction(thread->m_UserData);
     // Sequentially consistent store: a full barrier, so pollers on other threads see the end.
     thread->m_Running.store(false);
@@ -85,6 +86,7 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize)
 
     if (m_PriorityKind != kNormalPriority)
         ApplyPriority(m_PriorityKind, 84);
+    m_StartGate.Signal();
 }
 
 void Thread::WaitForExit(bool signalQuit)

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "Runtime/Threads/Semaphore.h"
+
 // A worker thread over POSIX threads (entry function, stack size, priority kind, quit request, checked join),
 // and the record of the main thread. A Thread is started and joined by its owner, on the owner's thread.
 class Thread
@@ -65,4 +67,7 @@ private:
     std::atomic<bool> m_Running;
     std::atomic<bool> m_QuitRequested;
     int m_PriorityKind;
+    // Holds the entry function back until Run has read and set the new thread's priority, so a thread that
+    // ends at once cannot make that read fail.
+    Semaphore m_StartGate;
 };

@@ -44,11 +44,12 @@ TEST(Thread, WaitForExitWithQuitStopsALoopingEntry)
     EXPECT_TRUE(thread.IsQuitSignaled());
 }
 
-TEST(Thread, RunsOffTheMainThreadAndMayRunAgain)
+TEST(Thread, RunsOffTheMainThreadAndMayRunAgainWithoutReports)
 {
     LogCapture capture;
     Thread thread;
-    for (int round = 0; round < 2; ++round)
+    // Entries that end at once, many times: the start must never race the priority read.
+    for (int round = 0; round < 50; ++round)
     {
         Record record;
         thread.Run(&RecordThread, &record);
@@ -59,7 +60,7 @@ TEST(Thread, RunsOffTheMainThreadAndMayRunAgain)
         EXPECT_FALSE(thread.IsQuitSignaled()) << "Run clears the quit request";
     }
     EXPECT_TRUE(Thread::IsMainThread());
-    EXPECT_EQ(capture.Count(), 0u);
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
 }
 
 TEST(Thread, EndedButUnjoinedThreadIsReportedOnDestruction)
