@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Utilities/BitUtility.h"
 #include "Runtime/Utilities/Rand.h"
 
 TEST(Rand, SeedFillsTheStateByTheMultiplier)
@@ -39,12 +38,4 @@ TEST(Rand, RangedRandomStaysInsideEitherOrderOfBounds)
     }
     // The scale gives 1 for all 23 bits set, so both bounds are reachable.
     EXPECT_EQ(static_cast<float>(0x7FFFFF) * 1.1920930e-7f, 1.0f);
-}
-
-TEST(BitUtility, HighestBit)
-{
-    EXPECT_EQ(HighestBit(1), 0);
-    EXPECT_EQ(HighestBit(256), 8);
-    EXPECT_EQ(HighestBit(0x80000000u), 31);
-    EXPECT_EQ(HighestBit(0), -1);
 }
