@@ -1,29 +1,115 @@
 #pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Serialize/FileIdentifier.h"
+#include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Threads/Mutex.h"
 
 class Object;
+class ResourceImage;
+class SerializedFile;
 
-// Turns objects stored in serialized files into live objects on demand and keeps the file and local identifier
-// of every persistent object. This is the minimal surface the object registry needs; the loading machinery
-// grows behind it.
+// Knows which live objects came from which serialized file and turns a reference to an object that is not in
+// memory into a loaded object. Keeps the table of open files (streams, opened lazily and reopened on demand)
+// with the file-ID translation each file needs for its references to other files. Abstract: how a file index
+// gets its path is the concrete class's (PathNamePersistentManager). One instance at a time; the constructor
+// installs it as the process-wide one.
 class PersistentManager
 {
 public:
-    virtual ~PersistentManager() = default;
+    struct StreamNameSpace
+    {
+        std::unique_ptr<SerializedFile> stream;
+        std::unique_ptr<ResourceImage> resourceImages[3];
+        int highestID = 0;
+        StreamNameSpace();
+        ~StreamNameSpace();
+        StreamNameSpace(StreamNameSpace&&) noexcept;
+        StreamNameSpace& operator=(StreamNameSpace&&) noexcept;
+    };
 
-    // The object with the instance ID, read from its file when it is not in memory; null when it cannot be.
-    virtual Object* LoadObject(int instanceID);
-    // The same from a thread other than the main thread.
-    virtual Object* LoadObjectThreaded(int instanceID);
-    // True when the ID names an object that can be loaded.
-    virtual bool IsObjectAvailable(int instanceID);
-    // Forgets the file identity of the object (mode 1: the object is being destroyed).
-    virtual void MakeObjectUnpersistent(int instanceID, int mode);
+    explicit PersistentManager(int readCacheCount);
+    virtual ~PersistentManager();
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+    // File index of a path or external reference, created when create is set; -1 when unknown.
+    virtual int InsertFileIdentifier(const FileIdentifier& identifier, bool create) = 0;
+    virtual int InsertPathName(const std::string& path, bool create) = 0;
+    virtual std::string PathIDToPathName(int fileIndex) = 0;
+    virtual FileIdentifier PathIDToFileIdentifier(int fileIndex) = 0;
+
+    void Lock() { m_Mutex.Lock(); }
+    void Unlock() { m_Mutex.Unlock(); }
+
+    // Mapping between stored objects and instance IDs.
+    int InstanceIDForPathAndFileID(const std::string& path, int localIdentifier);
+    std::string PathNameForInstanceID(int instanceID);
+    virtual bool HasPathNameForInstanceID(int instanceID);
+    // Conversions of references while a file is read or written; relative to the file being read.
     virtual int LocalIdentifierToInstanceID(int fileID, int pathID);
     virtual void InstanceIDToLocalIdentifier(int instanceID, int* fileID, int* pathID);
-    // True when the object with the instance ID belongs to a file the manager knows.
-    virtual bool HasPathNameForInstanceID(int instanceID);
+    virtual bool IsObjectAvailable(int instanceID);
+    // -1 when the file cannot be opened or does not hold the object.
+    int GetSerializedClassID(const std::string& path, int localIdentifier);
+    // An empty replacement removes the path's remap; an existing remap (any letter case) is kept.
+    void SetPathRemap(const std::string& path, const std::string& replacement);
+    std::string RemapToAbsolutePath(const std::string& path);
+    // From now on file objects get IDs from 10002 up and run-time objects from -10002 down.
+    void SetupInstanceIDRanges();
+
+    // Streams. Callers hold the lock.
+    StreamNameSpace& GetStreamNameSpace(int fileIndex);
+    SerializedFile* GetSerializedFile(const std::string& path);
+    bool IsStreamLoaded(const std::string& path);
+    // A stream read from memory blocks (a file inside a compressed web stream).
+    bool LoadMemoryBlockStream(const std::string& path, const std::vector<unsigned char*>& blocks, int readOffset,
+                               int byteSize);
+    bool IsFileLoaded(const std::string& path);
+    void UnloadStream(const std::string& path);
+    void UnloadNonDirtyStreams();
+
+    // Reading on the main thread.
+    virtual Object* LoadObject(int instanceID);
+    virtual Object* LoadObjectThreaded(int instanceID);
+    bool ReloadFromDisk(Object* object);
+    // Mode 1 and 2 also mark the object destroyed in its file; every mode forgets its instance ID.
+    virtual void MakeObjectUnpersistent(int instanceID, int mode);
+
+    // Writes objects into a serialized file at path with the binary write transfer (for the data builder).
+    // Objects already mapped to the file keep their local identifiers; others get new ones. References to
+    // objects of other known files become external references; references to unknown objects become null.
+    // The objects become persistent and mapped to the file. False when the file cannot be written.
+    bool WriteFile(const std::string& path, const std::vector<Object*>& objects);
+
+    Remapper& GetRemapper() { return m_Remapper; }
+
+protected:
+    // Appends one stream entry and two empty name-space maps; the concrete class calls it for a new path.
+    void AddStream();
+
+private:
+    void SetupStreamNameSpace(int fileIndex);
+    void ClearNameSpace(int fileIndex);
+    int GlobalToLocalFileID(int activeFile, int globalFile);
+
+    std::vector<StreamNameSpace> m_Streams;
+    std::vector<std::map<int, int>> m_GlobalToLocalNameSpace;
+    std::vector<std::map<int, int>> m_LocalToGlobalNameSpace;
+    Remapper m_Remapper;
+    std::vector<std::pair<std::string, std::string>> m_PathRemap;
+    int m_ReadCacheCount;
+    std::deque<int> m_ActiveNameSpace;
+    std::set<std::string> m_LoadedMemoryPaths;
+    Mutex m_Mutex;
+    Mutex m_MemoryPathsMutex;
 };
 
-// The current persistent manager, null before the engine opens one.
+// The current persistent manager, null before the engine opens one and after it is deleted.
 PersistentManager* GetPersistentManagerPtr();
-void SetPersistentManager(PersistentManager* manager);
+PersistentManager& GetPersistentManager();
