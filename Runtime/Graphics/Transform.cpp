@@ -1,3 +1,884 @@
+#define OXBEL_LOG_FILE "Runtime/Graphics/Transform"
 #include "Runtime/Graphics/Transform.h"
 
+#include <cstring>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/Math/Matrix3x3f.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
 OXBEL_IMPLEMENT_CLASS(Transform)
+
+namespace
+{
+// Every stored field of a transform is a plain editable value.
+const int kTransformFieldMetaFlags = 0x800;
+// Children are strong references (followed when collecting); a father outside a cloned set becomes null.
+const int kChildrenMetaFlags = 0x10000 | kStrongPPtrMask | 0x20 | kHideInEditorMask;
+const int kFatherMetaFlags = 0x10000 | kClearIfNotInMapMask | kHideInEditorMask;
+// Bit of the supported-message mask: some component of the game object listens to "OnTransformChanged".
+const uint32_t kSupportsTransformChanged = 8;
+
+// Ancestor chains are short; deeper ones spill into the heap.
+class TransformChain
+{
+public:
+    // this transform first, then its ancestors up to the root
+    explicit TransformChain(const Transform* start)
+    {
+        for (const Transform* t = start; t; t = t->GetParent())
+            Push(t);
+    }
+    size_t Size() const { return m_Size; }
+    const Transform* operator[](size_t i) const { return i < kInline ? m_Inline[i] : m_Spill[i - kInline]; }
+
+private:
+    static constexpr size_t kInline = 32;
+    void Push(const Transform* t)
+    {
+        if (m_Size < kInline)
+            m_Inline[m_Size] = t;
+        else
+            m_Spill.push_back(t);
+        ++m_Size;
+    }
+    const Transform* m_Inline[kInline];
+    std::vector<const Transform*> m_Spill;
+    size_t m_Size = 0;
+};
+
+void SetLocalMatrix(Matrix4x4f& m, const Transform& t)
+{
+    if (t.GetScaleKind() == kNoScaleTransform)
+        m.SetTR(t.GetLocalPosition(), t.GetLocalRotation());
+    else
+        m.SetTRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
+}
+
+// One process-wide nesting counter: path lookups recurse per segment and per "..".
+int s_FindTransformDepth = 0;
+const int kMaxFindTransformDepth = 2000;
+
+struct FindDepthGuard
+{
+    FindDepthGuard() { ++s_FindTransformDepth; }
+    ~FindDepthGuard() { --s_FindTransformDepth; }
+};
+} // namespace
+
+Transform::Transform(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Super(allocator, mode),
+      m_ScaleKind(kNoScaleTransform),
+      m_Children(TransformChildAllocator<LazyObjectPtr>(allocator)),
+      m_WorldMatrixCacheType(kNoScaleTransform),
+      m_WorldMatrixCacheChainKind(kNoScaleTransform),
+      m_WorldMatrixCacheValid(false)
+{
+    m_LocalScale = Vector3f::one;
+    m_WorldMatrixCache.SetIdentity();
+}
+
+Transform::~Transform()
+{
+}
+
+// ---- Local values -------------------------------------------------------------------------------------------
+
+void Transform::UpdateScaleKind()
+{
+    const float kTolerance = 0.0001F;
+    const Vector3f& s = m_LocalScale;
+    if (Abs(s.x - s.y) < kTolerance && Abs(s.y - s.z) < kTolerance)
+    {
+        if (Abs(s.x - 1.0F) < kTolerance)
+            m_ScaleKind = kNoScaleTransform;
+        else if (s.x > 0.0F)
+            m_ScaleKind = kUniformScaleTransform;
+        else
+            m_ScaleKind = kNonUniformScaleTransform | kOddNegativeScaleTransform;
+    }
+    else if (s.x <= 0.0F || s.y <= 0.0F || s.z <= 0.0F)
+        m_ScaleKind = kNonUniformScaleTransform | kOddNegativeScaleTransform;
+    else
+        m_ScaleKind = kNonUniformScaleTransform;
+}
+
+void Transform::SetLocalPosition(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& rotation)
+{
+    m_LocalRotation = NormalizeSafe(rotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetLocalRotationUnnormalized(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& degrees)
+{
+    float toRadians = Deg2Rad(1.0F);
+    SetLocalRotation(EulerToQuaternion(degrees * toRadians));
+}
+
+Vector3f Transform::GetLocalEulerAngles() const
+{
+    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * Rad2Deg(1.0F);
+}
+
+void Transform::SetLocalScale(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    UpdateScaleKind();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    m_LocalPosition = position;
+    m_LocalRotation = NormalizeSafe(rotation);
+    m_LocalScale = scale;
+    UpdateScaleKind();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+// ---- World values -------------------------------------------------------------------------------------------
+
+Vector3f Transform::GetPosition() const
+{
+    Vector3f p = m_LocalPosition;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+    return p;
+}
+
+Quaternionf Transform::GetRotation() const
+{
+    Quaternionf q = m_LocalRotation;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+        q = a->m_LocalRotation * q;
+    return q;
+}
+
+void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    Vector3f p = m_LocalPosition;
+    Quaternionf q = m_LocalRotation;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+    {
+        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+        q = a->m_LocalRotation * q;
+    }
+    position = p;
+    rotation = q;
+}
+
+void Transform::SetLocalPositionNoMessage(const Vector3f& position)
+{
+    Transform* parent = GetParent();
+    m_LocalPosition = parent ? parent->InverseTransformPoint(position) : position;
+}
+
+Quaternionf Transform::WorldToLocalRotation(const Quaternionf& worldRotation) const
+{
+    Transform* parent = GetParent();
+    if (!parent)
+        return NormalizeSafe(worldRotation);
+    return NormalizeSafe(QuaternionConjugate(parent->GetRotation()) * worldRotation);
+}
+
+void Transform::SetPosition(const Vector3f& position)
+{
+    SetLocalPositionNoMessage(position);
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetRotation(const Quaternionf& rotation)
+{
+    SetLocalRotationUnnormalized(WorldToLocalRotation(rotation));
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetLocalPositionNoMessage(position);
+    m_LocalRotation = WorldToLocalRotation(rotation);
+    SendTransformChanged(kPositionChanged | kRotationChanged);
+}
+
+void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetLocalPositionNoMessage(position);
+    m_LocalRotation = WorldToLocalRotation(rotation);
+    // No message, but the cached matrices below must not survive the move.
+    InvalidateTransformCache();
+}
+
+void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale)
+{
+    m_LocalScale = Vector3f::one;
+    Matrix3x3f inverse = GetWorldRotationAndScale();
+    inverse.Invert();
+    Matrix3x3f local = inverse * worldRotationAndScale;
+    m_LocalScale = Vector3f(local.Get(0, 0), local.Get(1, 1), local.Get(2, 2));
+    UpdateScaleKind();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::RotateAround(const Vector3f& worldAxis, float angle)
+{
+    Vector3f axis = InverseTransformDirection(worldAxis);
+    if (SqrMagnitude(axis) <= Vector3f::epsilon)
+        return;
+    Quaternionf q = AxisAngleToQuaternion(NormalizeVector3(axis), angle);
+    m_LocalRotation = QuaternionNormalize(m_LocalRotation * q);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::RotateAroundLocal(const Vector3f& parentSpaceAxis, float angle)
+{
+    if (SqrMagnitude(parentSpaceAxis) <= Vector3f::epsilon)
+        return;
+    Quaternionf q = AxisAngleToQuaternion(NormalizeVector3(parentSpaceAxis), angle);
+    m_LocalRotation = QuaternionNormalize(q * m_LocalRotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const
+{
+    Vector3f p = point;
+    for (const Transform* a = this; a; a = a->GetParent())
+        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+    return p;
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    // From the root down: undo each level's position, rotation and scale in turn.
+    TransformChain chain(this);
+    Vector3f p = point;
+    for (size_t i = chain.Size(); i-- > 0;)
+    {
+        const Transform* t = chain[i];
+        p = RotateVectorByQuaternion(QuaternionConjugate(t->m_LocalRotation), p - t->m_LocalPosition);
+        if (t->m_ScaleKind != kNoScaleTransform)
+            p = Scale(p, SafeReciprocal(t->m_LocalScale));
+    }
+    return p;
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuaternion(GetRotation(), direction);
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuaternion(QuaternionConjugate(GetRotation()), direction);
+}
+
+// ---- Matrices -----------------------------------------------------------------------------------------------
+
+int Transform::FinishTransformType(int chainKind) const
+{
+    int type = chainKind;
+    if (type & kNonUniformScaleTransform)
+        type &= ~kUniformScaleTransform;
+    if ((type & kOddNegativeScaleTransform) && !CheckOddNegativeScale())
+        type &= ~kOddNegativeScaleTransform;
+    return type;
+}
+
+bool Transform::CheckOddNegativeScale() const
+{
+    Vector3f scale = GetWorldScaleLossy();
+    int negatives = (scale.x < 0.0F) + (scale.y < 0.0F) + (scale.z < 0.0F);
+    return (negatives & 1) != 0;
+}
+
+int Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
+{
+    if (!m_WorldMatrixCacheValid)
+    {
+        // Build on the nearest valid cache above: after a root moves, each node then costs one product.
+        const Transform* inlineStale[16];
+        std::vector<const Transform*> spilledStale;
+        size_t staleCount = 0;
+        const Transform* base = this;
+        for (; base && !base->m_WorldMatrixCacheValid; base = base->GetParent())
+        {
+            if (staleCount < 16)
+                inlineStale[staleCount] = base;
+            else
+                spilledStale.push_back(base);
+            ++staleCount;
+        }
+
+        Matrix4x4f world;
+        int chainKind = 0;
+        if (base)
+        {
+            world = base->m_WorldMatrixCache;
+            chainKind = base->m_WorldMatrixCacheChainKind;
+        }
+        else
+            world.SetIdentity();
+
+        for (size_t i = staleCount; i-- > 0;)
+        {
+            Transform* t = const_cast<Transform*>(i < 16 ? inlineStale[i] : spilledStale[i - 16]);
+            Matrix4x4f local;
+            SetLocalMatrix(local, *t);
+            MultiplyMatrices4x4(&t->m_WorldMatrixCache, &world, &local);
+            world = t->m_WorldMatrixCache;
+            chainKind |= t->m_ScaleKind;
+            t->m_WorldMatrixCacheChainKind = chainKind;
+            t->m_WorldMatrixCacheType = t->FinishTransformType(chainKind);
+            t->m_WorldMatrixCacheValid = true;
+        }
+    }
+    out = m_WorldMatrixCache;
+    return m_WorldMatrixCacheType;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrix()
+{
+    Matrix4x4f m;
+    GetLocalToWorldMatrix(m);
+    return m;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f m;
+    m.SetTR(position, rotation);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f m;
+    m.SetTRInverse(position, rotation);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    TransformChain chain(this);
+    Matrix4x4f world;
+    world.SetIdentity();
+    for (size_t i = chain.Size(); i-- > 0;)
+    {
+        const Transform* t = chain[i];
+        Matrix4x4f level;
+        level.SetTRInverse(t->m_LocalPosition, t->m_LocalRotation);
+        if (t->m_ScaleKind != kNoScaleTransform)
+        {
+            Matrix4x4f scale, scaled;
+            scale.SetScale(SafeReciprocal(t->m_LocalScale));
+            MultiplyMatrices4x4(&scaled, &scale, &level);
+            level = scaled;
+        }
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&product, &level, &world);
+        world = product;
+    }
+    return world;
+}
+
+int Transform::CalculateTransformNoScale(Matrix4x4f& out) const
+{
+    Vector3f p = m_LocalPosition;
+    Quaternionf q = m_LocalRotation;
+    int chainKind = m_ScaleKind;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+    {
+        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+        q = a->m_LocalRotation * q;
+        chainKind |= a->m_ScaleKind;
+    }
+    out.SetTR(p, q);
+    return FinishTransformType(chainKind);
+}
+
+int Transform::CalculateTransformWithUniformScale(Matrix4x4f& out, float& uniformScale) const
+{
+    Matrix4x4f world;
+    SetLocalMatrix(world, *this);
+    int chainKind = m_ScaleKind;
+    float scale = m_LocalScale.x;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+    {
+        Matrix4x4f local, product;
+        SetLocalMatrix(local, *a);
+        MultiplyMatrices4x4(&product, &local, &world);
+        world = product;
+        chainKind |= a->m_ScaleKind;
+        scale *= a->m_LocalScale.x;
+    }
+    if (!(chainKind & kNonUniformScaleTransform))
+    {
+        out = world;
+        uniformScale = scale;
+        return chainKind;
+    }
+    out = GetLocalToWorldMatrixNoScale();
+    uniformScale = 1.0F;
+    return FinishTransformType(chainKind);
+}
+
+int Transform::CalculateNonUniformScaleMatrix(Matrix4x4f& out)
+{
+    Matrix4x4f world;
+    int type = GetLocalToWorldMatrix(world);
+    if (!(type & kNonUniformScaleTransform))
+    {
+        out.SetIdentity();
+        return type;
+    }
+    Matrix4x4f inverse = GetWorldToLocalMatrixNoScale();
+    MultiplyMatrices4x4(&out, &inverse, &world);
+    out.SetPosition(Vector3f::zero);
+    return type;
+}
+
+int Transform::CalculateScaleMatrix(Matrix4x4f& out)
+{
+    Matrix4x4f world;
+    int type = GetLocalToWorldMatrix(world);
+    if (!(type & (kUniformScaleTransform | kNonUniformScaleTransform)))
+    {
+        out.SetIdentity();
+        return type;
+    }
+    Matrix4x4f inverse = GetWorldToLocalMatrixNoScale();
+    MultiplyMatrices4x4(&out, &inverse, &world);
+    out.SetPosition(Vector3f::zero);
+    return type;
+}
+
+Matrix3x3f Transform::GetWorldRotationAndScale() const
+{
+    TransformChain chain(this);
+    Matrix3x3f rs;
+    rs.SetIdentity();
+    for (size_t i = chain.Size(); i-- > 0;)
+    {
+        const Transform* t = chain[i];
+        Matrix3x3f rotation, scale;
+        QuaternionToMatrix(t->m_LocalRotation, rotation);
+        scale.SetScale(t->m_LocalScale);
+        rs = rs * rotation * scale;
+    }
+    return rs;
+}
+
+Matrix3x3f Transform::GetWorldScale() const
+{
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix(QuaternionConjugate(GetRotation()), inverseRotation);
+    return inverseRotation * GetWorldRotationAndScale();
+}
+
+Vector3f Transform::GetWorldScaleLossy() const
+{
+    Matrix3x3f scale = GetWorldScale();
+    return Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+}
+
+// ---- Hierarchy ----------------------------------------------------------------------------------------------
+
+Transform* Transform::GetParent() const
+{
+    if (m_Father.IsNull())
+        return nullptr;
+    if (m_Father.IsResolved())
+        return reinterpret_cast<Transform*>(m_Father.GetWord());
+    return ResolveLazyObjectPointer<Transform>(m_Father);
+}
+
+Transform* Transform::ResolveChild(size_t index)
+{
+    LazyObjectPtr& child = m_Children[index];
+    if (child.IsResolved())
+        return reinterpret_cast<Transform*>(child.GetWord());
+    return ResolveLazyObjectPointer<Transform>(child);
+}
+
+Transform* Transform::GetChild(int index)
+{
+    RETURN_IF(index < 0 || index >= GetChildrenCount(), nullptr,
+              "Transform child index %d out of bounds: the transform has %d children", index, GetChildrenCount());
+    return ResolveChild(static_cast<size_t>(index));
+}
+
+int Transform::FindChild(const Transform* child)
+{
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (ResolveChild(i) == child)
+            return static_cast<int>(i);
+    return GetChildrenCount();
+}
+
+Transform* Transform::GetRoot()
+{
+    Transform* root = this;
+    while (Transform* parent = root->GetParent())
+        root = parent;
+    return root;
+}
+
+int Transform::GetDepth() const
+{
+    int depth = 0;
+    for (const Transform* a = GetParent(); a; a = a->GetParent())
+        ++depth;
+    return depth;
+}
+
+bool Transform::IsChildOrSameTransform(const Transform* other) const
+{
+    for (const Transform* t = this; t; t = t->GetParent())
+        if (t == other)
+            return true;
+    return false;
+}
+
+void Transform::RemoveFromParent()
+{
+    Transform* parent = GetParent();
+    if (!parent)
+        return;
+    ChildList& siblings = parent->m_Children;
+    // Hierarchies are usually torn down from the end: the last child goes in constant time.
+    if (!siblings.empty() && parent->ResolveChild(siblings.size() - 1) == this)
+    {
+        siblings.pop_back();
+        return;
+    }
+    int index = parent->FindChild(this);
+    if (index < parent->GetChildrenCount())
+        siblings.erase(siblings.begin() + index);
+}
+
+bool Transform::SetParent(Transform* newParent, int flags)
+{
+    if (newParent && newParent->IsChildOrSameTransform(this))
+        return false;
+
+    Vector3f worldPosition;
+    Quaternionf worldRotation;
+    GetPositionAndRotation(worldPosition, worldRotation);
+    Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+
+    RemoveFromParent();
+    if (newParent)
+        newParent->m_Children.push_back(LazyObjectPtr(this));
+    m_Father.SetObject(newParent);
+
+    if (flags & kWorldPositionStays)
+    {
+        SetRotation(worldRotation);
+        SetPosition(worldPosition);
+        SetWorldRotationAndScale(worldRotationAndScale);
+        SendTransformChanged(kParentingChanged);
+    }
+    else
+        SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged | kParentingChanged);
+
+    InvalidateTransformCache();
+    return true;
+}
+
+void Transform::InvalidateTransformCache()
+{
+    m_WorldMatrixCacheValid = false;
+    if (m_Children.empty())
+        return;
+    // Iterative: hierarchies from files may be deep.
+    std::vector<Transform*> pending(1, this);
+    while (!pending.empty())
+    {
+        Transform* t = pending.back();
+        pending.pop_back();
+        t->m_WorldMatrixCacheValid = false;
+        for (size_t i = 0; i < t->m_Children.size(); ++i)
+            if (Transform* child = t->ResolveChild(i))
+                pending.push_back(child);
+    }
+}
+
+// ---- Path lookup --------------------------------------------------------------------------------------------
+
+Transform* Transform::FindTransformByPath(Transform* transform, const char* path)
+{
+    FindDepthGuard guard;
+    if (s_FindTransformDepth > kMaxFindTransformDepth || !transform || !path)
+        return nullptr;
+
+    if (path[0] == '/')
+        return FindActiveTransformWithPath(path);
+
+    const char* slash = std::strchr(path, '/');
+    size_t segmentLength = slash ? static_cast<size_t>(slash - path) : std::strlen(path);
+
+    if (path[0] == '.' && path[1] == '.' && (path[2] == '/' || path[2] == '\0'))
+    {
+        Transform* parent = transform->GetParent();
+        if (!parent || path[2] == '\0')
+            return parent;
+        return FindTransformByPath(parent, path + 3);
+    }
+
+    for (size_t i = 0; i < transform->m_Children.size(); ++i)
+    {
+        Transform* child = transform->ResolveChild(i);
+        if (!child)
+            continue;
+        const char* name = child->GetName();
+        if (std::strlen(name) != segmentLength || std::memcmp(name, path, segmentLength) != 0)
+            continue;
+        // The first child of that name decides, even when the rest of the path fails below it.
+        if (!slash)
+            return child;
+        return FindTransformByPath(child, slash + 1);
+    }
+    return nullptr;
+}
+
+namespace
+{
+// The path below one game object (FindActiveTransformWithPath): its name must open the path.
+Transform* FindTransformUnderGameObject(GameObject& gameObject, const char* path, bool rootsOnly)
+{
+    const char* name = gameObject.GetName();
+    size_t nameLength = std::strlen(name);
+    if (std::strncmp(path, name, nameLength) != 0)
+        return nullptr;
+    const char* rest = path + nameLength;
+    if (*rest == '/')
+        ++rest;
+    else if (*rest != '\0')
+        return nullptr;
+
+    Transform* transform = FindComponentOfClass<Transform>(gameObject);
+    if (!transform || (rootsOnly && transform->GetParent()))
+        return nullptr;
+    if (*rest == '\0' && transform->IsActive())
+        return transform;
+    Transform* found = Transform::FindTransformByPath(transform, rest);
+    return found && found->IsActive() ? found : nullptr;
+}
+
+Transform* FindInActiveList(ListHead& list, const char* path, bool rootsOnly)
+{
+    for (ListNode* node = list.GetNext(); node != &list; node = node->GetNext())
+    {
+        GameObject* gameObject = static_cast<GameObject*>(node->GetData());
+        if (Transform* found = FindTransformUnderGameObject(*gameObject, path, rootsOnly))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+Transform* FindActiveTransformWithPath(const char* path)
+{
+    if (!path)
+        return nullptr;
+    bool rootsOnly = path[0] == '/';
+    if (rootsOnly)
+        ++path;
+    if (path[0] == '\0')
+        return nullptr;
+    if (Transform* found = FindInActiveList(GetTaggedActiveGameObjects(), path, rootsOnly))
+        return found;
+    return FindInActiveList(GetUntaggedActiveGameObjects(), path, rootsOnly);
+}
+
+// ---- Change messages ----------------------------------------------------------------------------------------
+
+namespace
+{
+void NotifyTransformChanged(Transform& transform, int mask)
+{
+    GameObject* gameObject = transform.GetGameObjectPtr();
+    if (!gameObject)
+        return;
+    uint32_t supported = gameObject->GetSupportedMessages();
+    if (supported == 0xFFFFFFFFu)
+        supported = gameObject->CalculateSupportedMessages();
+    if (supported & kSupportsTransformChanged)
+    {
+        MessageData data = MessageData::FromInt(mask, kMessageParameterInt);
+        gameObject->SendMessageToComponents(kOnTransformChanged, data);
+    }
+}
+} // namespace
+
+void Transform::SendTransformChanged(int mask)
+{
+    m_WorldMatrixCacheValid = false;
+    NotifyTransformChanged(*this, mask);
+    if (m_Children.empty())
+        return;
+
+    // Pre-order over the subtree with an explicit stack (hierarchies from files may be deep): each descendant
+    // hears its ancestor's bits plus "position changed".
+    struct Pending
+    {
+        Transform* transform;
+        int mask;
+    };
+    std::vector<Pending> pending;
+    for (size_t i = m_Children.size(); i-- > 0;)
+        if (Transform* child = ResolveChild(i))
+            pending.push_back(Pending{child, mask | kPositionChanged});
+    while (!pending.empty())
+    {
+        Pending current = pending.back();
+        pending.pop_back();
+        Transform& t = *current.transform;
+        t.m_WorldMatrixCacheValid = false;
+        NotifyTransformChanged(t, current.mask);
+        for (size_t i = t.m_Children.size(); i-- > 0;)
+            if (Transform* child = t.ResolveChild(i))
+                pending.push_back(Pending{child, current.mask | kPositionChanged});
+    }
+}
+
+int Transform::GetSupportedMessages()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject && gameObject->WillHandleMessage(kOnTransformChanged) ? kSupportsTransformChanged : 0;
+}
+
+void Transform::BroadcastMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SendMessageToComponents(message, data);
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = ResolveChild(i))
+            child->BroadcastMessageToHierarchy(message, data);
+}
+
+// ---- Life cycle and loading ---------------------------------------------------------------------------------
+
+void Transform::Reset()
+{
+    Super::Reset();
+    m_LocalRotation = Quaternionf::identity();
+    m_LocalPosition = Vector3f::zero;
+    m_LocalScale = Vector3f::one;
+    UpdateScaleKind();
+}
+
+void Transform::DidLoad(int mode)
+{
+    Super::DidLoad(mode);
+    InvalidateTransformCache();
+    // Objects integrated by the loader announce nothing: loading sends no change messages.
+    if ((mode & 1) == 0)
+    {
+        SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+        UpdateScaleKind();
+    }
+}
+
+void Transform::CheckConsistency()
+{
+    Super::CheckConsistency();
+    float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                         &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                         &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
+    for (float* value : values)
+        *value = ZeroIfNotFinite(*value);
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+    UpdateScaleKind();
+
+    Transform* father = GetParent();
+    if (father && father->FindChild(this) == father->GetChildrenCount())
+        father->m_Children.push_back(LazyObjectPtr(this));
+
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = ResolveChild(i);
+        if (!child)
+        {
+            ReportLogMessage("CheckConsistency: Transform child can't be loaded", 0, OXBEL_LOG_FILE, 1162,
+                             kLogModeError, GetInstanceID());
+            m_Children.erase(m_Children.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (child->GetParent() != this)
+        {
+            ReportLogMessage("CheckConsistency: Transform child has another parent", 0, OXBEL_LOG_FILE, 1184,
+                             kLogModeError, child->GetInstanceID());
+            m_Children.erase(m_Children.begin() + static_cast<long>(i));
+            continue;
+        }
+        ++i;
+    }
+    InvalidateTransformCache();
+}
+
+template <class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kTransformFieldMetaFlags);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kTransformFieldMetaFlags);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", kTransformFieldMetaFlags);
+
+    // The links are lazy words in memory and references in streams.
+    std::vector<PPtr<Transform>> children;
+    PPtr<Transform> father;
+    if (!transfer.IsReading())
+    {
+        children.reserve(m_Children.size());
+        for (const LazyObjectPtr& child : m_Children)
+            children.push_back(PPtr<Transform>::FromInstanceID(child.GetInstanceID()));
+        father.SetInstanceID(m_Father.GetInstanceID());
+    }
+    transfer.Transfer(children, "m_Children", kChildrenMetaFlags);
+    transfer.Transfer(father, "m_Father", kFatherMetaFlags);
+
+    if (transfer.IsReading())
+    {
+        ChildList loaded(m_Children.get_allocator());
+        loaded.reserve(children.size());
+        for (const PPtr<Transform>& child : children)
+        {
+            LazyObjectPtr word;
+            word.SetInstanceID(child.GetInstanceID());
+            loaded.push_back(word);
+        }
+        m_Children.swap(loaded);
+        m_Father.SetInstanceID(father.GetInstanceID());
+    }
+    else if (transfer.IsRemapPPtrTransfer())
+    {
+        // Keep resolved pointers where the reference did not change.
+        for (size_t i = 0; i < m_Children.size() && i < children.size(); ++i)
+            if (children[i].GetInstanceID() != m_Children[i].GetInstanceID())
+                m_Children[i].SetInstanceID(children[i].GetInstanceID());
+        if (father.GetInstanceID() != m_Father.GetInstanceID())
+            m_Father.SetInstanceID(father.GetInstanceID());
+    }
+    UpdateScaleKind();
+}
+
