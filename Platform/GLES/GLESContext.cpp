@@ -196,6 +196,10 @@ bool GLESContext::ReadScreenPixels(int x, int y, int width, int height, std::vec
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > m_Impl->width || y + height > m_Impl->height)
         return false;
     GLESFunctions& gl = GetRealGLES();
+    // Errors left by earlier calls must not fail this read.
+    for (int i = 0; i < 16 && gl.GetError() != gl::NO_ERROR; ++i)
+    {
+    }
     GLint previous = 0;
     gl.GetIntegerv(gl::FRAMEBUFFER_BINDING_OES, &previous);
     gl.BindFramebufferOES(gl::FRAMEBUFFER_OES, GetScreenFramebuffer());

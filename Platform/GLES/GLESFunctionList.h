@@ -118,4 +118,8 @@
     X(void, DeleteVertexArraysOES, (GLsizei n, const GLuint* arrays), (n, arrays))                                 \
     X(void, GenVertexArraysOES, (GLsizei n, GLuint * arrays), (n, arrays))                                         \
     X(void, DiscardFramebufferEXT, (GLenum target, GLsizei numAttachments, const GLenum* attachments),            \
-      (target, numAttachments, attachments))
+      (target, numAttachments, attachments))                                                                       \
+    X(void, RenderbufferStorageMultisampleAPPLE,                                                                   \
+      (GLenum target, GLsizei samples, GLenum internalformat, GLsizei width, GLsizei height),                     \
+      (target, samples, internalformat, width, height))                                                            \
+    X(void, ResolveMultisampleFramebufferAPPLE, (), ())

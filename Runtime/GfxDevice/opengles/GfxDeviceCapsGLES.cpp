@@ -63,6 +63,35 @@ void ProbeRenderTextureFormats(GfxCaps& caps)
     gl.Disable(gl::TEXTURE_2D);
 }
 
+void ClearGLErrors(GLESFunctions& gl)
+{
+    for (int i = 0; i < 16 && gl.GetError() != gl::NO_ERROR; ++i)
+    {
+    }
+}
+
+// Some drivers list the vertex-array-object extension for ES 1 without dispatching its entry points there (Mesa's
+// ES 1 contexts answer them with GL_INVALID_OPERATION and no name), so the extension is also tried once.
+bool VertexArraysWork()
+{
+    GLESFunctions& gl = GetGLES();
+    if (!gl.BindVertexArrayOES || !gl.GenVertexArraysOES || !gl.DeleteVertexArraysOES)
+        return false;
+    ClearGLErrors(gl);
+    GLuint array = 0;
+    gl.GenVertexArraysOES(1, &array);
+    bool works = array != 0 && gl.GetError() == gl::NO_ERROR;
+    if (works)
+    {
+        gl.BindVertexArrayOES(array);
+        gl.BindVertexArrayOES(0);
+        works = gl.GetError() == gl::NO_ERROR;
+        gl.DeleteVertexArraysOES(1, &array);
+    }
+    ClearGLErrors(gl);
+    return works;
+}
+
 void ProbeCaps(GfxCaps& caps)
 {
     GLESFunctions& gl = GetGLES();
@@ -121,8 +150,7 @@ void ProbeCaps(GfxCaps& caps)
     ProbeRenderTextureFormats(caps);
 
     caps.hasRenderToTexture = true;
-    caps.hasVertexArrayObject = IsGLExtensionSupported("GL_OES_vertex_array_object") && gl.BindVertexArrayOES &&
-                                gl.GenVertexArraysOES && gl.DeleteVertexArraysOES;
+    caps.hasVertexArrayObject = IsGLExtensionSupported("GL_OES_vertex_array_object") && VertexArraysWork();
     caps.hasCubeMap = false;
     caps.has3DTexture = false;
     caps.npotRT = 1;

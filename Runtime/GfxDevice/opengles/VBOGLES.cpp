@@ -299,9 +299,11 @@ void GLESVBO::DrawCustomIndexed(const ChannelAssigns& channels, const void* indi
                     m_VertexArrays[key] = array;
                     gl.BindVertexArrayOES(array);
                     state.enabledArrays = 0; // a new vertex-array object starts with every array off
+                    usesVertexArray = true;
                 }
             }
-            usesVertexArray = true;
+            if (!needsSetup)
+                usesVertexArray = true;
         }
         else
             gl.BindVertexArrayOES(0);
