@@ -4,6 +4,8 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/RemapFunctorVectorMap.h"
+#include "Runtime/Serialize/TransferLazyObjectPtr.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 
 namespace
@@ -34,7 +36,58 @@ public:
     PPtr<NamedObject> m_Cleared;
     PPtr<NamedObject> m_Kept;
 };
+
+struct LazyHolder
+{
+    LazyObjectPtr m_GameObject;
+    static const char* GetTypeString() { return "LazyHolder"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferLazyObjectPtr(transfer, m_GameObject, "m_GameObject", "PPtr<GameObject>", kStrongPPtrMask);
+    }
+};
+
+struct RemapTo : GenerateIDFunctor
+{
+    int GenerateID(int, int) override { return 40; }
+};
 } // namespace
+
+TEST(Remap, LazyObjectPointerTransfersAsReference)
+{
+    TextAsset* target = CreateTestObject<TextAsset>();
+    LazyHolder holder;
+    holder.m_GameObject.SetObject(target);
+    BlockMemoryCacher cache;
+    BinaryWriteTransfer writer;
+    writer.SetupWrite(cache);
+    writer.Transfer(holder, "Base");
+    EXPECT_EQ(writer.CompleteWriting(), 8);
+
+    LazyHolder copy;
+    BinaryReadTransfer reader;
+    reader.SetupRead(cache, 0, 8);
+    reader.Transfer(copy, "Base");
+    reader.EndRead();
+    EXPECT_FALSE(copy.m_GameObject.IsResolved());
+    EXPECT_EQ(copy.m_GameObject.GetInstanceID(), target->GetInstanceID());
+
+    RemapTo functor;
+    PPtrRemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    remap.Transfer(holder, "Base");
+    EXPECT_EQ(holder.m_GameObject.GetInstanceID(), 40);
+    EXPECT_EQ(holder.m_GameObject.GetWord(), 41U);
+
+    TypeTree tree;
+    TypeTreeTransfer typeTree(tree, 0, &holder, sizeof(holder));
+    typeTree.Transfer(holder, "Base");
+    ASSERT_EQ(tree.m_Children.size(), 1U);
+    EXPECT_EQ(tree.m_Children.front().m_Type, "PPtr<GameObject>");
+    EXPECT_EQ(tree.m_Children.front().m_ByteSize, 8);
+    DestroySingleObject(target);
+}
 
 TEST(Remap, CollectorFollowsStrongReferencesOncePerObject)
 {
