@@ -35,6 +35,10 @@ struct GLESContext::Impl
         {
             SDL_DestroyWindow(window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // With no other SDL subsystem left (audio may still use SDL), shut SDL down fully so its
+            // desktop-bus connection is released too.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+                SDL_Quit();
         }
     }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Platform/GLES/GLESContext.h"
 #include "Platform/GLES/GLESFunctions.h"
 
@@ -50,4 +52,22 @@ TEST(GLESContext, BadSizeIsRefusedWithAReason)
     std::string error;
     EXPECT_EQ(GLESContext::CreateHeadless(0, 16, &error), nullptr);
     EXPECT_NE(error.find("framebuffer size 0x16"), std::string::npos) << error;
+}
+
+TEST(GLESContext, WindowedContextDrawsWhenADisplayExists)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "no display (run under xvfb-run to cover the window context)";
+    std::string error;
+    std::unique_ptr<GLESContext> context = GLESContext::CreateWindowed("GLESContext test", 64, 48, &error);
+    ASSERT_NE(context, nullptr) << error;
+    EXPECT_FALSE(context->IsHeadless());
+    EXPECT_EQ(context->GetScreenFramebuffer(), 0u);
+    EXPECT_NE(GetGLES().GenFramebuffersOES, nullptr);
+    GetGLES().ClearColor(0.0F, 1.0F, 0.0F, 1.0F);
+    GetGLES().Clear(gl::COLOR_BUFFER_BIT);
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(context->ReadScreenPixels(1, 1, 1, 1, pixels));
+    EXPECT_EQ(pixels[1], 255);
+    context->Present();
 }
