@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/ParserChannelBindings.h"
 #include "Runtime/GfxDevice/ParserShaderState.h"
 #include "Runtime/GfxDevice/ShaderErrors.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 
 TEST(ParserChannelBindings, SourceNamesAreComparedUpperCased)
 {
@@ -96,4 +97,29 @@ TEST(ParserShaderState, OutermostDefaults)
     EXPECT_EQ(state.alphaTestRef.nameID, -1);
     EXPECT_EQ(state.channels.targetMask, 0u);
     EXPECT_EQ(state.lod, 0);
+}
+
+TEST(VertexChannelMap, ValidOnlyWithTheFixedFunctionPairing)
+{
+    VertexChannelMap map;
+    EXPECT_TRUE(map.isValid);
+    EXPECT_EQ(map.slotMask, 0u);
+    const int kPairs[6][2] = {{0, 1}, {1, 3}, {2, 2}, {3, 5}, {4, 6}, {5, 7}};
+    for (const auto& pair : kPairs)
+        map.Bind(pair[0], pair[1]);
+    EXPECT_TRUE(map.isValid);
+    EXPECT_EQ(map.channelMask, 0x3Fu);
+    map.Bind(3, 13); // texture coordinates into a generic attribute
+    EXPECT_FALSE(map.isValid);
+    map.Unbind(13);
+    EXPECT_TRUE(map.isValid);
+    EXPECT_EQ(map.slotMask & (1u << 13), 0u);
+
+    VertexChannelMap other;
+    other.Bind(1, 6);
+    map.MergeFrom(other);
+    EXPECT_EQ(map.channelForSlot[6], 1);
+    EXPECT_FALSE(map.isValid);
+    map.Bind(0, 40); // outside the slots: ignored
+    EXPECT_EQ(map.slotMask >> 29, 0u);
 }
