@@ -320,3 +320,38 @@ TEST_F(VertexBuffers, MappingUploadsOnUnmapUnlessOnlyRead)
     EXPECT_EQ(recorder.Count("BufferData"), 0u);
     device->DeleteVBO(vbo);
 }
+
+TEST_F(VertexBuffers, GeneratedCoordinatesReadPositionsOrNormals)
+{
+    MeshData mesh(3);
+    GLESVBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(mesh.data);
+    device->SetTexture(0, 4, kTexDim2D);
+    device->SetTextureTransform(0, kTexDim2D, kTexGenEyeLinear, true, nullptr);
+    device->SetTexture(1, 5, kTexDim2D);
+    device->SetTextureTransform(1, kTexDim2D, kTexGenSphereMap, true, nullptr);
+    const ChannelAssigns assigns = Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompNormal}});
+    recorder.Clear();
+    vbo->DrawCustomIndexed(assigns, mesh.indices.data(), 3, false, 1, 0, 3, 3, 0);
+    // No vertex-array object while coordinates are generated: the arrays depend on the units' modes.
+    EXPECT_FALSE(recorder.Has("GenVertexArraysOES"));
+    std::vector<std::pair<double, double>> unitPointers; // (unit, pointer offset)
+    double unit = -1;
+    for (const auto& call : recorder.Calls())
+    {
+        if (call.name == "ClientActiveTexture")
+            unit = call.args[0] - gl::TEXTURE0;
+        if (call.name == "TexCoordPointer")
+        {
+            EXPECT_EQ(call.args[0], 3); // three floats
+            unitPointers.push_back({unit, call.args[3]});
+        }
+    }
+    EXPECT_EQ(unitPointers, (std::vector<std::pair<double, double>>{{0, 0}, {1, 12}})) << recorder.Dump();
+    // Without normals in the assignment the sphere-mapped unit gets nothing.
+    const ChannelAssigns positionsOnly = Assign({{kShaderChannelVertex, kVertexCompVertex}});
+    recorder.Clear();
+    vbo->DrawCustomIndexed(positionsOnly, mesh.indices.data(), 3, false, 1, 0, 3, 3, 0);
+    EXPECT_TRUE(recorder.Has("DisableClientState", {gl::TEXTURE_COORD_ARRAY}));
+    device->DeleteVBO(vbo);
+}
