@@ -9,6 +9,8 @@
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -19,6 +21,7 @@ const int kLogModeAssemblyLoadFailed = 0x44;
 } // namespace
 
 OXBEL_IMPLEMENT_CLASS(MonoManager)
+IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
 MonoManager::MonoManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode)
 {
@@ -29,6 +32,27 @@ MonoManager::MonoManager(BaseAllocator* allocator, ObjectCreationMode mode) : Gl
 MonoManager::~MonoManager()
 {
     PublishClassIDTypeTable(nullptr, 0);
+}
+
+template <class TransferFunction>
+void MonoManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    // Files hold script references; memory keeps their instance IDs. Remapping visits the references of a copy,
+    // so the stored IDs stay as they are.
+    std::set<PPtr<MonoScript>> scripts;
+    if (!TransferFunction::IsReading())
+        for (int instanceID : m_Scripts)
+            scripts.insert(PPtr<MonoScript>::FromInstanceID(instanceID));
+    transfer.Transfer(scripts, "m_Scripts");
+    if (TransferFunction::IsReading())
+    {
+        m_Scripts.clear();
+        for (const PPtr<MonoScript>& script : scripts)
+            m_Scripts.insert(script.GetInstanceID());
+    }
+    transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
 }
 
 void MonoManager::DidLoad(int)

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoCommonClasses.h"
 #include "Runtime/Mono/MonoTypes.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 
 // Loads the script assemblies named in its data, maps engine classes to managed classes and finds the managed
 // classes and methods the engine calls by name; the global settings manager of scripting (manager slot 5).
@@ -14,6 +15,7 @@
 class MonoManager : public GlobalGameManager
 {
     OXBEL_DECLARE_CLASS(MonoManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE(MonoManager)
 public:
     // One flag per entry of the assembly names.
     typedef std::vector<bool> AssemblyMask;

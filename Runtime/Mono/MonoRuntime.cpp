@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeExtensions.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // Exported by the runtime but missing from its public headers.
@@ -68,6 +69,8 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     gMonoPaths = monoPaths;
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
 
+    if (!HasCoreLibrary(monoPaths))
+        return false;
     gRootDomain = CreateRootDomain();
     if (!gRootDomain)
         return false;
@@ -96,6 +99,14 @@ void CleanupMono()
     ProcessPendingNativeRecordReleases();
     UninstallMonoRuntimeExtensions();
     gRootDomain = nullptr;
+}
+
+bool HasCoreLibrary(const std::vector<std::string>& monoPaths)
+{
+    for (const std::string& path : monoPaths)
+        if (IsRegularFile(path + "/mscorlib.dll"))
+            return true;
+    return !monoPaths.empty() && IsRegularFile(monoPaths[0] + "/mono/4.5/mscorlib.dll");
 }
 
 bool IsMonoInitialized()

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Tests/Runtime/Mono/MonoTestHost.h"
+#include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -150,5 +152,30 @@ TEST(MonoManager, FailedAssembliesAreReportedAndAMissingOptionalOneIsSilent)
     DestroySingleObject(other);
     remove((GetMonoTestManagedFolder() + "/Corrupt.dll").c_str());
     // The other manager published its class table while it lived; the test host's manager takes over again.
+    GetTestMonoManager().RebuildClassIDTable(GetTestMonoManager().GetEngineImage());
+}
+
+TEST(MonoManager, SerializedDataRoundTripsAndReadingReplacesBothLists)
+{
+    MonoManager* written = CreateTestObject<MonoManager>();
+    written->SetAssemblyNames({"OxbelEngine.dll", "Editor.dll", "Game.dll"});
+    written->RegisterScriptInstanceID(-40);
+    written->RegisterScriptInstanceID(-20);
+    std::vector<unsigned char> bytes = WriteObject(*written);
+
+    MonoManager* read = CreateTestObject<MonoManager>();
+    read->SetAssemblyNames({"Stale.dll"});
+    read->RegisterScriptInstanceID(-99);
+    EXPECT_EQ(ReadObject(*read, bytes), static_cast<int>(bytes.size()));
+    EXPECT_EQ(read->GetAssemblyNames(), written->GetAssemblyNames());
+    EXPECT_EQ(read->GetScriptInstanceIDs(), std::set<int>({-40, -20}));
+
+    // The script set comes first: its element count, then the references.
+    int32_t scriptCount = 0;
+    memcpy(&scriptCount, bytes.data(), sizeof(scriptCount));
+    EXPECT_EQ(scriptCount, 2);
+
+    DestroySingleObject(written);
+    DestroySingleObject(read);
     GetTestMonoManager().RebuildClassIDTable(GetTestMonoManager().GetEngineImage());
 }

@@ -130,3 +130,11 @@ TEST(MonoRuntime, LaterRegistrationOfANameReplacesTheAddress)
     mono_dl_register_static_symbol("OxbelTestReplacedEntry", &second);
     EXPECT_EQ(FindStaticSymbol("OxbelTestReplacedEntry"), &second);
 }
+
+TEST(MonoRuntime, StartUpNeedsTheCoreLibraryInAnAssemblyFolder)
+{
+    EXPECT_TRUE(HasCoreLibrary({GetMonoTestManagedFolder()}));
+    EXPECT_TRUE(HasCoreLibrary({GetMonoTestDataFolder(), GetMonoTestManagedFolder()}));
+    EXPECT_FALSE(HasCoreLibrary({GetMonoTestDataFolder()}));
+    EXPECT_FALSE(HasCoreLibrary({}));
+}
