@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 
 namespace
 {
@@ -72,6 +74,33 @@ MonoArray* CreateMonoArrayFromBuffer(const void* source, int count, MonoClass* e
     int elementSize = mono_array_element_size(mono_array_class_get(elementClass, 1));
     memcpy(GetMonoArrayElements(array, elementSize), source, static_cast<size_t>(count) * elementSize);
     return array;
+}
+
+MonoArray* CreateMonoArrayOfWrappers(Object* const* objects, int count, int classID)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* elementClass = manager ? manager->ClassIDToMonoClass(classID) : nullptr;
+    if (!elementClass)
+        return nullptr;
+    if (!objects || count < 0)
+        count = 0;
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, static_cast<uintptr_t>(count));
+    for (int i = 0; array && i < count; ++i)
+        mono_array_setref(array, i, GetManagedWrapper(objects[i]));
+    return array;
+}
+
+std::vector<int> MonoArrayToInstanceIDs(MonoArray* wrappers)
+{
+    std::vector<int> instanceIDs;
+    int count = GetMonoArrayLengthOrZero(wrappers);
+    instanceIDs.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        MonoObject* wrapper = mono_array_get(wrappers, MonoObject*, i);
+        instanceIDs.push_back(wrapper ? GetWrapperFields(wrapper)->instanceID : 0);
+    }
+    return instanceIDs;
 }
 
 bool IsBoxedTrue(MonoObject* object)

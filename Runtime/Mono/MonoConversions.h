@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Runtime/Mono/MonoTypes.h"
 
@@ -20,6 +21,14 @@ int GetMonoArrayLengthOrZero(MonoArray* array);
 void* GetMonoArrayElements(MonoArray* array, int elementSize);
 // A new array of count elements of the class, filled from source by one copy; a null source gives 0 elements.
 MonoArray* CreateMonoArrayFromBuffer(const void* source, int count, MonoClass* elementClass);
+
+class Object;
+
+// A new array whose element class is the managed class of the class ID, element i the wrapper of object i (null
+// where an object has no wrapper class). Null when the class ID has no managed class.
+MonoArray* CreateMonoArrayOfWrappers(Object* const* objects, int count, int classID);
+// The instance IDs of an array of wrappers (0 for null elements); a null array gives none.
+std::vector<int> MonoArrayToInstanceIDs(MonoArray* wrappers);
 
 // A boxed Boolean that is true; false for null and for anything else.
 bool IsBoxedTrue(MonoObject* object);

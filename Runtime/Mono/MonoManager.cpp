@@ -60,6 +60,11 @@ void MonoManager::DidLoad(int)
     ReloadAssemblies(GetAvailableAssemblies());
 }
 
+void MonoManager::RegisterScript(MonoScript* script)
+{
+    m_Scripts.insert(script ? script->GetInstanceID() : 0);
+}
+
 MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
 {
     AssemblyMask mask(m_AssemblyNames.size(), false);

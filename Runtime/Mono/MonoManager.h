@@ -9,6 +9,8 @@
 #include "Runtime/Mono/MonoTypes.h"
 #include "Runtime/Serialize/SerializeDeclare.h"
 
+class MonoScript;
+
 // Loads the script assemblies named in its data, maps engine classes to managed classes and finds the managed
 // classes and methods the engine calls by name; the global settings manager of scripting (manager slot 5).
 // Main thread only.
@@ -31,6 +33,8 @@ public:
     void SetAssemblyNames(const std::vector<std::string>& names) { m_AssemblyNames = names; }
     const std::set<int>& GetScriptInstanceIDs() const { return m_Scripts; }
     void RegisterScriptInstanceID(int instanceID) { m_Scripts.insert(instanceID); }
+    // A null script enters 0.
+    void RegisterScript(MonoScript* script);
 
     AssemblyMask GetAvailableAssemblies() const;
     // "Managed/" and the name: a path relative to the data folder.

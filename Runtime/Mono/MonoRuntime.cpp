@@ -114,6 +114,20 @@ bool IsMonoInitialized()
     return gRootDomain != nullptr;
 }
 
+void AttachCurrentThreadToMono()
+{
+    if (gRootDomain)
+        mono_thread_attach(gRootDomain);
+}
+
+void DetachCurrentThreadFromMono()
+{
+    if (!gRootDomain)
+        return;
+    if (MonoThread* thread = mono_thread_current())
+        mono_thread_detach(thread);
+}
+
 void InitializeMonoSecurity()
 {
     // Security mode none: the platform-assembly callback is installed, but the core security model that

@@ -23,6 +23,11 @@ bool IsMonoInitialized();
 // the profile folder below the first. Without it the runtime would end the process while creating the domain.
 bool HasCoreLibrary(const std::vector<std::string>& monoPaths);
 
+// A thread other than the main thread (the background loader) attaches before it touches script classes or
+// managed objects, and detaches before it ends.
+void AttachCurrentThreadToMono();
+void DetachCurrentThreadFromMono();
+
 void InitializeMonoSecurity();
 bool IsPlatformAssemblyCallback(const char* assemblyPath);
 // Whether the folder is one of the remembered assembly folders (whole-string comparison).

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Tests/Runtime/Mono/MonoTestHost.h"
 
 namespace
@@ -123,4 +124,37 @@ TEST(ManagedWrapper, TrackedReferencesReuseTheirLiveObject)
     EXPECT_EQ(*reinterpret_cast<void**>(reinterpret_cast<char*>(first) + 2 * sizeof(void*)), &record);
     EXPECT_EQ(TrackedReferenceToMono(nullptr, klass), nullptr);
     mono_gchandle_free(record.handle);
+}
+
+TEST(ManagedWrapper, ObjectArraysBecomeWrapperArraysAndBack)
+{
+    Object* objects[] = {NewObject(kClassIDGameObject), nullptr, NewObject(kClassIDGameObject)};
+    MonoArray* array = CreateMonoArrayOfWrappers(objects, 3, kClassIDGameObject);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(mono_object_get_class(reinterpret_cast<MonoObject*>(array)),
+              mono_array_class_get(GetTestMonoManager().ClassIDToMonoClass(kClassIDGameObject), 1));
+    ASSERT_EQ(GetMonoArrayLength(array), 3);
+    EXPECT_EQ(mono_array_get(array, MonoObject*, 0), GetManagedWrapper(objects[0]));
+    EXPECT_EQ(mono_array_get(array, MonoObject*, 1), nullptr);
+    EXPECT_EQ(MonoArrayToInstanceIDs(array),
+              std::vector<int>({objects[0]->GetInstanceID(), 0, objects[2]->GetInstanceID()}));
+    EXPECT_TRUE(MonoArrayToInstanceIDs(nullptr).empty());
+    EXPECT_EQ(CreateMonoArrayOfWrappers(objects, 3, -5), nullptr);
+    DestroySingleObject(objects[0]);
+    DestroySingleObject(objects[2]);
+}
+
+TEST(ManagedWrapper, AnAttachedThreadCanMakeWrappers)
+{
+    Object* object = NewObject(kClassIDGameObject);
+    MonoObject* made = nullptr;
+    std::thread loader([&] {
+        AttachCurrentThreadToMono();
+        made = InstanceIDToManagedWrapper(object->GetInstanceID(), true);
+        DetachCurrentThreadFromMono();
+    });
+    loader.join();
+    EXPECT_NE(made, nullptr);
+    EXPECT_EQ(made, object->GetCachedManagedObject());
+    DestroySingleObject(object);
 }
