@@ -11,7 +11,7 @@ class BaseAllocator;
 class BlockMemoryCacher : public CacheBase
 {
 public:
-    static const int kBlockSize = 256;
+    static constexpr int kBlockSize = 256;
 
     // A null allocator means the default allocator.
     explicit BlockMemoryCacher(BaseAllocator* allocator = nullptr);

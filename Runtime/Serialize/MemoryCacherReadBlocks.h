@@ -8,7 +8,7 @@
 class MemoryCacherReadBlocks : public CacheBase
 {
 public:
-    static const int kBlockSize = 102400;
+    static constexpr int kBlockSize = 102400;
 
     MemoryCacherReadBlocks(const std::vector<unsigned char*>& blocks, int totalSize);
 

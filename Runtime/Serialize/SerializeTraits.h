@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+// Names: int is "int" and 32-bit unsigned is "UInt32"; fields stored under another name of the same type
+// ("SInt32", "unsigned int") use TransferWithTypeString.
 // Compile-time description of the value types the transfer kinds know: primitives with their type names,
 // the standard containers, persistent references and classes with a templated Transfer member.
 // Included only by the transfer kinds' headers, which class routines include in their .cpp files.
@@ -32,7 +34,7 @@ constexpr const char* PrimitiveTypeName()
     else if constexpr (std::is_same_v<T, int>)
         return "int";
     else if constexpr (std::is_same_v<T, unsigned int>)
-        return "unsigned int";
+        return "UInt32"; // the stored fields of this type (packed colours, bit fields, GUIDs) are named so
     else if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, long>)
         return "SInt64";
     else if constexpr (std::is_same_v<T, unsigned long long> || std::is_same_v<T, unsigned long>)
