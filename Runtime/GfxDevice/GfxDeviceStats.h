@@ -24,7 +24,7 @@ struct GfxDeviceStats
         int primitives = 0;
         int primitivesSent = 0; // second primitive counter: its own figure when given, else the primitive count
         int vertices = 0;
-        int64_t drawTime = 0;   // steady-clock ticks (nanoseconds) spent in draw calls
+        int64_t drawTime = 0;   // machine-clock ticks spent in draw calls (GetDeviceClockTicks)
     };
 
     struct ScreenStats
