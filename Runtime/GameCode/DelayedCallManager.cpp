@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -25,6 +26,11 @@ Object* FindTarget(int instanceID)
 {
     Object* object = InstanceIDToObject(instanceID);
     return object ? object : InstanceIDToObjectLoading(instanceID);
+}
+
+void DestroyObjectDelayedCallback(Object* object, void*)
+{
+    DestroyObjectImmediate(object, false);
 }
 } // namespace
 
@@ -179,4 +185,10 @@ void DelayedCallManager::ClearAll()
     for (Container::value_type& entry : calls)
         if (entry.second.cleanup && entry.second.userData)
             entry.second.cleanup(entry.second.userData);
+}
+
+void DestroyObjectDelayed(Object* object, float delay)
+{
+    GetDelayedCallManager().CallDelayed(&DestroyObjectDelayedCallback, object, delay, nullptr, 0.0F, nullptr,
+                                        DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame);
 }

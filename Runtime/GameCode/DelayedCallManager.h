@@ -67,3 +67,7 @@ private:
     Container::iterator m_NextIterator;
     int m_UpdateStamp = 0;
 };
+
+// Destroys the object delay seconds from now, at the first fixed-step or per-frame delayed-call update after that;
+// never within the delayed-call update that asked for it. A delay of -100 is due at once.
+void DestroyObjectDelayed(Object* object, float delay);

@@ -242,3 +242,27 @@ TEST_F(DelayedCallTest, DestroyingTheManagerCleansUpEveryPendingCallOnce)
     EXPECT_TRUE(gRuns.empty());
 }
 } // namespace
+
+namespace
+{
+void DestroyTargetLater(Object* target, void*)
+{
+    gRuns.push_back("asked");
+    DestroyObjectDelayed(target, 0.0F);
+}
+
+TEST_F(DelayedCallTest, DelayedDestructionNeverHappensInTheUpdateThatAskedForIt)
+{
+    Object* doomed = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+    int doomedID = doomed->GetInstanceID();
+    calls->CallDelayed(&DestroyTargetLater, doomed, -1.0F, nullptr, 0.0F, nullptr, DelayedCallManager::kRunFixedStep);
+    calls->Update(DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns, (Runs{"asked"}));
+    EXPECT_NE(InstanceIDToObject(doomedID), nullptr);
+    calls->Update(DelayedCallManager::kRunStartupFrame);
+    EXPECT_NE(InstanceIDToObject(doomedID), nullptr);
+    calls->Update(DelayedCallManager::kRunFixedStep);
+    EXPECT_EQ(InstanceIDToObject(doomedID), nullptr);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+}
+} // namespace
