@@ -25,18 +25,6 @@ namespace
 std::vector<std::string> gMonoPaths;
 MonoDomain* gRootDomain = nullptr;
 
-std::string JoinAssemblyPath(const std::vector<std::string>& paths)
-{
-    std::string joined;
-    for (size_t i = 0; i < paths.size(); ++i)
-    {
-        if (i != 0)
-            joined += ':';
-        joined += paths[i];
-    }
-    return joined;
-}
-
 mono_bool PlatformAssemblyCallback(const char* path)
 {
     return IsPlatformAssemblyCallback(path) ? 1 : 0;
@@ -64,7 +52,7 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
 
     mono_set_dirs(monoPaths.empty() ? nullptr : monoPaths[0].c_str(), configFolder.c_str());
-    std::string assemblyPath = JoinAssemblyPath(monoPaths);
+    std::string assemblyPath = JoinMonoAssemblyPath(monoPaths);
     mono_set_assemblies_path(assemblyPath.c_str());
     gMonoPaths = monoPaths;
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
@@ -99,6 +87,18 @@ void CleanupMono()
     ProcessPendingNativeRecordReleases();
     UninstallMonoRuntimeExtensions();
     gRootDomain = nullptr;
+}
+
+std::string JoinMonoAssemblyPath(const std::vector<std::string>& monoPaths)
+{
+    std::string joined;
+    for (size_t i = 0; i < monoPaths.size(); ++i)
+    {
+        if (i != 0)
+            joined += ':';
+        joined += monoPaths[i];
+    }
+    return joined;
 }
 
 bool HasCoreLibrary(const std::vector<std::string>& monoPaths)

@@ -19,6 +19,8 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
 // Shuts the runtime down; no managed code may run afterwards. Once per run, after the engine's clean-up.
 void CleanupMono();
 bool IsMonoInitialized();
+// The runtime's assembly search path: the folders in order, a colon between each two.
+std::string JoinMonoAssemblyPath(const std::vector<std::string>& monoPaths);
 // Whether the core library is where the runtime will look for it: directly in one of the assembly folders, or in
 // the profile folder below the first. Without it the runtime would end the process while creating the domain.
 bool HasCoreLibrary(const std::vector<std::string>& monoPaths);

@@ -138,3 +138,10 @@ TEST(MonoRuntime, StartUpNeedsTheCoreLibraryInAnAssemblyFolder)
     EXPECT_FALSE(HasCoreLibrary({GetMonoTestDataFolder()}));
     EXPECT_FALSE(HasCoreLibrary({}));
 }
+
+TEST(MonoRuntime, AssemblySearchPathJoinsTheFoldersInOrder)
+{
+    EXPECT_EQ(JoinMonoAssemblyPath({"/data/Managed"}), "/data/Managed");
+    EXPECT_EQ(JoinMonoAssemblyPath({"/data/Managed", "/extra"}), "/data/Managed:/extra");
+    EXPECT_EQ(JoinMonoAssemblyPath({}), "");
+}
