@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Serialize/TransferLazyObjectPtr.h"
 
 OXBEL_IMPLEMENT_CLASS(Component)
 
@@ -78,3 +80,12 @@ void Component::SendMessageToGameObject(const MessageIdentifier& message, Messag
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SendMessageToComponents(message, data);
 }
+
+template <class TransferFunction>
+void Component::Transfer(TransferFunction& transfer)
+{
+    // EditorExtension and Object store no fields.
+    TransferLazyObjectPtr(transfer, m_GameObject, "m_GameObject", "PPtr<GameObject>", 0x10061);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Component)

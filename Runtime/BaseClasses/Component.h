@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/LazyObjectPtr.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 
 class GameObject;
 class MessageIdentifier;
@@ -11,6 +12,7 @@ struct MessageData;
 class Component : public EditorExtension
 {
     OXBEL_DECLARE_CLASS(Component, EditorExtension)
+    DECLARE_OBJECT_SERIALIZE(Component)
     Component(BaseAllocator* allocator, ObjectCreationMode mode);
     // Posts "OnDestroyedComponent" so that observers drop their references to this component.
     ~Component() override;
@@ -42,9 +44,6 @@ class Component : public EditorExtension
 
     // Delivers the message to every component of the game object; nothing while detached.
     void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
 
 private:
     mutable LazyObjectPtr m_GameObject;

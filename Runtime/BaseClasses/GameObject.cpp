@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Serialize/TransferLazyObjectPtr.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 OXBEL_IMPLEMENT_CLASS(GameObject)
@@ -20,6 +22,21 @@ std::vector<MessageForwarder>& RegistrationRecords()
     static std::vector<MessageForwarder> records;
     return records;
 }
+
+// One element of the serialized component list: the class ID and the reference to the component.
+struct ComponentEntry
+{
+    int classID = 0;
+    LazyObjectPtr component;
+
+    static const char* GetTypeString() { return "pair"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferWithTypeString(classID, "first", "SInt32");
+        TransferLazyObjectPtr(transfer, component, "second", "PPtr<Component>");
+    }
+};
 
 MessageForwarder& RegistrationRecord(int classID)
 {
@@ -291,6 +308,32 @@ void GameObject::CheckConsistency()
     }
     UpdateSupportedMessages();
 }
+
+template <class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    // EditorExtension and Object store no fields.
+    transfer.SetVersion(3);
+    std::vector<ComponentEntry> entries(m_Component.size());
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        entries[i] = ComponentEntry{m_Component[i].first, m_Component[i].second};
+    transfer.Transfer(entries, "m_Component", 0x10061);
+    if (transfer.IsReading() || transfer.IsRemapPPtrTransfer())
+    {
+        // Read references stay instance IDs until a component is first touched. The class IDs are checked
+        // against the components in CheckConsistency, never used as indexes before.
+        m_Component.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            m_Component[i] = ComponentPair(entries[i].classID, entries[i].component);
+    }
+    transfer.TransferWithTypeString(m_Layer, "m_Layer", "UInt32");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.TransferWithTypeString(m_Tag, "m_Tag", "UInt16");
+    transfer.TransferWithTypeString(m_IsActive, "m_IsActive", "UInt8", 1);
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 
 void GameObject::InitializeMessageIdentifiers()
 {

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/LazyObjectPtr.h"
 #include "Runtime/BaseClasses/MessageForwarder.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Utilities/ListNode.h"
 
 class Component;
@@ -28,6 +29,7 @@ enum DeactivateOperation : int
 class GameObject : public EditorExtension
 {
     OXBEL_DECLARE_CLASS(GameObject, EditorExtension)
+    DECLARE_OBJECT_SERIALIZE(GameObject)
     // (class ID, component): the class ID is cached so that class tests need not touch the component.
     typedef std::pair<int, LazyObjectPtr> ComponentPair;
     typedef std::vector<ComponentPair> Container;
@@ -85,9 +87,6 @@ class GameObject : public EditorExtension
     // every class has registered its handlers (graphics initialisation).
     static void InitializeMessageIdentifiers();
     static void InitializeMessageHandlers();
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
 
 private:
     void UpdateActiveGONode();

@@ -1,7 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/Misc/GameObjectUtility"
 #include "Runtime/Misc/GameObjectUtility.h"
 
-#include <set>
+#include <algorithm>
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -248,10 +248,13 @@ void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, Message
 {
     std::vector<Object*> gameObjects;
     FindObjectsOfType(ClassID(GameObject), &gameObjects);
-    std::set<int> activeIDs;
+    // Ascending instance IDs: run-time game objects (negative IDs, newest first), then loaded ones.
+    std::vector<int> activeIDs;
+    activeIDs.reserve(gameObjects.size());
     for (Object* object : gameObjects)
         if (static_cast<GameObject*>(object)->IsActive())
-            activeIDs.insert(object->GetInstanceID());
+            activeIDs.push_back(object->GetInstanceID());
+    std::sort(activeIDs.begin(), activeIDs.end());
     for (int instanceID : activeIDs)
     {
         GameObject* gameObject = static_cast<GameObject*>(InstanceIDToObject(instanceID));

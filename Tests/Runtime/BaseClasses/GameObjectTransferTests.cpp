@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
+#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Runtime/Serialize/ObjectTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+class GameObjectTransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureClassesRegistered(&RecordingComponent::RegisterForTests);
+        GameObject::InitializeMessageIdentifiers();
+        GameObject::InitializeMessageHandlers();
+    }
+};
+
+int32_t WordAt(const std::vector<unsigned char>& bytes, size_t offset)
+{
+    int32_t word;
+    memcpy(&word, bytes.data() + offset, sizeof(word));
+    return word;
+}
+} // namespace
+
+TEST_F(GameObjectTransferTest, WritesTheFieldsInFileOrderAndReadsThemBack)
+{
+    GameObject* source = NewGameObject("Hero");
+    RecordingComponent* first = AddRecordingComponent(*source);
+    RecordingComponent* second = AddRecordingComponent(*source);
+    source->SetLayer(5);
+    source->SetTag(3);
+    std::vector<unsigned char> bytes = WriteObject(*source);
+
+    // count, (class ID, reference) per component, layer, name with padding, tag, active byte, padding.
+    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 4) + 2 + 1 + 1);
+    EXPECT_EQ(WordAt(bytes, 0), 2);
+    EXPECT_EQ(WordAt(bytes, 4), RecordingComponent::kClassID);
+    EXPECT_EQ(WordAt(bytes, 8), first->GetInstanceID());
+    EXPECT_EQ(WordAt(bytes, 16), RecordingComponent::kClassID);
+    EXPECT_EQ(WordAt(bytes, 28), 5);
+    EXPECT_EQ(WordAt(bytes, 32), 4);
+    EXPECT_EQ(memcmp(bytes.data() + 36, "Hero", 4), 0);
+    EXPECT_EQ(bytes[40], 3);
+    EXPECT_EQ(bytes[42], 1);
+
+    GameObject* copy = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(ReadObject(*copy, bytes), static_cast<int>(bytes.size()));
+    EXPECT_STREQ(copy->GetName(), "Hero");
+    EXPECT_EQ(copy->GetLayer(), 5u);
+    EXPECT_EQ(copy->GetTag(), 3);
+    EXPECT_TRUE(copy->IsActive());
+    ASSERT_EQ(copy->GetComponentCount(), 2);
+    // References stay instance IDs until used.
+    EXPECT_FALSE(copy->GetComponentContainerInternal()[1].second.IsResolved());
+    EXPECT_EQ(copy->GetComponentPtrAtIndex(1), second);
+    EXPECT_EQ(copy->GetComponentClassIDAtIndex(0), RecordingComponent::kClassID);
+
+    copy->GetComponentContainerInternal().clear(); // the components belong to source
+    DestroySingleObject(copy);
+    DestroyObjectImmediate(source);
+}
+
+TEST_F(GameObjectTransferTest, ComponentWritesItsGameObjectReference)
+{
+    GameObject* owner = NewGameObject("owner");
+    RecordingComponent* component = AddRecordingComponent(*owner);
+    std::vector<unsigned char> bytes = WriteObject(*component);
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(WordAt(bytes, 0), owner->GetInstanceID());
+
+    auto* copy = static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
+    ReadObject(*copy, bytes);
+    EXPECT_EQ(copy->GetGameObjectInstanceID(), owner->GetInstanceID());
+    EXPECT_EQ(copy->GetGameObjectPtr(), owner);
+    DestroySingleObject(copy);
+    DestroyObjectImmediate(owner);
+}
+
+TEST_F(GameObjectTransferTest, DamagedComponentCountsAreRefusedWithoutLosingTheRest)
+{
+    GameObject* source = NewGameObject("Damaged");
+    AddRecordingComponent(*source);
+    std::vector<unsigned char> good = WriteObject(*source);
+    const int32_t kBadCounts[] = {-1, 0x7fffffff, 1000};
+    for (int32_t count : kBadCounts)
+    {
+        std::vector<unsigned char> bytes = good;
+        memcpy(bytes.data(), &count, sizeof(count));
+        GameObject* copy = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+        LogCapture log;
+        ReadObject(*copy, bytes);
+        EXPECT_GE(log.Count(), 1u) << count;
+        EXPECT_EQ(copy->GetComponentCount(), 0) << count;
+        DestroySingleObject(copy);
+    }
+    // A truncated object reads what is there and stops.
+    std::vector<unsigned char> truncated(good.begin(), good.begin() + 10);
+    GameObject* copy = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+    LogCapture log;
+    ReadObject(*copy, truncated);
+    copy->GetComponentContainerInternal().clear();
+    DestroySingleObject(copy);
+    DestroyObjectImmediate(source);
+}
