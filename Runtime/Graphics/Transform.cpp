@@ -882,3 +882,4 @@ void Transform::Transfer(TransferFunction& transfer)
     UpdateScaleKind();
 }
 
+IMPLEMENT_OBJECT_SERIALIZE(Transform)

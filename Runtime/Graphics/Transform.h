@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "Runtime/BaseClasses/Component.h"
@@ -74,6 +75,12 @@ public:
     void CheckConsistency() override;
     void Reset() override;
     int GetSupportedMessages() override;
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;
+    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override;
+    void VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer) override;
+    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;
+    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;
+    // The component part, rotation, position, scale, children and father; recomputes the scale kind.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Matrix3x3f.h"
+#include "Runtime/Serialize/BlockMemoryCacher.h"
+#include "Runtime/Serialize/RemapFunctorVectorMap.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -46,6 +51,32 @@ void SetUpEngineOnce()
     GameObject::InitializeMessageIdentifiers();
     RegisterMessageCallback(kListenerClassID, kOnTransformChanged, &RecordTransformChanged, kMessageParameterInt);
     GameObject::InitializeMessageHandlers();
+}
+
+// The bytes of an object written through its binary-write entry point (no file: references stay instance IDs).
+std::vector<unsigned char> WriteObject(Object& object)
+{
+    BlockMemoryCacher cache;
+    BinaryWriteTransfer writer;
+    writer.SetupWrite(cache, 0);
+    object.VirtualRedirectTransfer(writer);
+    int length = writer.CompleteWriting();
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    cache.DirectRead(bytes.data(), 0, length);
+    return bytes;
+}
+
+void ReadObject(Object& object, const std::vector<unsigned char>& bytes)
+{
+    BlockMemoryCacher cache;
+    CachedWriter fill;
+    fill.InitWrite(cache);
+    fill.Write(bytes.data(), static_cast<int>(bytes.size()));
+    fill.CompleteWriting();
+    BinaryReadTransfer reader;
+    reader.SetupRead(cache, 0, static_cast<int>(bytes.size()), 0);
+    object.VirtualRedirectTransfer(reader);
+    reader.EndRead();
 }
 
 bool Near(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4F)
@@ -466,4 +497,82 @@ TEST_F(TransformTest, CheckConsistencyRepairsLoadedData)
     EXPECT_EQ(child->GetLocalRotation(), Quaternionf::identity());
     EXPECT_EQ(child->GetLocalScale(), Vector3f(2, 0, 2));
     EXPECT_EQ(child->GetScaleKind(), 12);
+}
+
+TEST_F(TransformTest, TransferWritesPlacementAndLinksAndReadsThemBack)
+{
+    Transform* root = Make("root");
+    Transform* a = Make("a", root);
+    Transform* b = Make("b", root);
+    root->SetLocalTRS(Vector3f(1, 2, 3), QuaternionNormalize(Quaternionf(0.1F, 0.2F, 0.3F, 0.9F)), Vector3f(2, 2, 2));
+
+    std::vector<unsigned char> bytes = WriteObject(*root);
+    // m_GameObject, rotation, position, scale, child count, two children, father: references are two words
+    // each (outside a file the first holds the instance ID): 2 + 4 + 3 + 3 + 1 + 2 x 2 + 2 words.
+    ASSERT_EQ(bytes.size(), 19u * 4u);
+    std::vector<int32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    float scaleX;
+    std::memcpy(&scaleX, &words[9], sizeof(scaleX));
+    EXPECT_EQ(scaleX, 2.0F);
+    EXPECT_EQ(words[12], 2);
+    EXPECT_EQ(words[13], a->GetInstanceID());
+    EXPECT_EQ(words[15], b->GetInstanceID());
+    EXPECT_EQ(words[17], 0);
+
+    Transform* copy = static_cast<Transform*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
+    m_Objects.push_back(copy);
+    ReadObject(*copy, bytes);
+    EXPECT_EQ(copy->GetLocalPosition(), root->GetLocalPosition());
+    EXPECT_EQ(copy->GetLocalRotation(), root->GetLocalRotation());
+    EXPECT_EQ(copy->GetScaleKind(), 2);
+    ASSERT_EQ(copy->GetChildrenCount(), 2);
+    EXPECT_EQ(copy->GetChildrenInternal().capacity(), 2u);
+    EXPECT_FALSE(copy->GetChildrenInternal()[0].IsResolved());
+    EXPECT_EQ(copy->GetChild(1), b);
+    EXPECT_EQ(copy->GetParent(), nullptr);
+}
+
+TEST_F(TransformTest, TypeTreeNamesFieldsWithTheirFlags)
+{
+    Transform* t = Make("t");
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0, t, sizeof(Transform));
+    t->VirtualRedirectTransfer(transfer);
+    struct Case { const char* path; const char* type; int flags; };
+    const Case kCases[] = {
+        {"m_LocalRotation", "Quaternionf", 0x2800},
+        {"m_LocalPosition", "Vector3f", 0x2800},
+        {"m_LocalScale", "Vector3f", 0x2800},
+        {"m_Children", "vector", 0x10061},
+        {"m_Children.Array.data", "PPtr<Transform>", 0x10061},
+        {"m_Father", "PPtr<Transform>", 0x10081},
+    };
+    for (const Case& c : kCases)
+    {
+        const TypeTree* node = FindTypeTreeChildByPath(tree, c.path);
+        ASSERT_NE(node, nullptr) << c.path;
+        EXPECT_EQ(node->m_Type, c.type) << c.path;
+        EXPECT_EQ(node->m_MetaFlag & ~0xC000, c.flags) << c.path;
+    }
+    EXPECT_EQ(tree.m_Type, "Transform");
+}
+
+TEST_F(TransformTest, RemappingACopyKeepsMappedChildrenAndDropsAnOutsideFather)
+{
+    Transform* outside = Make("outside");
+    Transform* top = Make("top", outside);
+    Transform* child = Make("child", top);
+    Transform* copy = static_cast<Transform*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
+    m_Objects.push_back(copy);
+    ReadObject(*copy, WriteObject(*top));
+    ASSERT_EQ(copy->GetParent(), outside);
+
+    Transform* childCopy = Make("child copy");
+    RemapFunctorVectorMap::Map map = {{child->GetInstanceID(), childCopy->GetInstanceID()}};
+    std::sort(map.begin(), map.end());
+    RemapPPtrsInObject(*copy, map, 6);
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    ASSERT_EQ(copy->GetChildrenCount(), 1);
+    EXPECT_EQ(copy->GetChild(0), childCopy);
 }
