@@ -314,3 +314,32 @@ TEST_F(GfxDevicePixels, RenderTextureReceivesTheDrawingAndTheScreenComesBack)
     device->DestroyRenderSurface(color, 16 * 16 * 4);
     device->DestroyRenderSurface(depth, 16 * 16 * 2);
 }
+
+TEST_F(GfxDevicePixels, LinearFogBlendsTowardsTheFogColour)
+{
+    device->SetViewport(0, 0, kSize, kSize);
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0F, 0);
+    CommonState();
+    Matrix4x4f projection;
+    projection.SetOrtho(0, kSize, 0, kSize, -10, 10);
+    device->SetProjectionMatrix(projection);
+    device->SetTextureCombiners(nullptr, nullptr);
+    device->SetLightingAndColorMaterial(false, kColorMatDisabled);
+    GfxFogParams fog;
+    fog.fogMode = kFogLinear;
+    fog.color = ColorRGBAf(0, 0, 1, 1);
+    fog.start = 0.0F;
+    fog.end = 4.0F;
+    device->EnableFog(fog);
+    // Eye depth 1 of 0..4: a quarter fog.
+    device->ImmediateBegin(kPrimitiveQuads);
+    device->SetColor(ColorRGBAf(1, 1, 1, 1));
+    const float corners[4][2] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
+    for (const auto& corner : corners)
+        device->ImmediateVertex(corner[0], corner[1], -1.0F);
+    device->ImmediateEnd();
+    device->DisableFog();
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    device->ReadPixels(0, 0, kSize, kSize, pixels.data());
+    ExpectNear(Pixel(pixels, 32, 32), {191, 191, 255}, "three quarters white, a quarter blue");
+}
