@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <thread>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -157,4 +158,16 @@ TEST(ManagedWrapper, AnAttachedThreadCanMakeWrappers)
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(made, object->GetCachedManagedObject());
     DestroySingleObject(object);
+}
+
+TEST(ManagedWrapper, TheManagedObjectLayoutMatchesTheNativeView)
+{
+    MonoClass* objectClass = GetTestMonoManager().GetCommonClass(kCommonObject);
+    ASSERT_NE(objectClass, nullptr);
+    MonoClassField* instanceID = mono_class_get_field_from_name(objectClass, "m_InstanceID");
+    MonoClassField* cachedPtr = mono_class_get_field_from_name(objectClass, "m_CachedPtr");
+    ASSERT_NE(instanceID, nullptr);
+    ASSERT_NE(cachedPtr, nullptr);
+    EXPECT_EQ(mono_field_get_offset(instanceID), 2 * sizeof(void*) + offsetof(ManagedWrapperFields, instanceID));
+    EXPECT_EQ(mono_field_get_offset(cachedPtr), 2 * sizeof(void*) + offsetof(ManagedWrapperFields, cachedPtr));
 }
