@@ -81,6 +81,11 @@ const unsigned char* BinaryReadTransfer::GetResourceImageData(unsigned int offse
     return data;
 }
 
+std::string BinaryReadTransfer::GetResourceImagePath() const
+{
+    return m_ActiveImage ? m_ActiveImage->GetPath() : std::string();
+}
+
 void BinaryReadTransfer::ReadFromActiveResourceImage()
 {
     unsigned int size = 0;

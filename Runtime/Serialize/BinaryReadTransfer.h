@@ -61,6 +61,9 @@ public:
     bool IsResourceImageActive() const { return m_ActiveImage != nullptr || m_ActiveImageRequested; }
     // The address offset bytes into the active image; null (reported) with no image or a bad range.
     const unsigned char* GetResourceImageData(unsigned int offset, unsigned int size);
+    // Where data of the active image lies, for data streamed later instead of read now; the path is empty
+    // with no active image.
+    std::string GetResourceImagePath() const;
 
     // True when count elements of at least elementBytes bytes fit in what the object still holds;
     // otherwise reports the file as corrupted.

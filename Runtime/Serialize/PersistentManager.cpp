@@ -338,6 +338,9 @@ void PersistentManager::UnloadNonDirtyStreams()
 Object* PersistentManager::LoadObject(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    // Reading an object that is already live would produce a second object under the same instance ID.
+    if (Object* live = InstanceIDToObjectLocked(instanceID))
+        return live;
     int fileIndex, localIdentifier;
     if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, fileIndex, localIdentifier))
         return nullptr;

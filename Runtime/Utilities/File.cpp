@@ -13,8 +13,24 @@ const int kOpenTries = 5;
 const useconds_t kRetryDelayMicroseconds = 200000;
 } // namespace
 
-File::File() : m_Position(0), m_File(nullptr)
+File::File() : m_Position(0), m_File(nullptr), m_LastAccess(LastAccess::None)
 {
+}
+
+bool File::SeekFor(int position, bool forWriting)
+{
+    LastAccess access = forWriting ? LastAccess::Write : LastAccess::Read;
+    if (position != m_Position || (m_LastAccess != LastAccess::None && m_LastAccess != access))
+    {
+        if (fseek(m_File, position, SEEK_SET) != 0)
+        {
+            m_Position = -1;
+            return false;
+        }
+        m_Position = position;
+    }
+    m_LastAccess = access;
+    return true;
 }
 
 File::~File()
@@ -46,6 +62,7 @@ bool File::Open(const std::string& path, int mode, int flags)
         return false;
     }
     m_Position = mode == kAppendPermission ? static_cast<int>(ftell(m_File)) : 0;
+    m_LastAccess = LastAccess::None;
     return true;
 }
 
@@ -70,15 +87,8 @@ int File::Read(int position, void* buffer, int count)
     }
     if (count <= 0)
         return 0;
-    if (position != m_Position)
-    {
-        if (fseek(m_File, position, SEEK_SET) != 0)
-        {
-            m_Position = -1;
-            return 0;
-        }
-        m_Position = position;
-    }
+    if (!SeekFor(position, false))
+        return 0;
     size_t read = fread(buffer, 1, static_cast<size_t>(count), m_File);
     if (read != static_cast<size_t>(count) && ferror(m_File))
     {
@@ -97,15 +107,8 @@ bool File::Write(int position, const void* data, int count)
         ErrorString("Writing failed because the file was not opened");
         return false;
     }
-    if (position != m_Position)
-    {
-        if (fseek(m_File, position, SEEK_SET) != 0)
-        {
-            m_Position = -1;
-            return false;
-        }
-        m_Position = position;
-    }
+    if (!SeekFor(position, true))
+        return false;
     if (count <= 0)
         return count == 0;
     size_t written = fwrite(data, 1, static_cast<size_t>(count), m_File);
@@ -128,6 +131,9 @@ bool File::Write(const void* data, int count)
     }
     if (count <= 0)
         return count == 0;
+    if (m_LastAccess == LastAccess::Read && !SeekFor(m_Position, true))
+        return false;
+    m_LastAccess = LastAccess::Write;
     size_t written = fwrite(data, 1, static_cast<size_t>(count), m_File);
     if (written != static_cast<size_t>(count))
     {

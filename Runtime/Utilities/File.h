@@ -53,7 +53,16 @@ public:
     const std::string& GetPath() const { return m_Path; }
 
 private:
+    bool SeekFor(int position, bool forWriting);
+
     int m_Position;
     std::string m_Path;
     FILE* m_File;
+    // A stream switching between reading and writing must seek in between.
+    enum class LastAccess
+    {
+        None,
+        Read,
+        Write
+    } m_LastAccess;
 };

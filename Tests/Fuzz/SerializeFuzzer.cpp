@@ -3,6 +3,7 @@
 // write back and read again to the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <new>
 #include <string>
@@ -12,6 +13,8 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Serialize/BlockMemoryCacher.h"
+#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
 namespace
@@ -107,6 +110,23 @@ void CheckStable(const uint8_t* data, size_t size, Apply apply)
     if (first != second)
         __builtin_trap();
 }
+// Opens the data as a serialized file held in memory and walks what its metadata announces.
+void OpenSerializedFile(const uint8_t* data, size_t size)
+{
+    if (size > static_cast<size_t>(MemoryCacherReadBlocks::kBlockSize))
+        return;
+    std::vector<unsigned char> block(MemoryCacherReadBlocks::kBlockSize, 0);
+    memcpy(block.data(), data, size);
+    SerializedFile file;
+    if (!file.InitializeMemory("fuzz", {block.data()}, static_cast<int>(size), 0, SerializedFile::kSerializedFileOption))
+        return;
+    for (const SerializedFile::ObjectInfo& info : file.GetObjects())
+    {
+        if (info.byteStart < 0 || info.byteSize < 0 || static_cast<size_t>(info.byteStart) + info.byteSize > size)
+            __builtin_trap();
+        file.IsAvailable(info.pathID);
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -122,14 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto transferRecord = [&](auto& transfer) { transfer.Transfer(record, "Base"); };
     auto transferText = [&](auto& transfer) { textAsset.VirtualRedirectTransfer(transfer); };
     auto transferTags = [&](auto& transfer) { tagManager.VirtualRedirectTransfer(transfer); };
-    switch (selector % 6)
+    switch (selector % 7)
     {
     case 0: CheckStable<BinaryReadTransfer>(data, size, transferRecord); break;
     case 1: CheckStable<SwappedBinaryReadTransfer>(data, size, transferRecord); break;
     case 2: CheckStable<BinaryReadTransfer>(data, size, transferText); break;
     case 3: CheckStable<SwappedBinaryReadTransfer>(data, size, transferText); break;
     case 4: CheckStable<BinaryReadTransfer>(data, size, transferTags); break;
-    default: CheckStable<SwappedBinaryReadTransfer>(data, size, transferTags); break;
+    case 5: CheckStable<SwappedBinaryReadTransfer>(data, size, transferTags); break;
+    default: OpenSerializedFile(data, size); break;
     }
     return 0;
 }

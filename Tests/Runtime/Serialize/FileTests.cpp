@@ -40,6 +40,13 @@ TEST(File, OpenReadWriteAndReportMissingFile)
     EXPECT_STREQ(buffer, "hELlo");
     file.Close();
 
+    ASSERT_TRUE(file.Open(folder + "/a.bin", File::kReadWritePermission));
+    EXPECT_EQ(file.Read(0, buffer, 2), 2);
+    EXPECT_TRUE(file.Write("xy", 2));
+    EXPECT_EQ(file.Read(0, buffer, 5), 5);
+    EXPECT_EQ(std::string(buffer, 5), "hExyo");
+    file.Close();
+
     ASSERT_TRUE(file.Open(folder + "/a.bin", File::kAppendPermission));
     EXPECT_EQ(file.GetPosition(), 5);
     file.Close();
