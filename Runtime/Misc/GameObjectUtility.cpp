@@ -7,12 +7,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
 ScriptComponentHooks gScriptHooks = {};
-TransformHierarchyHooks gHierarchyHooks = {};
 CanRemoveComponentCallback gCanRemoveComponent = nullptr;
 
 const char* kDestroyedTwice =
@@ -23,18 +23,17 @@ void ReportDestroyError(const char* message, int line, int instanceID = 0)
     ReportLogMessage(message, 0, OXBEL_LOG_FILE, line, kLogModeError, instanceID);
 }
 
-Component* GetTransform(GameObject& gameObject)
-{
-    return FindComponentOfClass(gameObject, ClassID(Transform));
-}
-
-// The game objects of a transform's children, in child order.
+// The game objects of the children of the game object's transform, in child order.
 std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
 {
     std::vector<GameObject*> children;
-    Component* transform = GetTransform(gameObject);
-    if (transform && gHierarchyHooks.getChildGameObjects)
-        gHierarchyHooks.getChildGameObjects(transform, children);
+    Transform* transform = FindComponentOfClass<Transform>(gameObject);
+    if (!transform)
+        return children;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[static_cast<size_t>(i)]))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                children.push_back(childObject);
     return children;
 }
 
@@ -110,11 +109,6 @@ void SetScriptComponentHooks(const ScriptComponentHooks* hooks)
     gScriptHooks = hooks ? *hooks : ScriptComponentHooks{};
 }
 
-void SetTransformHierarchyHooks(const TransformHierarchyHooks* hooks)
-{
-    gHierarchyHooks = hooks ? *hooks : TransformHierarchyHooks{};
-}
-
 void SetCanRemoveComponentCallback(CanRemoveComponentCallback callback)
 {
     gCanRemoveComponent = callback;
@@ -153,9 +147,8 @@ void DestroyObjectImmediate(Object* object, bool force)
 void DestroyGameObjectHierarchy(GameObject& gameObject)
 {
     WillDestroyHierarchy(gameObject);
-    Component* transform = GetTransform(gameObject);
-    if (transform && gHierarchyHooks.removeFromParent)
-        gHierarchyHooks.removeFromParent(transform);
+    if (Transform* transform = FindComponentOfClass<Transform>(gameObject))
+        transform->RemoveFromParent();
     DestroyHierarchy(gameObject);
 }
 

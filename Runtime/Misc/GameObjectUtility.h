@@ -25,17 +25,6 @@ struct ScriptComponentHooks
 };
 void SetScriptComponentHooks(const ScriptComponentHooks* hooks);
 
-// How destruction walks the transform hierarchy; the transform code installs these. Without them a game object
-// is destroyed without children.
-struct TransformHierarchyHooks
-{
-    // Appends the game objects of the transform's children, in child order.
-    void (*getChildGameObjects)(Component* transform, std::vector<GameObject*>& children);
-    // Drops the transform from its father's child list.
-    void (*removeFromParent)(Component* transform);
-};
-void SetTransformHierarchyHooks(const TransformHierarchyHooks* hooks);
-
 // The removal check of components (requirements of other components); without one every removal is allowed.
 // On refusal it writes the reason into error.
 typedef bool (*CanRemoveComponentCallback)(Component* component, std::string* error);

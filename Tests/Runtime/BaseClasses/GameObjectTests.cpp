@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Runtime/BaseClasses/RegistryFixture.h"
@@ -264,45 +264,37 @@ TEST_F(GameObjectTest, ComponentDestructionOrderAndRefusals)
     DestroyObjectImmediate(gameObject);
 }
 
-namespace
-{
-std::map<Component*, std::vector<GameObject*>> gChildren;
-std::vector<Component*> gRemovedFromParent;
-void ChildrenOf(Component* transform, std::vector<GameObject*>& children)
-{
-    auto found = gChildren.find(transform);
-    if (found != gChildren.end())
-        children.insert(children.end(), found->second.begin(), found->second.end());
-}
-void RemoveFromParent(Component* transform)
-{
-    gRemovedFromParent.push_back(transform);
-}
-} // namespace
-
 TEST_F(GameObjectTest, HierarchiesAreToldRootFirstAndFreedChildrenFirst)
 {
-    TransformHierarchyHooks hooks = {&ChildrenOf, &RemoveFromParent};
-    SetTransformHierarchyHooks(&hooks);
+    GameObject* parentOfRoot = NewGameObject("outside");
     GameObject* root = NewGameObject("root");
     GameObject* child = NewGameObject("child");
-    Component* rootTransform = static_cast<Component*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
-    Component* childTransform = static_cast<Component*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
-    root->AddComponentInternal(rootTransform);
-    child->AddComponentInternal(childTransform);
+    GameObject* grandChild = NewGameObject("grandchild");
+    std::vector<Transform*> transforms;
+    for (GameObject* gameObject : {parentOfRoot, root, child, grandChild})
+    {
+        auto* transform = static_cast<Transform*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
+        gameObject->AddComponentInternal(transform);
+        transforms.push_back(transform);
+    }
+    transforms[1]->SetParent(transforms[0]);
+    transforms[2]->SetParent(transforms[1]);
+    transforms[3]->SetParent(transforms[2]);
     AddRecordingComponent(*root, "root");
     AddRecordingComponent(*child, "child");
-    gChildren[rootTransform] = {child};
+    AddRecordingComponent(*grandChild, "grandchild");
     int childID = child->GetInstanceID();
+    int grandChildID = grandChild->GetInstanceID();
 
     RecordingComponent::Sequence().clear();
     DestroyObjectImmediate(root);
-    EXPECT_EQ(RecordingComponent::Sequence(), (Events{"root:willdestroy", "child:willdestroy"}));
-    EXPECT_EQ(gRemovedFromParent, (std::vector<Component*>{rootTransform}));
+    EXPECT_EQ(RecordingComponent::Sequence(),
+              (Events{"root:willdestroy", "child:willdestroy", "grandchild:willdestroy"}));
     EXPECT_EQ(InstanceIDToObject(childID), nullptr);
-    gChildren.clear();
-    gRemovedFromParent.clear();
-    SetTransformHierarchyHooks(nullptr);
+    EXPECT_EQ(InstanceIDToObject(grandChildID), nullptr);
+    // The root left its father's child list.
+    EXPECT_EQ(transforms[0]->GetChildrenCount(), 0);
+    DestroyObjectImmediate(parentOfRoot);
 }
 
 TEST_F(GameObjectTest, CheckConsistencyDropsEntriesThatCannotBeTrusted)
