@@ -9,10 +9,13 @@ namespace
 // Objects start on 8-byte boundaries so every object's data is aligned in the file.
 const size_t kObjectAlignment = 8;
 
-void PutNative(std::vector<unsigned char>& out, unsigned int value, int size)
+void PutValue(std::vector<unsigned char>& out, unsigned int value, int size, bool swapped)
 {
     for (int i = 0; i < size; ++i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    {
+        int shift = swapped ? size - 1 - i : i;
+        out.push_back(static_cast<unsigned char>(value >> (8 * shift)));
+    }
 }
 
 void PutBigEndian(unsigned char* out, unsigned int value)
@@ -30,7 +33,7 @@ void PutString(std::vector<unsigned char>& out, const std::string& text)
 }
 } // namespace
 
-SerializedFileWriter::SerializedFileWriter() : m_EngineVersion("3.3.0f4")
+SerializedFileWriter::SerializedFileWriter() : m_EngineVersion("3.3.0f4"), m_IsSwapped(false)
 {
 }
 
@@ -57,7 +60,10 @@ std::vector<unsigned char> SerializedFileWriter::Build() const
     }
 
     std::vector<unsigned char> metadata;
-    metadata.push_back(0); // this machine's byte order
+    auto PutNative = [this](std::vector<unsigned char>& out, unsigned int value, int size) {
+        PutValue(out, value, size, m_IsSwapped);
+    };
+    metadata.push_back(m_IsSwapped ? 1 : 0);
     PutString(metadata, m_EngineVersion);
     PutNative(metadata, 9, 4);
     PutNative(metadata, 0, 4); // type trees

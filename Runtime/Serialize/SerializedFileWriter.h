@@ -18,6 +18,9 @@ public:
     void SetExternalRefs(const std::vector<FileIdentifier>& externals) { m_Externals = externals; }
     void SetUserInformation(const std::string& text) { m_UserInformation = text; }
     void SetEngineVersion(const std::string& version) { m_EngineVersion = version; }
+    // Writes the metadata in the other byte order and marks the file byte-swapped; the objects' data must
+    // already be in that order.
+    void SetSwapped(bool swapped) { m_IsSwapped = swapped; }
 
     std::vector<unsigned char> Build() const;
     bool WriteToFile(const std::string& path) const;
@@ -34,4 +37,5 @@ private:
     std::vector<FileIdentifier> m_Externals;
     std::string m_UserInformation;
     std::string m_EngineVersion;
+    bool m_IsSwapped;
 };

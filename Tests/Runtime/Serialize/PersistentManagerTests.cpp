@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -295,4 +296,19 @@ TEST_F(PersistentManagerTest, DamagedObjectDataIsReportedAndZeroFilled)
     EXPECT_TRUE(log.Contains("is corrupted! Remove it and launch oxbel again!"));
     EXPECT_TRUE(log.Contains("position - byteStart != info.byteSize"));
     EXPECT_STREQ(loaded->GetName(), "");
+}
+
+TEST_F(PersistentManagerTest, ByteSwappedFilesReadTheirObjects)
+{
+    // A text asset named "ab" with an empty script and path, stored in the other byte order.
+    const std::vector<unsigned char> data = {0, 0, 0, 2, 'a', 'b', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    SerializedFileWriter writer;
+    writer.SetSwapped(true);
+    writer.AddObject(1, ClassID(TextAsset), data);
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/swapped"));
+    LogCapture log;
+    TextAsset* loaded = Load<TextAsset>(m_Manager->InstanceIDForPathAndFileID("swapped", 1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->GetName(), "ab");
+    EXPECT_EQ(log.Count(), 0U);
 }
