@@ -179,3 +179,23 @@ TEST(MonoManager, SerializedDataRoundTripsAndReadingReplacesBothLists)
     DestroySingleObject(read);
     GetTestMonoManager().RebuildClassIDTable(GetTestMonoManager().GetEngineImage());
 }
+
+TEST(MonoManager, ATruncatedStreamDoesNotOverrunItsData)
+{
+    MonoManager* written = CreateTestObject<MonoManager>();
+    written->SetAssemblyNames({"OxbelEngine.dll", "Editor.dll", "Game.dll"});
+    written->RegisterScriptInstanceID(-40);
+    std::vector<unsigned char> bytes = WriteObject(*written);
+    std::vector<unsigned char> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+
+    MonoManager* read = CreateTestObject<MonoManager>();
+    {
+        LogCapture capture;
+        EXPECT_LE(ReadObject(*read, truncated), static_cast<int>(bytes.size()));
+    }
+    EXPECT_LE(read->GetAssemblyNames().size(), 3u);
+
+    DestroySingleObject(written);
+    DestroySingleObject(read);
+    GetTestMonoManager().RebuildClassIDTable(GetTestMonoManager().GetEngineImage());
+}
