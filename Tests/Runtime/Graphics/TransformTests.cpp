@@ -576,3 +576,23 @@ TEST_F(TransformTest, RemappingACopyKeepsMappedChildrenAndDropsAnOutsideFather)
     ASSERT_EQ(copy->GetChildrenCount(), 1);
     EXPECT_EQ(copy->GetChild(0), childCopy);
 }
+
+TEST_F(TransformTest, DamagedChildCountIsReportedNotAllocated)
+{
+    Transform* root = Make("root");
+    Make("a", root);
+    std::vector<unsigned char> bytes = WriteObject(*root);
+    const int32_t kBadCounts[] = {0x7FFFFFFF, -1, 3};
+    for (int32_t count : kBadCounts)
+    {
+        std::vector<unsigned char> damaged = bytes;
+        std::memcpy(&damaged[12 * 4], &count, sizeof(count));
+        Transform* copy = static_cast<Transform*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
+        m_Objects.push_back(copy);
+        LogCapture capture;
+        ReadObject(*copy, damaged);
+        EXPECT_GT(capture.Count(), 0u) << count;
+        EXPECT_LE(copy->GetChildrenCount(), 3) << count;
+        EXPECT_EQ(copy->GetLocalScale(), Vector3f::one) << count;
+    }
+}
