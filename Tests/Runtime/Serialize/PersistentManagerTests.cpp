@@ -312,3 +312,45 @@ TEST_F(PersistentManagerTest, ByteSwappedFilesReadTheirObjects)
     EXPECT_STREQ(loaded->GetName(), "ab");
     EXPECT_EQ(log.Count(), 0U);
 }
+
+TEST_F(PersistentManagerTest, FileIDsResolveThroughTheFilesExternalReferences)
+{
+    struct Case
+    {
+        int otherFileID, otherPathID, selfFileID, selfPathID;
+        const char* otherPath; // empty: no object
+        bool selfIsNull;
+    };
+    const Case kCases[] = {
+        {2, 7, 0, 7, "second.assets", false},
+        {1, 7, 9, 7, "first.assets", true},
+        {1, 0, 0, 0, "", true},
+    };
+    int fileNumber = 0;
+    for (const Case& c : kCases)
+    {
+        // Three empty strings, then the two references.
+        std::vector<int> words = {0, 0, 0, c.otherFileID, c.otherPathID, c.selfFileID, c.selfPathID};
+        std::vector<unsigned char> data(words.size() * 4);
+        memcpy(data.data(), words.data(), data.size());
+        SerializedFileWriter writer;
+        writer.AddObject(7, kLinkedAssetClassID, data);
+        FileIdentifier first, second;
+        first.pathName = "first.assets";
+        second.pathName = "second.assets";
+        writer.AddExternalRef(first);
+        writer.AddExternalRef(second);
+        std::string name = "level" + std::to_string(fileNumber++);
+        ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + name));
+
+        int id = m_Manager->InstanceIDForPathAndFileID(name, 7);
+        LinkedAsset* loaded = Load<LinkedAsset>(id);
+        ASSERT_NE(loaded, nullptr) << name;
+        EXPECT_EQ(m_Manager->PathNameForInstanceID(loaded->m_Other.GetInstanceID()), c.otherPath) << name;
+        EXPECT_EQ(loaded->m_Self.GetInstanceID() == 0, c.selfIsNull) << name;
+        if (!c.selfIsNull)
+        {
+            EXPECT_EQ(loaded->m_Self.GetInstanceID(), id) << name;
+        }
+    }
+}
