@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Mono/WrapperConversion.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Support/LogCapture.h"
@@ -27,6 +28,17 @@ int Nop(int value)
     return value;
 }
 
+void CountRelease(void* record)
+{
+    ++*static_cast<int*>(record);
+}
+
+// The native side of a finalizer: the record may only be released on the main thread.
+void ReleaseRecord(void* record)
+{
+    ReleaseNativeRecordOnMainThread(&CountRelease, record);
+}
+
 class MonoTestEnvironment : public testing::Environment
 {
 public:
@@ -41,6 +53,7 @@ public:
         ASSERT_TRUE(InitializeMono({GetMonoTestManagedFolder()}, GetMonoTestManagedFolder()));
         mono_add_internal_call("InternalCallProbe::ResolveInstanceID", reinterpret_cast<const void*>(&ResolveInstanceID));
         mono_add_internal_call("InternalCallProbe::Nop", reinterpret_cast<const void*>(&Nop));
+        mono_add_internal_call("FinalizedRecordOwner::ReleaseRecord", reinterpret_cast<const void*>(&ReleaseRecord));
 
         gManager = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));
         ASSERT_NE(gManager, nullptr);

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Tests/Runtime/Mono/MonoTestHost.h"
 
@@ -34,4 +35,23 @@ TEST(NativeRecordRelease, ReleasesFromOtherThreadsWaitForTheMainThread)
     ProcessPendingNativeRecordReleases();
     EXPECT_EQ(released, 2);
     EXPECT_EQ(GetPendingNativeRecordReleaseCount(), 0);
+}
+
+TEST(NativeRecordRelease, FinalizersHandTheirReleaseToTheMainThread)
+{
+    static int released = 0;
+    released = 0;
+    ProcessPendingNativeRecordReleases();
+    int count = 200;
+    void* record = &released;
+    void* arguments[] = {&count, &record};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(GetTestScriptMethod("FinalizedRecordOwner", "CreateAndCollect"), nullptr, arguments, &thrown);
+    ASSERT_EQ(thrown, nullptr);
+    // The collector keeps what a stack word still seems to reference, so only most of them are finalized.
+    int pending = GetPendingNativeRecordReleaseCount();
+    EXPECT_GT(pending, 0);
+    EXPECT_EQ(released, 0);
+    ProcessPendingNativeRecordReleases();
+    EXPECT_EQ(released, pending);
 }

@@ -205,3 +205,35 @@ public class ExplicitEnumerator : System.Collections.IEnumerator
     {
     }
 }
+
+// Owns a native record that its finalizer releases, as the engine's curve, style and request classes do.
+public class FinalizedRecordOwner
+{
+    private IntPtr m_Ptr;
+
+    public FinalizedRecordOwner(IntPtr record)
+    {
+        m_Ptr = record;
+    }
+
+    ~FinalizedRecordOwner()
+    {
+        ReleaseRecord(m_Ptr);
+    }
+
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    private static extern void ReleaseRecord(IntPtr record);
+
+    private static void CreateGarbage(int count, IntPtr record)
+    {
+        for (int i = 0; i < count; i++)
+            new FinalizedRecordOwner(record);
+    }
+
+    public static void CreateAndCollect(int count, IntPtr record)
+    {
+        CreateGarbage(count, record);
+        GC.Collect();
+        GC.WaitForPendingFinalizers();
+    }
+}
