@@ -157,6 +157,9 @@ void Object::SetCachedManagedObject(void* wrapper)
     {
         if (!gHasWrapperHooks)
             return;
+        // A handle already held would otherwise stay pinned for ever.
+        if (m_MonoReference != 0)
+            gWrapperHooks.freeHandle(m_MonoReference);
         m_CachedManagedObject = wrapper;
         m_MonoReference = gWrapperHooks.createStrongHandle(wrapper);
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -349,4 +350,72 @@ TEST(InstanceIDToObjectMap, DuplicateAndReservedKeys)
     EXPECT_TRUE(map.Insert(10, second));
     EXPECT_EQ(map.Find(10), second);
     EXPECT_EQ(map.GetDeletedCount(), 0u);
+}
+
+namespace
+{
+// A stand-in for the scripting runtime's collector handles.
+struct FakeCollector
+{
+    std::map<uint32_t, std::pair<void*, bool>> handles; // handle -> (target, weak)
+    uint32_t next = 1;
+    std::vector<void*> cleared;
+};
+FakeCollector* gCollector = nullptr;
+
+uint32_t NewHandle(void* target, bool weak)
+{
+    gCollector->handles[gCollector->next] = {target, weak};
+    return gCollector->next++;
+}
+} // namespace
+
+TEST_F(ClassRegistryTest, WrapperHandlesArePinnedWeakenedAndReleased)
+{
+    FakeCollector collector;
+    gCollector = &collector;
+    ScriptingWrapperHooks hooks = {
+        [](void* wrapper) { return NewHandle(wrapper, false); },
+        [](void* wrapper) { return NewHandle(wrapper, true); },
+        [](uint32_t handle) -> void* {
+            auto found = gCollector->handles.find(handle);
+            return found != gCollector->handles.end() ? found->second.first : nullptr;
+        },
+        [](uint32_t handle) { gCollector->handles.erase(handle); },
+        [](void* wrapper) { gCollector->cleared.push_back(wrapper); },
+    };
+    SetScriptingWrapperHooks(&hooks);
+    int wrapperA = 0, wrapperB = 0;
+    Object* object = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+
+    object->SetCachedManagedObject(&wrapperA);
+    EXPECT_EQ(object->GetCachedManagedObject(), &wrapperA);
+    EXPECT_EQ(collector.handles.size(), 1u);
+    // A new wrapper replaces the old pin instead of leaking it.
+    object->SetCachedManagedObject(&wrapperB);
+    EXPECT_EQ(collector.handles.size(), 1u);
+
+    object->MakeManagedHandleWeak();
+    EXPECT_EQ(object->GetCachedManagedObject(), nullptr);
+    EXPECT_EQ(collector.cleared, (std::vector<void*>{&wrapperB}));
+    ASSERT_EQ(collector.handles.size(), 1u);
+    EXPECT_TRUE(collector.handles.begin()->second.second);
+    EXPECT_TRUE(object->MakeManagedHandleStrong());
+    EXPECT_EQ(object->GetCachedManagedObject(), &wrapperB);
+    EXPECT_FALSE(collector.handles.begin()->second.second);
+
+    // A wrapper the collector took is gone for good.
+    object->MakeManagedHandleWeak();
+    collector.handles.begin()->second.first = nullptr;
+    EXPECT_FALSE(object->MakeManagedHandleStrong());
+    EXPECT_EQ(object->GetMonoReference(), 0u);
+    EXPECT_TRUE(collector.handles.empty());
+
+    object->SetCachedManagedObject(&wrapperA);
+    collector.cleared.clear();
+    DestroySingleObject(object);
+    EXPECT_EQ(collector.cleared, (std::vector<void*>{&wrapperA}));
+    EXPECT_TRUE(collector.handles.empty());
+    SetScriptingWrapperHooks(nullptr);
+    gCollector = nullptr;
 }
