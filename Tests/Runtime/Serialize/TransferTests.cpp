@@ -68,7 +68,7 @@ struct Bools
 };
 struct Blob
 {
-    std::vector<unsigned char> data = {1, 2, 3, 4, 5};
+    std::vector<unsigned char> data;
     int after = 77;
     static const char* GetTypeString() { return "Blob"; }
     template <class TransferFunction>
@@ -324,6 +324,8 @@ TEST(Transfer, RemapVisitsReferencesWithStackedMetaFlags)
 TEST(Transfer, TypelessBlobRoundTrips)
 {
     Blob blob;
+    for (unsigned char value = 1; value <= 5; ++value)
+        blob.data.push_back(value);
     std::vector<unsigned char> bytes = WriteToBytes(blob);
     EXPECT_EQ(bytes.size(), 4U + 8U + 4U);
     Blob copy;
