@@ -1,6 +1,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 
 #include "Runtime/GameCode/BaseBehaviourManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 
 OXBEL_IMPLEMENT_ABSTRACT_CLASS(Behaviour)
 
@@ -50,3 +51,14 @@ void Behaviour::CleanupClass()
 {
     CleanupBehaviourManagers();
 }
+
+// The component part, then the enabled switch as one byte padded to four.
+template <class TransferFunction>
+void Behaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.TransferWithTypeString(m_Enabled, "m_Enabled", "UInt8", 0x101);
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Behaviour)

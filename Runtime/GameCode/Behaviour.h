@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 
 // A component that can be switched on and off and takes part in the frame only while it is enabled and its game
 // object is active. Each concrete class decides which update lists it joins (AddToManager) and leaves them again
@@ -7,6 +8,7 @@
 class Behaviour : public Component
 {
     OXBEL_DECLARE_CLASS(Behaviour, Component)
+    DECLARE_OBJECT_SERIALIZE(Behaviour)
     Behaviour(BaseAllocator* allocator, ObjectCreationMode mode);
 
     // Joins the update lists when enabled on an active game object (after loading, creation, attachment and
@@ -35,18 +37,7 @@ class Behaviour : public Component
     static void InitializeClass();
     static void CleanupClass();
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-
 private:
     bool m_Enabled = true;
     bool m_AddedToManager = false;
 };
-
-template <class TransferFunction>
-void Behaviour::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
-    transfer.Align();
-}

@@ -8,6 +8,7 @@
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Utilities/ListNode.h"
+#include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 
 namespace
 {
@@ -174,5 +175,18 @@ TEST_F(BehaviourManagerTest, DestroyingAManagerUnlinksItsMembersWithoutDestroyin
     EXPECT_FALSE(a.IsInList());
     EXPECT_FALSE(b.IsInList());
     InitializeBehaviourManagers();
+}
+TEST_F(BehaviourManagerTest, EnabledSwitchIsStoredAsOneBytePaddedToFour)
+{
+    RecordingBehaviour written("A", 0), read("B", 0);
+    written.SetEnabled(false);
+    std::vector<unsigned char> bytes = WriteObject(written);
+    // The detached component's game object reference (file and path ID), the switch, three bytes of padding.
+    ASSERT_EQ(bytes.size(), 12u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 8, bytes.end()), (std::vector<unsigned char>{0, 0, 0, 0}));
+    EXPECT_EQ(ReadObject(read, bytes), 12);
+    EXPECT_FALSE(read.GetEnabled());
+    written.SetEnabled(true);
+    EXPECT_EQ(WriteObject(written)[8], 1);
 }
 } // namespace
