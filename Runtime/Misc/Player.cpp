@@ -3,11 +3,17 @@
 
 #include <cmath>
 
+#include "PlatformDependent/Player/Keyboard.h"
+#include "PlatformDependent/Player/TouchInput.h"
+
 #include "Runtime/Allocator/FrameArena.h"
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Animation/AnimationManagerHooks.h"
 #include "Runtime/Audio/AudioManagerHooks.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GUI/GUIManagerHooks.h"
@@ -17,9 +23,18 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSource.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/PluginMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Rand.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -34,6 +49,9 @@ struct PlayerFrameState
 
 PlayerFrameState gFrame;
 PlayerLevelState gLevel;
+// A process-wide generator of the player's own, re-seeded in its place among the particle generators after a
+// level switch; nothing draws from it yet.
+Rand gPlayerRandom(4);
 
 typedef void (GameManager::*ManagerHook)();
 
@@ -263,4 +281,205 @@ void DontDestroyOnLoad(Object* object)
 void ResetPlayerLoopState()
 {
     gFrame = PlayerFrameState();
+}
+
+namespace
+{
+void SendPauseMessage(bool paused)
+{
+    MessageData data = MessageData::FromBool(paused, kMessageParameterBool);
+    SendMessageToAllActiveGameObjects(kOnApplicationPause, data);
+}
+
+// The objects kept with DontDestroyOnLoad and everything they reference strongly.
+std::set<int> CollectKeptObjects()
+{
+    std::set<int> kept;
+    for (int instanceID : gLevel.dontDestroyOnLoad)
+        if (Object* object = InstanceIDToObject(instanceID))
+            CollectPPtrs(*object, kept);
+    return kept;
+}
+} // namespace
+
+void SetPlayerPause(int state)
+{
+    if (state == gFrame.pauseState)
+        return;
+    if (state == kPlayerPaused && gFrame.pauseState == kPlayerSuspended)
+        return;
+    // Before the global managers are loaded there is nobody to tell.
+    if (GetGameManagerPtr(kBuildSettingsSlot) == nullptr)
+        return;
+    if (AudioManagerHooks* audio = GetAudioManagerHooks())
+        audio->SetPauseState(state);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->SetPauseResync();
+    if (state == kPlayerSuspended)
+    {
+        GetScreenManager().SetMouseInsideScreen(false);
+        GetScreenManager().SetCursorShown(false);
+        gFrame.pauseState = kPlayerSuspended;
+        SendPauseMessage(true);
+    }
+    else if (state != kPlayerRunning)
+    {
+        gFrame.pauseState = state;
+    }
+    else
+    {
+        InputResumeHook();
+        gFrame.pauseState = kPlayerRunning;
+        SendPauseMessage(false);
+    }
+}
+
+bool NotifyPlayerQuit(bool forceQuit)
+{
+    if (GetGameManagerPtr(kPlayerSettingsSlot) == nullptr)
+        return true;
+    InputManager* input = GetInputManagerPtr();
+    if (input)
+        input->QuitApplication();
+    MessageData noData;
+    SendMessageToAllActiveGameObjects(kOnApplicationQuit, noData);
+    // A script may cancel the quit from OnApplicationQuit.
+    if (!forceQuit && input && !input->ShouldQuit())
+        return false;
+    CallManagerHook(kNetworkManagerSlot, &GameManager::ApplicationQuit);
+    CallManagerHook(kMasterServerInterfaceSlot, &GameManager::ApplicationQuit);
+    ScreenManager& screen = GetScreenManager();
+    screen.SetAllowCursorHide(true);
+    screen.SetMouseInsideScreen(false);
+    screen.SetCursorLocked(false);
+    screen.SetCursorShown(false);
+    if (LevelLoaderHooks* loader = GetLevelLoaderHooks())
+        loader->StopPreloadManager();
+    return true;
+}
+
+bool PlayerCleanup(bool cleanupEverything, bool forceQuit)
+{
+    gFrame.pauseState = kPlayerSuspended;
+    if (!NotifyPlayerQuit(forceQuit))
+    {
+        gFrame.pauseState = kPlayerRunning;
+        return false;
+    }
+    LevelLoaderHooks* loader = GetLevelLoaderHooks();
+    if (loader)
+        loader->CleanupPreloadManager();
+    PlayerPrefsSync();
+    if (cleanupEverything)
+    {
+        if (loader)
+            loader->CleanupEngine();
+        CleanupMono();
+    }
+    InputShutdown();
+    if (loader)
+        loader->DeletePersistentManager();
+    return true;
+}
+
+void FinishLevelLoad(int levelIndex, const std::string& levelPath, const std::vector<int>& loadedIDs)
+{
+    HideKeyboardIfOpen();
+    // Kept objects survive the unload by carrying the do-not-save flag meanwhile; active kept game objects are
+    // deactivated so that the unload does not see them as part of the scene, and come back afterwards.
+    std::set<int> flagged;
+    std::vector<int> deactivated;
+    for (int instanceID : CollectKeptObjects())
+    {
+        Object* object = InstanceIDToObject(instanceID);
+        if (object == nullptr)
+            continue;
+        if ((object->GetHideFlags() & kDontUnloadUnusedAsset) == 0)
+        {
+            object->SetHideFlags(object->GetHideFlags() | kDontUnloadUnusedAsset);
+            flagged.insert(instanceID);
+        }
+        GameObject* gameObject = DynamicCastByClassID<GameObject>(object);
+        if (gameObject && gameObject->IsActive())
+        {
+            deactivated.push_back(instanceID);
+            gameObject->Deactivate(kDeactivateLevelLoad);
+        }
+    }
+    LevelLoaderHooks* loader = GetLevelLoaderHooks();
+    if (loader)
+        loader->UnloadSceneObjects();
+    for (int instanceID : flagged)
+        if (Object* object = InstanceIDToObject(instanceID))
+            object->SetHideFlags(object->GetHideFlags() & ~kDontUnloadUnusedAsset);
+    gLevel.loadedLevel = levelIndex;
+    if (loader)
+        loader->CompleteLevelLoad(levelPath, loadedIDs);
+    for (int instanceID : deactivated)
+        if (GameObject* gameObject = DynamicCastByClassID<GameObject>(InstanceIDToObject(instanceID)))
+            if (!gameObject->IsActive())
+                gameObject->Activate();
+    MessageData level = MessageData::FromInt(levelIndex, kMessageParameterInt);
+    SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, level);
+    // The same seeds after every switch, so that a level plays the same way every time it is loaded.
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        rendering->SeedParticleGenerators(2, 3, 5);
+    gPlayerRandom.SetSeed(4);
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    Thread::SetMainThreadID(Thread::GetCurrentThreadID());
+    if (!IsRegularFile(JoinPath(dataFolder, "mainData")))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    LevelLoaderHooks* loader = GetLevelLoaderHooks();
+    if (loader == nullptr)
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    loader->CreatePersistentManager(dataFolder, JoinPath(applicationFolder, "Data/oxbel default resources"));
+    if (!loader->InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    InstallComponentRemovalCheck();
+    std::string error = loader->PreloadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    LevelLoaderHooks* loader = GetLevelLoaderHooks();
+    if (loader == nullptr || !loader->InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    std::string error = loader->LoadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    loader->CreateSharedHiddenTransform();
+    return true;
+}
+
+void LoadFirstLevel()
+{
+    ResetLevelState(0);
+    if (LevelLoaderHooks* loader = GetLevelLoaderHooks())
+        loader->LoadFirstLevel();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime();
 }

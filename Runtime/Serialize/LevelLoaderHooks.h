@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,6 @@ public:
     virtual bool IsLoadingOrQueued() = 0;
 
     // Level switch.
-    // Adds to ids the instance ID of the object and of every object it reaches through strong references.
-    virtual void CollectReferencedObjects(int instanceID, std::set<int>& ids) = 0;
     virtual void UnloadSceneObjects() = 0;
     virtual void CompleteLevelLoad(const std::string& levelPath, const std::vector<int>& loadedIDs) = 0;
 

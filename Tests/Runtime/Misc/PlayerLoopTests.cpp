@@ -85,7 +85,6 @@ public:
     void UpdateWebStreams() override { Phase("web streams"); }
     void UpdatePreloadingForFrame() override { Phase("preloading"); }
     bool IsLoadingOrQueued() override { return false; }
-    void CollectReferencedObjects(int instanceID, std::set<int>& ids) override { ids.insert(instanceID); }
     void UnloadSceneObjects() override { Phase("unload scene"); }
     void CompleteLevelLoad(const std::string&, const std::vector<int>&) override { Phase("complete level"); }
     void StopPreloadManager() override { Phase("stop preload"); }

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Allocator/OxbelDefaultAllocator.h"
+#include "Runtime/Audio/AudioManagerHooks.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/RenderingFrameHooks.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Serialize/LevelLoaderHooks.h"
+#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+std::vector<std::string> gEvents;
+
+// The component class that listens to the player's messages in these tests; any concrete component will do.
+const int kListenerClassID = ClassID(Light);
+bool gCancelQuit = false;
+
+void HeardPause(Object* receiver, int, MessageData& data)
+{
+    gEvents.push_back(std::string(static_cast<Component*>(receiver)->GetName()) + " pause " +
+                      (data.GetBool() ? "true" : "false"));
+}
+void HeardQuit(Object* receiver, int, MessageData&)
+{
+    gEvents.push_back(std::string(static_cast<Component*>(receiver)->GetName()) + " quit");
+    if (gCancelQuit)
+        GetInputManager().CancelQuitApplication();
+}
+void HeardLevel(Object* receiver, int, MessageData& data)
+{
+    gEvents.push_back(std::string(static_cast<Component*>(receiver)->GetName()) + " level " +
+                      std::to_string(data.GetInt()));
+}
+
+void SetUpMessagesOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    GameObject::InitializeMessageIdentifiers();
+    RegisterMessageCallback(kListenerClassID, kOnApplicationPause, &HeardPause, kMessageParameterBool);
+    RegisterMessageCallback(kListenerClassID, kOnApplicationQuit, &HeardQuit, 0);
+    RegisterMessageCallback(kListenerClassID, kOnLevelWasLoaded, &HeardLevel, kMessageParameterInt);
+    GameObject::InitializeMessageHandlers();
+}
+
+class RecordingLifecycle : public AudioManagerHooks, public LevelLoaderHooks, public RenderingFrameHooks
+{
+public:
+    // Audio
+    void FixedUpdate() override {}
+    void Update() override {}
+    void SetPauseState(int state) override { gEvents.push_back("audio " + std::to_string(state)); }
+    // Loading: the unload destroys every game object not marked to survive.
+    void CreatePersistentManager(const std::string&, const std::string&) override {}
+    bool InitializeEngine() override { return true; }
+    std::string PreloadGlobalManagers(const std::string&) override { return ""; }
+    bool InitializeEngineGraphics() override { return true; }
+    std::string LoadGlobalManagers(const std::string&) override { return ""; }
+    void CreateSharedHiddenTransform() override {}
+    void LoadFirstLevel() override {}
+    void UpdateWebStreams() override {}
+    void UpdatePreloadingForFrame() override {}
+    bool IsLoadingOrQueued() override { return false; }
+    void UnloadSceneObjects() override
+    {
+        std::vector<Object*> gameObjects;
+        FindObjectsOfType(ClassID(GameObject), &gameObjects);
+        for (Object* object : gameObjects)
+        {
+            GameObject* gameObject = static_cast<GameObject*>(object);
+            if ((gameObject->GetHideFlags() & kDontUnloadUnusedAsset) != 0)
+                gEvents.push_back(std::string("keep ") + gameObject->GetName() +
+                                  (gameObject->IsActive() ? " active" : " inactive"));
+            else
+                DestroyObjectImmediate(gameObject, true);
+        }
+    }
+    void CompleteLevelLoad(const std::string& path, const std::vector<int>& ids) override
+    {
+        gEvents.push_back("complete " + path + " " + std::to_string(ids.size()));
+    }
+    void StopPreloadManager() override { gEvents.push_back("stop preload"); }
+    void CleanupPreloadManager() override { gEvents.push_back("cleanup preload"); }
+    void CleanupEngine() override { gEvents.push_back("cleanup engine"); }
+    void DeletePersistentManager() override { gEvents.push_back("delete persistent manager"); }
+    // Rendering: only the re-seeding matters here.
+    void SceneFrameUpdate(short) override {}
+    void GarbageCollectRenderBuffers() override {}
+    void UpdateAllEmitters() override {}
+    void UpdateAllRenderers() override {}
+    void UpdateAllSkinning() override {}
+    void RenderOffscreenCameras() override {}
+    void RenderCameras() override {}
+    void ClearIntermediateRenderers() override {}
+    void ProcessPendingScreenshot() override {}
+    void SeedParticleGenerators(unsigned animator, unsigned ellipsoid, unsigned emitter) override
+    {
+        gEvents.push_back("seed " + std::to_string(animator) + std::to_string(ellipsoid) + std::to_string(emitter));
+    }
+};
+
+class RecordingNetwork : public GameManager
+{
+public:
+    explicit RecordingNetwork(const char* name) : GameManager(&GetDefaultAllocator(), kCreateObjectDefault), m_Name(name)
+    {
+    }
+    void ApplicationQuit() override { gEvents.push_back(m_Name + " quit"); }
+
+private:
+    std::string m_Name;
+};
+
+// Global managers created in code and two listening game objects.
+class PlayerLifecycleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureClassesRegistered();
+        SetUpMessagesOnce();
+        ResetPlayerLoopState();
+        ResetLevelState(0);
+        gEvents.clear();
+        gCancelQuit = false;
+        for (int slot : {kTimeManagerSlot, kInputManagerSlot, kBuildSettingsSlot, kPlayerSettingsSlot})
+        {
+            static const int kClassIDs[] = {ClassID(TimeManager), ClassID(InputManager), ClassID(BuildSettings),
+                                            ClassID(PlayerSettings)};
+            int index = slot == kTimeManagerSlot ? 0 : slot == kInputManagerSlot ? 1 : slot == kBuildSettingsSlot ? 2 : 3;
+            GameManager* manager = static_cast<GameManager*>(Produce(kClassIDs[index], 0, nullptr, kCreateObjectDefault));
+            SetManagerPtrInContext(slot, manager);
+            managers.push_back(manager);
+        }
+        SetManagerPtrInContext(kNetworkManagerSlot, &network);
+        SetManagerPtrInContext(kMasterServerInterfaceSlot, &masterServer);
+        SetAudioManagerHooks(&recorder);
+        SetLevelLoaderHooks(&recorder);
+        SetRenderingFrameHooks(&recorder);
+        kept = &CreateGameObject("Kept", {"Light"});
+        scene = &CreateGameObject("Scene", {"Light"});
+    }
+    void TearDown() override
+    {
+        SetAudioManagerHooks(nullptr);
+        SetLevelLoaderHooks(nullptr);
+        SetRenderingFrameHooks(nullptr);
+        std::vector<Object*> gameObjects;
+        FindObjectsOfType(ClassID(GameObject), &gameObjects);
+        for (Object* gameObject : gameObjects)
+            DestroyObjectImmediate(gameObject, true);
+        SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
+        SetManagerPtrInContext(kMasterServerInterfaceSlot, nullptr);
+        for (GameManager* manager : managers)
+            DestroySingleObject(manager);
+        ResetPlayerLoopState();
+    }
+
+    std::vector<GameManager*> managers;
+    RecordingNetwork network{"network"};
+    RecordingNetwork masterServer{"master server"};
+    RecordingLifecycle recorder;
+    GameObject* kept = nullptr;
+    GameObject* scene = nullptr;
+};
+
+typedef std::vector<std::string> Events;
+
+TEST_F(PlayerLifecycleTest, PauseStatesTellAudioAndScriptsOnlyWhenTheyChange)
+{
+    SetPlayerPause(kPlayerSuspended);
+    EXPECT_EQ(IsPlayerPaused(), kPlayerSuspended);
+    SetPlayerPause(kPlayerPaused); // ignored while suspended
+    EXPECT_EQ(IsPlayerPaused(), kPlayerSuspended);
+    SetPlayerPause(kPlayerRunning);
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerRunning);
+    // Game objects created at run time hear broadcasts newest first.
+    EXPECT_EQ(gEvents, (Events{"audio 2", "Scene pause true", "Kept pause true", "audio 0", "Scene pause false",
+                               "Kept pause false", "audio 1", "audio 0", "Scene pause false", "Kept pause false"}));
+}
+
+TEST_F(PlayerLifecycleTest, PauseBeforeTheGlobalManagersAreLoadedDoesNothing)
+{
+    SetManagerPtrInContext(kBuildSettingsSlot, nullptr);
+    SetPlayerPause(kPlayerSuspended);
+    EXPECT_EQ(IsPlayerPaused(), kPlayerRunning);
+    EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_F(PlayerLifecycleTest, ResumedTimeAdvancesByOneScaledStep)
+{
+    TimeManager& time = GetTimeManager();
+    time.Update();
+    time.Update();
+    double before = time.GetCurTime();
+    SetPlayerPause(kPlayerSuspended);
+    SetPlayerPause(kPlayerRunning);
+    time.Update();
+    EXPECT_NEAR(time.GetCurTime() - before, 0.02, 1e-9);
+}
+
+TEST_F(PlayerLifecycleTest, ScriptsCanCancelAQuitUnlessItIsForced)
+{
+    gCancelQuit = true;
+    EXPECT_FALSE(NotifyPlayerQuit(false));
+    EXPECT_EQ(gEvents, (Events{"Scene quit", "Kept quit"}));
+    gEvents.clear();
+    EXPECT_FALSE(PlayerCleanup(false, false));
+    EXPECT_EQ(IsPlayerPaused(), kPlayerRunning);
+    gEvents.clear();
+    EXPECT_TRUE(PlayerCleanup(false, true));
+    EXPECT_EQ(gEvents, (Events{"Scene quit", "Kept quit", "network quit", "master server quit", "stop preload",
+                               "cleanup preload", "delete persistent manager"}));
+    EXPECT_EQ(IsPlayerPaused(), kPlayerSuspended);
+}
+
+TEST_F(PlayerLifecycleTest, QuitBeforeThePlayerSettingsExistSendsNothing)
+{
+    SetManagerPtrInContext(kPlayerSettingsSlot, nullptr);
+    EXPECT_TRUE(NotifyPlayerQuit(false));
+    EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_F(PlayerLifecycleTest, LevelSwitchKeepsMarkedObjectsActiveAndTellsThemTheNewLevel)
+{
+    Component* keptLight = FindComponentOfClass(*kept, ClassID(Light));
+    int keptLightID = keptLight->GetInstanceID();
+    int sceneID = scene->GetInstanceID();
+    DontDestroyOnLoad(kept);
+    DontDestroyOnLoad(nullptr);
+    FinishLevelLoad(3, "level3", {10, 12});
+    EXPECT_EQ(gEvents, (Events{"keep Kept inactive", "complete level3 2", "Kept level 3", "seed 235"}));
+    EXPECT_EQ(InstanceIDToObject(sceneID), nullptr);
+    EXPECT_TRUE(kept->IsActive());
+    EXPECT_EQ(kept->GetHideFlags() & kDontUnloadUnusedAsset, 0);
+    ASSERT_EQ(InstanceIDToObject(keptLightID), static_cast<Object*>(keptLight)); // referenced by the kept object, so it survives too
+    EXPECT_EQ(keptLight->GetHideFlags() & kDontUnloadUnusedAsset, 0);
+    EXPECT_EQ(GetLoadedLevel(), 3);
+    EXPECT_EQ(GetPlayerLevelState().dontDestroyOnLoad.size(), 2u);
+}
+} // namespace
