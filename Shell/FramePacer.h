@@ -1,0 +1,33 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <thread>
+
+// Seconds to sleep after a frame that took frameSeconds, in a 1/30 s budget: what is left of the budget; none
+// after an overrun of at most 1 ms; 1 ms after a longer overrun, so the main thread's run loop still gets time
+// for platform events before the next frame.
+double ComputePacingSleep(double frameSeconds);
+
+// The frame pacing thread: it asks the main thread for one frame at a time (posting it to the main run loop and
+// waiting until it has run) and sleeps by ComputePacingSleep. It only reads the clock, posts and sleeps.
+class FramePacer
+{
+public:
+    FramePacer() = default;
+    ~FramePacer() { Stop(); }
+    FramePacer(const FramePacer&) = delete;
+    FramePacer& operator=(const FramePacer&) = delete;
+
+    // frame runs on the main thread once per paced frame.
+    void Start(std::function<void()> frame);
+    // Ends the thread after its current frame; the main run loop must keep running (or be stopped) meanwhile.
+    void Stop();
+    bool IsRunning() const { return m_Thread.joinable(); }
+
+private:
+    void Run();
+
+    std::function<void()> m_Frame;
+    std::atomic<bool> m_ShouldStop{false};
+    std::thread m_Thread;
+};

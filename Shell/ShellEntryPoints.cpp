@@ -1,0 +1,95 @@
+#include "Shell/ShellEntryPoints.h"
+#include "Shell/AppController.h"
+#include "Shell/DefaultOrientation.h"
+
+#include <memory>
+
+#include "PlatformDependent/Player/InputManagerMouseTarget.h"
+#include "PlatformDependent/Player/Keyboard.h"
+#include "PlatformDependent/Player/TouchInput.h"
+#include "PlatformDependent/Player/WindowSurface.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+static std::unique_ptr<InputManagerMouseTarget> gMouseTarget;
+
+// The console printer drops these lines until the player settings exist, so early failures stay silent.
+static bool Fail(const char* line)
+{
+    PrintConsole("%s", line);
+    return false;
+}
+
+bool PlayerStartup(const std::string& bundlePath)
+{
+    PlayerPrefsOpen();
+    std::string dataFolder = JoinPath(bundlePath, "Data");
+    std::string managedFolder = JoinPath(dataFolder, "Managed");
+    if (!InitializeMono({managedFolder}, managedFolder))
+        return Fail("   mono intialization failed\n");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        return Fail("   engine intialization failed\n");
+    if (!InitializeGfxDevice())
+        return Fail("   gfx device intialization failed\n");
+    if (!PlayerInitEngineGraphics())
+        return Fail("   gfx intialization failed\n");
+    InputInit();
+    if (InputManager* input = GetInputManagerPtr())
+    {
+        gMouseTarget = std::make_unique<InputManagerMouseTarget>(*input);
+        SetMouseInputTarget(gMouseTarget.get());
+    }
+    LoadFirstLevel();
+    GetScreenManager().RequestOrientation(InterfaceOrientationFromDefault(GetDefaultOrientation()));
+    SetPlayerStartedFlag(true);
+    return true;
+}
+
+void ShellUpdateInput()
+{
+    if (!IsPlayerPaused())
+        UpdateTouches();
+}
+
+bool ShellPlayerLoop()
+{
+    if (!IsPlayerPaused())
+        PlayerLoop(false, true);
+    InputManager* input = GetInputManagerPtr();
+    if (!input || !input->ShouldQuit())
+        return false;
+    ShellCleanup();
+    return true;
+}
+
+void ShellSetPause(bool paused)
+{
+    SetPlayerPause(paused ? kPlayerSuspended : kPlayerRunning);
+    PlayerPrefsSync();
+}
+
+void ShellCleanup()
+{
+    PlayerCleanup(true, true);
+    SetMouseInputTarget(nullptr);
+    gMouseTarget.reset();
+}
+
+AppController::Engine AppController::RealEngine()
+{
+    Engine engine;
+    engine.startup = &PlayerStartup;
+    engine.updateInput = &ShellUpdateInput;
+    engine.playerLoop = &ShellPlayerLoop;
+    engine.setPause = &ShellSetPause;
+    engine.cleanup = &ShellCleanup;
+    engine.keyboardInit = &KeyboardInit;
+    return engine;
+}

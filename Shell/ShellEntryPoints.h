@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// The C entry points through which the application shell drives the engine, so that the shell's platform
+// objects and the engine stay apart. Main thread.
+
+// Starts the engine over the bundle: scripting runtime, engine, graphics device, graphics, input, first level,
+// the initial orientation. On failure prints its line ("   engine intialization failed\n" ...) and answers
+// false; the caller then ends the process with status 1.
+bool PlayerStartup(const std::string& bundlePath);
+// Unless paused: ages the touches and emulates the mouse.
+void ShellUpdateInput();
+// Unless paused: one player-loop frame. True when the game asked to quit during it (the player is then cleaned
+// up and the caller ends the process with status 0).
+bool ShellPlayerLoop();
+// Suspends (true) or resumes the player, then writes the preferences to storage. Plug-ins call it around
+// their modal views.
+void ShellSetPause(bool paused);
+// Full clean-up with forced quit.
+void ShellCleanup();
