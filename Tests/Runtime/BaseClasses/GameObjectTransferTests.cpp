@@ -110,3 +110,41 @@ TEST_F(GameObjectTransferTest, DamagedComponentCountsAreRefusedWithoutLosingTheR
     DestroySingleObject(copy);
     DestroyObjectImmediate(source);
 }
+
+TEST_F(GameObjectTransferTest, CorruptedBytesNeverCrashAndLeaveOnlyCheckedComponents)
+{
+    GameObject* gameObject = NewGameObject("Sturdy", false);
+    RecordingComponent* component = AddRecordingComponent(*gameObject);
+    std::vector<unsigned char> good = WriteObject(*gameObject);
+    int survived = 0;
+    // Every byte of the object in turn takes a few damaging values; the game object reads it over itself.
+    const unsigned char kValues[] = {0x00, 0x01, 0x7f, 0x80, 0xff};
+    for (size_t offset = 0; offset < good.size(); ++offset)
+    {
+        for (unsigned char value : kValues)
+        {
+            std::vector<unsigned char> bytes = good;
+            bytes[offset] = value;
+            {
+                LogCapture log;
+                ReadObject(*gameObject, bytes);
+                gameObject->Deactivate(kDeactivateByScript);
+                gameObject->CheckConsistency();
+            }
+            // Whatever survives the check is the real component under its real class ID.
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                EXPECT_EQ(gameObject->GetComponentPtrAtIndex(i), component) << offset;
+                EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(i), RecordingComponent::kClassID) << offset;
+                ++survived;
+            }
+            // Back to the good state for the next case.
+            ReadObject(*gameObject, good);
+            component->SetGameObjectInternal(gameObject);
+            component->SetHideFlags(0);
+        }
+    }
+    EXPECT_GT(survived, 0);
+    ReadObject(*gameObject, good);
+    DestroyObjectImmediate(gameObject);
+}
