@@ -11,6 +11,10 @@ build="build/asan"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1"
 cmake --build "$build" -j "$jobs"
 
+# The fuzz targets run for a bounded time with clang's libFuzzer before the unit tests, so the test
+# runner's summary stays the last thing printed.
+bash Tools/fuzz.sh 5
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
