@@ -1,5 +1,7 @@
 #pragma once
 
+struct InputEvent;
+
 // The input state that the touch-to-mouse emulation writes: the input manager's key states and mouse fields.
 // The input manager implements it (installed with SetMouseInputTarget); key codes are the engine's
 // (323 to 325 are "mouse 0" to "mouse 2").
@@ -16,22 +18,10 @@ public:
     virtual void GetMouseDelta(float& x, float& y, float& wheel) const = 0;
 };
 
-// A mouse event for the GUI, with the fields the emulation fills; the rest of the GUI's input event stays
-// as a fresh event has it.
-struct EmulatedMouseEvent
-{
-    int type = 11;         // 0 button down, 1 button up, 2 move, 3 drag
-    float x = 0.0F;        // screen pixels, origin top left
-    float y = 0.0F;
-    int button = 0;
-    float pressure = 0.0F;
-    int clickCount = 0;
-};
-
 // The GUI's event queue; the GUI manager implements it (installed with SetGUIEventTarget).
 class GUIEventTarget
 {
 public:
     virtual ~GUIEventTarget() = default;
-    virtual void QueueEvent(const EmulatedMouseEvent& event) = 0;
+    virtual void QueueEvent(const InputEvent& event) = 0;
 };

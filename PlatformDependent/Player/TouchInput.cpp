@@ -4,6 +4,7 @@
 #include "Platform/AppKit/AppTouch.h"
 #include "PlatformDependent/Player/InputTargets.h"
 #include "PlatformDependent/Player/ScreenScale.h"
+#include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -336,15 +337,15 @@ void EmulateMouseWithTouches()
     QueueEmulatedMouseEvents();
 }
 
-void FillEmulatedMouseEvent(EmulatedMouseEvent& event)
+void FillEmulatedMouseEvent(InputEvent& event)
 {
-    event = EmulatedMouseEvent();
+    event = InputEvent();
     float mouseX = 0.0F, mouseY = 0.0F;
     if (gMouseTarget)
         gMouseTarget->GetMousePosition(mouseX, mouseY);
     // The GUI counts from the top.
-    event.x = mouseX;
-    event.y = static_cast<float>(GetScreenManager().GetHeight()) - mouseY;
+    event.mousePositionX = mouseX;
+    event.mousePositionY = static_cast<float>(GetScreenManager().GetHeight()) - mouseY;
     event.pressure = 1.0F;
     event.clickCount = 1;
     Touch touch;
@@ -363,15 +364,15 @@ void QueueEmulatedMouseEvents()
                            static_cast<double>(wheel) * wheel;
     if (lengthSquared > 1e-6)
     {
-        EmulatedMouseEvent event;
+        InputEvent event;
         FillEmulatedMouseEvent(event);
-        event.type = 2;
+        event.type = InputEvent::kMouseMove;
         event.button = 0;
         if (gMouseTarget->GetKey(kMouse0))
-            event.type = 3;
+            event.type = InputEvent::kMouseDrag;
         if (gMouseTarget->GetKey(kMouse0 + 1))
         {
-            event.type = 3;
+            event.type = InputEvent::kMouseDrag;
             event.button |= 1;
         }
         gGUITarget->QueueEvent(event);
@@ -382,9 +383,9 @@ void QueueEmulatedMouseEvents()
         bool isHeld = gMouseTarget->GetKey(kMouse0 + button);
         if (isHeld == gReportedButtons[button])
             continue;
-        EmulatedMouseEvent event;
+        InputEvent event;
         FillEmulatedMouseEvent(event);
-        event.type = isHeld ? 0 : 1;
+        event.type = isHeld ? InputEvent::kMouseDown : InputEvent::kMouseUp;
         event.button = button;
         gGUITarget->QueueEvent(event);
         gReportedButtons[button] = isHeld;

@@ -3,7 +3,7 @@
 #include <vector>
 
 struct AppTouchEvent;
-struct EmulatedMouseEvent;
+struct InputEvent;
 class MouseInputTarget;
 class GUIEventTarget;
 
@@ -79,7 +79,7 @@ void StopDeviceOrientationNotifications();
 // average, and GUI mouse events. Runs at the end of UpdateTouches when an input target is installed.
 void EmulateMouseWithTouches();
 void QueueEmulatedMouseEvents();
-void FillEmulatedMouseEvent(EmulatedMouseEvent& event);
+void FillEmulatedMouseEvent(InputEvent& event);
 // Where the emulation writes (the input manager and the GUI install themselves; null detaches).
 void SetMouseInputTarget(MouseInputTarget* target);
 void SetGUIEventTarget(GUIEventTarget* target);

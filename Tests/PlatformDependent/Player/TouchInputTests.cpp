@@ -7,6 +7,7 @@
 #include "PlatformDependent/Player/InputTargets.h"
 #include "PlatformDependent/Player/ScreenScale.h"
 #include "PlatformDependent/Player/TouchInput.h"
+#include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -18,7 +19,7 @@ struct FakeInput : MouseInputTarget, GUIEventTarget
     std::bitset<530> current, down, up;
     float position[2] = {0, 0};
     float delta[3] = {0, 0, 0};
-    std::vector<EmulatedMouseEvent> events;
+    std::vector<InputEvent> events;
 
     void SetKeyState(int key, bool isDown) override
     {
@@ -51,7 +52,7 @@ struct FakeInput : MouseInputTarget, GUIEventTarget
         y = delta[1];
         w = delta[2];
     }
-    void QueueEvent(const EmulatedMouseEvent& event) override { events.push_back(event); }
+    void QueueEvent(const InputEvent& event) override { events.push_back(event); }
     // What the player loop does at the end of a frame.
     void EndFrame()
     {
@@ -221,7 +222,7 @@ TEST_F(TouchInputTest, OneFingerHoldsMouseButtonZeroAndLiftingReleasesIt)
     ASSERT_EQ(m_Input.events.size(), 1u);
     EXPECT_EQ(m_Input.events[0].type, 1);
     EXPECT_EQ(m_Input.events[0].button, 0);
-    EXPECT_FLOAT_EQ(m_Input.events[0].y, 960.0F - m_Input.position[1]);
+    EXPECT_FLOAT_EQ(m_Input.events[0].mousePositionY, 960.0F - m_Input.position[1]);
 }
 
 TEST_F(TouchInputTest, TwoFingersPutTheMouseAtTheirAverageAndDragOnlyWhenItMoves)
