@@ -419,3 +419,21 @@ TEST_F(ClassRegistryTest, WrapperHandlesArePinnedWeakenedAndReleased)
     SetScriptingWrapperHooks(nullptr);
     gCollector = nullptr;
 }
+
+TEST_F(ClassRegistryTest, TooSmallClassIDLimitIsReportedAndGuardsTheMatrix)
+{
+    LogCapture log;
+    SetMaxClassID(100);
+    InitializeClassRegistry();
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "ms_MaxClassID < (--gRTTI.end ())->first + 1");
+    EXPECT_EQ(log.Entries()[0].logType, kLogTypeError);
+    EXPECT_TRUE(IsDerivedFromClassID(4, 2));
+    // Classes above the limit are outside the matrix: the test answers false instead of reading past it.
+    EXPECT_FALSE(IsDerivedFromClassID(114, 8));
+    EXPECT_FALSE(IsClassIDRegistered(114));
+    SetMaxClassID(200);
+    InitializeClassRegistry();
+    EXPECT_TRUE(IsDerivedFromClassID(114, 8));
+    EXPECT_EQ(log.Count(), 1u);
+}
