@@ -11,14 +11,17 @@
 
 namespace
 {
+// Without a time manager (before the global managers exist) the clock stands at 0.
 double CurrentTime()
 {
-    return GetTimeManager().GetCurTime();
+    TimeManager* time = GetTimeManagerPtr();
+    return time ? time->GetCurTime() : 0.0;
 }
 
 int CurrentFrame()
 {
-    return GetTimeManager().GetFrameCount();
+    TimeManager* time = GetTimeManagerPtr();
+    return time ? time->GetFrameCount() : 0;
 }
 
 // The live object, or the object loaded from its file.

@@ -178,10 +178,12 @@ bool PlayerLoop(bool headless, bool render)
         ReportLogMessage("PlayerLoop called recursively!", 0, OXBEL_LOG_FILE, 1201, kLogModeError);
         return true;
     }
+    TimeManager* timeManager = GetTimeManagerPtr();
+    RETURN_IF(timeManager == nullptr, true, "PlayerLoop needs the time manager; load the global managers first");
     gFrame.insideLoop = true;
 
     GfxDeviceFrameHooks* device = GetGfxDeviceFrameHooks();
-    TimeManager& time = GetTimeManager();
+    TimeManager& time = *timeManager;
     BeginPlayerFrame(device, headless);
     bool playMode = IsPlayMode();
     time.Update();
@@ -483,3 +485,4 @@ void LoadFirstLevel()
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime();
 }
+

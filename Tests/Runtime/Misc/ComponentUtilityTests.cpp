@@ -11,7 +11,7 @@
 #include "Runtime/Misc/PrimitiveCreationHooks.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Runtime/Misc/PlayerTestClasses.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -31,7 +31,7 @@ class ComponentUtilityTest : public testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassesRegistered();
+        EnsurePlayerTestClassesRegistered();
         InstallComponentRemovalCheck();
     }
     void TearDown() override

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/Misc/PlayerTestClasses.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -134,7 +138,7 @@ class PlayerLifecycleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassesRegistered();
+        EnsurePlayerTestClassesRegistered();
         SetUpMessagesOnce();
         ResetPlayerLoopState();
         ResetLevelState(0);
@@ -258,3 +262,4 @@ TEST_F(PlayerLifecycleTest, LevelSwitchKeepsMarkedObjectsActiveAndTellsThemTheNe
     EXPECT_EQ(GetPlayerLevelState().dontDestroyOnLoad.size(), 2u);
 }
 } // namespace
+

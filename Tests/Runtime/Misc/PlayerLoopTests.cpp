@@ -20,11 +20,13 @@
 #include "Runtime/GfxDevice/GfxDeviceFrameHooks.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PluginMessageQueue.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
 #include "Runtime/Utilities/ListNode.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Runtime/Misc/PlayerTestClasses.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -162,7 +164,7 @@ class PlayerLoopTest : public testing::Test
 protected:
     void SetUp() override
     {
-        EnsureClassesRegistered();
+        EnsurePlayerTestClassesRegistered();
         ResetPlayerLoopState();
         gPhases.clear();
         gNow = 100.0;
@@ -388,5 +390,55 @@ TEST_F(PlayerLoopTest, ManyFramesRunWithDefaultManagersAndNothingInstalled)
         Frame(1.0 / 30.0);
     EXPECT_GT(time->GetCurTime(), 3.0);
     EXPECT_EQ(time->GetSceneFrameCounter(), 100);
+}
+TEST_F(PlayerLoopTest, FrameWithoutATimeManagerIsRefusedWithAReport)
+{
+    SetManagerPtrInContext(kTimeManagerSlot, nullptr);
+    LogCapture capture;
+    EXPECT_TRUE(PlayerLoop(true, false));
+    EXPECT_TRUE(capture.Contains("PlayerLoop needs the time manager"));
+    calls->CallDelayed(&RecordDelayedCall, target, 1.0F, const_cast<char*>("late"), 0.0F, nullptr,
+                       DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    SetManagerPtrInContext(kTimeManagerSlot, time);
+    EXPECT_TRUE(gPhases.empty());
+    Frame(0.0);
+    EXPECT_FALSE(gPhases.empty()); // a refused frame leaves no guard behind
+}
+
+TEST_F(PlayerLoopTest, GameObjectsCreatedInCodeUpdateUntilDeactivatedOrDestroyed)
+{
+    std::vector<std::string>& updates = TestUpdater::Updates();
+    GameObject& a = CreateGameObject("A", {"TestUpdater"});
+    GameObject& b = CreateGameObject("B", {"TestUpdater"});
+    GameObject& c = CreateGameObject("C", {"TestUpdater"});
+    int aID = a.GetInstanceID();
+    int cID = c.GetInstanceID();
+    TestUpdater& aUpdater = *static_cast<TestUpdater*>(FindComponentOfClass(a, TestUpdater::kClassID));
+    updates.clear();
+    Frame(0.0);
+    EXPECT_EQ(updates, (std::vector<std::string>{"A", "B", "C"}));
+
+    // A destroys C before its turn and deactivates B: neither runs, and the walk goes on.
+    aUpdater.onUpdate = [&] {
+        DestroyObjectImmediate(&c);
+        b.Deactivate(kDeactivateByScript);
+    };
+    updates.clear();
+    Frame(0.02);
+    EXPECT_EQ(updates, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(InstanceIDToObject(cID), nullptr);
+
+    // B comes back at the end of the list; A asks for its own destruction, due in this frame's per-frame calls.
+    aUpdater.onUpdate = [&] { DestroyObjectDelayed(&a, 0.0F); };
+    b.Activate();
+    updates.clear();
+    Frame(0.02);
+    EXPECT_EQ(updates, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(InstanceIDToObject(aID), nullptr);
+    updates.clear();
+    Frame(0.02);
+    EXPECT_EQ(updates, (std::vector<std::string>{"B"}));
+    DestroyObjectImmediate(&b);
 }
 } // namespace
