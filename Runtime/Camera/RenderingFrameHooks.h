@@ -25,8 +25,7 @@ public:
     virtual void ProcessPendingScreenshot() = 0;
     // Re-seeds the process-wide random generators of the particle animator, the ellipsoid particle emitter and
     // the particle emitter after a level switch, so that a level plays the same way every time it is loaded.
-    virtual void SeedParticleGenerators(unsigned animatorSeed, unsigned ellipsoidEmitterSeed,
-                                        unsigned emitterSeed) = 0;
+    virtual void SeedParticleGenerators(unsigned animatorSeed, unsigned ellipsoidEmitterSeed, unsigned emitterSeed) = 0;
 };
 
 inline RenderingFrameHooks*& RenderingFrameHooksSlot()

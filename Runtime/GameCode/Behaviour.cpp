@@ -5,9 +5,7 @@
 
 OXBEL_IMPLEMENT_ABSTRACT_CLASS(Behaviour)
 
-Behaviour::Behaviour(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode)
-{
-}
+Behaviour::Behaviour(BaseAllocator* allocator, ObjectCreationMode mode) : Component(allocator, mode) {}
 
 void Behaviour::DidLoad(int mode)
 {
@@ -53,8 +51,7 @@ void Behaviour::CleanupClass()
 }
 
 // The component part, then the enabled switch as one byte padded to four.
-template <class TransferFunction>
-void Behaviour::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Behaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.TransferWithTypeString(m_Enabled, "m_Enabled", "UInt8", 0x101);

@@ -26,18 +26,19 @@ class DelayedCallManager : public GlobalGameManager
 
     struct DelayedCall
     {
-        float time;           // due time on the time manager's clock, seconds; also the map key
-        int frame;            // may not run before this frame count; -1 for no limit
-        float repeatRate;     // seconds added to time after each run of a repeating call
-        bool repeat;          // repeatRate != 0
-        void* userData;       // handed to callback and cleanup
+        float time;       // due time on the time manager's clock, seconds; also the map key
+        int frame;        // may not run before this frame count; -1 for no limit
+        float repeatRate; // seconds added to time after each run of a repeating call
+        bool repeat;      // repeatRate != 0
+        void* userData;   // handed to callback and cleanup
         CallbackFunction* callback;
         CleanupFunction* cleanup; // may be null; releases userData when the call is removed for good
-        int object;           // instance ID of the target; the call is dropped once it is gone
+        int object;               // instance ID of the target; the call is dropped once it is gone
         int mode;
-        int timeStamp;        // m_UpdateStamp when scheduled: a call never runs in the update that scheduled it
+        int timeStamp; // m_UpdateStamp when scheduled: a call never runs in the update that scheduled it
     };
-    typedef std::multimap<float, DelayedCall, std::less<float>, MemoryPoolAllocator<std::pair<const float, DelayedCall>>>
+    typedef std::multimap<float, DelayedCall, std::less<float>,
+                          MemoryPoolAllocator<std::pair<const float, DelayedCall>>>
         Container;
 
     DelayedCallManager(BaseAllocator* allocator, ObjectCreationMode mode);

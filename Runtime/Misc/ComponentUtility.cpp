@@ -17,7 +17,7 @@ namespace
 struct ComponentTables
 {
     std::map<int, std::vector<int>> required; // class ID -> sorted distinct required class IDs
-    std::map<int, bool> multipleAllowed;       // per exact class
+    std::map<int, bool> multipleAllowed;      // per exact class
 };
 
 // A name that is not a registered class leaves the entry without effect.
@@ -73,9 +73,8 @@ const ComponentTables& GetTables()
     };
     for (const auto& entry : kRequirements)
         RegisterComponentRequirement(*tables, entry[0], entry[1]);
-    static const char* const kMultipleAllowed[] = {"HingeJoint", "FixedJoint",   "CharacterJoint",
-                                                   "ConfigurableJoint", "AudioSource", "Skybox",
-                                                   "MonoBehaviour", "NetworkView"};
+    static const char* const kMultipleAllowed[] = {"HingeJoint",  "FixedJoint", "CharacterJoint", "ConfigurableJoint",
+                                                   "AudioSource", "Skybox",     "MonoBehaviour",  "NetworkView"};
     for (const char* name : kMultipleAllowed)
     {
         int classID = StringToClassID(name);
@@ -426,7 +425,7 @@ GameObject* CreatePrimitive(int kind)
         const char* mesh;
     };
     static const Primitive kPrimitives[] = {
-        {"Sphere", "SphereCollider", "New-Sphere.fbx"},     {"Capsule", "CapsuleCollider", "New-Capsule.fbx"},
+        {"Sphere", "SphereCollider", "New-Sphere.fbx"},      {"Capsule", "CapsuleCollider", "New-Capsule.fbx"},
         {"Cylinder", "CapsuleCollider", "New-Cylinder.fbx"}, {"Cube", "BoxCollider", "Cube.fbx"},
         {"Plane", "MeshCollider", "New-Plane.fbx"},
     };

@@ -22,8 +22,7 @@ bool IsMultipleComponentAllowed(int classID);
 // requires first. Null on failure; components added for earlier requirements stay.
 Component* AddComponent(GameObject& gameObject, int classID, MonoScript* script, std::string* error = nullptr);
 // Creation and attachment without any check.
-Component* AddComponentUnchecked(GameObject& gameObject, int classID, MonoScript* script,
-                                 std::string* error = nullptr);
+Component* AddComponentUnchecked(GameObject& gameObject, int classID, MonoScript* script, std::string* error = nullptr);
 // By class name ("OxbelEngine." prefix allowed) or script class name.
 Component* AddComponentByName(GameObject& gameObject, const std::string& className, std::string* error = nullptr);
 // AddComponentByName for each name in order; each failure is reported and the other names are still added.

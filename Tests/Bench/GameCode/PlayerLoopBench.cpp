@@ -47,8 +47,8 @@ void SetUpPlayer()
                      {kInputManagerSlot, ClassID(InputManager)},
                      {kDelayedCallManagerSlot, ClassID(DelayedCallManager)}};
     for (const auto& manager : kManagers)
-        SetManagerPtrInContext(manager.slot, static_cast<GameManager*>(
-                                                 Produce(manager.classID, 0, nullptr, kCreateObjectDefault)));
+        SetManagerPtrInContext(manager.slot,
+                               static_cast<GameManager*>(Produce(manager.classID, 0, nullptr, kCreateObjectDefault)));
     InitializeBehaviourManagers();
     PlayerLoop(true, false);
 }

@@ -88,7 +88,8 @@ TEST_F(BehaviourManagerTest, MembersRunByKeyThenJoinOrderAndKeepThatOrder)
 TEST_F(BehaviourManagerTest, MemberJoiningDuringAnUpdateWaitsForTheNextOne)
 {
     RecordingBehaviour a("A", 0), late("Late", 5), same("Same", 0);
-    a.onUpdate = [&] {
+    a.onUpdate = [&]
+    {
         Join(late);
         Join(same);
     };
@@ -106,7 +107,8 @@ TEST_F(BehaviourManagerTest, MemberLeavingBeforeItsTurnIsSkippedAndTheWalkSurviv
     Join(*doomed);
     Join(b);
     Join(c);
-    a.onUpdate = [&] {
+    a.onUpdate = [&]
+    {
         Leave(b);
         delete doomed; // unlinks its node from the walk's private list
         doomed = nullptr;
@@ -125,7 +127,8 @@ TEST_F(BehaviourManagerTest, MemberLeavingAndRejoiningBeforeItsTurnMovesToTheNex
     RecordingBehaviour a("A", 0), b("B", 0);
     Join(a);
     Join(b);
-    a.onUpdate = [&] {
+    a.onUpdate = [&]
+    {
         Leave(b);
         Join(b);
     };

@@ -47,7 +47,8 @@ protected:
         time->SetClock(&FakeClock);
         time->ResetTime();
         SetManagerPtrInContext(kTimeManagerSlot, time);
-        calls = static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
+        calls =
+            static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
         SetManagerPtrInContext(kDelayedCallManagerSlot, calls);
         target = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
         // The first frame after a reset stays at time 0 and the next advances by the 0.02 s resynchronisation
@@ -121,8 +122,9 @@ TEST_F(DelayedCallTest, StartCallScheduledDuringUpdateRunsAtTheFollowingFramePoi
     Frame(0.02);
     calls->Update(DelayedCallManager::kRunStartupFrame);
     // Scheduled as a script's Start is, while behaviours update.
-    Schedule("start", -10.0F, DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame |
-                                  DelayedCallManager::kRunStartupFrame);
+    Schedule("start", -10.0F,
+             DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame |
+                 DelayedCallManager::kRunStartupFrame);
     calls->Update(DelayedCallManager::kRunDynamicFrame);
     EXPECT_EQ(gRuns, (Runs{"start"}));
 }
@@ -197,8 +199,7 @@ TEST_F(DelayedCallTest, NonFiniteTimesAreRefusedWithAReportAndTheirDataReleased)
         float delay;
         float repeatRate;
     };
-    const Case kCases[] = {{kNaN, 0.0F}, {kInfinity, 0.0F}, {-kInfinity, 0.0F}, {1.0F, kNaN},
-                           {1.0F, kInfinity}};
+    const Case kCases[] = {{kNaN, 0.0F}, {kInfinity, 0.0F}, {-kInfinity, 0.0F}, {1.0F, kNaN}, {1.0F, kInfinity}};
     for (const Case& c : kCases)
     {
         LogCapture capture;

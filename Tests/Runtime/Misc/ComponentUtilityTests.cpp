@@ -228,8 +228,8 @@ TEST_F(ComponentUtilityTest, PrimitiveTakesTheBuiltinMeshAndMaterialOrNone)
     created.push_back(CreatePrimitive(kPrimitiveCube));
     created.push_back(CreatePrimitive(kPrimitivePlane));
     SetPrimitiveCreationHooks(nullptr);
-    EXPECT_EQ(hooks.lookups, (Names{"Cube.fbx/43", "Default-Diffuse.mat/21", "New-Plane.fbx/43",
-                                    "Default-Diffuse.mat/21"}));
+    EXPECT_EQ(hooks.lookups,
+              (Names{"Cube.fbx/43", "Default-Diffuse.mat/21", "New-Plane.fbx/43", "Default-Diffuse.mat/21"}));
     ASSERT_EQ(hooks.meshes.size(), 2u);
     EXPECT_EQ(hooks.meshes[0], std::make_pair(std::string("MeshFilter"), hooks.resource->GetInstanceID()));
     EXPECT_EQ(hooks.meshes[1], std::make_pair(std::string("MeshFilter"), 0));
@@ -348,12 +348,15 @@ TEST_F(ScriptComponentTest, ScriptsInAnUnusableStateAreRefusedWithTheirMessage)
         const char* error;
     };
     const Case kCases[] = {
-        {4, false, &plain, "Can't add script behaviour Mover. The scripts file name does not match the name of the "
-                           "class defined in the script!"},
-        {3, true, &plain, "Can't add script behaviour Mover because it is an editor script. To attach a script it "
-                          "needs to be outside the 'Editor' folder."},
-        {-1, false, &plain, "Script Mover has not finished compilation yet. Please wait until compilation of the "
-                            "script has finished and try again."},
+        {4, false, &plain,
+         "Can't add script behaviour Mover. The scripts file name does not match the name of the "
+         "class defined in the script!"},
+        {3, true, &plain,
+         "Can't add script behaviour Mover because it is an editor script. To attach a script it "
+         "needs to be outside the 'Editor' folder."},
+        {-1, false, &plain,
+         "Script Mover has not finished compilation yet. Please wait until compilation of the "
+         "script has finished and try again."},
         {5, false, &contract, "Can't add script behaviour Mover. The script can't be an interface!"},
         {5, false, &plain, "Can't add script behaviour Mover. The script class can't be abstract!"},
         {2, false, &plain, "Can't add script behaviour Mover. The script needs to derive from MonoBehaviour!"},

@@ -174,7 +174,8 @@ protected:
         SetManagerPtrInContext(kTimeManagerSlot, time);
         input = static_cast<InputManager*>(Produce(ClassID(InputManager), 0, nullptr, kCreateObjectDefault));
         SetManagerPtrInContext(kInputManagerSlot, input);
-        calls = static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
+        calls =
+            static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
         SetManagerPtrInContext(kDelayedCallManagerSlot, calls);
         SetManagerPtrInContext(kPhysicsManagerSlot, &physics);
         SetManagerPtrInContext(kNetworkManagerSlot, &network);
@@ -420,7 +421,8 @@ TEST_F(PlayerLoopTest, GameObjectsCreatedInCodeUpdateUntilDeactivatedOrDestroyed
     EXPECT_EQ(updates, (std::vector<std::string>{"A", "B", "C"}));
 
     // A destroys C before its turn and deactivates B: neither runs, and the walk goes on.
-    aUpdater.onUpdate = [&] {
+    aUpdater.onUpdate = [&]
+    {
         DestroyObjectImmediate(&c);
         b.Deactivate(kDeactivateByScript);
     };

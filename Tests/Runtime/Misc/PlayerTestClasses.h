@@ -51,5 +51,6 @@ private:
 // registry is the same whichever test runs first.
 inline void EnsurePlayerTestClassesRegistered()
 {
-    EnsureClassesRegistered([] { RegisterClassCallbacks(TestUpdater::kClassID, &TestUpdater::RegisterClass, nullptr, nullptr); });
+    EnsureClassesRegistered(
+        [] { RegisterClassCallbacks(TestUpdater::kClassID, &TestUpdater::RegisterClass, nullptr, nullptr); });
 }
