@@ -80,6 +80,7 @@ void ShellCleanup()
     PlayerCleanup(true, true);
     SetMouseInputTarget(nullptr);
     gMouseTarget.reset();
+    KeyboardCleanup();
 }
 
 AppController::Engine AppController::RealEngine()

@@ -8,8 +8,9 @@
 
 AppKeyboard& AppKeyboard::Shared()
 {
-    static AppKeyboard keyboard;
-    return keyboard;
+    // Never destroyed: observers that are statics themselves unregister during exit, in any order.
+    static AppKeyboard* keyboard = new AppKeyboard;
+    return *keyboard;
 }
 
 void AppKeyboard::AddObserver(KeyboardObserver* observer)

@@ -78,23 +78,26 @@ int main(int argc, char** argv)
 
     if (!options.bundlePath.empty())
         AppPaths::SetBundlePath(options.bundlePath);
-    AppController controller(AppPaths::GetBundlePath());
     Application& application = Application::Shared();
-    application.Start(&controller, options.isHeadless);
-    if (!options.eventsPath.empty())
     {
-        EventScript script;
-        std::string error;
-        if (!script.Load(options.eventsPath, error))
+        AppController controller(AppPaths::GetBundlePath());
+        application.Start(&controller, options.isHeadless);
+        if (!options.eventsPath.empty())
         {
-            fprintf(stderr, "%s\n", error.c_str());
-            return 2;
+            EventScript script;
+            std::string error;
+            if (!script.Load(options.eventsPath, error))
+            {
+                fprintf(stderr, "%s\n", error.c_str());
+                return 2;
+            }
+            application.SetEventScript(std::move(script));
         }
-        application.SetEventScript(std::move(script));
+        controller.DidFinishLaunching();
+        application.Run();
+        application.SetDelegate(nullptr);
+        // The controller takes the GL view with it while the window system is still up.
     }
-    controller.DidFinishLaunching();
-    application.Run();
-    controller.StopRendering();
     application.Shutdown();
     return 0;
 }
