@@ -63,6 +63,8 @@ class GameObject : public EditorExtension
 
     // Activation.
     bool IsActive() const { return m_IsActive; }
+    // Sets the flag alone, without waking or telling components (copies start active before they wake).
+    void SetIsActiveInternal(bool active) { m_IsActive = active; }
     void Activate();
     void Deactivate(int mode);
     bool IsDestroying() const { return m_IsDestroying; }
