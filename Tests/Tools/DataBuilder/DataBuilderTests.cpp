@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Tests/Runtime/Misc/AssetsTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/DataFixtures.h"
+#include "Tools/DataBuilder/Builder/ContentBuilder.h"
+#include "Tools/DataBuilder/Builder/DataBuilder.h"
+
+namespace
+{
+class DataFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetUpEngineClassesOnce();
+        m_Data = std::make_unique<DataFolderScope>();
+        DataBuilder builder;
+        ContentBuilder content(builder);
+        std::string error;
+        ASSERT_TRUE(content.Build(SmallProject(), error)) << error;
+        ASSERT_TRUE(builder.WriteFiles(m_Data->Folder())) << builder.GetError();
+        m_Data->Manager().SetPathRemap("library/oxbel default resources",
+                                       m_Data->Folder() + "/" + ContentBuilder::kBuiltinResourcesOutputPath);
+    }
+    void TearDown() override { m_Data.reset(); }
+
+    template <class T>
+    T* Load(const std::string& path, int localIdentifier)
+    {
+        return dynamic_cast<T*>(m_Data->Load(path, localIdentifier));
+    }
+    // Replaces a file of the data folder by its bytes after change, and starts over with a new manager.
+    void Corrupt(const std::string& name, void (*change)(std::vector<unsigned char>&))
+    {
+        std::vector<unsigned char> bytes = ReadBytes(m_Data->Folder() + "/" + name);
+        change(bytes);
+        WriteBytes(m_Data->Folder() + "/" + name, bytes);
+    }
+
+    std::unique_ptr<DataFolderScope> m_Data;
+};
+} // namespace
+
+TEST_F(DataFolderTest, TheBuilderWritesEveryFileOfTheDataFolder)
+{
+    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets", "oxbel default resources"})
+        EXPECT_TRUE(IsRegularFile(m_Data->Folder() + "/" + name)) << name;
+}
+
+TEST_F(DataFolderTest, GlobalManagersSitAtTheirSlotPathIDs)
+{
+    PlayerSettings* player = Load<PlayerSettings>("mainData", 1);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetCompanyName(), "Fixture Co");
+    EXPECT_EQ(player->GetRenderingPath(), 2);
+    EXPECT_EQ(player->GetDefaultScreenWidth(), 1024) << "fields not described keep their defaults";
+
+    BuildSettings* build = Load<BuildSettings>("mainData", 12);
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->GetLevelCount(), 2);
+    EXPECT_EQ(build->GetLevelPathName(1), "level0");
+    EXPECT_EQ(build->GetLevelName(1), "Second");
+    EXPECT_EQ(build->GetPackedVersion(), 0x03308004u);
+
+    EXPECT_NE(Load<QualitySettings>("mainData", 14), nullptr);
+    EXPECT_NE(Load<ResourceManager>("mainData", 15), nullptr);
+}
+
+TEST_F(DataFolderTest, InstanceIDsAreHandedOutInOrderAndContinueAfterTheManagers)
+{
+    PersistentManager& manager = m_Data->Manager();
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("mainData", 1), 2);
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("mainData", 2), 4);
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("mainData", 1), 2);
+    manager.SetupInstanceIDRanges();
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("level0", 1), 10002);
+}
+
+TEST_F(DataFolderTest, ReferencesResolveAcrossFilesThroughTheExternalReferences)
+{
+    ResourceManager* resources = Load<ResourceManager>("mainData", 15);
+    ASSERT_NE(resources, nullptr);
+    ResourceManager::Range range = resources->GetPathRange("TEXTS/note");
+    ASSERT_NE(range.first, range.second);
+    int noteID = range.first->second.GetInstanceID();
+    EXPECT_EQ(m_Data->Manager().PathNameForInstanceID(noteID), "sharedassets0.assets");
+    TextAsset* note = dynamic_cast<TextAsset*>(m_Data->LoadID(noteID));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetScript(), "hello");
+    EXPECT_STREQ(note->GetName(), "Note");
+
+    PreloadData* preload = Load<PreloadData>("sharedassets0.assets", 1);
+    ASSERT_NE(preload, nullptr);
+    ASSERT_EQ(preload->GetAssets().size(), 1u);
+    EXPECT_EQ(preload->GetAssets()[0].GetInstanceID(), noteID);
+    EXPECT_TRUE(resources->GetPathRange("texts/missing").first == resources->GetPathRange("texts/missing").second);
+}
+
+TEST_F(DataFolderTest, SceneObjectsLoadOnDemandWithTheirHierarchy)
+{
+    // Scene 0 follows the 17 managers in "mainData": camera (18), its transform, its camera, then the parent.
+    GameObject* camera = Load<GameObject>("mainData", 18);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_STREQ(camera->GetName(), "Camera");
+    ASSERT_EQ(camera->GetComponentCount(), 2);
+    Transform* transform = dynamic_cast<Transform*>(m_Data->LoadID(camera->GetComponentContainerInternal()[0].second.GetInstanceID()));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_FLOAT_EQ(transform->GetLocalPosition().y, 2.0f);
+
+    GameObject* parent = Load<GameObject>("mainData", 21);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_STREQ(parent->GetName(), "Parent");
+    Transform* parentTransform = Load<Transform>("mainData", 22);
+    ASSERT_NE(parentTransform, nullptr);
+    ASSERT_EQ(parentTransform->GetChildrenCount(), 1);
+    Transform* child = Load<Transform>("mainData", 24);
+    ASSERT_NE(child, nullptr);
+    EXPECT_FLOAT_EQ(child->GetLocalPosition().y, 5.0f);
+
+    GameObject* lonely = Load<GameObject>("level0", 1);
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_STREQ(lonely->GetName(), "Lonely");
+}
+
+TEST_F(DataFolderTest, BuiltinResourcesComeWithAllHideFlagsWhateverTheCaseOfTheirPath)
+{
+    Object* object = m_Data->Load("LIBRARY/Oxbel Default Resources", 10102);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetHideFlags(), 15);
+    EXPECT_STREQ(object->GetName(), "Arial.ttf");
+    Object* scene = m_Data->Load("mainData", 18);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetHideFlags(), 0);
+}
+
+// Broken variants of the good files: a few bytes changed each time. Every one gives null objects and never
+// crashes; damaged object data is reported.
+TEST_F(DataFolderTest, BrokenHeadersAndTablesRefuseTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(std::vector<unsigned char>&);
+    };
+    const Case kCases[] = {
+        {"truncated", [](std::vector<unsigned char>& b) { b.resize(b.size() - 7); }},
+        {"shorter than a header", [](std::vector<unsigned char>& b) { b.resize(9); }},
+        {"metadata size beyond the file", [](std::vector<unsigned char>& b) { b[0] = 0x7F; }},
+        {"format version 9", [](std::vector<unsigned char>& b) { b[11] = 9; }},
+        {"format version 1", [](std::vector<unsigned char>& b) { b[11] = 1; }},
+        {"endianness byte 7", [](std::vector<unsigned char>& b) { b[b.size() - ReadBigEndian(b, 0)] = 7; }},
+        {"object beyond the data", [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset + 8, 1 << 30); }},
+        {"negative byte start", [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset + 4, -8); }},
+        {"object count past the table", [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset - 4, 0x10000000); }},
+    };
+    for (const Case& c : kCases)
+    {
+        std::vector<unsigned char> good = ReadBytes(m_Data->Folder() + "/mainData");
+        Corrupt("mainData", c.change);
+        {
+            LogCapture log;
+            EXPECT_EQ(m_Data->Load("mainData", 1), nullptr) << c.what;
+        }
+        m_Data->DestroyLoaded();
+        m_Data->Manager().UnloadStream("mainData");
+        WriteBytes(m_Data->Folder() + "/mainData", good);
+    }
+}
+
+TEST_F(DataFolderTest, DamagedObjectDataIsReportedAndNeverReadPastTheObject)
+{
+    // The player settings' company name length made huge: the read stays inside the object and reports.
+    Corrupt("mainData", [](std::vector<unsigned char>& b) {
+        StoredObject settings = ReadObjectTable(b)[0];
+        PutNative(b, (size_t)settings.byteStart + 20, 0x7FFFFFF0);
+    });
+    LogCapture log;
+    Object* settings = m_Data->Load("mainData", 1);
+    EXPECT_GT(log.Count(), 0u);
+    (void)settings;
+}
+
+TEST_F(DataFolderTest, AnUnknownClassIDGivesAReportAndNoObject)
+{
+    Corrupt("mainData", [](std::vector<unsigned char>& b) {
+        StoredObject settings = ReadObjectTable(b)[0];
+        b[settings.recordOffset + 16] = 0xE7; // class 999
+        b[settings.recordOffset + 17] = 0x03;
+    });
+    LogCapture log;
+    EXPECT_EQ(m_Data->Load("mainData", 1), nullptr);
+    EXPECT_TRUE(log.Contains("Could not produce class with ID 999"));
+}
+
+TEST_F(DataFolderTest, AReferenceThroughAnUnknownFileIDIsNull)
+{
+    // The preload list's one reference names file ID 9; the file has no such external reference.
+    Corrupt("sharedassets0.assets", [](std::vector<unsigned char>& b) {
+        StoredObject preload = ReadObjectTable(b)[0];
+        PutNative(b, (size_t)preload.byteStart + 8, 9);
+    });
+    PreloadData* preload = Load<PreloadData>("sharedassets0.assets", 1);
+    ASSERT_NE(preload, nullptr);
+    ASSERT_EQ(preload->GetAssets().size(), 1u);
+    EXPECT_EQ(preload->GetAssets()[0].GetInstanceID(), 0);
+}
+
+TEST(DataBuilder, DescriptionsThatDoNotFitTheirClassAreRefusedWithTheField)
+{
+    SetUpEngineClassesOnce();
+    struct Case
+    {
+        const char* fields;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {R"({"m_Nmae": "x"})", "m_Nmae"},
+        {R"({"m_Name": 5})", "m_Name"},
+        {R"({"m_Script": "ok", "m_PathName": ["a"]})", "m_PathName"},
+    };
+    for (const Case& c : kCases)
+    {
+        DataBuilder builder;
+        ASSERT_TRUE(builder.AddObject("file", "asset", "TextAsset", nlohmann::json::parse(c.fields)));
+        std::vector<unsigned char> bytes;
+        EXPECT_FALSE(builder.BuildFile("file", bytes)) << c.fields;
+        EXPECT_NE(builder.GetError().find(c.message), std::string::npos) << builder.GetError();
+    }
+    DataBuilder builder;
+    EXPECT_FALSE(builder.AddObject("file", "a", "NoSuchClass", nlohmann::json::object()));
+    ASSERT_TRUE(builder.AddObject("file", "a", "TextAsset", nlohmann::json::object(), 4));
+    EXPECT_FALSE(builder.AddObject("file", "b", "TextAsset", nlohmann::json::object(), 4)) << "path ID taken";
+    EXPECT_FALSE(builder.AddObject("file", "a", "TextAsset", nlohmann::json::object())) << "key taken";
+    ASSERT_TRUE(builder.AddObject("file", "c", "PreloadData", {{"m_Assets", {"@nobody"}}}));
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(builder.BuildFile("file", bytes));
+    EXPECT_NE(builder.GetError().find("nobody"), std::string::npos);
+}

@@ -1,0 +1,256 @@
+#include "Tools/DataBuilder/Builder/ContentBuilder.h"
+
+#include <map>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Utilities/StringUtilities.h"
+#include "Tools/DataBuilder/Builder/DataBuilder.h"
+
+const char* const ContentBuilder::kBuiltinResourcesFile = "library/oxbel default resources";
+const char* const ContentBuilder::kBuiltinResourcesOutputPath = "oxbel default resources";
+
+namespace
+{
+// The global managers in manager-table order; the one of slot i is stored at path ID i + 1.
+const char* const kGlobalManagerClasses[] = {
+    "PlayerSettings", "InputManager", "TagManager", "AudioManager", "ScriptMapper", "MonoManager",
+    "RenderManager", "TimeManager", "AnimationManager", "DelayedCallManager", "PhysicsManager", "BuildSettings",
+    "NotificationManager", "QualitySettings", "ResourceManager", "NetworkManager", "MasterServerInterface",
+};
+const char* const kEngineVersion = "3.3.0f4";
+
+const nlohmann::json& FieldsOf(const nlohmann::json& description, const char* name)
+{
+    static const nlohmann::json kNone = nlohmann::json::object();
+    auto found = description.find(name);
+    return found == description.end() ? kNone : *found;
+}
+
+std::string StringOf(const nlohmann::json& description, const char* name)
+{
+    auto found = description.find(name);
+    return found != description.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+} // namespace
+
+std::string LevelFileName(int index)
+{
+    return index == 0 ? std::string("mainData") : "level" + std::to_string(index - 1);
+}
+
+std::string SharedAssetsFileName(int index)
+{
+    return "sharedassets" + std::to_string(index) + ".assets";
+}
+
+bool ContentBuilder::Fail(const std::string& message)
+{
+    m_Error = message;
+    return false;
+}
+
+bool ContentBuilder::Build(const nlohmann::json& project, std::string& error)
+{
+    bool ok = project.is_object() || Fail("the content description must be a JSON object");
+    ok = ok && AddGlobalManagers(project);
+    if (ok)
+    {
+        const nlohmann::json& scenes = FieldsOf(project, "scenes");
+        for (size_t i = 0; ok && i < scenes.size(); ++i)
+            ok = AddScene(static_cast<int>(i), scenes[i]);
+    }
+    ok = ok && AddSharedAssets(project);
+    ok = ok && AddBuiltinResources();
+    error = m_Error;
+    return ok;
+}
+
+bool ContentBuilder::AddGlobalManagers(const nlohmann::json& project)
+{
+    nlohmann::json managers = FieldsOf(project, "managers");
+    if (!managers.is_object())
+        return Fail("\"managers\" must be an object of manager class -> fields");
+
+    // The build settings list the scenes; the resource manager holds the resource paths, lower-cased.
+    nlohmann::json& build = managers["BuildSettings"];
+    if (!build.contains("levels"))
+    {
+        build["levels"] = nlohmann::json::array();
+        for (const nlohmann::json& scene : FieldsOf(project, "scenes"))
+            build["levels"].push_back(StringOf(scene, "name"));
+    }
+    if (!build.contains("m_Version"))
+        build["m_Version"] = kEngineVersion;
+    const nlohmann::json& resources = FieldsOf(project, "resources");
+    if (!resources.empty())
+    {
+        nlohmann::json container = nlohmann::json::array();
+        for (auto item = resources.begin(); item != resources.end(); ++item)
+            container.push_back(nlohmann::json::array({ToLowerString(item.key()), item.value()}));
+        managers["ResourceManager"]["m_Container"] = container;
+    }
+
+    for (int slot = 0; slot < static_cast<int>(std::size(kGlobalManagerClasses)); ++slot)
+    {
+        const char* className = kGlobalManagerClasses[slot];
+        int classID = StringToClassID(className);
+        auto fields = managers.find(className);
+        if (classID < 0 || !m_Builder.GetClassTemplate(classID))
+        {
+            if (fields != managers.end())
+                return Fail(std::string("manager ") + className + " is not a class of this engine");
+            continue;
+        }
+        nlohmann::json stored = fields != managers.end() ? *fields : nlohmann::json::object();
+        if (!m_Builder.AddObject("mainData", className, classID, stored, slot + 1))
+            return Fail(m_Builder.GetError());
+    }
+    for (auto item = managers.begin(); item != managers.end(); ++item)
+    {
+        bool known = false;
+        for (const char* className : kGlobalManagerClasses)
+            known = known || item.key() == className;
+        if (!known)
+            return Fail("\"managers\": '" + item.key() + "' is not a global manager");
+    }
+    return true;
+}
+
+bool ContentBuilder::AddScene(int index, const nlohmann::json& scene)
+{
+    std::string file = LevelFileName(index);
+    m_Builder.AddFile(file);
+    for (const nlohmann::json& gameObject : FieldsOf(scene, "gameObjects"))
+    {
+        std::string key = StringOf(gameObject, "key");
+        if (key.empty())
+            key = file + ":gameObject" + std::to_string(++m_GeneratedKeys);
+        if (!AddGameObject(file, gameObject, key, std::string()))
+            return false;
+    }
+    for (const nlohmann::json& object : FieldsOf(scene, "objects"))
+        if (!AddPlainObject(file, object, std::string()))
+            return false;
+    return true;
+}
+
+bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::json& description,
+                                    const std::string& defaultKey)
+{
+    std::string className = StringOf(description, "class");
+    std::string key = StringOf(description, "key");
+    if (key.empty())
+        key = defaultKey;
+    int pathID = description.contains("pathID") ? description["pathID"].get<int>() : 0;
+    if (!m_Builder.AddObject(file, key, className, FieldsOf(description, "fields"), pathID))
+        return Fail(m_Builder.GetError());
+    return true;
+}
+
+// A game object, its transform (first in the component list), its other components and its children.
+bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
+                                   const std::string& fatherKey)
+{
+    const std::string transformKey = key + ".Transform";
+    std::vector<std::string> childKeys;
+    for (const nlohmann::json& child : FieldsOf(description, "children"))
+    {
+        std::string childKey = StringOf(child, "key");
+        childKeys.push_back(childKey.empty() ? file + ":gameObject" + std::to_string(++m_GeneratedKeys) : childKey);
+    }
+
+    nlohmann::json components = nlohmann::json::array();
+    components.push_back(nlohmann::json::array({StringToClassID("Transform"), "@" + transformKey}));
+    std::vector<std::pair<nlohmann::json, std::string>> componentEntries;
+    for (const nlohmann::json& component : FieldsOf(description, "components"))
+    {
+        std::string componentKey = StringOf(component, "key");
+        if (componentKey.empty())
+            componentKey = key + "." + StringOf(component, "class") + std::to_string(componentEntries.size());
+        int classID = StringToClassID(StringOf(component, "class"));
+        if (classID < 0)
+            return Fail(file + ": game object '" + key + "': unknown component class '" + StringOf(component, "class") + "'");
+        components.push_back(nlohmann::json::array({classID, "@" + componentKey}));
+        componentEntries.emplace_back(component, componentKey);
+    }
+
+    nlohmann::json gameObject = FieldsOf(description, "fields");
+    gameObject["m_Component"] = components;
+    if (description.contains("name"))
+        gameObject["m_Name"] = description["name"];
+    if (!m_Builder.AddObject(file, key, "GameObject", gameObject))
+        return Fail(m_Builder.GetError());
+
+    nlohmann::json transform = FieldsOf(description, "transform");
+    transform["m_GameObject"] = "@" + key;
+    transform["m_Father"] = fatherKey.empty() ? nlohmann::json() : nlohmann::json("@" + fatherKey + ".Transform");
+    transform["m_Children"] = nlohmann::json::array();
+    for (const std::string& childKey : childKeys)
+        transform["m_Children"].push_back("@" + childKey + ".Transform");
+    if (!m_Builder.AddObject(file, transformKey, "Transform", transform))
+        return Fail(m_Builder.GetError());
+
+    for (auto& [component, componentKey] : componentEntries)
+    {
+        nlohmann::json entry = component;
+        entry["fields"] = FieldsOf(component, "fields");
+        entry["fields"]["m_GameObject"] = "@" + key;
+        if (!AddPlainObject(file, entry, componentKey))
+            return false;
+    }
+
+    const nlohmann::json& children = FieldsOf(description, "children");
+    for (size_t i = 0; i < children.size(); ++i)
+        if (!AddGameObject(file, children[i], childKeys[i], key))
+            return false;
+    return true;
+}
+
+bool ContentBuilder::AddSharedAssets(const nlohmann::json& project)
+{
+    // Per level: its assets with their keys, in description order.
+    std::map<int, std::vector<std::pair<nlohmann::json, std::string>>> assetsByLevel;
+    for (const nlohmann::json& asset : FieldsOf(project, "sharedAssets"))
+    {
+        int level = asset.contains("level") ? asset["level"].get<int>() : 0;
+        std::string key = StringOf(asset, "key");
+        if (key.empty())
+            key = SharedAssetsFileName(level) + ":asset" + std::to_string(++m_GeneratedKeys);
+        assetsByLevel[level].emplace_back(asset, key);
+    }
+    for (auto& [level, assets] : assetsByLevel)
+    {
+        // The preload list comes first, at path ID 1, and lists every asset of the file.
+        std::string file = SharedAssetsFileName(level);
+        nlohmann::json preload = {{"m_Assets", nlohmann::json::array()}};
+        for (auto& asset : assets)
+            preload["m_Assets"].push_back("@" + asset.second);
+        if (!m_Builder.AddObject(file, file + ":PreloadData", "PreloadData", preload, 1))
+            return Fail(m_Builder.GetError());
+        for (auto& [asset, key] : assets)
+            if (!AddPlainObject(file, asset, key))
+                return false;
+    }
+    return true;
+}
+
+bool ContentBuilder::AddBuiltinResources()
+{
+    m_Builder.AddFile(kBuiltinResourcesFile, kBuiltinResourcesOutputPath);
+    for (const BuiltinResourceEntry& entry : GetBuiltinResourceTable())
+    {
+        int classID = StringToClassID(entry.className);
+        // A class the engine cannot make yet has no placeholder; its lookups report the missing object.
+        if (classID < 0 || !m_Builder.GetClassTemplate(classID))
+            continue;
+        nlohmann::json fields = nlohmann::json::object();
+        if (m_Builder.ClassHasField(classID, "m_Name"))
+            fields["m_Name"] = entry.name;
+        std::string key = std::string("builtin:") + entry.className + ":" + entry.name;
+        if (!m_Builder.AddObject(kBuiltinResourcesFile, key, classID, fields, entry.fileID))
+            return Fail(m_Builder.GetError());
+    }
+    return true;
+}

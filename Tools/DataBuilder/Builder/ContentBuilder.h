@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class DataBuilder;
+
+// Turns the project's content description (JSON) into the files of a data folder, through a DataBuilder:
+// "mainData" (the global settings managers at path IDs slot + 1, then scene 0), "level<i-1>" for scene i,
+// "sharedassets<i>.assets" (its PreloadData at path ID 1, then the level's assets) and the built-in resources
+// file at its fixed local IDs. The description:
+//   "managers":     { "<manager class>": { stored fields } }        every other global manager gets defaults
+//   "scenes":       [ { "name": "<scene path>", "gameObjects": [ <game object> ], "objects": [ <object> ] } ]
+//   "sharedAssets": [ { "level": <index>, <object> } ]
+//   "resources":    { "<resource path>": "@key" }                    the resource manager's container
+// An <object> is { "class": name, "key": name, "pathID": id, "fields": { stored fields } }; a <game object> is
+// { "key", "name", "fields", "transform": { stored fields }, "components": [ <object> ], "children": [ ... ] }:
+// the component list, the components' game object and the transform hierarchy are filled in. Built-in
+// resources are referred to as "@builtin:<class>:<name>".
+class ContentBuilder
+{
+public:
+    explicit ContentBuilder(DataBuilder& builder) : m_Builder(builder) {}
+
+    // False with a message naming the faulty entry.
+    bool Build(const nlohmann::json& project, std::string& error);
+
+    // The built-in resources file alone: every entry of the engine's table as an object of its class, named
+    // after the resource where the class stores a name.
+    bool AddBuiltinResources();
+
+    static const char* const kBuiltinResourcesFile;       // as files refer to it
+    static const char* const kBuiltinResourcesOutputPath; // inside the data folder
+
+private:
+    bool AddGlobalManagers(const nlohmann::json& project);
+    bool AddScene(int index, const nlohmann::json& scene);
+    bool AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
+                       const std::string& fatherKey);
+    bool AddPlainObject(const std::string& file, const nlohmann::json& description, const std::string& defaultKey);
+    bool AddSharedAssets(const nlohmann::json& project);
+    bool Fail(const std::string& message);
+
+    DataBuilder& m_Builder;
+    std::string m_Error;
+    int m_GeneratedKeys = 0;
+};
+
+// The file a scene index lives in: "mainData" for 0, "level<index-1>" after.
+std::string LevelFileName(int index);
+std::string SharedAssetsFileName(int index);

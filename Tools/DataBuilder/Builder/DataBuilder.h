@@ -1,0 +1,74 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class TypeTree;
+
+// Writes serialized asset files from descriptions of their objects: each object is a class, a path ID in its
+// file and its stored fields as JSON, named like the stored fields; everything not named keeps the default of
+// a new object of the class. Objects refer to each other by key ("@camera"); a reference into another file
+// becomes an external reference of the referring file. Needs the engine's classes registered. Used by the
+// command-line data builder and by tests to make fixtures.
+class DataBuilder
+{
+public:
+    DataBuilder();
+    ~DataBuilder();
+    DataBuilder(const DataBuilder&) = delete;
+    DataBuilder& operator=(const DataBuilder&) = delete;
+
+    // Declares a file. name is how other files refer to it (its external path name); outputPath, relative to
+    // the output folder, where it is written (default: name). Files are also declared by their first object.
+    void AddFile(const std::string& name, const std::string& outputPath = std::string());
+    // Adds an object. pathID 0 takes the next free path ID of the file. An empty key makes an object nobody
+    // refers to by key. False (see GetError) for an unknown class, a taken key or a taken path ID.
+    bool AddObject(const std::string& file, const std::string& key, int classID, const nlohmann::json& fields,
+                   int pathID = 0);
+    bool AddObject(const std::string& file, const std::string& key, const std::string& className,
+                   const nlohmann::json& fields, int pathID = 0);
+    // Where a keyed object was placed.
+    bool FindObject(const std::string& key, std::string& file, int& pathID) const;
+    int GetHighestPathID(const std::string& file) const;
+
+    // The bytes of one file; false (see GetError) when a description does not fit its class.
+    bool BuildFile(const std::string& name, std::vector<unsigned char>& bytes);
+    // Writes every declared file below folder, creating folders as needed.
+    bool WriteFiles(const std::string& folder);
+    std::vector<std::string> GetFileNames() const;
+    const std::string& GetError() const { return m_Error; }
+
+    // The stored bytes of a new object of the class, and its type tree; null for a class that cannot be made.
+    struct ClassTemplate;
+    const ClassTemplate* GetClassTemplate(int classID);
+    // Whether objects of the class store a top-level field of that name.
+    bool ClassHasField(int classID, const std::string& field);
+
+private:
+    struct ObjectEntry
+    {
+        std::string key;
+        int classID;
+        int pathID;
+        nlohmann::json fields;
+    };
+    struct FileEntry
+    {
+        std::string outputPath;
+        std::vector<ObjectEntry> objects;
+    };
+
+    FileEntry& GetFile(const std::string& name);
+    bool ResolveReference(const std::string& file, std::vector<std::string>& externals, const nlohmann::json& value,
+                          int& fileID, int& pathID, std::string& error) const;
+    bool Fail(const std::string& message);
+
+    std::map<std::string, FileEntry> m_Files;
+    std::vector<std::string> m_FileOrder;
+    std::map<std::string, std::pair<std::string, int>> m_Keys; // key -> (file, path ID)
+    std::map<int, std::unique_ptr<ClassTemplate>> m_Templates;
+    std::string m_Error;
+};

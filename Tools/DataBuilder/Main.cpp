@@ -1,0 +1,44 @@
+// oxbel-databuilder: writes the player's data folder from the project's content description.
+//   oxbel-databuilder <content.json> <data folder>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Tools/DataBuilder/Builder/ContentBuilder.h"
+#include "Tools/DataBuilder/Builder/DataBuilder.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        fprintf(stderr, "usage: %s <content.json> <data folder>\n", argv[0]);
+        return 2;
+    }
+    std::ifstream input(argv[1]);
+    if (!input)
+    {
+        fprintf(stderr, "%s: cannot open %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    nlohmann::json project = nlohmann::json::parse(input, nullptr, false, true);
+    if (project.is_discarded())
+    {
+        fprintf(stderr, "%s: %s is not valid JSON\n", argv[0], argv[1]);
+        return 1;
+    }
+
+    RegisterAllClasses();
+    InitializeClassRegistry();
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    if (!content.Build(project, error) || !builder.WriteFiles(argv[2]))
+    {
+        fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.empty() ? builder.GetError().c_str() : error.c_str());
+        return 1;
+    }
+    return 0;
+}
