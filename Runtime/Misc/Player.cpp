@@ -12,9 +12,9 @@
 #include "Runtime/Audio/AudioManagerHooks.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GUI/GUIManagerHooks.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
@@ -25,6 +25,7 @@
 #include "Runtime/Input/TimeSource.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerGfxDeviceFrameHooks.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/PluginMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -33,9 +34,9 @@
 #include "Runtime/Serialize/LevelLoaderHooks.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Rand.h"
-#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -474,6 +475,7 @@ bool PlayerInitEngineGraphics()
         return false;
     }
     loader->CreateSharedHiddenTransform();
+    InstallPlayerGfxDeviceFrameHooks();
     return true;
 }
 

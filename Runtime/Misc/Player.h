@@ -16,7 +16,7 @@ enum PlayerPauseState : int
 // The level bookkeeping that survives level switches.
 struct PlayerLevelState
 {
-    int loadedLevel = -1;           // index in the build settings' level list; -1 before the first level
+    int loadedLevel = -1;            // index in the build settings' level list; -1 before the first level
     std::set<int> dontDestroyOnLoad; // instance IDs of the objects that survive level switches
 };
 

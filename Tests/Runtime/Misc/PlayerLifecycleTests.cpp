@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include <set>
 #include <string>
@@ -21,8 +20,6 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
-#include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Misc/PlayerTestClasses.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -123,7 +120,8 @@ public:
 class RecordingNetwork : public GameManager
 {
 public:
-    explicit RecordingNetwork(const char* name) : GameManager(&GetDefaultAllocator(), kCreateObjectDefault), m_Name(name)
+    explicit RecordingNetwork(const char* name)
+        : GameManager(&GetDefaultAllocator(), kCreateObjectDefault), m_Name(name)
     {
     }
     void ApplicationQuit() override { gEvents.push_back(m_Name + " quit"); }
@@ -148,8 +146,12 @@ protected:
         {
             static const int kClassIDs[] = {ClassID(TimeManager), ClassID(InputManager), ClassID(BuildSettings),
                                             ClassID(PlayerSettings)};
-            int index = slot == kTimeManagerSlot ? 0 : slot == kInputManagerSlot ? 1 : slot == kBuildSettingsSlot ? 2 : 3;
-            GameManager* manager = static_cast<GameManager*>(Produce(kClassIDs[index], 0, nullptr, kCreateObjectDefault));
+            int index = slot == kTimeManagerSlot     ? 0
+                        : slot == kInputManagerSlot  ? 1
+                        : slot == kBuildSettingsSlot ? 2
+                                                     : 3;
+            GameManager* manager =
+                static_cast<GameManager*>(Produce(kClassIDs[index], 0, nullptr, kCreateObjectDefault));
             SetManagerPtrInContext(slot, manager);
             managers.push_back(manager);
         }
@@ -256,7 +258,8 @@ TEST_F(PlayerLifecycleTest, LevelSwitchKeepsMarkedObjectsActiveAndTellsThemTheNe
     EXPECT_EQ(InstanceIDToObject(sceneID), nullptr);
     EXPECT_TRUE(kept->IsActive());
     EXPECT_EQ(kept->GetHideFlags() & kDontUnloadUnusedAsset, 0);
-    ASSERT_EQ(InstanceIDToObject(keptLightID), static_cast<Object*>(keptLight)); // referenced by the kept object, so it survives too
+    ASSERT_EQ(InstanceIDToObject(keptLightID),
+              static_cast<Object*>(keptLight)); // referenced by the kept object, so it survives too
     EXPECT_EQ(keptLight->GetHideFlags() & kDontUnloadUnusedAsset, 0);
     EXPECT_EQ(GetLoadedLevel(), 3);
     EXPECT_EQ(GetPlayerLevelState().dontDestroyOnLoad.size(), 2u);

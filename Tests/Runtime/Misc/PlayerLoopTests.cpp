@@ -23,6 +23,7 @@
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerGfxDeviceFrameHooks.h"
 #include "Runtime/Misc/PluginMessageQueue.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
 #include "Runtime/Utilities/ListNode.h"
@@ -442,5 +443,20 @@ TEST_F(PlayerLoopTest, GameObjectsCreatedInCodeUpdateUntilDeactivatedOrDestroyed
     Frame(0.02);
     EXPECT_EQ(updates, (std::vector<std::string>{"B"}));
     DestroyObjectImmediate(&b);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PlayerLoopTest, EngineDeviceHooksAreInstalledOnlyForAnExistingDeviceAndNeverOverOthers)
+{
+    EXPECT_FALSE(InstallPlayerGfxDeviceFrameHooks()); // other hooks are installed
+    SetGfxDeviceFrameHooks(nullptr);
+    EXPECT_FALSE(InstallPlayerGfxDeviceFrameHooks()); // no device in this process
+    EXPECT_EQ(GetGfxDeviceFrameHooks(), nullptr);
+    PlayerGfxDeviceFrameHooks withoutDevice;
+    EXPECT_FALSE(withoutDevice.IsValidState());
+    withoutDevice.PresentFrame();
+    withoutDevice.ResetFrameStats();
 }
 } // namespace
