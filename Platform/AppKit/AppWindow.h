@@ -14,9 +14,6 @@ public:
     // The native window (an SDL window), or null when headless. The window does not own it.
     void* GetNativeHandle() const { return m_NativeHandle; }
     void SetNativeHandle(void* handle) { m_NativeHandle = handle; }
-    // Resizes the native window to the interface orientation's shape (landscape orientations 3 and 4 swap the
-    // portrait bounds); the view tree keeps its portrait frame.
-    void ApplyInterfaceOrientation(int orientation);
 
 private:
     void* m_NativeHandle = nullptr;

@@ -102,33 +102,6 @@ void Application::SetInterfaceOrientation(int orientation)
     m_InterfaceOrientation = orientation;
 }
 
-void Application::DisplayPointToWindowPoint(float displayX, float displayY, float& x, float& y) const
-{
-    AppRect bounds = AppScreen::Main().GetBounds();
-    bool isLandscape = m_InterfaceOrientation == 3 || m_InterfaceOrientation == 4;
-    float width = isLandscape ? bounds.height : bounds.width;
-    float height = isLandscape ? bounds.width : bounds.height;
-    switch (m_InterfaceOrientation)
-    {
-    case 2:
-        x = width - displayX;
-        y = height - displayY;
-        break;
-    case 3:
-        x = height - displayY;
-        y = displayX;
-        break;
-    case 4:
-        x = displayY;
-        y = width - displayX;
-        break;
-    default:
-        x = displayX;
-        y = displayY;
-        break;
-    }
-}
-
 void Application::PointerDown(int64_t pointer, float x, float y)
 {
     AppTouchEvent event;

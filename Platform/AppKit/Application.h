@@ -50,13 +50,10 @@ public:
     void SetKeyWindow(AppWindow* window) { m_KeyWindow = window; }
     AppWindow* GetKeyWindow() const { return m_KeyWindow; }
 
-    // The interface orientation (1 to 4): how the screen image is turned in the window. Display pointer
-    // positions are turned back into portrait window points with it.
+    // The interface orientation (1 to 4) the game asked for. The window keeps showing the portrait surface (the
+    // engine turns its own projection), so pointer positions are portrait window points in every orientation.
     void SetInterfaceOrientation(int orientation);
     int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
-    // Converts a point of the displayed window (points, origin top left, shaped by the orientation) into the
-    // portrait window's coordinates.
-    void DisplayPointToWindowPoint(float displayX, float displayY, float& x, float& y) const;
 
     // Pointer reports in portrait window points. They become touch events for the delegate.
     void PointerDown(int64_t pointer, float x, float y);

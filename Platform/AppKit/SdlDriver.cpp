@@ -37,12 +37,6 @@ void SdlDriver::Shutdown()
     gIsStarted = false;
 }
 
-void SdlDriver::ResizeNativeWindow(void* window, int width, int height)
-{
-    if (window)
-        SDL_SetWindowSize(static_cast<SDL_Window*>(window), width, height);
-}
-
 void SdlDriver::ShowNativeWindow(void* window)
 {
     if (window)
@@ -62,10 +56,12 @@ void SdlDriver::SetTextInput(bool enabled)
 // Mouse buttons become fingers with negative pointer numbers; SDL fingers keep their (non-negative) ids.
 static int64_t MousePointer(int button) { return -static_cast<int64_t>(button); }
 
-static void ToWindowPoint(Application& application, float pixelX, float pixelY, float& x, float& y)
+// The window shows the portrait surface pixel for pixel: a pixel position over the scale is the window point.
+static void ToWindowPoint(float pixelX, float pixelY, float& x, float& y)
 {
     float scale = AppScreen::Main().GetScale();
-    application.DisplayPointToWindowPoint(pixelX / scale, pixelY / scale, x, y);
+    x = pixelX / scale;
+    y = pixelY / scale;
 }
 
 static void HandleMouse(Application& application, const SDL_Event& event)
@@ -73,7 +69,7 @@ static void HandleMouse(Application& application, const SDL_Event& event)
     float x = 0.0F, y = 0.0F;
     if (event.type == SDL_MOUSEMOTION)
     {
-        ToWindowPoint(application, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+        ToWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
         for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_RIGHT; ++button)
             if (event.motion.state & SDL_BUTTON(button))
                 application.PointerMove(MousePointer(button), x, y);
@@ -81,7 +77,7 @@ static void HandleMouse(Application& application, const SDL_Event& event)
     }
     if (event.button.button > SDL_BUTTON_RIGHT)
         return;
-    ToWindowPoint(application, static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+    ToWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
     if (event.type == SDL_MOUSEBUTTONDOWN)
         application.PointerDown(MousePointer(event.button.button), x, y);
     else
@@ -95,8 +91,7 @@ static void HandleFinger(Application& application, const SDL_Event& event)
     if (window)
         SDL_GetWindowSize(window, &width, &height);
     float x = 0.0F, y = 0.0F;
-    ToWindowPoint(application, event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height),
-                  x, y);
+    ToWindowPoint(event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height), x, y);
     int64_t pointer = static_cast<int64_t>(event.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
     if (event.type == SDL_FINGERDOWN)
         application.PointerDown(pointer, x, y);

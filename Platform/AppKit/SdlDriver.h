@@ -10,7 +10,6 @@ public:
     static bool TryStart();
     static void Shutdown();
 
-    static void ResizeNativeWindow(void* window, int width, int height);
     static void ShowNativeWindow(void* window);
 
     // Turns pending SDL events into pointer, focus, typing and quit reports of the application.

@@ -1,6 +1,5 @@
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 
-#include "Platform/AppKit/AppWindow.h"
 #include "Platform/AppKit/Application.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Misc/PlayerPrefs.h"
@@ -50,10 +49,7 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, in
     PlayerPrefsSetInt("Screenmanager Resolution Height", GetHeight());
     PlayerPrefsSetInt("Screenmanager Is Fullscreen mode", IsFullscreen() ? 1 : 0);
 
-    // Turn the platform's window and its pointer mapping to match.
     Application::Shared().SetInterfaceOrientation(m_Orientation);
-    if (AppWindow* window = Application::Shared().GetKeyWindow())
-        window->ApplyInterfaceOrientation(m_Orientation);
     return true;
 }
 

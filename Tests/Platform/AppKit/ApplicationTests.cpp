@@ -3,7 +3,6 @@
 #include "Platform/AppKit/Accelerometer.h"
 #include "Platform/AppKit/AppDelegate.h"
 #include "Platform/AppKit/AppDevice.h"
-#include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/AppTouch.h"
 #include "Platform/AppKit/Application.h"
 
@@ -52,30 +51,12 @@ TEST(Application, ScriptEventsReachTheDelegateAndTheServices)
     application.SetDelegate(nullptr);
 }
 
-TEST(Application, DisplayPointsTurnBackIntoPortraitWindowPoints)
+TEST(Application, InterfaceOrientationTakesOnlyOneToFour)
 {
-    AppScreen::Main().SetBounds(320, 480);
-    struct Case
-    {
-        int orientation;
-        float displayX, displayY;
-        float x, y;
-    };
-    // Display sizes: 320 x 480 in portrait, 480 x 320 in landscape.
-    const Case kCases[] = {{1, 10, 20, 10, 20},
-                           {2, 10, 20, 310, 460},
-                           {3, 10, 20, 300, 10},
-                           {4, 10, 20, 20, 470}};
-    for (const Case& c : kCases)
-    {
-        Application::Shared().SetInterfaceOrientation(c.orientation);
-        float x = 0, y = 0;
-        Application::Shared().DisplayPointToWindowPoint(c.displayX, c.displayY, x, y);
-        EXPECT_FLOAT_EQ(x, c.x) << "orientation " << c.orientation;
-        EXPECT_FLOAT_EQ(y, c.y) << "orientation " << c.orientation;
-    }
-    Application::Shared().SetInterfaceOrientation(9); // ignored
-    EXPECT_EQ(Application::Shared().GetInterfaceOrientation(), 4);
+    Application::Shared().SetInterfaceOrientation(3);
+    Application::Shared().SetInterfaceOrientation(9);
+    Application::Shared().SetInterfaceOrientation(0);
+    EXPECT_EQ(Application::Shared().GetInterfaceOrientation(), 3);
     Application::Shared().SetInterfaceOrientation(1);
 }
 
