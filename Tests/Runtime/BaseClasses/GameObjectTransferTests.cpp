@@ -6,6 +6,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeUtility.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -146,5 +148,31 @@ TEST_F(GameObjectTransferTest, CorruptedBytesNeverCrashAndLeaveOnlyCheckedCompon
     }
     EXPECT_GT(survived, 0);
     ReadObject(*gameObject, good);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST_F(GameObjectTransferTest, TypeTreeDescribesTheStoredLayout)
+{
+    GameObject* gameObject = NewGameObject("Typed");
+    TypeTree tree;
+    GenerateTypeTree(*gameObject, tree);
+    std::string text = tree.DebugPrint();
+    EXPECT_EQ(tree.m_Type, "GameObject");
+    EXPECT_EQ(tree.m_Version, 3);
+    const char* const kPaths[] = {"m_Component", "m_Component.Array", "m_Component.Array.data",
+                                  "m_Component.Array.data.first", "m_Component.Array.data.second",
+                                  "m_Component.Array.data.second.m_FileID", "m_Layer", "m_Name", "m_Tag",
+                                  "m_IsActive"};
+    for (const char* path : kPaths)
+        EXPECT_NE(FindTypeTreeChildByPath(tree, path), nullptr) << path << "\n" << text;
+    const TypeTree* first = FindTypeTreeChildByPath(tree, "m_Component.Array.data.first");
+    const TypeTree* second = FindTypeTreeChildByPath(tree, "m_Component.Array.data.second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->m_Type, "SInt32");
+    EXPECT_EQ(second->m_Type, "PPtr<Component>");
+    EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_Component.Array.data")->m_Type, "pair");
+    EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_Layer")->m_Type, "UInt32");
+    EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_Tag")->m_Type, "UInt16");
+    EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_IsActive")->m_Type, "UInt8");
     DestroyObjectImmediate(gameObject);
 }
