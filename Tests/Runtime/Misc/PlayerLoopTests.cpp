@@ -341,6 +341,8 @@ TEST_F(PlayerLoopTest, ZeroTimeScaleRunsThePausedPhysicsHookEveryFrame)
     {
         Phases phases = Frame(0.02);
         EXPECT_EQ(std::count(phases.begin(), phases.end(), "physics zero time scale"), 1) << frame;
+        // Only the first frame after the reset takes its fixed step at time 0; standing time takes none.
+        EXPECT_EQ(std::count(phases.begin(), phases.end(), "physics step"), frame == 0 ? 1 : 0) << frame;
     }
 }
 
