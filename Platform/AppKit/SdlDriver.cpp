@@ -33,7 +33,8 @@ void SdlDriver::Shutdown()
 {
     if (!gIsStarted)
         return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // All of SDL: the GL layer's window is gone by now, and a full quit also releases SDL's session-bus link.
+    SDL_Quit();
     gIsStarted = false;
 }
 
