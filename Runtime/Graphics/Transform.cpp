@@ -810,6 +810,15 @@ void Transform::CheckConsistency()
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
     UpdateScaleKind();
 
+    // Damaged data can link fathers in a ring, which would make every upward walk endless: a transform on
+    // such a ring becomes a root.
+    if (IsOnFatherRing())
+    {
+        ReportLogMessage("CheckConsistency: Transform is its own ancestor; it becomes a root", 0, OXBEL_LOG_FILE,
+                         __LINE__, kLogModeError, GetInstanceID());
+        m_Father.SetObject(nullptr);
+    }
+
     Transform* father = GetParent();
     if (father && father->FindChild(this) == father->GetChildrenCount())
         father->m_Children.push_back(LazyObjectPtr(this));
@@ -831,9 +840,43 @@ void Transform::CheckConsistency()
             m_Children.erase(m_Children.begin() + static_cast<long>(i));
             continue;
         }
+        // A second entry for the same child would outlive its removal and dangle.
+        if (FindChild(child) < static_cast<int>(i))
+        {
+            ReportLogMessage("CheckConsistency: Transform child is listed twice", 0, OXBEL_LOG_FILE, __LINE__,
+                             kLogModeError, child->GetInstanceID());
+            m_Children.erase(m_Children.begin() + static_cast<long>(i));
+            continue;
+        }
         ++i;
     }
-    InvalidateTransformCache();
+    // Only this transform's own cache: until every loaded transform is repaired, the child lists below may
+    // still run in a ring, so no subtree walk here.
+    m_WorldMatrixCacheValid = false;
+}
+
+bool Transform::IsOnFatherRing() const
+{
+    // Two walkers up the father chain, one twice as fast: they meet only on a ring (Floyd).
+    const Transform* slow = GetParent();
+    const Transform* fast = slow ? slow->GetParent() : nullptr;
+    while (fast && slow != fast)
+    {
+        slow = slow->GetParent();
+        fast = fast->GetParent();
+        fast = fast ? fast->GetParent() : nullptr;
+    }
+    if (!fast)
+        return false;
+    // slow is on the ring; walk it once looking for this transform.
+    const Transform* t = slow;
+    do
+    {
+        if (t == this)
+            return true;
+        t = t->GetParent();
+    } while (t != slow);
+    return false;
 }
 
 template <class TransferFunction>

@@ -168,6 +168,7 @@ private:
     // Computes the type bits of the chain and post-processes them as the world matrix reports them.
     int FinishTransformType(int chainKind) const;
     bool CheckOddNegativeScale() const;
+    bool IsOnFatherRing() const;
     Transform* ResolveChild(size_t index);
     void SetLocalPositionNoMessage(const Vector3f& position);
     Quaternionf WorldToLocalRotation(const Quaternionf& worldRotation) const;

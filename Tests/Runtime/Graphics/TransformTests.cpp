@@ -596,3 +596,36 @@ TEST_F(TransformTest, DamagedChildCountIsReportedNotAllocated)
         EXPECT_EQ(copy->GetLocalScale(), Vector3f::one) << count;
     }
 }
+
+TEST_F(TransformTest, CheckConsistencyBreaksFatherRingsAndDuplicateChildren)
+{
+    // Loaded links: a -> b -> c -> a as fathers, and a child list naming b twice.
+    Transform* a = Make("a");
+    Transform* b = Make("b");
+    Transform* c = Make("c");
+    Transform* tail = Make("tail");
+    a->GetParentPtrInternal().SetObject(b);
+    b->GetParentPtrInternal().SetObject(c);
+    c->GetParentPtrInternal().SetObject(a);
+    tail->GetParentPtrInternal().SetObject(a);
+    a->GetChildrenInternal().push_back(LazyObjectPtr(c));
+    b->GetChildrenInternal().push_back(LazyObjectPtr(a));
+    c->GetChildrenInternal().push_back(LazyObjectPtr(b));
+    c->GetChildrenInternal().push_back(LazyObjectPtr(b));
+
+    LogCapture capture;
+    tail->CheckConsistency();  // reaches the ring without being on it: keeps its father
+    EXPECT_EQ(tail->GetParent(), a);
+    EXPECT_EQ(capture.Count(), 0u);
+    Transform* ring[] = {a, b, c};
+    for (Transform* t : ring)
+        t->CheckConsistency();
+    EXPECT_EQ(a->GetParent(), nullptr);
+    EXPECT_EQ(a->GetDepth(), 0);
+    EXPECT_EQ(tail->GetRoot(), a);
+    EXPECT_EQ(c->GetRoot(), a);
+    EXPECT_TRUE(capture.Contains("its own ancestor"));
+    EXPECT_TRUE(capture.Contains("listed twice"));
+    EXPECT_EQ(c->GetChildrenCount(), 1);
+    EXPECT_EQ(b->GetChildrenCount(), 0);  // a is a root now
+}
