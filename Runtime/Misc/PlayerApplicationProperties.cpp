@@ -1,0 +1,119 @@
+#define OXBEL_LOG_FILE "Runtime/Misc/Player"
+#include "Runtime/Misc/PlayerApplicationProperties.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Serialize/LevelLoaderHooks.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/UserFolders.h"
+
+bool IsBuildPlayerLevelPresent(const std::string& name)
+{
+    PersistentManager* persistentManager = GetPersistentManagerPtr();
+    return persistentManager && persistentManager->IsFileLoaded(Format("BuildPlayer-%s", name.c_str()));
+}
+
+bool GetLevelAndAssetPath(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
+                          int& levelIndex)
+{
+    levelPath.clear();
+    assetPath.clear();
+    levelIndex = -1;
+    if (index == -1)
+    {
+        if (IsBuildPlayerLevelPresent(name))
+        {
+            levelPath = Format("BuildPlayer-%s", name.c_str());
+            assetPath = Format("BuildPlayer-%s.sharedAssets", name.c_str());
+            return true;
+        }
+    }
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    if (index == -1 && buildSettings)
+        index = buildSettings->GetLevelIndex(name);
+    std::string path = buildSettings ? buildSettings->GetLevelPathName(index) : std::string();
+    if (path.empty() || !IsRegularFile(path))
+    {
+        ReportLogMessageString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                                      "settings.\nTo add a level to the build settings use the menu File->Build "
+                                      "Settings...",
+                                      name.c_str(), index),
+                               0, OXBEL_LOG_FILE, 281, kLogModeError);
+        return false;
+    }
+    levelPath = path;
+    levelIndex = index;
+    assetPath = Format("sharedassets%d.assets", index);
+    return true;
+}
+
+bool GetRunInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings && settings->GetRunInBackground();
+}
+
+void SetRunInBackground(bool runInBackground)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || settings->GetRunInBackground() == runInBackground)
+        return;
+    settings->SetRunInBackground(runInBackground);
+    if (runInBackground)
+        SetPlayerPause(kPlayerRunning);
+}
+
+int GetLevelCount()
+{
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    return buildSettings ? buildSettings->GetLevelCount() : 0;
+}
+
+bool IsLoadingLevel()
+{
+    LevelLoaderHooks* loader = GetLevelLoaderHooks();
+    return loader && loader->IsLoadingOrQueued();
+}
+
+std::string GetLoadedLevelName()
+{
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    return buildSettings ? buildSettings->GetLevelName(GetLoadedLevel()) : std::string();
+}
+
+bool CreateDirectoryRecursive(const std::string& path)
+{
+    std::string parent = GetPathParent(path);
+    if (parent.empty() || IsDirectory(parent))
+    {
+        if (IsDirectory(path))
+            return true;
+        if (IsRegularFile(path))
+            return false;
+        return CreateDirectory(path);
+    }
+    return CreateDirectoryRecursive(parent) && CreateDirectory(path);
+}
+
+namespace
+{
+std::string ExistingFolderOrEmpty(const std::string& folder)
+{
+    return !folder.empty() && CreateDirectoryRecursive(folder) ? folder : std::string();
+}
+} // namespace
+
+std::string GetTemporaryCachePath()
+{
+    return ExistingFolderOrEmpty(GetCachesFolder());
+}
+
+std::string GetPersistentDataPath()
+{
+    return ExistingFolderOrEmpty(GetDocumentsFolder());
+}

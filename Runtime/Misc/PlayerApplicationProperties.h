@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+// The application properties behind the scripts' Application class and the level lookup of level loads; part of
+// the player unit. Main thread only.
+
+// The level and shared-assets files of a level given by name (index -1) or by index in the build settings.
+// A level built for streaming ("BuildPlayer-<name>") is found by name and keeps the index -1. False, with a
+// report, when the level is not part of the build.
+bool GetLevelAndAssetPath(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
+                          int& levelIndex);
+bool IsBuildPlayerLevelPresent(const std::string& name);
+
+bool GetRunInBackground();
+// Turning it on resumes a paused player.
+void SetRunInBackground(bool runInBackground);
+int GetLevelCount();
+bool IsLoadingLevel();
+std::string GetLoadedLevelName();
+// The user's caches and documents folders, created when missing; empty when there is none or it cannot be made.
+std::string GetTemporaryCachePath();
+std::string GetPersistentDataPath();
+// Creates the folder and every missing folder above it; false when a file is in the way or creation fails.
+bool CreateDirectoryRecursive(const std::string& path);
