@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "PlatformDependent/Player/GLView.h"
 #include "PlatformDependent/Player/InputManagerMouseTarget.h"
 #include "PlatformDependent/Player/Keyboard.h"
 #include "PlatformDependent/Player/TouchInput.h"
@@ -12,13 +13,34 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 static std::unique_ptr<InputManagerMouseTarget> gMouseTarget;
+
+// The settings the platform side reads, once the global managers are loaded.
+static int TargetResolution()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->GetTargetResolution() : 0;
+}
+
+static int DefaultOrientation()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->GetDefaultScreenOrientation() : 0;
+}
+
+static int QualityAntiAliasing()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality ? quality->GetDesiredMSAASamples() : 0;
+}
 
 // The console printer drops these lines until the player settings exist, so early failures stay silent.
 static bool Fail(const char* line)
@@ -36,6 +58,9 @@ bool PlayerStartup(const std::string& bundlePath)
         return Fail("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         return Fail("   engine intialization failed\n");
+    SetTargetResolutionProvider(&TargetResolution);
+    SetDefaultOrientationProvider(&DefaultOrientation);
+    SetAntiAliasingProvider(&QualityAntiAliasing);
     if (!InitializeGfxDevice())
         return Fail("   gfx device intialization failed\n");
     if (!PlayerInitEngineGraphics())
