@@ -26,6 +26,9 @@ class SdlDriverTest : public testing::Test
 protected:
     void SetUp() override
     {
+        const char* display = getenv("DISPLAY");
+        m_HadDisplay = display != nullptr;
+        m_Display = display ? display : "";
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("DISPLAY", ":dummy", 1);
         AppScreen::Main().SetScale(2.0F);
@@ -41,7 +44,10 @@ protected:
         Application::Shared().SetDelegate(nullptr);
         Application::Shared().Shutdown();
         unsetenv("SDL_VIDEODRIVER");
-        unsetenv("DISPLAY");
+        if (m_HadDisplay)
+            setenv("DISPLAY", m_Display.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
     }
     void Push(SDL_Event event)
     {
@@ -59,6 +65,8 @@ protected:
 
     Recorder m_Recorder;
     SDL_Window* m_Window = nullptr;
+    bool m_HadDisplay = false;
+    std::string m_Display;
 };
 } // namespace
 
