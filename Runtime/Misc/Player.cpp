@@ -75,91 +75,25 @@ void UpdateMouseInsideScreen(InputManager* input)
     screen.SetMouseInsideScreen(mouse[0] >= 0.0F && mouse[0] <= width && mouse[1] >= 0.0F && mouse[1] <= height);
 }
 
-bool IsDeviceValid(GfxDeviceFrameHooks* device)
+// Subsystems are looked up at each call: any callback of the frame may install or remove them.
+bool IsDeviceValid()
 {
+    GfxDeviceFrameHooks* device = GetGfxDeviceFrameHooks();
     return device != nullptr && device->IsValidState();
 }
 
-// Fixed steps until the fixed clock has caught up with the frame clock.
-void RunFixedSteps(TimeManager& time, DelayedCallManager* calls, bool playMode)
+void UpdateDelayedCalls(int mask)
 {
-    AudioManagerHooks* audio = GetAudioManagerHooks();
-    AnimationManagerHooks* animation = GetAnimationManagerHooks();
-    bool firstStep = true;
-    while (time.StepFixedTime())
-    {
-        // Out of play mode the fixed clock still advances but nothing runs.
-        if (!playMode)
-            continue;
-        if (firstStep)
-            CallManagerHook(kPhysicsManagerSlot, &GameManager::BeforeFixedSteps);
-        firstStep = false;
-        if (audio)
-            audio->FixedUpdate();
-        GetFixedBehaviourManager().Update();
-        if (animation)
-            animation->Update();
-        CallManagerHook(kPhysicsManagerSlot, &GameManager::FixedStep);
-        if (calls)
-            calls->Update(DelayedCallManager::kRunFixedStep);
-    }
-    if (playMode)
-        CallManagerHook(kPhysicsManagerSlot, &GameManager::AfterFixedSteps);
-}
-
-// GUI input, the behaviour updates with their delayed calls, animation, controllers, network.
-void RunUpdates(DelayedCallManager* calls, bool playMode)
-{
-    if (GUIManagerHooks* gui = GetGUIManagerHooks())
-        gui->ProcessInputEvents();
-    GetBehaviourManager().Update();
-    if (calls)
-        calls->Update(DelayedCallManager::kRunDynamicFrame);
-    if (playMode)
-    {
-        if (AnimationManagerHooks* animation = GetAnimationManagerHooks())
-            animation->Update();
-        CallManagerHook(kPhysicsManagerSlot, &GameManager::AfterUpdate);
-        CallManagerHook(kNetworkManagerSlot, &GameManager::NetworkUpdate);
-        CallManagerHook(kMasterServerInterfaceSlot, &GameManager::NetworkUpdate);
-    }
-    GetLateBehaviourManager().Update();
-    if (calls)
-        calls->Update(DelayedCallManager::kRunDynamicFrame);
-    if (AudioManagerHooks* audio = GetAudioManagerHooks())
-        audio->Update();
-}
-
-// Cameras, GUI repaint and end-of-frame calls, when the frame renders.
-void RenderFrame(GfxDeviceFrameHooks* device, DelayedCallManager* calls, bool headless, bool render)
-{
-    RenderingFrameHooks* rendering = GetRenderingFrameHooks();
-    if (!headless && render && IsDeviceValid(device))
-    {
-        if (rendering)
-        {
-            rendering->RenderOffscreenCameras();
-            rendering->RenderCameras();
-        }
-        if (GUIManagerHooks* gui = GetGUIManagerHooks())
-            gui->Repaint();
-        if (calls)
-            calls->Update(DelayedCallManager::kEndOfFrame);
-        if (rendering)
-            rendering->ClearIntermediateRenderers();
-    }
-    else if (device != nullptr && !device->IsValidState())
-    {
-        ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
-                         OXBEL_LOG_FILE, 1571, kLogModeLog);
-    }
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->Update(mask);
 }
 
 // The previous frame's image is presented at the start of the next frame, never on the very first one.
-void BeginPlayerFrame(GfxDeviceFrameHooks* device, bool headless)
+void BeginPlayerFrame(bool headless)
 {
     if (!headless)
         UpdateMouseInsideScreen(GetInputManagerPtr());
+    GfxDeviceFrameHooks* device = GetGfxDeviceFrameHooks();
     if (!gFrame.firstFramePending && device)
     {
         if (!headless)
@@ -170,6 +104,124 @@ void BeginPlayerFrame(GfxDeviceFrameHooks* device, bool headless)
     if (device)
         device->BeginFrame();
 }
+
+// Streams and background loading, the scene's frame counter, and the trimming of the render caches.
+void UpdateLoadingAndScene(TimeManager& time)
+{
+    if (LevelLoaderHooks* loader = GetLevelLoaderHooks())
+    {
+        loader->UpdateWebStreams();
+        loader->UpdatePreloadingForFrame();
+    }
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        rendering->SceneFrameUpdate(static_cast<short>(time.GetSceneFrameCounter()));
+    time.IncrementSceneFrameCounter();
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        rendering->GarbageCollectRenderBuffers();
+    if (GUIManagerHooks* gui = GetGUIManagerHooks())
+        gui->GarbageCollectTextMeshes();
+}
+
+// Fixed steps until the fixed clock has caught up with the frame clock.
+void RunFixedSteps(TimeManager& time, bool playMode)
+{
+    bool firstStep = true;
+    while (time.StepFixedTime())
+    {
+        // Out of play mode the fixed clock still advances but nothing runs.
+        if (!playMode)
+            continue;
+        if (firstStep)
+            CallManagerHook(kPhysicsManagerSlot, &GameManager::BeforeFixedSteps);
+        firstStep = false;
+        if (AudioManagerHooks* audio = GetAudioManagerHooks())
+            audio->FixedUpdate();
+        GetFixedBehaviourManager().Update();
+        if (AnimationManagerHooks* animation = GetAnimationManagerHooks())
+            animation->Update();
+        CallManagerHook(kPhysicsManagerSlot, &GameManager::FixedStep);
+        UpdateDelayedCalls(DelayedCallManager::kRunFixedStep);
+    }
+    if (playMode)
+        CallManagerHook(kPhysicsManagerSlot, &GameManager::AfterFixedSteps);
+}
+
+// GUI input, the behaviour updates with their delayed calls, animation, controllers, network, audio.
+void RunUpdates(bool playMode)
+{
+    if (GUIManagerHooks* gui = GetGUIManagerHooks())
+        gui->ProcessInputEvents();
+    GetBehaviourManager().Update();
+    UpdateDelayedCalls(DelayedCallManager::kRunDynamicFrame);
+    if (playMode)
+    {
+        if (AnimationManagerHooks* animation = GetAnimationManagerHooks())
+            animation->Update();
+        CallManagerHook(kPhysicsManagerSlot, &GameManager::AfterUpdate);
+        CallManagerHook(kNetworkManagerSlot, &GameManager::NetworkUpdate);
+        CallManagerHook(kMasterServerInterfaceSlot, &GameManager::NetworkUpdate);
+    }
+    GetLateBehaviourManager().Update();
+    UpdateDelayedCalls(DelayedCallManager::kRunDynamicFrame);
+    if (AudioManagerHooks* audio = GetAudioManagerHooks())
+        audio->Update();
+}
+
+// Particles, renderers and skinning, then plug-in messages and the generic update list.
+void UpdateRenderersAndMessages(bool playMode, bool render)
+{
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        rendering->UpdateAllEmitters();
+    if (playMode && render && IsDeviceValid())
+        CallManagerHook(kPhysicsManagerSlot, &GameManager::BeforeRenderers);
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        rendering->UpdateAllRenderers();
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks(); rendering && render && IsDeviceValid())
+        rendering->UpdateAllSkinning();
+    DeliverQueuedPluginMessages(GetPluginMessageQueue());
+    GetUpdateManager().Update();
+}
+
+// Cameras, GUI repaint and end-of-frame calls, when the frame renders; then a pending screenshot.
+void RenderFrame(bool headless, bool render)
+{
+    if (!headless && render && IsDeviceValid())
+    {
+        if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        {
+            rendering->RenderOffscreenCameras();
+            rendering->RenderCameras();
+        }
+        if (GUIManagerHooks* gui = GetGUIManagerHooks())
+            gui->Repaint();
+        UpdateDelayedCalls(DelayedCallManager::kEndOfFrame);
+        if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+            rendering->ClearIntermediateRenderers();
+    }
+    else if (GetGfxDeviceFrameHooks() != nullptr && !IsDeviceValid())
+    {
+        ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
+                         OXBEL_LOG_FILE, 1571, kLogModeLog);
+    }
+    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        rendering->ProcessPendingScreenshot();
+}
+
+// Device end of frame, screen changes, the input frame and the per-frame arena.
+void EndPlayerFrame(bool hadTextFieldInput)
+{
+    if (GfxDeviceFrameHooks* device = GetGfxDeviceFrameHooks())
+        device->EndFrame();
+    GetScreenManager().ApplyPendingChanges();
+    if (InputManager* input = GetInputManagerPtr())
+    {
+        input->ResetFrameInput();
+        // A text field took keyboard input this frame: the keys it consumed must not reach the game.
+        if (input->GetTextFieldInput() && !hadTextFieldInput)
+            input->ResetInput();
+    }
+    GetFrameArena().Purge(false);
+}
 } // namespace
 
 bool PlayerLoop(bool headless, bool render)
@@ -179,67 +231,27 @@ bool PlayerLoop(bool headless, bool render)
         ReportLogMessage("PlayerLoop called recursively!", 0, OXBEL_LOG_FILE, 1201, kLogModeError);
         return true;
     }
-    TimeManager* timeManager = GetTimeManagerPtr();
-    RETURN_IF(timeManager == nullptr, true, "PlayerLoop needs the time manager; load the global managers first");
+    TimeManager* time = GetTimeManagerPtr();
+    RETURN_IF(time == nullptr, true, "PlayerLoop needs the time manager; load the global managers first");
     gFrame.insideLoop = true;
 
-    GfxDeviceFrameHooks* device = GetGfxDeviceFrameHooks();
-    TimeManager& time = *timeManager;
-    BeginPlayerFrame(device, headless);
+    BeginPlayerFrame(headless);
     bool playMode = IsPlayMode();
-    time.Update();
-    LevelLoaderHooks* loader = GetLevelLoaderHooks();
-    if (loader)
-    {
-        loader->UpdateWebStreams();
-        loader->UpdatePreloadingForFrame();
-    }
-    RenderingFrameHooks* rendering = GetRenderingFrameHooks();
-    if (rendering)
-        rendering->SceneFrameUpdate(static_cast<short>(time.GetSceneFrameCounter()));
-    time.IncrementSceneFrameCounter();
-    if (rendering)
-        rendering->GarbageCollectRenderBuffers();
-    if (GUIManagerHooks* gui = GetGUIManagerHooks())
-        gui->GarbageCollectTextMeshes();
+    time->Update();
+    UpdateLoadingAndScene(*time);
+    if (InputManager* input = GetInputManagerPtr(); input && playMode)
+        input->UpdateAxes();
+    UpdateDelayedCalls(DelayedCallManager::kRunStartupFrame);
+    if (std::fabs(time->GetTimeScale()) < 1e-6F)
+        CallManagerHook(kPhysicsManagerSlot, &GameManager::ZeroTimeScaleUpdate);
+    RunFixedSteps(*time, playMode);
 
     InputManager* input = GetInputManagerPtr();
-    if (playMode && input)
-        input->UpdateAxes();
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    if (calls)
-        calls->Update(DelayedCallManager::kRunStartupFrame);
-    if (std::fabs(time.GetTimeScale()) < 1e-6F)
-        CallManagerHook(kPhysicsManagerSlot, &GameManager::ZeroTimeScaleUpdate);
-    RunFixedSteps(time, calls, playMode);
-
     bool hadTextFieldInput = input && input->GetTextFieldInput();
-    RunUpdates(calls, playMode);
-    if (rendering)
-        rendering->UpdateAllEmitters();
-    if (playMode && render && IsDeviceValid(device))
-        CallManagerHook(kPhysicsManagerSlot, &GameManager::BeforeRenderers);
-    if (rendering)
-        rendering->UpdateAllRenderers();
-    if (rendering && render && IsDeviceValid(device))
-        rendering->UpdateAllSkinning();
-    DeliverQueuedPluginMessages(GetPluginMessageQueue());
-    GetUpdateManager().Update();
-    RenderFrame(device, calls, headless, render);
-    if (rendering)
-        rendering->ProcessPendingScreenshot();
-    if (device)
-        device->EndFrame();
-
-    GetScreenManager().ApplyPendingChanges();
-    if (input)
-    {
-        input->ResetFrameInput();
-        // A text field took keyboard input this frame: the keys it consumed must not reach the game.
-        if (input->GetTextFieldInput() && !hadTextFieldInput)
-            input->ResetInput();
-    }
-    GetFrameArena().Purge(false);
+    RunUpdates(playMode);
+    UpdateRenderersAndMessages(playMode, render);
+    RenderFrame(headless, render);
+    EndPlayerFrame(hadTextFieldInput);
 
     gFrame.insideLoop = false;
     return true;
@@ -487,4 +499,3 @@ void LoadFirstLevel()
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime();
 }
-
