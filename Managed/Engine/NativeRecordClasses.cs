@@ -28,7 +28,7 @@ namespace OxbelEngine
     }
 
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class Coroutine
+    public sealed partial class Coroutine
     {
         internal IntPtr m_Ptr;
     }

@@ -6,7 +6,7 @@ namespace OxbelEngine
     // Base of every managed wrapper of an engine object. The engine writes both fields: the instance ID and the
     // address of the engine object (zero once the object is destroyed).
     [StructLayout(LayoutKind.Sequential)]
-    public class Object
+    public partial class Object
     {
         private int m_InstanceID;
         private IntPtr m_CachedPtr;
@@ -17,23 +17,23 @@ namespace OxbelEngine
         }
     }
 
-    public class Component : Object
+    public partial class Component : Object
     {
     }
 
-    public class Behaviour : Component
+    public partial class Behaviour : Component
     {
     }
 
-    public class MonoBehaviour : Behaviour
+    public partial class MonoBehaviour : Behaviour
     {
     }
 
-    public class ScriptableObject : Object
+    public partial class ScriptableObject : Object
     {
     }
 
-    public sealed class GameObject : Object
+    public sealed partial class GameObject : Object
     {
     }
 

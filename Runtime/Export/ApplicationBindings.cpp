@@ -2,6 +2,7 @@
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 
 namespace
@@ -62,7 +63,6 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_get_isPlaying, "OxbelEngine.AudioSou
 OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_PlayOneShot, "OxbelEngine.AudioSource::PlayOneShot")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_set_playOnAwake, "OxbelEngine.AudioSource::set_playOnAwake")
 
-OXBEL_RELEASE_INTERNAL_CALL_STUB(Coroutine_ReleaseCoroutine)
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Debug_Internal_Log, "OxbelEngine.Debug::Internal_Log")
 
@@ -86,7 +86,6 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_Range, "OxbelEngine.Random::Range")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_RandomRangeInt, "OxbelEngine.Random::RandomRangeInt")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_get_insideUnitSphere, "OxbelEngine.Random::get_insideUnitSphere")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Resources_FindObjectsOfTypeAll, "OxbelEngine.Resources::FindObjectsOfTypeAll")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Resources_Load, "OxbelEngine.Resources::Load")
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Time_get_time, "OxbelEngine.Time::get_time")

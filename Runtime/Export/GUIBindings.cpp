@@ -2,6 +2,7 @@
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 
 namespace
@@ -51,7 +52,6 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_get_systemCopyBuffer, "OxbelEngine.GU
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_set_systemCopyBuffer, "OxbelEngine.GUIUtility::set_systemCopyBuffer")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_Internal_LoadSkin, "OxbelEngine.GUIUtility::Internal_LoadSkin")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_Internal_ExitGUI, "OxbelEngine.GUIUtility::Internal_ExitGUI")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_GetInGameWindowsIDList, "OxbelEngine.GUIUtility::GetInGameWindowsIDList")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_SetHasKeyboardControl, "OxbelEngine.GUIUtility::SetHasKeyboardControl")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_SetKeyboardDirection, "OxbelEngine.GUIUtility::SetKeyboardDirection")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_GetKeyboardDirection, "OxbelEngine.GUIUtility::GetKeyboardDirection")
@@ -65,9 +65,6 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_get_compositionString, "OxbelEngine.G
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_INTERNAL_get_textFieldCursorPos, "OxbelEngine.GUIUtility::INTERNAL_get_textFieldCursorPos")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIUtility_INTERNAL_set_textFieldCursorPos, "OxbelEngine.GUIUtility::INTERNAL_set_textFieldCursorPos")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(IDList_Internal_SkipToControlID, "OxbelEngine.IDList::Internal_SkipToControlID")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(IDList_CalculateNextFromHintList, "OxbelEngine.IDList::CalculateNextFromHintList")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(IDList_ResetIdx, "OxbelEngine.IDList::ResetIdx")
 
 const InternalCallEntry kGUIEntries[] = {
     {"OxbelEngine.GUI::INTERNAL_CALL_Internal_UpdateColors", OXBEL_INTERNAL_CALL(GUI_INTERNAL_CALL_Internal_UpdateColors)},

@@ -2,11 +2,11 @@
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 
 namespace
 {
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Behaviour_set_enabled, "OxbelEngine.Behaviour::set_enabled")
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_transform, "OxbelEngine.Component::get_transform")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_rigidbody, "OxbelEngine.Component::get_rigidbody")
@@ -16,17 +16,10 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_audio, "OxbelEngine.Component::get
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_guiText, "OxbelEngine.Component::get_guiText")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_guiTexture, "OxbelEngine.Component::get_guiTexture")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_collider, "OxbelEngine.Component::get_collider")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_gameObject, "OxbelEngine.Component::get_gameObject")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_GetComponent, "OxbelEngine.Component::GetComponent")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_GetComponents, "OxbelEngine.Component::GetComponents")
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_CreatePrimitive, "OxbelEngine.GameObject::CreatePrimitive")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_GetComponent, "OxbelEngine.GameObject::GetComponent")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_GetComponentByName, "OxbelEngine.GameObject::GetComponentByName")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_isStatic, "OxbelEngine.GameObject::get_isStatic")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_set_isStatic, "OxbelEngine.GameObject::set_isStatic")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_GetComponents, "OxbelEngine.GameObject::GetComponents")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_GetComponentsWithCorrectReturnType, "OxbelEngine.GameObject::GetComponentsWithCorrectReturnType")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_transform, "OxbelEngine.GameObject::get_transform")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_rigidbody, "OxbelEngine.GameObject::get_rigidbody")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_camera, "OxbelEngine.GameObject::get_camera")
@@ -51,37 +44,19 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_set_tag, "OxbelEngine.GameObject::set
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_CompareTag, "OxbelEngine.GameObject::CompareTag")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_FindGameObjectWithTag, "OxbelEngine.GameObject::FindGameObjectWithTag")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_FindGameObjectsWithTag, "OxbelEngine.GameObject::FindGameObjectsWithTag")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_SendMessageUpwards, "OxbelEngine.GameObject::SendMessageUpwards")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_SendMessage, "OxbelEngine.GameObject::SendMessage")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_BroadcastMessage, "OxbelEngine.GameObject::BroadcastMessage")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_AddComponent, "OxbelEngine.GameObject::AddComponent")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_Internal_AddComponentWithType, "OxbelEngine.GameObject::Internal_AddComponentWithType")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_Internal_CreateGameObject, "OxbelEngine.GameObject::Internal_CreateGameObject")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_SampleAnimation, "OxbelEngine.GameObject::SampleAnimation")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_PlayAnimation, "OxbelEngine.GameObject::PlayAnimation")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_StopAnimation, "OxbelEngine.GameObject::StopAnimation")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_Find, "OxbelEngine.GameObject::Find")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_Invoke, "OxbelEngine.MonoBehaviour::Invoke")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_InvokeRepeating, "OxbelEngine.MonoBehaviour::InvokeRepeating")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_CancelInvoke, "OxbelEngine.MonoBehaviour::CancelInvoke")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_StartCoroutine_Auto, "OxbelEngine.MonoBehaviour::StartCoroutine_Auto")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_StartCoroutine, "OxbelEngine.MonoBehaviour::StartCoroutine")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_StopCoroutine, "OxbelEngine.MonoBehaviour::StopCoroutine")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MonoBehaviour_ctor, "OxbelEngine.MonoBehaviour::.ctor")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_CompareBaseObjects, "OxbelEngine.Object::CompareBaseObjects")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_Internal_CloneSingle, "OxbelEngine.Object::Internal_CloneSingle")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_INTERNAL_CALL_Internal_InstantiateSingle, "OxbelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_Destroy, "OxbelEngine.Object::Destroy")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_DestroyImmediate, "OxbelEngine.Object::DestroyImmediate")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_FindObjectsOfType, "OxbelEngine.Object::FindObjectsOfType")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_get_name, "OxbelEngine.Object::get_name")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_set_name, "OxbelEngine.Object::set_name")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_DontDestroyOnLoad, "OxbelEngine.Object::DontDestroyOnLoad")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_ToString, "OxbelEngine.Object::ToString")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(ScriptableObject_ctor, "OxbelEngine.ScriptableObject::.ctor")
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_position, "OxbelEngine.Transform::INTERNAL_get_position")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_position, "OxbelEngine.Transform::INTERNAL_set_position")

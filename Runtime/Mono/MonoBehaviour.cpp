@@ -1,3 +1,527 @@
+#define OXBEL_LOG_FILE "Runtime/Mono/MonoBehaviour"
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/GUIIDList.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoBehaviourHooks.h"
+#include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// Awake of a loaded behaviour runs at the next delayed-call update; Start before the first update.
+const float kAwakeDelay = -1000.0F;
+const float kStartDelay = -10.0F;
+const int kStartupModes =
+    DelayedCallManager::kRunStartupFrame | DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame;
+
+void AwakeCallback(Object* target, void*)
+{
+    static_cast<MonoBehaviour*>(target)->CallAwake();
+}
+
+void StartCallback(Object* target, void*)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(target);
+    if (behaviour->GetInstance())
+        behaviour->CallStart();
+}
+
+void LogExceptionAgainst(MonoException* exception, const Object* context)
+{
+    if (exception)
+        LogMonoException(exception, context ? context->GetInstanceID() : 0);
+}
+} // namespace
+
 OXBEL_IMPLEMENT_CLASS(MonoBehaviour)
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+MonoBehaviour::MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Behaviour(allocator, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_GUINode(this), m_RenderObjectNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    LockObjectCreation();
+    ReleaseMonoInstance();
+    StopAllCoroutines();
+    UnlockObjectCreation();
+    DeleteGUIIDList(m_GUIIDList);
+    m_GUIIDList = nullptr;
+    ListNode::RemoveFromList(m_UpdateNode);
+    ListNode::RemoveFromList(m_FixedUpdateNode);
+    ListNode::RemoveFromList(m_LateUpdateNode);
+    ListNode::RemoveFromList(m_GUINode);
+    ListNode::RemoveFromList(m_RenderObjectNode);
+    ListNode::ClearList(m_Coroutines);
+}
+
+// The behaviour part, then the script reference; the script's own fields follow in the script-field transfer.
+template <class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Script, "m_Script");
+}
+
+const char* MonoBehaviour::GetName() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject ? gameObject->GetName() : m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+    else
+        m_Name = name ? name : "";
+}
+
+bool MonoBehaviour::IsInstanceAlive() const
+{
+    return IsManagedInstanceAlive(GetInstance());
+}
+
+MonoMethod* MonoBehaviour::GetMethod(int slot) const
+{
+    if (!m_Methods || slot < 0 || static_cast<size_t>(slot) >= m_Methods->size())
+        return nullptr;
+    return (*m_Methods)[static_cast<size_t>(slot)];
+}
+
+MonoMethod* MonoBehaviour::FindMethod(const char* name) const
+{
+    if (!GetInstance() || !m_MethodMap || !name)
+        return nullptr;
+    MonoScript::MethodMap::const_iterator found = m_MethodMap->find(name);
+    return found == m_MethodMap->end() ? nullptr : found->second;
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    MonoScript* script = GetScript();
+    return script ? script->GetScriptClassName() : std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    MonoScript* script = GetScript();
+    return script ? script->GetScriptFullClassName() : std::string();
+}
+
+// ---- Script and instance ----
+
+bool MonoBehaviour::SetScript(MonoScript* script, MonoObject* existingInstance)
+{
+    int newID = script ? script->GetInstanceID() : 0;
+    if (newID == m_Script.GetInstanceID())
+    {
+        if (newID == 0)
+        {
+            ReportLogMessage("The referenced script on this Behaviour is missing!", 0, OXBEL_LOG_FILE, __LINE__,
+                             kLogModeScriptWarning, GetInstanceID());
+            return false;
+        }
+        return true;
+    }
+    m_Script.SetInstanceID(newID);
+    bool wasAdded = IsAddedToManager();
+    if (wasAdded)
+        RemoveFromManager();
+    RebuildMonoInstance(existingInstance);
+    if (wasAdded)
+        AddToManager();
+    return true;
+}
+
+bool MonoBehaviour::RebuildMonoInstance(MonoObject* existingInstance)
+{
+    ReleaseMonoInstance();
+    MonoScript* script = GetScript();
+    int type = script ? script->GetScriptType() : kScriptTypeNotInitialized;
+    if (!script)
+    {
+        ReportLogMessage("The referenced script on this Behaviour is missing!", 0, OXBEL_LOG_FILE, __LINE__,
+                         kLogModeScriptWarning, GetInstanceID());
+        m_ScriptType = kScriptTypeNotInitialized;
+        return false;
+    }
+    std::string problem;
+    switch (type)
+    {
+    case kScriptTypeClassNotFound:
+        problem = Format("The class defined in script file named '%s' does not match the file name!",
+                         script->GetName());
+        break;
+    case kScriptTypeEditorScript:
+        problem = "The class defined in the script is not derived from MonoBehaviour or ScriptableObject!";
+        break;
+    case kScriptTypeClassIsAbstract:
+        problem = Format("The class in script file named '%s' is abstract. Change script to be not abstract!",
+                         script->GetScriptClassName().c_str());
+        break;
+    case kScriptTypeNotInitialized:
+        problem = Format("The class in script file named '%s' is not yet initialized!",
+                         script->GetScriptClassName().c_str());
+        break;
+    default:
+        break;
+    }
+    m_ScriptType = type;
+    if (!problem.empty())
+    {
+        ReportLogMessageString(problem, 0, OXBEL_LOG_FILE, __LINE__, kLogModeScriptWarning, GetInstanceID());
+        return false;
+    }
+
+    m_Class = script->GetClass();
+    m_Methods = &script->GetMethodTable();
+    m_Code = &script->GetCodeTable();
+    m_MethodMap = &script->GetMethodMap();
+    if (existingInstance)
+    {
+        BindManagedWrapper(existingInstance, this);
+        return true;
+    }
+    MonoObject* instance = mono_object_new(mono_domain_get(), m_Class);
+    if (!instance)
+        return false;
+    BindManagedWrapper(instance, this);
+    MonoException* exception = nullptr;
+    CallDefaultConstructor(instance, &exception);
+    LogExceptionAgainst(exception, this);
+    return true;
+}
+
+void MonoBehaviour::ReleaseMonoInstance()
+{
+    if (MonoObject* instance = GetInstance())
+    {
+        GetWrapperFields(instance)->instanceID = 0;
+        SetCachedManagedObject(nullptr);
+    }
+    ReleaseIDListObject(m_GUIIDList);
+    ClearCachedTables();
+    m_ScriptType = kScriptTypeNotInitialized;
+}
+
+void MonoBehaviour::ClearCachedTables()
+{
+    m_Class = nullptr;
+    m_Methods = nullptr;
+    m_Code = nullptr;
+    m_MethodMap = nullptr;
+}
+
+void MonoBehaviour::DropScriptInstance()
+{
+    if (!GetInstance())
+        return;
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelAllCallDelayed(this);
+    ReleaseMonoInstance();
+}
+
+// ---- Calls into the script ----
+
+void MonoBehaviour::CallMethod(MonoMethod* method)
+{
+    MonoObject* instance = GetInstance();
+    if (!method || !instance)
+        return;
+    MonoException* exception = nullptr;
+    InvokeMethodDirectOrRuntime(method, nullptr, instance, &exception);
+    LogExceptionAgainst(exception, this);
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    if (!m_Class || !name)
+        return false;
+    MonoMethod* method = FindParameterlessInstanceMethod(m_Class, name);
+    if (!method)
+        return false;
+    CallMethod(method);
+    return true;
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    MonoMethod* method = GetMethod(slot);
+    if (!method || !IsActive())
+        return;
+    MonoException* exception = nullptr;
+    InvokeMethodDirectOrRuntime(method, (*m_Code)[static_cast<size_t>(slot)], GetInstance(), &exception);
+    LogExceptionAgainst(exception, this);
+}
+
+void MonoBehaviour::CallAwake()
+{
+    if (m_DidAwake || !GetInstance() || !IsActive())
+        return;
+    m_DidAwake = true;
+    CallUpdateMethod(kSlotAwake);
+}
+
+void MonoBehaviour::CallStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    if (MonoMethod* main = GetMethod(kSlotCoroutineMain))
+        InvokeMethodOrCoroutine(main, nullptr);
+    if (MonoMethod* start = GetMethod(kSlotCoroutineStart))
+        InvokeMethodOrCoroutine(start, nullptr);
+}
+
+bool MonoBehaviour::WillUnloadScriptableObject()
+{
+    if (!GetInstance() || !GetScript())
+        return true;
+    if (m_ScriptType == kScriptTypeScriptableObjectDerived || m_ScriptType == kScriptTypeEditorScriptableObject)
+    {
+        CallMethod(GetMethod(kSlotOnDisable));
+        if (IsInstanceAlive())
+            CallMethod(GetMethod(kSlotOnDisableInternal));
+    }
+    return IsInstanceAlive();
+}
+
+// ---- Life cycle ----
+
+void MonoBehaviour::DidLoad(int mode)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateSupportedMessages();
+    Super::DidLoad(mode);
+    if (IsInstanceAlive() && !m_DidAwake)
+    {
+        if (IsActive())
+        {
+            if (mode & (kDidLoadCreated | kDidLoadActivated))
+                CallAwake();
+            else
+                ScheduleAwake();
+        }
+        else if (!GetGameObjectPtr() && (m_ScriptType == kScriptTypeScriptableObjectDerived ||
+                                         m_ScriptType == kScriptTypeEditorScriptableObject))
+        {
+            m_DidAwake = true;
+            CallMethod(GetMethod(kSlotOnEnable));
+            CallMethod(GetMethod(kSlotAwake));
+        }
+    }
+    bool fromFile = (mode & kDidLoadFromMainThread) != 0;
+    bool plainBehaviourWithoutGameObject = m_ScriptType == kScriptTypeMonoBehaviourDerived && !GetGameObjectPtr();
+    if (!fromFile && IsInstanceAlive() && !plainBehaviourWithoutGameObject)
+        CallMethod(GetMethod(kSlotValidate));
+}
+
+void MonoBehaviour::ScheduleAwake()
+{
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CallDelayed(&AwakeCallback, this, kAwakeDelay, nullptr, 0.0F, nullptr, kStartupModes);
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (!GetInstance())
+        return;
+    int order = 0;
+    if (MonoScript* script = GetScript())
+        order = script->GetExecutionOrder();
+    if (GetMethod(kSlotCoroutineStart) || GetMethod(kSlotCoroutineMain))
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CallDelayed(&StartCallback, this, kStartDelay, nullptr, 0.0F, nullptr, kStartupModes);
+    if (!IsInstanceAlive())
+        return;
+    if (GetMethod(kSlotUpdate))
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (GetMethod(kSlotFixedUpdate))
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (GetMethod(kSlotLateUpdate))
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kSlotOnEnable))
+    {
+        CallAwake();
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+        CallUpdateMethod(kSlotOnEnable);
+    }
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    ListNode::RemoveFromList(m_UpdateNode);
+    ListNode::RemoveFromList(m_FixedUpdateNode);
+    ListNode::RemoveFromList(m_LateUpdateNode);
+    ListNode::RemoveFromList(m_GUINode);
+    ListNode::RemoveFromList(m_RenderObjectNode);
+    if (!GetInstance())
+        return;
+    if (IsInstanceAlive() && m_DidAwake)
+        CallMethod(GetMethod(kSlotOnDisable));
+    if (IsInstanceAlive() && m_DidAwake)
+        CallMethod(GetMethod(kSlotOnDisableInternal));
+    if (IsInstanceAlive() && (GetMethod(kSlotCoroutineStart) || GetMethod(kSlotCoroutineMain)))
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CancelCallDelayed(this, &StartCallback, nullptr, nullptr);
+}
+
+void MonoBehaviour::Deactivate(int mode)
+{
+    if (mode != kDeactivateLevelLoad)
+        StopAllCoroutines();
+    Super::Deactivate(mode);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsDestroying)
+    {
+        ReportLogMessage("DestroyImmediate should not be called on the same game object when destroying a "
+                         "MonoBehaviour",
+                         0, OXBEL_LOG_FILE, __LINE__, kLogModeError, 0);
+        return;
+    }
+    m_IsDestroying = true;
+    Super::WillDestroyComponent();
+    if (!GetInstance() || !m_DidAwake)
+        return;
+    if (m_ScriptType == kScriptTypeScriptableObjectDerived || m_ScriptType == kScriptTypeEditorScriptableObject)
+    {
+        CallMethod(GetMethod(kSlotOnDisable));
+        if (IsInstanceAlive())
+            CallMethod(GetMethod(kSlotOnDisableInternal));
+    }
+    if (IsInstanceAlive())
+        CallMethod(GetMethod(kSlotOnDestroy));
+}
+
+void MonoBehaviour::Update()
+{
+    if (!GetInstance())
+        return;
+    CallStart();
+    CallUpdateMethod(kSlotUpdate);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    if (!GetInstance())
+        return;
+    CallStart();
+    CallUpdateMethod(kSlotFixedUpdate);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    if (!GetInstance())
+        return;
+    CallStart();
+    CallUpdateMethod(kSlotLateUpdate);
+}
+
+// ---- Messages ----
+
+int MonoBehaviour::GetSupportedMessages()
+{
+    if (!GetInstance())
+        return 0;
+    const MessageHandler& handler = GetMessageHandler();
+    auto has = [&](const char* name) { return GetMethod(kMessageSlotsStart + handler.MessageNameToID(name)) != nullptr; };
+    int mask = 0;
+    if (has("OnCollisionStay"))
+        mask |= 0x1;
+    if (has("OnCollisionEnter") || has("OnCollisionExit"))
+        mask |= 0x2;
+    if (has("OnWillRenderObject"))
+        mask |= 0x10;
+    return mask;
+}
+
+bool MonoBehaviour::CanHandleMessage(Object* receiver, int messageID, MessageData&)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(receiver);
+    return behaviour->GetInstance() && behaviour->GetMethod(kMessageSlotsStart + messageID);
+}
+
+void MonoBehaviour::HandleMessage(Object* receiver, int messageID, MessageData& data)
+{
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(receiver);
+    MonoObject* instance = behaviour->GetInstance();
+    MonoMethod* method = behaviour->GetMethod(kMessageSlotsStart + messageID);
+    if (!instance || !method)
+        return;
+    MessageIdentifier message = GetMessageHandler().CopyMessageIdentifier(messageID);
+    if (!behaviour->GetEnabled() && message.HasOption(kDontSendToDisabled))
+        return;
+
+    void* argument = nullptr;
+    MonoMethodSignature* signature = mono_method_signature(method);
+    if (mono_signature_get_param_count(signature) > 0)
+    {
+        void* iterator = nullptr;
+        MonoType* parameterType = mono_signature_get_params(signature, &iterator);
+        int typeCode = mono_type_get_type(parameterType);
+        if ((typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8) || data.type == kMessageParameterInt)
+            argument = &data.data; // the value word holds the int, bool or float bits at its start
+        else if (data.type == kMessageParameterCollision)
+            argument = nullptr; // no managed collision record exists in this build
+        else if (data.type == kMessageParameterControllerHit)
+        {
+            MonoObject* hit = static_cast<MonoObject*>(data.GetPointer());
+            MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+            if (hit && !mono_object_isinst(hit, parameterClass))
+            {
+                ReportLogMessageString(Format("%s couldn't be called because the expected parameter %s doesn't "
+                                              "match %s.",
+                                              mono_method_get_name(method), mono_class_get_name(mono_object_get_class(hit)),
+                                              mono_class_get_name(parameterClass)),
+                                       0, OXBEL_LOG_FILE, __LINE__, kLogModeError, behaviour->GetInstanceID());
+                return;
+            }
+            argument = hit;
+        }
+        else
+            argument = GetManagedWrapper(data.GetObject());
+    }
+    void* arguments[] = {argument};
+    MonoException* exception = nullptr;
+    MonoObject* returned = mono_runtime_invoke(method, instance, arguments, reinterpret_cast<MonoObject**>(&exception));
+    if (exception)
+    {
+        LogExceptionAgainst(exception, behaviour);
+        return;
+    }
+    if (returned)
+        behaviour->CreateCoroutine(method, returned);
+}
+
+// ---- Class set-up ----
+
+void MonoBehaviour::InitializeClass()
+{
+    RegisterAllMessagesHandler(ClassID(MonoBehaviour), &MonoBehaviour::HandleMessage, &MonoBehaviour::CanHandleMessage);
+    InstallScriptComponentHooks();
+}
+
+void MonoBehaviour::CleanupClass()
+{
+    UninstallScriptComponentHooks();
+}

@@ -1,0 +1,157 @@
+#include <string>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+class CoroutineTest : public ScriptTest
+{
+protected:
+    MonoBehaviour* MakeRunner()
+    {
+        GameObject& gameObject = MakeGameObject("Runner");
+        MonoBehaviour* runner = AddScript(gameObject, "CoroutineRunner");
+        RunFrame();
+        DrainScriptLog();
+        return runner;
+    }
+};
+} // namespace
+
+TEST_F(CoroutineTest, YieldsResumeInTheNextFrameNeverInTheSameOne)
+{
+    struct Case
+    {
+        const char* starter;
+        const char* frames[3];
+    };
+    const Case kCases[] = {
+        {"StartNull", {"null 0", "null 1", "null 2"}},
+        {"StartWaitZero", {"wait 0", "wait 1", ""}},
+    };
+    for (const Case& c : kCases)
+    {
+        MonoBehaviour* runner = MakeRunner();
+        size_t before = GetDelayedCallManager().GetCallCount();
+        CallScript(*runner, c.starter);
+        EXPECT_EQ(DrainScriptLog(), c.frames[0]) << c.starter;
+        for (int frame = 1; frame < 3; ++frame)
+        {
+            RunFrame();
+            EXPECT_EQ(DrainScriptLog(), c.frames[frame]) << c.starter << " frame " << frame;
+        }
+        RunFrame();
+        EXPECT_EQ(GetDelayedCallManager().GetCallCount(), before) << c.starter;
+    }
+}
+
+TEST_F(CoroutineTest, WaitForSecondsResumesOnceTheGameTimeHasPassed)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartTwoSeconds");
+    RunFrame(1.0F);
+    EXPECT_EQ(DrainScriptLog(), "");
+    RunFrame(0.9F);
+    EXPECT_EQ(DrainScriptLog(), "");
+    RunFrame(0.2F);
+    EXPECT_EQ(DrainScriptLog(), "two seconds");
+}
+
+TEST_F(CoroutineTest, CoroutineThatNeverYieldsLeavesNothingScheduled)
+{
+    MonoBehaviour* runner = MakeRunner();
+    size_t before = GetDelayedCallManager().GetCallCount();
+    CallScript(*runner, "StartNoYield");
+    EXPECT_EQ(DrainScriptLog(), "no yield|handle null");
+    EXPECT_EQ(GetDelayedCallManager().GetCallCount(), before);
+    EXPECT_TRUE(runner->GetCoroutineList().IsEmptyList());
+}
+
+TEST_F(CoroutineTest, SecondWaiterIsRefusedAndTheFirstResumesWhenTheInnerEnds)
+{
+    MonoBehaviour* runner = MakeRunner();
+    LogCapture capture;
+    CallScript(*runner, "StartNested");
+    EXPECT_TRUE(capture.Contains("Another coroutine is already waiting for this coroutine!\nCurrently only one "
+                                 "coroutine can wait for another coroutine!"));
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "inner done|outer resumed");
+}
+
+TEST_F(CoroutineTest, StopCoroutineByNameAndStopAllOnDeactivation)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartForeverByName");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "tick|tick");
+    CallScript(*runner, "StopForever");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    EXPECT_TRUE(runner->GetCoroutineList().IsEmptyList());
+
+    CallScript(*runner, "StartForeverByName");
+    runner->GetGameObject().Deactivate(kDeactivateByScript);
+    EXPECT_TRUE(runner->GetCoroutineList().IsEmptyList());
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "tick");
+}
+
+TEST_F(CoroutineTest, StartByNameConvertsANumberArgument)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartWithArgument");
+    EXPECT_EQ(DrainScriptLog(), "argument 3");
+}
+
+TEST_F(CoroutineTest, StartOnInactiveGameObjectIsReported)
+{
+    MonoBehaviour* runner = MakeRunner();
+    runner->GetGameObject().Deactivate(kDeactivateByScript);
+    LogCapture capture;
+    EXPECT_EQ(runner->StartCoroutineByName("Forever", nullptr), nullptr);
+    EXPECT_TRUE(capture.Contains("Coroutine 'Forever' couldn't be started because the the game object 'Runner' is "
+                                 "inactive!"));
+}
+
+TEST_F(CoroutineTest, InvokeRunsLaterAndCancelInvokeStopsRepeats)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "InvokeLater");
+    EXPECT_EQ(DrainScriptLog(), "");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "invoked");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+
+    CallScript(*runner, "InvokeEvery");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    RunFrame(0.5F);
+    EXPECT_EQ(DrainScriptLog(), "invoked");
+    RunFrame(1.0F);
+    EXPECT_EQ(DrainScriptLog(), "invoked");
+    CallScript(*runner, "CancelInvoked");
+    RunFrame(1.0F);
+    EXPECT_EQ(DrainScriptLog(), "");
+
+    CallScript(*runner, "InvokeMissing");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
+TEST_F(CoroutineTest, InvokeRepeatingTooFastRaises)
+{
+    MonoBehaviour* runner = MakeRunner();
+    size_t before = GetDelayedCallManager().GetCallCount();
+    CallScript(*runner, "InvokeTooFast");
+    EXPECT_EQ(DrainScriptLog(), "Invoke repeat rate has to be larger than 0.00001F)");
+    EXPECT_EQ(GetDelayedCallManager().GetCallCount(), before);
+}

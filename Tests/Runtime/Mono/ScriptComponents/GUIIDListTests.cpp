@@ -1,0 +1,67 @@
+#include "Runtime/Mono/GUIIDList.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+#include "Tests/Support/LogCapture.h"
+
+// The ID counter is process-wide: this test must be the first to hand out IDs in this executable.
+TEST(GUIIDList, FirstIDIsOneAndTheSameHintsGiveTheSameIDs)
+{
+    GUIIDList list;
+    const int kHints[] = {7, 7, 3, 9};
+    int first[4];
+    for (int i = 0; i < 4; ++i)
+        first[i] = CalculateNextFromHintList(list, kHints[i]);
+    EXPECT_EQ(first[0], 1);
+    EXPECT_EQ(first[3], 4);
+    list.position = 0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CalculateNextFromHintList(list, kHints[i]), first[i]) << i;
+}
+
+TEST(GUIIDList, NewHintInTheMiddleAppendsAndLaterControlsGetNewIDs)
+{
+    GUIIDList list;
+    int a = CalculateNextFromHintList(list, 1);
+    int b = CalculateNextFromHintList(list, 2);
+    list.position = 0;
+    EXPECT_EQ(CalculateNextFromHintList(list, 1), a);
+    int inserted = CalculateNextFromHintList(list, 5);
+    EXPECT_GT(inserted, b);
+    EXPECT_EQ(list.position, 3);
+    // Hint 2 lies before the cursor now, so it gets a new ID in this pass.
+    EXPECT_GT(CalculateNextFromHintList(list, 2), inserted);
+}
+
+TEST(GUIIDList, SkipToControlIDMovesTheCursorOnlyForward)
+{
+    GUIIDList list;
+    int a = CalculateNextFromHintList(list, 1);
+    int b = CalculateNextFromHintList(list, 2);
+    list.position = 0;
+    EXPECT_EQ(SkipToControlID(list, b), 2);
+    EXPECT_EQ(list.position, 1);
+    EXPECT_EQ(SkipToControlID(list, a), 2);
+    EXPECT_EQ(list.position, 1);
+}
+
+namespace
+{
+class GUIIDListObjectTest : public ScriptTest
+{
+};
+} // namespace
+
+TEST_F(GUIIDListObjectTest, BehaviourListObjectIsRecreatedAfterAReleaseWithoutReport)
+{
+    MonoBehaviour* behaviour = AddScript(MakeGameObject("GUI"), "LifeCycleRecorder");
+    MonoObject* first = behaviour->GetGUIIDListObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(behaviour->GetGUIIDListObject(), first);
+    ReleaseIDListObject(&behaviour->GetGUIIDList());
+    LogCapture capture;
+    MonoObject* second = behaviour->GetGUIIDListObject();
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(capture.Count(), 0u);
+    EXPECT_NE(GetGlobalGUIIDListObject(), nullptr);
+}

@@ -1,0 +1,162 @@
+#include <string>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+class MonoBehaviourTest : public ScriptTest
+{
+};
+} // namespace
+
+TEST_F(MonoBehaviourTest, AddedAtRunTimeGetsAwakeOnEnableThenStartBeforeFirstUpdate)
+{
+    GameObject& gameObject = MakeGameObject("Recorder");
+    MonoBehaviour* behaviour = AddScript(gameObject, "LifeCycleRecorder");
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(DrainScriptLog(), "Awake|OnEnable");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "Start|FixedUpdate|Update|LateUpdate");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "FixedUpdate|Update|LateUpdate");
+}
+
+TEST_F(MonoBehaviourTest, DisableEnableAndDestroy)
+{
+    GameObject& gameObject = MakeGameObject("Recorder");
+    MonoBehaviour* behaviour = AddScript(gameObject, "LifeCycleRecorder");
+    RunFrame();
+    DrainScriptLog();
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(DrainScriptLog(), "OnDisable");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(DrainScriptLog(), "OnEnable");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "FixedUpdate|Update|LateUpdate");
+    MonoObject* instance = behaviour->GetInstance();
+    DestroyObjectImmediate(behaviour);
+    EXPECT_EQ(DrainScriptLog(), "OnDisable|OnDestroy");
+    // The wrapper outlives the component but no longer reaches it.
+    EXPECT_FALSE(IsManagedInstanceAlive(instance));
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
+TEST_F(MonoBehaviourTest, MainRunsBeforeStart)
+{
+    GameObject& gameObject = MakeGameObject("Main");
+    AddScript(gameObject, "MainAndStart");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "Main|Start");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
+TEST_F(MonoBehaviourTest, InactiveGameObjectDefersAwakeUntilActivated)
+{
+    GameObject& gameObject = MakeGameObject("Inactive");
+    gameObject.Deactivate(kDeactivateByScript);
+    AddScript(gameObject, "LifeCycleRecorder");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    gameObject.Activate();
+    EXPECT_EQ(DrainScriptLog(), "Awake|OnEnable");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "Start|FixedUpdate|Update|LateUpdate");
+}
+
+TEST_F(MonoBehaviourTest, ExceptionInUpdateIsLoggedAgainstTheBehaviourAndFramesGoOn)
+{
+    GameObject& gameObject = MakeGameObject("Thrower");
+    AddScript(gameObject, "ThrowsInUpdate");
+    MonoBehaviour* recorder = AddScript(gameObject, "LifeCycleRecorder");
+    DrainScriptLog();
+    LogCapture capture;
+    RunFrame();
+    EXPECT_TRUE(capture.Contains("update failed on purpose"));
+    EXPECT_EQ(DrainScriptLog(), "Start|FixedUpdate|Update|LateUpdate");
+    EXPECT_NE(recorder->GetInstance(), nullptr);
+}
+
+TEST_F(MonoBehaviourTest, ScriptsInErrorHaveNoInstanceAndSayWhy)
+{
+    struct Case
+    {
+        const char* className;
+        const char* report;
+    };
+    const Case kCases[] = {
+        {"NotAScript", "The class defined in the script is not derived from MonoBehaviour or ScriptableObject!"},
+        {"AbstractScript", "The class in script file named 'AbstractScript' is abstract."},
+    };
+    for (const Case& c : kCases)
+    {
+        MonoBehaviour* behaviour =
+            static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+        LogCapture capture;
+        EXPECT_TRUE(behaviour->SetScript(MakeTestScript(c.className)));
+        EXPECT_EQ(behaviour->GetInstance(), nullptr) << c.className;
+        EXPECT_TRUE(capture.Contains(c.report)) << c.className;
+        DestroySingleObject(behaviour);
+    }
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+    LogCapture capture;
+    EXPECT_FALSE(behaviour->SetScript(nullptr));
+    EXPECT_TRUE(capture.Contains("The referenced script on this Behaviour is missing!"));
+    DestroySingleObject(behaviour);
+}
+
+TEST_F(MonoBehaviourTest, SecondDestroyNotificationIsRefused)
+{
+    GameObject& gameObject = MakeGameObject("Twice");
+    MonoBehaviour* behaviour = AddScript(gameObject, "LifeCycleRecorder");
+    DrainScriptLog();
+    behaviour->WillDestroyComponent();
+    EXPECT_EQ(DrainScriptLog(), "OnDestroy");
+    LogCapture capture;
+    behaviour->WillDestroyComponent();
+    EXPECT_TRUE(capture.Contains("DestroyImmediate should not be called on the same game object when destroying a "
+                                 "MonoBehaviour"));
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
+TEST_F(MonoBehaviourTest, ScriptAddsFindsAndDestroysComponents)
+{
+    GameObject& gameObject = MakeGameObject("Adder");
+    MonoBehaviour* adder = AddScript(gameObject, "ComponentAdder");
+    CallScript(*adder, "AddRecorder");
+    EXPECT_EQ(DrainScriptLog(), "Awake|OnEnable|added");
+    CallScript(*adder, "FindSelf");
+    EXPECT_EQ(DrainScriptLog(), "found self|components 2 Component|by name");
+    CallScript(*adder, "CountScripts");
+    EXPECT_EQ(DrainScriptLog(), "found 1");
+    CallScript(*adder, "DestroySelf");
+    // Disabled at once, destroyed at the next delayed-call update.
+    EXPECT_EQ(DrainScriptLog(), "alive until later");
+    EXPECT_FALSE(adder->GetEnabled());
+    int adderID = adder->GetInstanceID();
+    RunFrame();
+    EXPECT_EQ(InstanceIDToObject(adderID), nullptr);
+    EXPECT_EQ(DrainScriptLog(), "Start|FixedUpdate|Update|LateUpdate");
+}
+
+TEST_F(MonoBehaviourTest, ScriptableObjectMadeWithNewIsReportedAndWorks)
+{
+    GameObject& gameObject = MakeGameObject("Maker");
+    MonoBehaviour* adder = AddScript(gameObject, "ComponentAdder");
+    MakeTestScript("ScriptableState");
+    LogCapture capture;
+    CallScript(*adder, "MakeScriptable");
+    EXPECT_TRUE(capture.Contains("ScriptableState must be instantiated using the ScriptableObject.CreateInstance "
+                                 "method instead of new ScriptableState."));
+    EXPECT_EQ(DrainScriptLog(), "scriptable OnEnable|scriptable Awake|scriptable alive");
+}

@@ -1,0 +1,176 @@
+#include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/GUIIDList.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+const char kTestAssembly[] = "ScriptComponentTestScripts.dll";
+MonoManager* gManager = nullptr;
+double gNow = 0.0;
+
+double FakeClock()
+{
+    return gNow;
+}
+
+class ScriptTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        InitializeClassRegistry();
+        std::string data = OXBEL_SCRIPT_TEST_DATA;
+        SetBasePath(data);
+        LogCapture capture;
+        RegisterMonoModules();
+        ASSERT_TRUE(InitializeMono({data + "/Managed"}, data + "/Managed"));
+
+        const struct
+        {
+            int slot;
+            int classID;
+        } kManagers[] = {{kTimeManagerSlot, ClassID(TimeManager)},
+                         {kInputManagerSlot, ClassID(InputManager)},
+                         {kDelayedCallManagerSlot, ClassID(DelayedCallManager)}};
+        for (const auto& manager : kManagers)
+            SetManagerPtrInContext(manager.slot, static_cast<GameManager*>(
+                                                     Produce(manager.classID, 0, nullptr, kCreateObjectDefault)));
+        GetTimeManager().SetClock(&FakeClock);
+        // Tests step the clock by whole seconds; frames must not be clamped.
+        GetTimeManager().SetMaximumDeltaTime(10.0F);
+        InitializeBehaviourManagers();
+        GameObject::InitializeMessageIdentifiers();
+        MonoBehaviour::InitializeClass();
+        GameObject::InitializeMessageHandlers();
+
+        gManager = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));
+        ASSERT_NE(gManager, nullptr);
+        SetManagerPtrInContext(kMonoManagerSlot, gManager);
+        gManager->SetAssemblyNames({"OxbelEngine.dll", "NotLoadedInThePlayer.dll", kTestAssembly});
+        gManager->DidLoad(kDidLoadCreated);
+        ASSERT_NE(gManager->GetLoadedImage(2), nullptr) << capture.Console();
+        RecreateGlobalGUIIDListObject();
+        PlayerLoop(true, false);
+    }
+
+    void TearDown() override
+    {
+        GetDelayedCallManager().ClearAll();
+        ProcessPendingNativeRecordReleases();
+        MonoBehaviour::CleanupClass();
+        SetManagerPtrInContext(kMonoManagerSlot, nullptr);
+        DestroySingleObject(gManager);
+        gManager = nullptr;
+        CleanupMono();
+    }
+};
+
+testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new ScriptTestEnvironment);
+} // namespace
+
+MonoClass* GetScriptTestClass(const char* className)
+{
+    return mono_class_from_name(gManager->GetLoadedImage(2), "", className);
+}
+
+MonoScript* MakeTestScript(const char* className)
+{
+    // One asset per class, as the data builder writes them.
+    for (int instanceID : gManager->GetScriptInstanceIDs())
+        if (MonoScript* script = DynamicCastByClassID<MonoScript>(InstanceIDToObject(instanceID)))
+            if (script->GetScriptClassName() == className)
+                return script;
+    MonoScript* script = static_cast<MonoScript*>(Produce(ClassID(MonoScript), 0, nullptr, kCreateObjectDefault));
+    script->SetClassName(className);
+    script->SetAssemblyName(kTestAssembly);
+    gManager->RegisterScript(script);
+    script->DidLoad(kDidLoadCreated);
+    return script;
+}
+
+std::string DrainScriptLog()
+{
+    MonoMethod* drain = mono_class_get_method_from_name(GetScriptTestClass("ScriptLog"), "Drain", 0);
+    return MonoStringToStdString(reinterpret_cast<MonoString*>(CallStaticMonoMethod(drain, nullptr)));
+}
+
+void RunFrame(float seconds)
+{
+    gNow += seconds;
+    PlayerLoop(true, false);
+    ProcessPendingNativeRecordReleases();
+}
+
+void CallScript(MonoBehaviour& behaviour, const char* methodName, MonoObject* argument)
+{
+    ASSERT_NE(behaviour.GetInstance(), nullptr);
+    CallMonoMethodByName(behaviour.GetInstance(), methodName, argument, &behaviour);
+}
+
+MonoObject* BoxInt(int value)
+{
+    return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
+}
+
+MonoObject* ManagedString(const char* text)
+{
+    return reinterpret_cast<MonoObject*>(MonoStringFromUTF8(text));
+}
+
+void ScriptTest::SetUp()
+{
+    RunFrame();
+    DrainScriptLog();
+}
+
+void ScriptTest::TearDown()
+{
+    for (int instanceID : m_GameObjects)
+        if (Object* gameObject = InstanceIDToObject(instanceID))
+            DestroyObjectImmediate(gameObject, true);
+    m_GameObjects.clear();
+    RunFrame();
+    DrainScriptLog();
+}
+
+GameObject& ScriptTest::MakeGameObject(const char* name)
+{
+    GameObject& gameObject = CreateGameObject(name, {"Transform"});
+    m_GameObjects.push_back(gameObject.GetInstanceID());
+    return gameObject;
+}
+
+MonoBehaviour* ScriptTest::AddScript(GameObject& gameObject, const char* className)
+{
+    std::string error;
+    Component* component = AddComponent(gameObject, ClassID(MonoBehaviour), MakeTestScript(className), &error);
+    EXPECT_NE(component, nullptr) << error;
+    return static_cast<MonoBehaviour*>(component);
+}
+
+void ScriptTest::Parent(GameObject& child, GameObject& parent)
+{
+    FindComponentOfClass<Transform>(child)->SetParent(FindComponentOfClass<Transform>(parent));
+}

@@ -1,0 +1,69 @@
+using System.Collections;
+using OxbelEngine;
+
+// Logs every event method the engine calls.
+public class LifeCycleRecorder : MonoBehaviour
+{
+    void Awake() { ScriptLog.Add("Awake"); }
+    void OnEnable() { ScriptLog.Add("OnEnable"); }
+    void Start() { ScriptLog.Add("Start"); }
+    void Update() { ScriptLog.Add("Update"); }
+    void FixedUpdate() { ScriptLog.Add("FixedUpdate"); }
+    void LateUpdate() { ScriptLog.Add("LateUpdate"); }
+    void OnDisable() { ScriptLog.Add("OnDisable"); }
+    void OnDestroy() { ScriptLog.Add("OnDestroy"); }
+}
+
+public class MainAndStart : MonoBehaviour
+{
+    void Main() { ScriptLog.Add("Main"); }
+    void Start() { ScriptLog.Add("Start"); }
+}
+
+public class ThrowsInUpdate : MonoBehaviour
+{
+    void Update() { throw new System.InvalidOperationException("update failed on purpose"); }
+}
+
+// Adds a component from a script at run time and destroys things.
+public class ComponentAdder : MonoBehaviour
+{
+    public void AddRecorder()
+    {
+        Component added = gameObject.AddComponent(typeof(LifeCycleRecorder));
+        ScriptLog.Add(added != null ? "added" : "not added");
+    }
+
+    public void FindSelf()
+    {
+        ComponentAdder self = gameObject.GetComponent<ComponentAdder>();
+        ScriptLog.Add(self == this ? "found self" : "not found");
+        Component[] all = gameObject.GetComponents(typeof(MonoBehaviour));
+        ScriptLog.Add("components " + all.Length + " " + all.GetType().GetElementType().Name);
+        ScriptLog.Add(gameObject.GetComponent("ComponentAdder") == this ? "by name" : "not by name");
+    }
+
+    public void DestroySelf()
+    {
+        Destroy(this);
+        ScriptLog.Add(this == null ? "null at once" : "alive until later");
+    }
+
+    public void CountScripts()
+    {
+        Object[] found = FindObjectsOfType(typeof(ComponentAdder));
+        ScriptLog.Add("found " + found.Length);
+    }
+
+    public void MakeScriptable()
+    {
+        ScriptableState state = new ScriptableState();
+        ScriptLog.Add(state != null ? "scriptable alive" : "scriptable null");
+    }
+}
+
+public class ScriptableState : ScriptableObject
+{
+    void OnEnable() { ScriptLog.Add("scriptable OnEnable"); }
+    void Awake() { ScriptLog.Add("scriptable Awake"); }
+}
