@@ -111,29 +111,37 @@ bool SerializedFile::Initialize(int options)
     return ReadHeader();
 }
 
+// Asset files are outside input: a file refused for damage is named with its fault, once per opening.
+bool SerializedFile::Refuse(const std::string& fault) const
+{
+    ErrorString(Format("The serialized file \"%s\" is damaged and is not loaded: %s.",
+                       m_Cache ? m_Cache->GetPathName().c_str() : "", fault.c_str()));
+    return false;
+}
+
 bool SerializedFile::ReadHeader()
 {
     long long cacheLength = m_Cache->GetFileLength();
     if (cacheLength <= 11 || m_ReadOffset < 0 || m_ReadOffset > cacheLength - 12)
-        return false;
+        return Refuse(Format("it is shorter than its header (%lld bytes)", cacheLength));
     unsigned char header[12];
     m_Cache->DirectRead(header, m_ReadOffset, 12);
     unsigned int metadataSize = FromBigEndian(header);
     unsigned int fileSize = FromBigEndian(header + 4);
     unsigned int version = FromBigEndian(header + 8);
     if (metadataSize == 0xFFFFFFFFu)
-        return false;
+        return Refuse("bad metadata size");
     if (static_cast<long long>(m_ReadOffset) + fileSize != cacheLength)
-        return false;
+        return Refuse(Format("its header gives %u bytes but it holds %lld", fileSize, cacheLength - m_ReadOffset));
     if (metadataSize > fileSize)
-        return false;
+        return Refuse(Format("its metadata (%u bytes) is larger than the file", metadataSize));
     if (version == 1 || version > 8)
-        return false;
+        return Refuse(Format("format version %u is not supported", version));
     m_Version = static_cast<int>(version);
     unsigned int metadataOffset = fileSize - metadataSize;
     // The header itself is not object data, and the metadata must hold at least its endianness byte.
     if (metadataSize == 0 || metadataOffset < 12)
-        return false;
+        return Refuse(Format("bad metadata size %u", metadataSize));
 
     std::vector<unsigned char> metadata(metadataSize);
     m_Cache->DirectRead(metadata.data(), m_ReadOffset + static_cast<int>(metadataOffset), static_cast<int>(metadataSize));
@@ -145,7 +153,7 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
     MetadataCursor cursor(metadata, swap);
     unsigned int endianness = cursor.ReadUInt(1);
     if (endianness > 1)
-        return false;
+        return Refuse(Format("bad byte-order mark %u", endianness));
     m_IsSwapped = endianness == 1;
 
     std::string version = m_Version >= 7 ? cursor.ReadString() : std::string();
@@ -168,7 +176,7 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
     unsigned int objectCount = cursor.ReadUInt(4);
     int recordSize = longPathIDs ? 24 : 20;
     if (!cursor.IsValid() || objectCount > metadata.size() / static_cast<unsigned int>(recordSize))
-        return false;
+        return Refuse(Format("its object table (%u objects) does not fit its metadata", objectCount));
     m_Objects.clear();
     m_Objects.reserve(objectCount);
     for (unsigned int i = 0; i < objectCount; ++i)
@@ -185,7 +193,7 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
         info.isDestroyed = static_cast<unsigned short>(cursor.ReadUInt(2));
         if (!cursor.IsValid() || info.byteStart < 0 || info.byteSize < 0 ||
             static_cast<long long>(info.byteStart) + info.byteSize > dataEnd)
-            return false;
+            return Refuse(Format("object %d lies outside the object data", info.pathID));
         m_Objects.push_back(info);
     }
     // Lookups are binary searches; a file listing its objects out of order is still read correctly.
@@ -202,7 +210,7 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
 
     unsigned int externalCount = cursor.ReadUInt(4);
     if (!cursor.IsValid() || externalCount > metadata.size())
-        return false;
+        return Refuse("its external references do not fit its metadata");
     m_Externals.assign(externalCount, FileIdentifier());
     for (FileIdentifier& external : m_Externals)
     {
@@ -218,7 +226,7 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
     }
     if (m_Version >= 5)
         m_UserInformation = cursor.ReadString();
-    return cursor.IsValid();
+    return cursor.IsValid() || Refuse("its metadata ends inside a field");
 }
 
 std::vector<SerializedFile::ObjectInfo>::const_iterator SerializedFile::Find(int pathID) const

@@ -74,6 +74,8 @@ public:
 private:
     bool Initialize(int options);
     bool ReadHeader();
+    // Reports the file as damaged, naming the fault; always false.
+    bool Refuse(const std::string& fault) const;
     bool ReadMetadata(const std::vector<unsigned char>& metadata, bool swap, unsigned int dataEnd);
     std::vector<ObjectInfo>::const_iterator Find(int pathID) const;
 

@@ -18,7 +18,7 @@
 namespace
 {
 const int kObjectCount = 50000;
-const size_t kTextBytes = 400; // with the name and counts each object stores about 420 bytes
+const size_t kTextBytes = 360; // with its name and counts each object stores about 390 bytes
 
 struct GeneratedFile
 {

@@ -142,8 +142,8 @@ TEST_F(DataFolderTest, BuiltinResourcesComeWithAllHideFlagsWhateverTheCaseOfThei
     EXPECT_EQ(scene->GetHideFlags(), 0);
 }
 
-// Broken variants of the good files: a few bytes changed each time. Every one gives null objects and never
-// crashes; damaged object data is reported.
+// Broken variants of the good files: a few bytes changed each time. Every one gives one report naming the
+// file and null objects, and never crashes.
 TEST_F(DataFolderTest, BrokenHeadersAndTablesRefuseTheFile)
 {
     struct Case
@@ -169,6 +169,8 @@ TEST_F(DataFolderTest, BrokenHeadersAndTablesRefuseTheFile)
         {
             LogCapture log;
             EXPECT_EQ(m_Data->Load("mainData", 1), nullptr) << c.what;
+            ASSERT_EQ(log.Count(), 1u) << c.what;
+            EXPECT_TRUE(log.Contains("The serialized file \"" + m_Data->Folder() + "/mainData\" is damaged")) << log.Entries()[0].message;
         }
         m_Data->DestroyLoaded();
         m_Data->Manager().UnloadStream("mainData");
@@ -244,4 +246,34 @@ TEST(DataBuilder, DescriptionsThatDoNotFitTheirClassAreRefusedWithTheField)
     std::vector<unsigned char> bytes;
     EXPECT_FALSE(builder.BuildFile("file", bytes));
     EXPECT_NE(builder.GetError().find("nobody"), std::string::npos);
+}
+
+TEST(DataFolder, ExternalReferencesNeverLeaveTheDataFolder)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    DataBuilder builder;
+    builder.AddFile("refs.assets", "Data/refs.assets");
+    ASSERT_TRUE(builder.AddObject("outside.assets", "secret", "TextAsset", {{"m_Script", "secret"}}, 1));
+    builder.AddFile("inside.assets", "Data/inside.assets");
+    ASSERT_TRUE(builder.AddObject("inside.assets", "", "TextAsset", {{"m_Script", "inside"}}, 1));
+    nlohmann::json assets = nlohmann::json::array();
+    for (const char* path : {"../outside.assets", "/etc/outside.assets", "sub/../../outside.assets", "inside.assets"})
+        assets.push_back({{"file", path}, {"pathID", 1}});
+    ASSERT_TRUE(builder.AddObject("refs.assets", "refs", "PreloadData", {{"m_Assets", assets}}, 1));
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+    SetBasePath(scope.Folder() + "/Data");
+
+    LogCapture log;
+    PreloadData* preload = dynamic_cast<PreloadData*>(scope.Load("refs.assets", 1));
+    ASSERT_NE(preload, nullptr);
+    ASSERT_EQ(preload->GetAssets().size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(scope.LoadID(preload->GetAssets()[static_cast<size_t>(i)].GetInstanceID()), nullptr) << i;
+    TextAsset* inside = dynamic_cast<TextAsset*>(scope.LoadID(preload->GetAssets()[3].GetInstanceID()));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->GetScript(), "inside");
+    EXPECT_TRUE(log.Contains("The external reference \"../outside.assets\" points outside the data folder"));
+    EXPECT_TRUE(log.Contains("\"/etc/outside.assets\""));
+    EXPECT_TRUE(log.Contains("\"sub/../../outside.assets\""));
 }
