@@ -91,7 +91,10 @@ void AppController::Repaint()
     --m_WatchdogCounter;
 }
 
-void AppController::TouchesChanged(const AppTouchEvent& event) { ProcessTouchEvents(event); }
+void AppController::TouchesChanged(const AppTouchEvent& event)
+{
+    ProcessTouchEvents(event);
+}
 
 void AppController::WillResignActive()
 {
@@ -117,9 +120,18 @@ void AppController::WillTerminate()
     m_HasQuit = true;
 }
 
-void AppController::DidReceiveMemoryWarning() { ShellPrint("WARNING -> applicationDidReceiveMemoryWarning()"); }
-void AppController::WillEnterForeground() { ShellPrint("-> applicationWillEnterForeground()"); }
-void AppController::DidEnterBackground() { ShellPrint("-> applicationDidEnterBackground()"); }
+void AppController::DidReceiveMemoryWarning()
+{
+    ShellPrint("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+void AppController::WillEnterForeground()
+{
+    ShellPrint("-> applicationWillEnterForeground()");
+}
+void AppController::DidEnterBackground()
+{
+    ShellPrint("-> applicationDidEnterBackground()");
+}
 
 void AppController::StopRendering()
 {

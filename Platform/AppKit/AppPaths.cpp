@@ -21,7 +21,10 @@ static std::string ExecutableFolder()
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-void AppPaths::SetBundlePath(const std::string& path) { gBundlePath = path; }
+void AppPaths::SetBundlePath(const std::string& path)
+{
+    gBundlePath = path;
+}
 
 std::string AppPaths::GetBundlePath()
 {
@@ -30,8 +33,14 @@ std::string AppPaths::GetBundlePath()
     return gBundlePath;
 }
 
-void AppPaths::SetHomePath(const std::string& path) { gHomePath = path; }
-void AppPaths::SetApplicationName(const std::string& name) { gApplicationName = name; }
+void AppPaths::SetHomePath(const std::string& path)
+{
+    gHomePath = path;
+}
+void AppPaths::SetApplicationName(const std::string& name)
+{
+    gApplicationName = name;
+}
 
 std::string AppPaths::GetHomePath()
 {
@@ -49,14 +58,20 @@ std::string AppPaths::GetHomePath()
     return base + "/oxbel/" + gApplicationName;
 }
 
-std::string AppPaths::GetDocumentsPath() { return GetHomePath() + "/Documents"; }
-std::string AppPaths::GetCachesPath() { return GetHomePath() + "/Library/Caches"; }
+std::string AppPaths::GetDocumentsPath()
+{
+    return GetHomePath() + "/Documents";
+}
+std::string AppPaths::GetCachesPath()
+{
+    return GetHomePath() + "/Library/Caches";
+}
 
 bool AppPaths::CreateFolders(const std::string& path)
 {
     if (path.empty())
         return false;
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1))
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
     {
         std::string part = slash == std::string::npos ? path : path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)

@@ -5,7 +5,10 @@
 
 AppTextInput::AppTextInput(const AppRect& frame, bool isMultiline) : AppView(frame), m_IsMultiline(isMultiline) {}
 
-AppTextInput::~AppTextInput() { ResignFirstResponder(); }
+AppTextInput::~AppTextInput()
+{
+    ResignFirstResponder();
+}
 
 static bool IsInWindow(const AppView* view)
 {
@@ -29,9 +32,15 @@ void AppTextInput::ResignFirstResponder()
         AppKeyboard::Shared().Detach(this);
 }
 
-bool AppTextInput::IsFirstResponder() const { return AppKeyboard::Shared().GetFirstResponder() == this; }
+bool AppTextInput::IsFirstResponder() const
+{
+    return AppKeyboard::Shared().GetFirstResponder() == this;
+}
 
-void AppTextInput::InsertText(const std::string& text) { m_Text += text; }
+void AppTextInput::InsertText(const std::string& text)
+{
+    m_Text += text;
+}
 
 void AppTextInput::DeleteBackward()
 {

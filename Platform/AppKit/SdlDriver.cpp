@@ -55,7 +55,10 @@ void SdlDriver::SetTextInput(bool enabled)
 }
 
 // Mouse buttons become fingers with negative pointer numbers; SDL fingers keep their (non-negative) ids.
-static int64_t MousePointer(int button) { return -static_cast<int64_t>(button); }
+static int64_t MousePointer(int button)
+{
+    return -static_cast<int64_t>(button);
+}
 
 // The window shows the portrait surface pixel for pixel: a pixel position over the scale is the window point.
 static void ToWindowPoint(float pixelX, float pixelY, float& x, float& y)

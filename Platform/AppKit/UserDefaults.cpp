@@ -60,8 +60,8 @@ bool UserDefaults::Open(const std::string& path)
         return true;
     if (!Parse(contents))
     {
-        ErrorString(Format("Player preferences '%s' are corrupt; they are replaced by empty preferences",
-                           path.c_str()));
+        ErrorString(
+            Format("Player preferences '%s' are corrupt; they are replaced by empty preferences", path.c_str()));
         m_Values.clear();
         m_IsDirty = true;
     }
@@ -228,8 +228,8 @@ bool UserDefaults::Synchronize()
     if (!ok)
     {
         unlink(temporary.c_str());
-        ErrorString(Format("Player preferences could not be written to '%s': %s", m_Path.c_str(),
-                           strerror(savedErrno)));
+        ErrorString(
+            Format("Player preferences could not be written to '%s': %s", m_Path.c_str(), strerror(savedErrno)));
         return false;
     }
     m_IsDirty = false;

@@ -7,7 +7,10 @@
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
 
-static int CurrentScreenOrientation() { return GetScreenManager().GetScreenOrientation(); }
+static int CurrentScreenOrientation()
+{
+    return GetScreenManager().GetScreenOrientation();
+}
 
 // The window, the GL surface and the graphics device of the player's start-up.
 GfxDevice* CreateScreenAndGfxDevice()

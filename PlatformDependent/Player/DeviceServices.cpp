@@ -49,10 +49,25 @@ void ForgetCachedDeviceInfo()
     gModel.clear();
 }
 
-std::string GetDocumentsPath() { return AppPaths::GetDocumentsPath(); }
-std::string GetCachesPath() { return AppPaths::GetCachesPath(); }
+std::string GetDocumentsPath()
+{
+    return AppPaths::GetDocumentsPath();
+}
+std::string GetCachesPath()
+{
+    return AppPaths::GetCachesPath();
+}
 
-void SetMainWindow(AppWindow* window) { gMainWindow = window; }
-AppWindow* GetMainWindow() { return gMainWindow; }
+void SetMainWindow(AppWindow* window)
+{
+    gMainWindow = window;
+}
+AppWindow* GetMainWindow()
+{
+    return gMainWindow;
+}
 
-void OpenURL(const std::string& url) { Application::Shared().OpenURL(url); }
+void OpenURL(const std::string& url)
+{
+    Application::Shared().OpenURL(url);
+}

@@ -43,12 +43,24 @@ WindowSurface gSurface;
 bool gHasSurface = false;
 int (*gTargetResolutionProvider)() = nullptr;
 
-void SystemLog(const char* text) { fprintf(stderr, "%s\n", text); }
+void SystemLog(const char* text)
+{
+    fprintf(stderr, "%s\n", text);
+}
 } // namespace
 
-void SetTargetResolutionProvider(int (*provider)()) { gTargetResolutionProvider = provider; }
-WindowSurface* GetWindowSurface() { return gHasSurface ? &gSurface : nullptr; }
-GLESContext* GetGLViewContext() { return gContext.get(); }
+void SetTargetResolutionProvider(int (*provider)())
+{
+    gTargetResolutionProvider = provider;
+}
+WindowSurface* GetWindowSurface()
+{
+    return gHasSurface ? &gSurface : nullptr;
+}
+GLESContext* GetGLViewContext()
+{
+    return gContext.get();
+}
 
 bool CreateWindowAndContext(AppWindow*& window, int& width, int& height, int& apiVersion)
 {

@@ -2,9 +2,18 @@
 
 #include "Runtime/Input/InputManager.h"
 
-void InputManagerMouseTarget::SetKeyState(int keyCode, bool isDown) { m_Input.SetKeyState(keyCode, isDown); }
-bool InputManagerMouseTarget::GetKey(int keyCode) const { return m_Input.GetKey(keyCode); }
-void InputManagerMouseTarget::SetMousePosition(float x, float y) { m_Input.SetMousePosition(x, y); }
+void InputManagerMouseTarget::SetKeyState(int keyCode, bool isDown)
+{
+    m_Input.SetKeyState(keyCode, isDown);
+}
+bool InputManagerMouseTarget::GetKey(int keyCode) const
+{
+    return m_Input.GetKey(keyCode);
+}
+void InputManagerMouseTarget::SetMousePosition(float x, float y)
+{
+    m_Input.SetMousePosition(x, y);
+}
 
 void InputManagerMouseTarget::GetMousePosition(float& x, float& y) const
 {
@@ -12,7 +21,10 @@ void InputManagerMouseTarget::GetMousePosition(float& x, float& y) const
     y = m_Input.GetMousePosition()[1];
 }
 
-void InputManagerMouseTarget::SetMouseDelta(float x, float y, float wheel) { m_Input.SetMouseDelta(x, y, wheel); }
+void InputManagerMouseTarget::SetMouseDelta(float x, float y, float wheel)
+{
+    m_Input.SetMouseDelta(x, y, wheel);
+}
 
 void InputManagerMouseTarget::GetMouseDelta(float& x, float& y, float& wheel) const
 {

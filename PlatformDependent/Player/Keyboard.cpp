@@ -11,8 +11,14 @@
 static std::unique_ptr<KeyboardViewController> gController;
 static std::unique_ptr<KeyboardDelegate> gDelegate;
 
-KeyboardDelegate* GetKeyboardDelegate() { return gDelegate.get(); }
-KeyboardViewController* GetKeyboardViewController() { return gController.get(); }
+KeyboardDelegate* GetKeyboardDelegate()
+{
+    return gDelegate.get();
+}
+KeyboardViewController* GetKeyboardViewController()
+{
+    return gController.get();
+}
 
 static KeyboardViewController& Controller()
 {
@@ -100,8 +106,14 @@ void SetKeyboardText(KeyboardRecord& record, const std::string& text)
     gDelegate->text = text;
 }
 
-bool IsKeyboardDone() { return gDelegate && gDelegate->done; }
-bool IsKeyboardActive() { return gDelegate && gDelegate->active; }
+bool IsKeyboardDone()
+{
+    return gDelegate && gDelegate->done;
+}
+bool IsKeyboardActive()
+{
+    return gDelegate && gDelegate->active;
+}
 
 void DestroyKeyboardRecord(KeyboardRecord& record)
 {

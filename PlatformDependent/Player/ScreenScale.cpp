@@ -2,5 +2,11 @@
 
 static float gScreenScale = 1.0F;
 
-void SetScreenScale(float scale) { gScreenScale = scale; }
-float GetScreenScale() { return gScreenScale; }
+void SetScreenScale(float scale)
+{
+    gScreenScale = scale;
+}
+float GetScreenScale()
+{
+    return gScreenScale;
+}

@@ -37,7 +37,10 @@ bool gReportedButtons[2] = {false, false};
 MouseInputTarget* gMouseTarget = nullptr;
 GUIEventTarget* gGUITarget = nullptr;
 
-bool IsOver(int32_t phase) { return phase == kTouchEnded || phase == kTouchCancelled; }
+bool IsOver(int32_t phase)
+{
+    return phase == kTouchEnded || phase == kTouchCancelled;
+}
 } // namespace
 
 void ResetTouches()
@@ -99,8 +102,7 @@ void ViewPointToScreenPoint(float x, float y, float& screenX, float& screenY)
 static TouchSlot* FindSlot(uintptr_t identity, uint32_t frame)
 {
     for (TouchSlot& slot : gSlots)
-        if (slot.identity == identity && slot.pendingEnd == 0 &&
-            (frame > slot.frameStamp || !IsOver(slot.touch.phase)))
+        if (slot.identity == identity && slot.pendingEnd == 0 && (frame > slot.frameStamp || !IsOver(slot.touch.phase)))
             return &slot;
     for (TouchSlot& slot : gSlots)
         if (slot.identity == 0)
@@ -282,7 +284,10 @@ void GetAcceleration(float& x, float& y, float& z)
     z = gAcceleration[2];
 }
 
-const std::vector<AccelerationEvent>& GetAccelerationEvents() { return gAccelerationEvents; }
+const std::vector<AccelerationEvent>& GetAccelerationEvents()
+{
+    return gAccelerationEvents;
+}
 
 int GetDeviceOrientation()
 {
@@ -299,8 +304,14 @@ void StopDeviceOrientationNotifications()
         device.EndGeneratingOrientationNotifications();
 }
 
-void SetMouseInputTarget(MouseInputTarget* target) { gMouseTarget = target; }
-void SetGUIEventTarget(GUIEventTarget* target) { gGUITarget = target; }
+void SetMouseInputTarget(MouseInputTarget* target)
+{
+    gMouseTarget = target;
+}
+void SetGUIEventTarget(GUIEventTarget* target)
+{
+    gGUITarget = target;
+}
 
 void EmulateMouseWithTouches()
 {

@@ -20,12 +20,12 @@ enum TouchPhase
 // One touch as scripts see it (fields in the order the managed touch value has them).
 struct Touch
 {
-    int32_t fingerId = 0;    // the slot index, 0 to 15
-    float positionX = 0.0F;  // screen pixels, origin bottom left
+    int32_t fingerId = 0;   // the slot index, 0 to 15
+    float positionX = 0.0F; // screen pixels, origin bottom left
     float positionY = 0.0F;
     float deltaPositionX = 0.0F; // movement in this frame
     float deltaPositionY = 0.0F;
-    float deltaTime = 0.0F;  // seconds between the platform events of this frame
+    float deltaTime = 0.0F; // seconds between the platform events of this frame
     int32_t tapCount = 0;
     int32_t phase = kTouchCancelled;
 };

@@ -48,14 +48,35 @@ void DeleteRenderbuffer(GLuint& name)
 }
 } // namespace
 
-unsigned int GetScreenFramebuffer() { return gScreenFramebuffer; }
-bool IsDiscardSupported() { return gIsDiscardSupported; }
-bool IsMultisampleSupported() { return gIsMultisampleSupported; }
+unsigned int GetScreenFramebuffer()
+{
+    return gScreenFramebuffer;
+}
+bool IsDiscardSupported()
+{
+    return gIsDiscardSupported;
+}
+bool IsMultisampleSupported()
+{
+    return gIsMultisampleSupported;
+}
 
-void SetAntiAliasingProvider(int (*provider)()) { gAntiAliasingProvider = provider; }
-void SetPlayerStartedFlag(bool started) { gIsPlayerStarted = started; }
-bool GetPlayerStartedFlag() { return gIsPlayerStarted; }
-bool IsGLESVersionSupported(int version) { return version == 1; }
+void SetAntiAliasingProvider(int (*provider)())
+{
+    gAntiAliasingProvider = provider;
+}
+void SetPlayerStartedFlag(bool started)
+{
+    gIsPlayerStarted = started;
+}
+bool GetPlayerStartedFlag()
+{
+    return gIsPlayerStarted;
+}
+bool IsGLESVersionSupported(int version)
+{
+    return version == 1;
+}
 
 uint32_t GetDesiredMSAASamples(uint32_t defaultSamples)
 {

@@ -8,15 +8,15 @@ class SurfaceLayer;
 // Main thread; the GL context must be current.
 struct WindowSurface
 {
-    unsigned int colorFormat = 0;   // always GL_RGB565_OES
-    unsigned int depthFormat = 0;   // GL_DEPTH_COMPONENT16_OES, or 0 for no depth buffer
-    unsigned int framebuffer = 0;   // the layer's framebuffer
-    unsigned int depthBuffer = 0;   // our own depth buffer, only when the layer has none
-    uint32_t samples = 0;           // 0 or 1: no multisampling
+    unsigned int colorFormat = 0; // always GL_RGB565_OES
+    unsigned int depthFormat = 0; // GL_DEPTH_COMPONENT16_OES, or 0 for no depth buffer
+    unsigned int framebuffer = 0; // the layer's framebuffer
+    unsigned int depthBuffer = 0; // our own depth buffer, only when the layer has none
+    uint32_t samples = 0;         // 0 or 1: no multisampling
     unsigned int msaaFramebuffer = 0;
     unsigned int msaaColorBuffer = 0;
     unsigned int msaaDepthBuffer = 0;
-    float width = 0.0F;  // pixels
+    float width = 0.0F; // pixels
     float height = 0.0F;
     SurfaceLayer* layer = nullptr;
 };

@@ -13,8 +13,7 @@ bool PlayerPrefsOpen()
 {
     std::string folder = AppPaths::GetDocumentsPath();
     RETURN_IF(!AppPaths::CreateFolders(folder), false,
-              "The documents folder '%s' could not be created; player preferences will not be saved",
-              folder.c_str());
+              "The documents folder '%s' could not be created; player preferences will not be saved", folder.c_str());
     return UserDefaults::Standard().Open(folder + "/PlayerPrefs");
 }
 
@@ -59,6 +58,12 @@ std::string PlayerPrefsGetString(const std::string& key, const std::string& defa
     return text;
 }
 
-bool PlayerPrefsHasKey(const std::string& key) { return UserDefaults::Standard().HasKey(key); }
+bool PlayerPrefsHasKey(const std::string& key)
+{
+    return UserDefaults::Standard().HasKey(key);
+}
 
-void PlayerPrefsSync() { UserDefaults::Standard().Synchronize(); }
+void PlayerPrefsSync()
+{
+    UserDefaults::Standard().Synchronize();
+}

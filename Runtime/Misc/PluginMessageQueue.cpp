@@ -115,9 +115,15 @@ PluginMessageQueue& GetPluginMessageQueue()
 
 static PluginMessageReceiver* gReceiver = nullptr;
 
-void SetPluginMessageReceiver(PluginMessageReceiver* receiver) { gReceiver = receiver; }
+void SetPluginMessageReceiver(PluginMessageReceiver* receiver)
+{
+    gReceiver = receiver;
+}
 
-void DeliverQueuedPluginMessages(PluginMessageQueue& queue) { queue.Deliver(gReceiver); }
+void DeliverQueuedPluginMessages(PluginMessageQueue& queue)
+{
+    queue.Deliver(gReceiver);
+}
 
 extern "C" void QueuePluginMessage(const char* objectName, const char* methodName, const char* text)
 {

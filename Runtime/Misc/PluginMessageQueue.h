@@ -44,10 +44,10 @@ class PluginValueBuilder
 public:
     virtual ~PluginValueBuilder() = default;
     virtual void* MakeNull() = 0;
-    virtual void* MakeInteger(int32_t value) = 0;   // a boxed 32-bit integer
-    virtual void* MakeFloat(float value) = 0;        // a boxed single-precision float
+    virtual void* MakeInteger(int32_t value) = 0; // a boxed 32-bit integer
+    virtual void* MakeFloat(float value) = 0;     // a boxed single-precision float
     virtual void* MakeString(const std::string& utf8) = 0;
-    virtual void* MakeArray(size_t count) = 0;      // an object array of count elements
+    virtual void* MakeArray(size_t count) = 0; // an object array of count elements
     virtual void SetArrayElement(void* array, size_t index, void* element) = 0;
 };
 

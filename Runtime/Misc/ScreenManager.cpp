@@ -23,7 +23,10 @@ void ScreenManager::ApplyPendingChanges()
     SetResolutionImmediate(width, height, m_PendingFullscreen, m_PendingRefreshRate);
 }
 
-bool ScreenManager::SetResolutionImmediate(int, int, bool, int) { return false; }
+bool ScreenManager::SetResolutionImmediate(int, int, bool, int)
+{
+    return false;
+}
 
 ScreenManager::Resolution ScreenManager::GetCurrentResolution() const
 {

@@ -4,10 +4,19 @@
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 
-static bool IsPortrait(int orientation) { return orientation == 1 || orientation == 2; }
+static bool IsPortrait(int orientation)
+{
+    return orientation == 1 || orientation == 2;
+}
 
-int ScreenManagerIPhone::GetWidth() const { return IsPortrait(m_Orientation) ? m_ShortSide : m_LongSide; }
-int ScreenManagerIPhone::GetHeight() const { return IsPortrait(m_Orientation) ? m_LongSide : m_ShortSide; }
+int ScreenManagerIPhone::GetWidth() const
+{
+    return IsPortrait(m_Orientation) ? m_ShortSide : m_LongSide;
+}
+int ScreenManagerIPhone::GetHeight() const
+{
+    return IsPortrait(m_Orientation) ? m_LongSide : m_ShortSide;
+}
 
 ScreenManager::Resolution ScreenManagerIPhone::GetCurrentResolution() const
 {
@@ -42,8 +51,10 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, in
 
     if (m_RectListener)
     {
-        m_RectListener->SetWindowRect(Rectf(0.0F, 0.0F, static_cast<float>(GetWidth()), static_cast<float>(GetHeight())));
-        m_RectListener->SetScreenRect(Rectf(0.0F, 0.0F, static_cast<float>(m_ShortSide), static_cast<float>(m_LongSide)));
+        m_RectListener->SetWindowRect(
+            Rectf(0.0F, 0.0F, static_cast<float>(GetWidth()), static_cast<float>(GetHeight())));
+        m_RectListener->SetScreenRect(
+            Rectf(0.0F, 0.0F, static_cast<float>(m_ShortSide), static_cast<float>(m_LongSide)));
     }
     PlayerPrefsSetInt("Screenmanager Resolution Width", GetWidth());
     PlayerPrefsSetInt("Screenmanager Resolution Height", GetHeight());

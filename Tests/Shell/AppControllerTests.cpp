@@ -18,12 +18,14 @@ struct FakeEngine
     AppController::Engine Make()
     {
         AppController::Engine engine;
-        engine.startup = [this](const std::string& bundle) {
+        engine.startup = [this](const std::string& bundle)
+        {
             calls.push_back("startup " + bundle);
             return startupWorks;
         };
         engine.updateInput = [this] { calls.push_back("input"); };
-        engine.playerLoop = [this] {
+        engine.playerLoop = [this]
+        {
             calls.push_back("loop");
             return quitAfterLoop;
         };

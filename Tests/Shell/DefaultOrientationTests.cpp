@@ -11,5 +11,6 @@ TEST(DefaultOrientation, DefaultOrientationMapsToTheInterfaceOrientation)
     };
     const Case kCases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 0}, {-1, 0}};
     for (const Case& c : kCases)
-        EXPECT_EQ(InterfaceOrientationFromDefault(c.defaultOrientation), c.interfaceOrientation) << c.defaultOrientation;
+        EXPECT_EQ(InterfaceOrientationFromDefault(c.defaultOrientation), c.interfaceOrientation)
+            << c.defaultOrientation;
 }

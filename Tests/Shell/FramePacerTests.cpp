@@ -12,9 +12,14 @@ TEST(FramePacer, SleepFillsTheThirtiethOfASecondAndYieldsAMillisecondAfterAnOver
         double frameSeconds;
         double sleepSeconds;
     };
-    const Case kCases[] = {{0.040, 0.001},      {0.0335, 0.0},           {0.020, 1.0 / 30.0 - 0.020},
-                           {0.0, 1.0 / 30.0},   {1.0 / 30.0, 0.0},       {1.0 / 30.0 + 0.0009, 0.0},
-                           {1.0 / 30.0 + 0.0011, 0.001}, {5.0, 0.001}};
+    const Case kCases[] = {{0.040, 0.001},
+                           {0.0335, 0.0},
+                           {0.020, 1.0 / 30.0 - 0.020},
+                           {0.0, 1.0 / 30.0},
+                           {1.0 / 30.0, 0.0},
+                           {1.0 / 30.0 + 0.0009, 0.0},
+                           {1.0 / 30.0 + 0.0011, 0.001},
+                           {5.0, 0.001}};
     for (const Case& c : kCases)
         EXPECT_NEAR(ComputePacingSleep(c.frameSeconds), c.sleepSeconds, 1e-9) << c.frameSeconds;
 }
@@ -30,12 +35,14 @@ TEST(FramePacer, FramesRunOnTheMainLoopOneAtATime)
     std::thread::id mainThread = std::this_thread::get_id();
     bool offMain = false;
     FramePacer pacer;
-    pacer.Start([&] {
-        overlapped |= inside.fetch_add(1) != 0;
-        offMain |= std::this_thread::get_id() != mainThread;
-        ++frames;
-        inside.fetch_sub(1);
-    });
+    pacer.Start(
+        [&]
+        {
+            overlapped |= inside.fetch_add(1) != 0;
+            offMain |= std::this_thread::get_id() != mainThread;
+            ++frames;
+            inside.fetch_sub(1);
+        });
     while (frames < 3)
         loop.RunPending(0.05);
     loop.Stop(); // releases the pacer's waiting post

@@ -52,10 +52,10 @@ TEST(EventScript, MalformedLinesAreRejectedWithTheirLineNumber)
     {
         const char* line;
     };
-    const Case kCases[] = {{"x touch 1 began 1 2"}, {"-1 quit"},           {"1 touch 1 began 1"},
-                           {"1 touch 1 wiggle 1 2"}, {"1 accel 1 2"},       {"1 orientation 9"},
-                           {"1 focus sideways"},     {"1 dance"},           {"1 quit now"},
-                           {"nan quit"},             {"1 touch 1 began nan 2"}};
+    const Case kCases[] = {
+        {"x touch 1 began 1 2"}, {"-1 quit"},         {"1 touch 1 began 1"},    {"1 touch 1 wiggle 1 2"},
+        {"1 accel 1 2"},         {"1 orientation 9"}, {"1 focus sideways"},     {"1 dance"},
+        {"1 quit now"},          {"nan quit"},        {"1 touch 1 began nan 2"}};
     for (const Case& c : kCases)
     {
         EventScript script;

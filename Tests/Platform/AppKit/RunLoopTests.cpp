@@ -10,10 +10,12 @@ TEST(RunLoop, WorkPostedFromAnotherThreadRunsOnTheLoopThreadAndReleasesTheWaiter
     loop.BindToCurrentThread();
     std::thread::id ranOn;
     std::atomic<bool> posterDone{false};
-    std::thread poster([&] {
-        EXPECT_TRUE(loop.Perform([&] { ranOn = std::this_thread::get_id(); }, true));
-        posterDone = true;
-    });
+    std::thread poster(
+        [&]
+        {
+            EXPECT_TRUE(loop.Perform([&] { ranOn = std::this_thread::get_id(); }, true));
+            posterDone = true;
+        });
     while (!posterDone)
         loop.RunPending(0.01);
     poster.join();
@@ -38,7 +40,8 @@ TEST(RunLoop, WorkPostedWhileRunningWaitsForTheNextPass)
     RunLoop loop;
     loop.BindToCurrentThread();
     int runs = 0;
-    std::function<void()> again = [&] {
+    std::function<void()> again = [&]
+    {
         ++runs;
         loop.Perform(again, false);
     };

@@ -49,10 +49,7 @@ protected:
         else
             unsetenv("DISPLAY");
     }
-    void Push(SDL_Event event)
-    {
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
     static SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y)
     {
         SDL_Event event{};

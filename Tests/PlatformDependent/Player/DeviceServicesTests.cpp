@@ -12,9 +12,9 @@ TEST(DeviceServices, MachineIdentifiersMapToGenerations)
         const char* identifier;
         int generation;
     };
-    const Case kCases[] = {{"iPhone1,1", 1}, {"iPhone1,2", 2}, {"iPhone2,1", 3}, {"iPod1,1", 4}, {"iPod2,1", 5},
-                           {"iPod3,1", 6},   {"iPad1,1", 7},   {"iPhone3,1", 8}, {"iPod4,1", 9}, {"iPhone3,2", 0},
-                           {"", 0},          {"iphone1,1", 0}};
+    const Case kCases[] = {{"iPhone1,1", 1}, {"iPhone1,2", 2}, {"iPhone2,1", 3}, {"iPod1,1", 4},
+                           {"iPod2,1", 5},   {"iPod3,1", 6},   {"iPad1,1", 7},   {"iPhone3,1", 8},
+                           {"iPod4,1", 9},   {"iPhone3,2", 0}, {"", 0},          {"iphone1,1", 0}};
     for (const Case& c : kCases)
         EXPECT_EQ(DeviceGenerationFromMachineIdentifier(c.identifier), c.generation) << c.identifier;
 }

@@ -11,7 +11,10 @@
 namespace
 {
 int gTargetResolution = 0;
-int TargetResolution() { return gTargetResolution; }
+int TargetResolution()
+{
+    return gTargetResolution;
+}
 } // namespace
 
 TEST(GLView, HeadlessViewHasTheScreensPixelSizeAndPresentsWhatWasDrawn)

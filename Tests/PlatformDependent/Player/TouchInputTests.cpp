@@ -133,7 +133,7 @@ TEST_F(TouchInputTest, TapBetweenTwoFramesShowsBeganThenEndedThenNothing)
     Frame();
     Touch touch = Only();
     EXPECT_EQ(touch.phase, kTouchBegan);
-    EXPECT_FLOAT_EQ(touch.positionX, 20.0F);        // 10 points at scale 2
+    EXPECT_FLOAT_EQ(touch.positionX, 20.0F);          // 10 points at scale 2
     EXPECT_FLOAT_EQ(touch.positionY, 960.0F - 40.0F); // origin bottom left, 320 x 480 points portrait
     Frame();
     touch = Only();

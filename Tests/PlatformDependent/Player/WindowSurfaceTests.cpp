@@ -27,7 +27,10 @@ struct FakeLayer : SurfaceLayer
 };
 
 int gAntiAliasing = 0;
-int AntiAliasing() { return gAntiAliasing; }
+int AntiAliasing()
+{
+    return gAntiAliasing;
+}
 
 size_t IndexOf(const RecordingGLES& gl, const std::string& name)
 {

@@ -49,8 +49,9 @@ TEST_F(PlayerPrefsTest, TextIsReadAsAnIntegerUpToItsFirstNonDigit)
         const char* text;
         int value;
     };
-    const Case kCases[] = {{" 12abc", 12}, {"-3", -3}, {"+8", 8}, {"", 0},
-                           {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"x1", 0}};
+    const Case kCases[] = {
+        {" 12abc", 12}, {"-3", -3}, {"+8", 8}, {"", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"x1", 0}};
     for (const Case& c : kCases)
     {
         PlayerPrefsSetString("value", c.text);

@@ -13,8 +13,8 @@ struct FakeScene : PluginMessageReceiver
 {
     struct Object
     {
-        std::vector<std::string> methods;   // one entry per script component that has the method
-        std::vector<std::string> received;  // "method(value)"
+        std::vector<std::string> methods;  // one entry per script component that has the method
+        std::vector<std::string> received; // "method(value)"
     };
     std::map<std::string, Object> objects;
     std::function<void(const std::string&)> onCall;
@@ -70,7 +70,8 @@ TEST(PluginMessageQueue, AnswerPostedByAScriptDuringDeliveryJoinsTheSamePass)
     PluginMessageQueue queue;
     FakeScene scene;
     scene.objects["A"].methods = {"first", "second"};
-    scene.onCall = [&](const std::string& method) {
+    scene.onCall = [&](const std::string& method)
+    {
         if (method == "first")
             queue.Post("A", "second", "from script");
     };
@@ -86,12 +87,15 @@ TEST(PluginMessageQueue, OtherThreadsPostWithoutWaitingForRunningScripts)
     FakeScene scene;
     scene.objects["A"].methods = {"slow"};
     std::atomic<bool> posted{false};
-    scene.onCall = [&](const std::string&) {
+    scene.onCall = [&](const std::string&)
+    {
         // The plug-in thread must get through while a script runs: the lock is not held here.
-        std::thread plugin([&] {
-            queue.Post("A", "slow", "late");
-            posted = true;
-        });
+        std::thread plugin(
+            [&]
+            {
+                queue.Post("A", "slow", "late");
+                posted = true;
+            });
         plugin.join();
     };
     queue.Post("A", "slow", "first");
@@ -109,10 +113,12 @@ TEST(PluginMessageQueue, ManyThreadsPostingLoseNoMessage)
     PluginMessageQueue queue;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 250; ++i)
-                queue.Post("A", "m", "v");
-        });
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 250; ++i)
+                    queue.Post("A", "m", "v");
+            });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(queue.GetQueuedCount(), 1000u);
