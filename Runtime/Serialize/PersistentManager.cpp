@@ -341,6 +341,12 @@ Object* PersistentManager::LoadObject(int instanceID)
     // Reading an object that is already live would produce a second object under the same instance ID.
     if (Object* live = InstanceIDToObjectLocked(instanceID))
         return live;
+    // An object read on the loading thread is made live here rather than read a second time.
+    bool isPending = false;
+    if (Object* queued = LoadFromActivationQueue(instanceID, &isPending))
+        return queued;
+    if (isPending)
+        return nullptr;
     int fileIndex, localIdentifier;
     if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, fileIndex, localIdentifier))
         return nullptr;
@@ -355,15 +361,6 @@ Object* PersistentManager::LoadObject(int instanceID)
     if (object)
         object->DidLoad(1);
     return object;
-}
-
-Object* PersistentManager::LoadObjectThreaded(int instanceID)
-{
-    // TODO: read with creation mode 1 and queue the object for integration once the loading thread exists;
-    // until then a threaded request is served like a main-thread one.
-    if (Object* object = InstanceIDToObjectLocked(instanceID))
-        return object;
-    return LoadObject(instanceID);
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object)

@@ -1,13 +1,16 @@
 #pragma once
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Serialize/ThreadedObjectActivation.h"
 #include "Runtime/Threads/Mutex.h"
 
 class Object;
@@ -89,6 +92,29 @@ public:
 
     Remapper& GetRemapper() { return m_Remapper; }
 
+    // Threaded loading (PersistentManagerThreaded.cpp). Reads on the loading thread queue their objects,
+    // unregistered, in the activation queue; the main thread makes them live, a few per frame while the
+    // loading thread waits in AllowIntegrationAndWait, or all at once in class order.
+    // Loading thread: reads the listed objects that are neither live nor queued.
+    void LoadObjectsThreaded(const int* instanceIDs, int count);
+    // Loading thread: reads the objects of one file (all of them for count -1). With preallocate the objects
+    // get a fresh block of IDs (base + 2 * local identifier) and are not persistent. instanceIDs, when given,
+    // receives the IDs and must hold count entries.
+    void LoadFileCompletelyThreaded(const std::string& path, const int* localIdentifiers, int* instanceIDs, int count,
+                                    bool preallocate);
+    // Main thread: integrates complete records in read order until budgetSeconds is used (at least one).
+    void IntegrateThreadedObjects(float budgetSeconds);
+    // Main thread, only while the loading thread is not reading: integrates the whole queue in class order.
+    void IntegrateAllThreadedObjects();
+    bool HasThreadedObjectsToIntegrate();
+    // Loading thread: allows budgeted integration and blocks until the queue is empty.
+    void AllowIntegrationAndWait();
+    // Loading thread: the queued object of the ID (possibly still being read), or null.
+    Object* FindInActivationQueue(int instanceID);
+    bool IsInstanceIDLoadingThreaded(int instanceID);
+    // Replaces by 0 every ID that is queued or live.
+    void RemoveLoadedOrQueuedInstanceIDs(int* instanceIDs, int count);
+
 protected:
     // Appends one stream entry and two empty name-space maps; the concrete class calls it for a new path.
     void AddStream();
@@ -97,6 +123,14 @@ private:
     void SetupStreamNameSpace(int fileIndex);
     void ClearNameSpace(int fileIndex);
     int GlobalToLocalFileID(int activeFile, int globalFile);
+    ThreadedObjectActivation& CreateThreadActivationQueueEntry(int instanceID);
+    void ReadObjectThreaded(SerializedFile& file, int fileIndex, int localIdentifier, int instanceID,
+                            bool isPersistent);
+    void FinishThreadedRead(ThreadedObjectActivation& record);
+    void IntegrateObjectAndUnlock(ThreadedObjectActivation record);
+    // Main thread: a complete queued record of the ID is integrated and returned. *isPending is set when a
+    // record is queued but its read has not finished.
+    Object* LoadFromActivationQueue(int instanceID, bool* isPending);
 
     std::vector<StreamNameSpace> m_Streams;
     std::vector<std::map<int, int>> m_GlobalToLocalNameSpace;
@@ -108,6 +142,13 @@ private:
     std::set<std::string> m_LoadedMemoryPaths;
     Mutex m_Mutex;
     Mutex m_MemoryPathsMutex;
+
+    // Guards the activation queue, its index, m_ThreadedLoadingIDs and m_AllowIntegrateThreadedObjects.
+    Mutex m_IntegrationMutex;
+    bool m_AllowIntegrateThreadedObjects = false;
+    std::list<ThreadedObjectActivation> m_ThreadedObjectActivationQueue;
+    std::unordered_map<int, std::list<ThreadedObjectActivation>::iterator> m_ActivationQueueIndex;
+    std::set<int> m_ThreadedLoadingIDs;
 };
 
 // The current persistent manager, null before the engine opens one and after it is deleted.

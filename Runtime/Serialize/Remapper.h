@@ -23,6 +23,11 @@ public:
     // Reserves IDs base + 2 * l for the local identifiers 0..highestLocalIdentifier of one file.
     void PreallocateIDs(int fileIndex, int highestLocalIdentifier);
     void ClearPreallocatedIDs();
+    bool IsInPreallocatedBlock(int instanceID) const
+    {
+        return m_PreallocatedFileIndex != -1 && instanceID >= m_ActivePreallocatedIDBase &&
+               instanceID <= m_ActivePreallocatedIDEnd;
+    }
 
     int GetHighestMappedInstanceID() const { return m_HighestMappedInstanceID; }
     // Raises the counter so file objects loaded later get IDs from highest + 2 upward.

@@ -1,0 +1,182 @@
+#include "Runtime/GameCode/CloneObject.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Runtime/Allocator/FrameArena.h"
+#include "Runtime/Allocator/TemporaryAllocator.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/BlockMemoryCacher.h"
+#include "Runtime/Serialize/ObjectAwakeQueue.h"
+#include "Runtime/Serialize/RemapFunctorVectorMap.h"
+#include "Runtime/Serialize/SerializeFlags.h"
+
+namespace
+{
+const size_t kCloneSetReserve = 64;
+// Keep references leaving the set, but clear those flagged to be cleared (the root transform's father).
+const int kCloneRemapOptions = kNoRemapMask | kClearOnRemapMask;
+
+Object* FindOrLoad(int instanceID)
+{
+    if (Object* object = InstanceIDToObject(instanceID))
+        return object;
+    return InstanceIDToObjectLoading(instanceID);
+}
+
+GameObject* OwningGameObject(Object& source)
+{
+    if (GameObject* gameObject = DynamicCastByClassID<GameObject>(&source))
+        return gameObject;
+    if (Component* component = DynamicCastByClassID<Component>(&source))
+        return component->GetGameObjectPtr();
+    return nullptr;
+}
+
+void AppendGameObjectAndComponents(GameObject& gameObject, std::vector<Object*>& cloneSet)
+{
+    cloneSet.push_back(&gameObject);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+            cloneSet.push_back(component);
+}
+
+// Copies the source's transferred fields into the copy through one reused memory stream.
+void CopyFields(Object& source, Object& copy, BlockMemoryCacher& stream)
+{
+    BinaryWriteTransfer writer;
+    writer.SetupWrite(stream, 0);
+    source.VirtualRedirectTransfer(writer);
+    int length = writer.CompleteWriting();
+    BinaryReadTransfer reader;
+    reader.SetupRead(stream, 0, length, 0);
+    copy.VirtualRedirectTransfer(reader);
+    reader.EndRead();
+}
+
+void AppendCloneSuffix(Object& copy)
+{
+    std::string name = copy.GetName();
+    name += "(Clone)";
+    copy.SetName(name.c_str());
+}
+} // namespace
+
+void CollectHierarchyForCloning(Transform& transform, std::vector<Object*>& cloneSet)
+{
+    GameObject* gameObject = transform.GetGameObjectPtr();
+    if (!gameObject)
+        return;
+    AppendGameObjectAndComponents(*gameObject, cloneSet);
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        if (Transform* child = transform.GetChild(i))
+            CollectHierarchyForCloning(*child, cloneSet);
+}
+
+Object* CloneObjectImpl(Object& source, CloneRemapTable& table)
+{
+    std::vector<Object*> cloneSet;
+    cloneSet.reserve(kCloneSetReserve);
+    if (GameObject* gameObject = OwningGameObject(source))
+    {
+        if (Transform* transform = FindComponentOfClass<Transform>(*gameObject))
+            CollectHierarchyForCloning(*transform, cloneSet);
+        else
+            AppendGameObjectAndComponents(*gameObject, cloneSet);
+    }
+    else
+        cloneSet.push_back(&source);
+
+    // The copies' IDs are allocated and registered together.
+    LockObjectCreation();
+    for (Object* original : cloneSet)
+    {
+        Object* copy = Produce(original->GetClassID(), 0, nullptr, kCreateObjectDefaultNoLock);
+        if (copy)
+            table.push_back(std::make_pair(original->GetInstanceID(), copy->GetInstanceID()));
+    }
+    UnlockObjectCreation();
+    std::sort(table.begin(), table.end());
+
+    {
+        TemporaryAllocator scratch(GetFrameArena());
+        BlockMemoryCacher stream(&scratch);
+        for (const std::pair<int, int>& pair : table)
+        {
+            Object* original = FindOrLoad(pair.first);
+            Object* copy = InstanceIDToObject(pair.second);
+            if (!original || !copy)
+                continue;
+            CopyFields(*original, *copy, stream);
+            // A copy starts active whatever the source's state; it is woken later.
+            if (GameObject* copiedGameObject = DynamicCastByClassID<GameObject>(copy))
+                copiedGameObject->SetIsActiveInternal(true);
+        }
+    }
+
+    for (const std::pair<int, int>& pair : table)
+        if (Object* copy = InstanceIDToObject(pair.second))
+            RemapPPtrsInObject(*copy, table, kCloneRemapOptions);
+
+    auto found = std::lower_bound(table.begin(), table.end(), source.GetInstanceID(),
+                                  [](const std::pair<int, int>& entry, int id) { return entry.first < id; });
+    if (found == table.end() || found->first != source.GetInstanceID())
+        return nullptr;
+    return InstanceIDToObject(found->second);
+}
+
+void AwakeAndActivateClonedObjects(const CloneRemapTable& table)
+{
+    ObjectAwakeQueue queue;
+    queue.Reserve(table.size());
+    for (const std::pair<int, int>& pair : table)
+    {
+        Object* copy = InstanceIDToObject(pair.second);
+        if (!copy)
+            continue;
+        copy->SetHideFlags(0);
+        queue.Add(copy);
+    }
+    queue.AwakeAll(kDidLoadCreated);
+}
+
+Object* CloneObject(Object& source)
+{
+    CloneRemapTable table;
+    Object* copy = CloneObjectImpl(source, table);
+    if (copy)
+        AppendCloneSuffix(*copy);
+    AwakeAndActivateClonedObjects(table);
+    return copy;
+}
+
+Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation,
+                          CloneRemapTable& table)
+{
+    Object* copy = CloneObjectImpl(source, table);
+    if (!copy)
+        return nullptr;
+    AppendCloneSuffix(*copy);
+    if (GameObject* gameObject = OwningGameObject(*copy))
+    {
+        if (Transform* transform = FindComponentOfClass<Transform>(*gameObject))
+        {
+            transform->SetPosition(position);
+            transform->SetRotation(rotation);
+        }
+    }
+    return copy;
+}
+
+Object* Instantiate(Object& source, const Vector3f& position, const Quaternionf& rotation)
+{
+    CloneRemapTable table;
+    Object* copy = InstantiateObject(source, position, rotation, table);
+    AwakeAndActivateClonedObjects(table);
+    return copy;
+}

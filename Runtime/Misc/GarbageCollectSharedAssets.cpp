@@ -1,0 +1,268 @@
+#define OXBEL_LOG_FILE "Runtime/Misc/GarbageCollectSharedAssets"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+const int kMarkReachedAll = GarbageCollector::kMarkVisited | GarbageCollector::kMarkReached;
+// Reference collection traverses without writing back and with these options.
+const int kMarkTraversalOptions = 0x2002000;
+
+UnusedAssetScriptHooks gScriptHooks = {};
+
+bool IsVisited(const Object& object)
+{
+    return (object.GetTemporaryFlags() & GarbageCollector::kMarkVisited) != 0;
+}
+
+bool IsReached(const Object& object)
+{
+    return (object.GetTemporaryFlags() & GarbageCollector::kMarkReached) != 0;
+}
+
+void MarkReached(Object& object)
+{
+    object.SetTemporaryFlags(object.GetTemporaryFlags() | kMarkReachedAll);
+}
+
+bool IsKept(const Object& object)
+{
+    return (object.GetHideFlags() & kDontUnloadUnusedAsset) != 0;
+}
+
+int CountLiveObjects()
+{
+    return static_cast<int>(GetInstanceIDToObjectMap().GetSize());
+}
+} // namespace
+
+void SetUnusedAssetScriptHooks(const UnusedAssetScriptHooks* hooks)
+{
+    gScriptHooks = hooks ? *hooks : UnusedAssetScriptHooks{};
+}
+
+void CollectScriptGarbage()
+{
+    if (gScriptHooks.collectAllGenerations)
+        gScriptHooks.collectAllGenerations();
+}
+
+int GarbageCollector::GenerateID(int instanceID, int)
+{
+    // Every reference counts, strong or not; marking never loads an object.
+    if (instanceID == 0)
+        return instanceID;
+    Object* object = InstanceIDToObject(instanceID);
+    if (object && !IsVisited(*object))
+        MarkObjectForGarbageCollection(*this, object);
+    return instanceID;
+}
+
+void MarkObjectForGarbageCollection(GarbageCollector& collector, Object* object)
+{
+    if (object->SkipReferenceTracking())
+    {
+        MarkReached(*object);
+        return;
+    }
+    object->SetTemporaryFlags(object->GetTemporaryFlags() | GarbageCollector::kMarkVisited);
+    collector.GetPendingStack().push_back(object);
+}
+
+void MarkRootsAndReachable(GarbageCollector& collector, const std::vector<Object*>& roots, bool expandGameObjects)
+{
+    for (Object* root : roots)
+    {
+        GameObject* gameObject = DynamicCastByClassID<GameObject>(root);
+        if (gameObject && !gameObject->IsPersistent() && expandGameObjects)
+        {
+            MarkReached(*gameObject);
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Component* component = gameObject->GetComponentPtrAtIndex(i);
+                if (!component || IsVisited(*component))
+                    continue;
+                if (component->GetClassID() == ClassID(Transform))
+                    MarkReached(*component);
+                else
+                    MarkObjectForGarbageCollection(collector, component);
+            }
+        }
+        else if (!IsVisited(*root))
+            MarkObjectForGarbageCollection(collector, root);
+    }
+
+    PPtrRemapTransfer transfer(kMarkTraversalOptions, false);
+    transfer.SetGenerateIDFunctor(&collector);
+    std::vector<Object*>& pending = collector.GetPendingStack();
+    while (!pending.empty())
+    {
+        Object* object = pending.back();
+        pending.pop_back();
+        object->VirtualRedirectTransfer(transfer);
+        MarkReached(*object);
+    }
+}
+
+void DestroyUnmarkedObjectsByID(const std::vector<int>& instanceIDs, int classID)
+{
+    for (int instanceID : instanceIDs)
+    {
+        Object* object = InstanceIDToObjectNoLock(instanceID);
+        if (object && object->IsDerivedFrom(classID) && !IsReached(*object) && !IsKept(*object))
+            DestroyObjectAndFree(object);
+    }
+}
+
+namespace
+{
+struct CollectionLists
+{
+    std::vector<Object*> wrapped;
+    std::vector<int> gameObjects;
+    std::vector<Object*> roots;
+};
+
+CollectionLists CollectRoots()
+{
+    CollectionLists lists;
+    std::vector<Object*> objects;
+    FindObjectsOfType(ClassID(Object), &objects);
+    for (Object* object : objects)
+    {
+        object->SetTemporaryFlags(0);
+        if (object->GetMonoReference() != 0)
+            lists.wrapped.push_back(object);
+        int classID = object->GetClassID();
+        if (classID == ClassID(GameObject))
+        {
+            lists.gameObjects.push_back(object->GetInstanceID());
+            if (!object->IsPersistent() || IsKept(*object))
+                lists.roots.push_back(object);
+        }
+        else if (classID == ClassID(AssetBundle) || IsKept(*object))
+            lists.roots.push_back(object);
+    }
+    for (int slot = 0; slot < kManagerCount; ++slot)
+        if (GameManager* manager = FindGameManagerByIndex(slot))
+            lists.roots.push_back(manager);
+    return lists;
+}
+
+// Lets the scripting runtime's collector decide which wrapped objects scripts still reference.
+void MarkScriptReferences(GarbageCollector& collector, const std::vector<Object*>& wrapped, bool keepScriptReferences)
+{
+    for (Object* object : wrapped)
+        if (!(object->GetClassID() == ClassID(MonoBehaviour) && IsReached(*object)))
+            object->MakeManagedHandleWeak();
+    CollectScriptGarbage();
+    for (Object* object : wrapped)
+    {
+        bool isScript = object->GetClassID() == ClassID(MonoBehaviour);
+        if (isScript && IsReached(*object))
+            continue;
+        bool survived = object->MakeManagedHandleStrong();
+        if (survived && keepScriptReferences && !IsVisited(*object))
+            MarkObjectForGarbageCollection(collector, object);
+        if (isScript && !survived)
+            object->SetTemporaryFlags(object->GetTemporaryFlags() | GarbageCollector::kMarkLostScriptInstance);
+    }
+    MarkRootsAndReachable(collector, std::vector<Object*>(), false);
+}
+
+// The script component's game object when it is in memory. Runs under the object lock, so it never loads.
+GameObject* ScriptGameObject(Object& script)
+{
+    LazyObjectPtr& pointer = static_cast<Component&>(script).GetGameObjectPtrInternal();
+    Object* owner = pointer.IsResolved() ? ResolveLazyObjectPointer(pointer) : InstanceIDToObjectNoLock(pointer.GetInstanceID());
+    return DynamicCastByClassID<GameObject>(owner);
+}
+} // namespace
+
+void GarbageCollectSharedAssets(bool keepScriptReferences)
+{
+    int countBefore = CountLiveObjects();
+    GarbageCollector collector;
+    CollectionLists lists = CollectRoots();
+    MarkRootsAndReachable(collector, lists.roots, true);
+    MarkScriptReferences(collector, lists.wrapped, keepScriptReferences);
+
+    // Freeing holds the object lock; the reload and the closing of files below take the persistent manager's
+    // lock, which comes first in the engine's lock order, so it is taken first here.
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent)
+        persistent->Lock();
+    LockObjectCreation();
+    for (int instanceID : lists.gameObjects)
+    {
+        GameObject* gameObject = DynamicCastByClassID<GameObject>(InstanceIDToObjectNoLock(instanceID));
+        if (gameObject && !IsReached(*gameObject))
+            DeleteGameObjectAndComponents(gameObject);
+    }
+
+    std::vector<int> destroyList, unattachedScripts, restoreList;
+    std::vector<Object*> objects;
+    FindObjectsOfType(ClassID(Object), &objects);
+    for (Object* object : objects)
+    {
+        if (object->GetClassID() != ClassID(MonoBehaviour))
+        {
+            if (IsReached(*object))
+                continue;
+            if (object->GetClassID() == ClassID(GameObject))
+                ReportLogMessage("Marking game object for unloading BUG", 0, OXBEL_LOG_FILE, 535, kLogModeError);
+            else
+                destroyList.push_back(object->GetInstanceID());
+            continue;
+        }
+        GameObject* owner = ScriptGameObject(*object);
+        bool lost = (object->GetTemporaryFlags() & GarbageCollector::kMarkLostScriptInstance) != 0;
+        if (!owner && !IsReached(*object))
+            unattachedScripts.push_back(object->GetInstanceID());
+        else if (lost)
+        {
+            if (owner && gScriptHooks.rebuildMonoInstance)
+                gScriptHooks.rebuildMonoInstance(object);
+            restoreList.push_back(object->GetInstanceID());
+        }
+    }
+
+    for (int instanceID : unattachedScripts)
+    {
+        Object* object = InstanceIDToObjectNoLock(instanceID);
+        if (object && (!gScriptHooks.prepareForUnload || gScriptHooks.prepareForUnload(object)))
+            DestroyObjectAndFree(object);
+    }
+    // The restored scripts were live when listed and nothing freed them since: no load (which would take the
+    // integration lock inside the object lock) is needed.
+    for (int instanceID : restoreList)
+    {
+        Object* object = InstanceIDToObjectNoLock(instanceID);
+        if (!object)
+            continue;
+        if (ScriptGameObject(*object) && persistent)
+            persistent->ReloadFromDisk(object);
+        else
+            DestroyObjectAndFree(object);
+    }
+    DestroyUnmarkedObjectsByID(destroyList, ClassID(Object));
+
+    int countAfter = CountLiveObjects();
+    PrintConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
+                 countBefore - countAfter, countAfter);
+    if (persistent)
+        persistent->UnloadNonDirtyStreams();
+    UnlockObjectCreation();
+    if (persistent)
+        persistent->Unlock();
+}

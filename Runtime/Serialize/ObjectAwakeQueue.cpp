@@ -1,0 +1,73 @@
+#include "Runtime/Serialize/ObjectAwakeQueue.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+
+namespace
+{
+const int kRigidbodyClassID = 54;
+const int kMonoBehaviourClassID = 114;
+} // namespace
+
+int ObjectAwakeQueue::ListForClassID(int classID)
+{
+    if (classID == kMonoBehaviourClassID)
+        return kScriptBehaviours;
+    if (classID == kRigidbodyClassID)
+        return kRigidbodies;
+    if (classID == ClassID(GameObject) || IsDerivedFromClassID(classID, ClassID(Component)))
+        return kGameObjectsAndComponents;
+    return kOtherObjects;
+}
+
+void ObjectAwakeQueue::Reserve(size_t count)
+{
+    for (std::vector<Item>& list : m_Lists)
+        list.reserve(count);
+}
+
+void ObjectAwakeQueue::Add(Object* object)
+{
+    if (!object)
+        return;
+    int classID = object->GetClassID();
+    m_Lists[ListForClassID(classID)].push_back(Item{object->GetInstanceID(), classID});
+}
+
+size_t ObjectAwakeQueue::GetCount() const
+{
+    size_t count = 0;
+    for (const std::vector<Item>& list : m_Lists)
+        count += list.size();
+    return count;
+}
+
+void ObjectAwakeQueue::AwakeAll(int mode)
+{
+    AwakeLists(mode);
+}
+
+void ObjectAwakeQueue::SortAndAwakeAll(int mode)
+{
+    for (std::vector<Item>& list : m_Lists)
+        std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    AwakeLists(mode);
+}
+
+void ObjectAwakeQueue::AwakeLists(int mode)
+{
+    for (std::vector<Item>& list : m_Lists)
+    {
+        // Waking one object may destroy or load others, so every object is looked up again by its ID.
+        for (const Item& item : list)
+        {
+            Object* object = InstanceIDToObject(item.instanceID);
+            if (!object)
+                object = InstanceIDToObjectLoading(item.instanceID);
+            if (object)
+                object->DidLoad(mode);
+        }
+        list.clear();
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+class Object;
+
+// Wakes freshly loaded or cloned objects in the engine's fixed class order: other objects (assets, managers),
+// then rigid bodies, then game objects with the other components, then script components. Objects must be
+// registered in the instance-ID map before they are added. Main thread only; lives for one wake-up.
+class ObjectAwakeQueue
+{
+public:
+    struct Item
+    {
+        int instanceID;
+        int classID;
+    };
+    enum
+    {
+        kOtherObjects = 0,
+        kRigidbodies = 1,
+        kGameObjectsAndComponents = 2,
+        kScriptBehaviours = 3,
+        kListCount = 4,
+    };
+
+    void Reserve(size_t count);
+    // Null objects are ignored.
+    void Add(Object* object);
+    // Calls Object::DidLoad(mode) list by list, keeping the order of Add within a list.
+    void AwakeAll(int mode);
+    // The same, each list first sorted by ascending instance ID.
+    void SortAndAwakeAll(int mode);
+
+    size_t GetCount() const;
+    static int ListForClassID(int classID);
+
+private:
+    void AwakeLists(int mode);
+
+    std::vector<Item> m_Lists[kListCount];
+};

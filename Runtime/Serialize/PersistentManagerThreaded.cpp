@@ -1,0 +1,296 @@
+// The loading-thread side of the persistent manager: reads into the activation queue and the main thread's
+// integration of what was read. Lock order: m_Mutex, then m_IntegrationMutex, then the object lock.
+#define OXBEL_LOG_FILE "Runtime/Serialize/PersistentManager"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Input/TimeSource.h"
+#include "Runtime/Serialize/ObjectAwakeQueue.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+const double kIntegrationPollSeconds = 0.1;
+}
+
+ThreadedObjectActivation& PersistentManager::CreateThreadActivationQueueEntry(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    ThreadedObjectActivation record;
+    record.instanceID = instanceID;
+    m_ThreadedObjectActivationQueue.push_back(record);
+    auto last = std::prev(m_ThreadedObjectActivationQueue.end());
+    m_ActivationQueueIndex[instanceID] = last;
+    return *last;
+}
+
+Object* PersistentManager::FindInActivationQueue(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto found = m_ActivationQueueIndex.find(instanceID);
+    return found == m_ActivationQueueIndex.end() ? nullptr : found->second->object;
+}
+
+bool PersistentManager::IsInstanceIDLoadingThreaded(int instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return m_ActivationQueueIndex.count(instanceID) != 0 || m_ThreadedLoadingIDs.count(instanceID) != 0;
+}
+
+void PersistentManager::RemoveLoadedOrQueuedInstanceIDs(int* instanceIDs, int count)
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        for (int i = 0; i < count; ++i)
+            if (m_ActivationQueueIndex.count(instanceIDs[i]) != 0)
+                instanceIDs[i] = 0;
+    }
+    LockObjectCreation();
+    RemoveLoadedInstanceIDs(instanceIDs, count);
+    UnlockObjectCreation();
+}
+
+bool PersistentManager::HasThreadedObjectsToIntegrate()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return !m_ThreadedObjectActivationQueue.empty();
+}
+
+// Reads one object on the loading thread into a fresh queue record. Caller holds m_Mutex.
+void PersistentManager::ReadObjectThreaded(SerializedFile& file, int fileIndex, int localIdentifier, int instanceID,
+                                           bool isPersistent)
+{
+    ThreadedObjectActivation& record = CreateThreadActivationQueueEntry(instanceID);
+    // The record's object is written as soon as it is produced, before its fields are read, so that a read
+    // that comes back to the same ID on this thread finds it. The main thread reads it only after it has seen
+    // the completion flag, which is set under the integration lock after this write.
+    m_ActiveNameSpace.push_back(fileIndex);
+    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, isPersistent, &record.object);
+    m_ActiveNameSpace.pop_back();
+    FinishThreadedRead(record);
+}
+
+void PersistentManager::FinishThreadedRead(ThreadedObjectActivation& record)
+{
+    if (record.object)
+        record.object->DidLoadThreaded();
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    record.isComplete = true;
+}
+
+Object* PersistentManager::LoadObjectThreaded(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (Object* queued = FindInActivationQueue(instanceID))
+        return queued;
+    int fileIndex, localIdentifier;
+    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, fileIndex, localIdentifier))
+        return nullptr;
+    SerializedFile* file = GetStreamNameSpace(fileIndex).stream.get();
+    if (!file)
+        return nullptr;
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        m_ThreadedLoadingIDs.insert(instanceID);
+    }
+    // IDs of a reserved block belong to objects that are not persistent.
+    bool isPersistent = m_Remapper.IsInstanceIDMapped(instanceID) && !m_Remapper.IsInPreallocatedBlock(instanceID);
+    ReadObjectThreaded(*file, fileIndex, localIdentifier, instanceID, isPersistent);
+    return FindInActivationQueue(instanceID);
+}
+
+void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
+{
+    if (count <= 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    std::vector<int> ids(instanceIDs, instanceIDs + count);
+    RemoveLoadedOrQueuedInstanceIDs(ids.data(), count);
+    for (int instanceID : ids)
+    {
+        if (instanceID == 0)
+            continue;
+        {
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            if (m_ThreadedLoadingIDs.count(instanceID) != 0)
+                continue;
+        }
+        int fileIndex, localIdentifier;
+        if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, fileIndex, localIdentifier))
+            continue;
+        SerializedFile* file = GetStreamNameSpace(fileIndex).stream.get();
+        if (!file)
+            continue;
+        ReadObjectThreaded(*file, fileIndex, localIdentifier, instanceID, true);
+    }
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    m_ThreadedLoadingIDs.clear();
+}
+
+void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const int* localIdentifiers,
+                                                   int* instanceIDs, int count, bool preallocate)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int fileIndex = InsertPathName(path, true);
+    SerializedFile* file = GetStreamNameSpace(fileIndex).stream.get();
+    if (!file)
+        return;
+    std::vector<int> allIdentifiers;
+    std::vector<int> scratchIDs;
+    if (count == -1)
+    {
+        file->GetAllFileIDs(allIdentifiers);
+        localIdentifiers = allIdentifiers.data();
+        count = static_cast<int>(allIdentifiers.size());
+        scratchIDs.resize(allIdentifiers.size());
+        instanceIDs = scratchIDs.data();
+    }
+    else if (!instanceIDs)
+    {
+        scratchIDs.resize(static_cast<size_t>(std::max(count, 0)));
+        instanceIDs = scratchIDs.data();
+    }
+    if (count <= 0)
+        return;
+
+    if (preallocate)
+    {
+        int highest = *std::max_element(localIdentifiers, localIdentifiers + count);
+        m_Remapper.PreallocateIDs(fileIndex, highest);
+        for (int i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper.GetOrCreateInstanceID(fileIndex, localIdentifiers[i]);
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper.GetOrCreateInstanceID(fileIndex, localIdentifiers[i]);
+        RemoveLoadedOrQueuedInstanceIDs(instanceIDs, count);
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] == 0)
+            continue;
+        {
+            Mutex::AutoLock integration(m_IntegrationMutex);
+            if (m_ThreadedLoadingIDs.count(instanceIDs[i]) != 0)
+                continue;
+        }
+        ReadObjectThreaded(*file, fileIndex, localIdentifiers[i], instanceIDs[i], !preallocate);
+    }
+
+    {
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        m_ThreadedLoadingIDs.clear();
+    }
+    if (preallocate)
+        m_Remapper.ClearPreallocatedIDs();
+}
+
+void PersistentManager::IntegrateObjectAndUnlock(ThreadedObjectActivation record)
+{
+    if (record.object)
+        RegisterInstanceID(record.object);
+    m_IntegrationMutex.Unlock();
+    if (record.object)
+        record.object->DidLoad(kDidLoadThreadedAndIntegrated);
+}
+
+void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
+{
+    if (!m_IntegrationMutex.TryLock())
+        return;
+    if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects)
+    {
+        m_IntegrationMutex.Unlock();
+        return;
+    }
+    double start = GetTimeSinceStartup();
+    for (;;)
+    {
+        ThreadedObjectActivation& first = m_ThreadedObjectActivationQueue.front();
+        if (!first.isComplete)
+        {
+            ReportLogMessage("Stalling Integration because ThreadAwake for object is not completed", 0, OXBEL_LOG_FILE,
+                             988, kLogModeError);
+            m_IntegrationMutex.Unlock();
+            return;
+        }
+        ThreadedObjectActivation record = first;
+        m_ActivationQueueIndex.erase(record.instanceID);
+        m_ThreadedObjectActivationQueue.pop_front();
+        IntegrateObjectAndUnlock(record);
+
+        if (!m_IntegrationMutex.TryLock())
+            return;
+        double now = GetTimeSinceStartup();
+        if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects ||
+            now - start > budgetSeconds)
+        {
+            m_IntegrationMutex.Unlock();
+            return;
+        }
+    }
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    ObjectAwakeQueue awakeQueue;
+    LockObjectCreation();
+    awakeQueue.Reserve(m_ThreadedObjectActivationQueue.size());
+    while (!m_ThreadedObjectActivationQueue.empty())
+    {
+        ThreadedObjectActivation record = m_ThreadedObjectActivationQueue.front();
+        m_ThreadedObjectActivationQueue.pop_front();
+        m_ActivationQueueIndex.erase(record.instanceID);
+        if (!record.object)
+            continue;
+        RegisterInstanceIDNoLock(record.object);
+        awakeQueue.Add(record.object);
+    }
+    UnlockObjectCreation();
+    awakeQueue.SortAndAwakeAll(kDidLoadThreadedAndIntegrated);
+}
+
+void PersistentManager::AllowIntegrationAndWait()
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        m_AllowIntegrateThreadedObjects = true;
+    }
+    while (HasThreadedObjectsToIntegrate())
+        Thread::Sleep(kIntegrationPollSeconds);
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_AllowIntegrateThreadedObjects = false;
+}
+
+Object* PersistentManager::LoadFromActivationQueue(int instanceID, bool* isPending)
+{
+    *isPending = false;
+    m_IntegrationMutex.Lock();
+    auto found = m_ActivationQueueIndex.find(instanceID);
+    if (found == m_ActivationQueueIndex.end())
+    {
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    if (!found->second->isComplete)
+    {
+        // Reading it again here would make a second object under the same ID while the first is being read.
+        ReportLogMessage("Internal thread activation error. Activating object that has not been fully thread loaded.",
+                         0, OXBEL_LOG_FILE, 880, kLogModeError);
+        *isPending = true;
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    ThreadedObjectActivation record = *found->second;
+    m_ThreadedObjectActivationQueue.erase(found->second);
+    m_ActivationQueueIndex.erase(found);
+    IntegrateObjectAndUnlock(record);
+    return record.object;
+}
