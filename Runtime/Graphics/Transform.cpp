@@ -58,6 +58,23 @@ void SetLocalMatrix(Matrix4x4f& m, const Transform& t)
         m.SetTRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
 }
 
+// a x b for matrices whose bottom row is (0, 0, 0, 1), as every transform matrix is: the same values as the
+// full product with a quarter of the work left out.
+void MultiplyAffineMatrices(Matrix4x4f& out, const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        float b0 = b.Get(0, c), b1 = b.Get(1, c), b2 = b.Get(2, c);
+        for (int r = 0; r < 3; ++r)
+            out.Get(r, c) = a.Get(r, 0) * b0 + a.Get(r, 1) * b1 + a.Get(r, 2) * b2;
+        out.Get(3, c) = 0.0F;
+    }
+    out.Get(0, 3) += a.Get(0, 3);
+    out.Get(1, 3) += a.Get(1, 3);
+    out.Get(2, 3) += a.Get(2, 3);
+    out.Get(3, 3) = 1.0F;
+}
+
 // One process-wide nesting counter: path lookups recurse per segment and per "..".
 int s_FindTransformDepth = 0;
 const int kMaxFindTransformDepth = 2000;
@@ -322,23 +339,15 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
             ++staleCount;
         }
 
-        Matrix4x4f world;
-        int chainKind = 0;
-        if (base)
-        {
-            world = base->m_WorldMatrixCache;
-            chainKind = base->m_WorldMatrixCacheChainKind;
-        }
-        else
-            world.SetIdentity();
-
+        const Matrix4x4f* above = base ? &base->m_WorldMatrixCache : &Matrix4x4f::identity;
+        int chainKind = base ? base->m_WorldMatrixCacheChainKind : 0;
         for (size_t i = staleCount; i-- > 0;)
         {
             Transform* t = const_cast<Transform*>(i < 16 ? inlineStale[i] : spilledStale[i - 16]);
             Matrix4x4f local;
             SetLocalMatrix(local, *t);
-            MultiplyMatrices4x4(&t->m_WorldMatrixCache, &world, &local);
-            world = t->m_WorldMatrixCache;
+            MultiplyAffineMatrices(t->m_WorldMatrixCache, *above, local);
+            above = &t->m_WorldMatrixCache;
             chainKind |= t->m_ScaleKind;
             t->m_WorldMatrixCacheChainKind = chainKind;
             t->m_WorldMatrixCacheType = t->FinishTransformType(chainKind);
