@@ -151,3 +151,35 @@ TEST_F(AppControllerTest, TerminationCleansUpWhenTheGameDidNotQuit)
               "-> applicationWillEnterForeground()\n-> applicationDidEnterBackground()\n");
     EXPECT_EQ(m_Engine.Count("cleanup"), 1u);
 }
+
+TEST_F(AppControllerTest, ScriptedTapReachesTheTouchTableFrameByFrame)
+{
+    AppController::Engine engine = m_Engine.Make();
+    engine.updateInput = [] { UpdateTouches(); };
+    AppController controller("/bundle", engine);
+    Application::Shared().SetDelegate(&controller);
+    InputInit();
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0 touch 1 began 10 20\n0 touch 1 ended 10 20\n", "tap", error)) << error;
+    Application::Shared().SetEventScript(std::move(script));
+    Application::Shared().RunOnce(0.0);
+
+    const int kPhases[] = {kTouchBegan, kTouchEnded};
+    for (int phase : kPhases)
+    {
+        testing::internal::CaptureStdout();
+        controller.Repaint();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(GetTouchCount(), 1u);
+        Touch touch;
+        ASSERT_TRUE(GetTouch(0, touch));
+        EXPECT_EQ(touch.phase, phase);
+        EXPECT_FLOAT_EQ(touch.positionX, 10.0F);
+    }
+    testing::internal::CaptureStdout();
+    controller.Repaint();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(GetTouchCount(), 0u);
+    Application::Shared().SetDelegate(nullptr);
+}
