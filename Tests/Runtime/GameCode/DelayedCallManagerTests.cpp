@@ -267,3 +267,25 @@ TEST_F(DelayedCallTest, DelayedDestructionNeverHappensInTheUpdateThatAskedForIt)
     EXPECT_EQ(calls->GetCallCount(), 0u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(DelayedCallTest, NegativeRepeatWaitingForTheNextFrameRunsOncePerFrameUntilCancelled)
+{
+    const int kMode = DelayedCallManager::kRunDynamicFrame | DelayedCallManager::kWaitForNextFrame;
+    Schedule("frame", -1.0F, kMode, -1.0F);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Frame(0.02);
+        calls->Update(DelayedCallManager::kRunDynamicFrame);
+        calls->Update(DelayedCallManager::kRunDynamicFrame);
+    }
+    EXPECT_EQ(gRuns, (Runs{"frame", "frame", "frame"}));
+    EXPECT_EQ(gCleanups, 0);
+    calls->CancelAllCallDelayed(target);
+    EXPECT_EQ(gCleanups, 1);
+    Frame(0.02);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gRuns.size(), 3u);
+}
+} // namespace
