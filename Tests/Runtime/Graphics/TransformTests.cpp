@@ -629,3 +629,38 @@ TEST_F(TransformTest, CheckConsistencyBreaksFatherRingsAndDuplicateChildren)
     EXPECT_EQ(c->GetChildrenCount(), 1);
     EXPECT_EQ(b->GetChildrenCount(), 0);  // a is a root now
 }
+
+TEST_F(TransformTest, LoadingAnnouncesNothingWhileCreationAndActivationAnnounceAll)
+{
+    Transform* t = Make("t", nullptr, true);
+    struct Case { int mode; size_t messages; };
+    const Case kCases[] = {{kDidLoadThreadedAndIntegrated, 0}, {kDidLoadFromMainThread, 0}, {kDidLoadCreated, 1},
+                           {kDidLoadActivated, 1}, {kDidLoadAttachedInactive, 1}};
+    for (const Case& c : kCases)
+    {
+        HeardMessages().clear();
+        t->DidLoad(c.mode);
+        ASSERT_EQ(HeardMessages().size(), c.messages) << c.mode;
+        if (c.messages)
+        {
+            EXPECT_EQ(HeardMessages()[0].mask, 11);
+        }
+    }
+}
+
+TEST_F(TransformTest, BroadcastReachesTheHierarchyDepthFirst)
+{
+    Transform* root = Make("root", nullptr, true);
+    Transform* a = Make("a", root, true);
+    Make("a1", a, true);
+    Make("b", root, true);
+    MessageData data = MessageData::FromInt(77, kMessageParameterInt);
+    root->BroadcastMessageToHierarchy(kOnTransformChanged, data);
+    const char* kOrder[] = {"root", "a", "a1", "b"};
+    ASSERT_EQ(HeardMessages().size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(HeardMessages()[i].gameObject, kOrder[i]);
+        EXPECT_EQ(HeardMessages()[i].mask, 77);
+    }
+}
