@@ -141,10 +141,9 @@ const char* ScriptStateProblem(ScriptComponentQueries& scripts, MonoScript& scri
 
 bool HasComponentOfScriptClass(GameObject& gameObject, void* managedClass)
 {
-    ScriptComponentQueries& scripts = *GetScriptComponentQueries();
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            if (scripts.IsComponentOfClass(*component, managedClass))
+            if (IsComponentOfScriptClass(*component, managedClass))
                 return true;
     return false;
 }
@@ -209,7 +208,7 @@ void DescribeDependent(Component& other, Component& component, int classID, void
     {
         ScriptComponentQueries& scripts = *GetScriptComponentQueries();
         for (void* requiredClass : scripts.GetRequiredComponentClasses(otherScriptClass))
-            if (requiredClass && scripts.IsComponentOfClass(component, requiredClass))
+            if (IsComponentOfScriptClass(component, requiredClass))
                 dependents.push_back(scripts.GetClassName(otherScriptClass) + " (Script)");
         if (otherScriptClass == scriptClass)
             ++sameKindCount;
@@ -414,6 +413,12 @@ std::string GetComponentOrScriptName(Component& component)
     if (MonoScript* script = GetScriptOf(component))
         return GetScriptComponentQueries()->GetScriptName(*script) + " (Script)";
     return component.GetClassName();
+}
+
+bool IsComponentOfScriptClass(Component& component, void* managedClass)
+{
+    ScriptComponentQueries* scripts = GetScriptComponentQueries();
+    return scripts && managedClass && scripts->IsComponentOfClass(component, managedClass);
 }
 
 GameObject* CreatePrimitive(int kind)

@@ -42,6 +42,9 @@ void ResetAndAwakeObject(Object& object);
 bool CanRemoveComponent(Component& component, std::string* error);
 // The class name, or the script's name followed by " (Script)" for a script component with a script.
 std::string GetComponentOrScriptName(Component& component);
+// Whether the component's managed class (its script's, or its engine class's) is managedClass or derives from it;
+// false while no scripting bridge is installed.
+bool IsComponentOfScriptClass(Component& component, void* managedClass);
 
 // Primitive kinds of CreatePrimitive.
 enum PrimitiveType : int
