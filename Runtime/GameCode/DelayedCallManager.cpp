@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -38,6 +39,13 @@ void DestroyObjectDelayedCallback(Object* object, void*)
 } // namespace
 
 OXBEL_IMPLEMENT_CLASS(DelayedCallManager)
+
+template <class TransferFunction> void DelayedCallManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(DelayedCallManager)
 
 DelayedCallManager::DelayedCallManager(BaseAllocator* allocator, ObjectCreationMode mode)
     : GlobalGameManager(allocator, mode), m_NextIterator(m_CallObjects.end())

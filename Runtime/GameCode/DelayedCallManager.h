@@ -2,6 +2,7 @@
 #include <map>
 
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Utilities/MemoryPoolAllocator.h"
 
 // Runs callbacks later, at a due time and at chosen points of the frame, on behalf of an engine object (script
@@ -9,6 +10,8 @@
 class DelayedCallManager : public GlobalGameManager
 {
     OXBEL_DECLARE_CLASS(DelayedCallManager, GlobalGameManager)
+    // No stored fields: the manager is written and read as its (empty) base part.
+    DECLARE_OBJECT_SERIALIZE(DelayedCallManager)
     typedef void CallbackFunction(Object* target, void* userData);
     typedef void CleanupFunction(void* userData);
     typedef bool ShouldCancelCall(void* callUserData, void* cancelArgument);

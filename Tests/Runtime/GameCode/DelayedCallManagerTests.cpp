@@ -11,6 +11,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -287,5 +288,16 @@ TEST_F(DelayedCallTest, NegativeRepeatWaitingForTheNextFrameRunsOncePerFrameUnti
     Frame(0.02);
     calls->Update(DelayedCallManager::kRunDynamicFrame);
     EXPECT_EQ(gRuns.size(), 3u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(DelayedCallTest, ManagerStoresNoFieldsOfItsOwn)
+{
+    Schedule("pending", 5.0F, DelayedCallManager::kRunDynamicFrame);
+    EXPECT_TRUE(WriteObject(*calls).empty());
+    EXPECT_EQ(ReadObject(*calls, {}), 0);
+    EXPECT_EQ(calls->GetCallCount(), 1u); // reading settings leaves the scheduled calls alone
 }
 } // namespace
