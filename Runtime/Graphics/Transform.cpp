@@ -528,6 +528,12 @@ Transform* Transform::ResolveChild(size_t index)
     return ResolveLazyObjectPointer<Transform>(child);
 }
 
+Transform* Transform::ResolveLinkedChild(size_t index)
+{
+    Transform* child = ResolveChild(index);
+    return child && child->GetParent() == this ? child : nullptr;
+}
+
 Transform* Transform::GetChild(int index)
 {
     RETURN_IF(index < 0 || index >= GetChildrenCount(), nullptr,
@@ -626,7 +632,7 @@ void Transform::InvalidateTransformCache()
         pending.pop_back();
         t->m_WorldMatrixCacheValid = false;
         for (size_t i = 0; i < t->m_Children.size(); ++i)
-            if (Transform* child = t->ResolveChild(i))
+            if (Transform* child = t->ResolveLinkedChild(i); child && child != this)
                 pending.push_back(child);
     }
 }
@@ -755,7 +761,7 @@ void Transform::SendTransformChanged(int mask)
     };
     std::vector<Pending> pending;
     for (size_t i = m_Children.size(); i-- > 0;)
-        if (Transform* child = ResolveChild(i))
+        if (Transform* child = ResolveLinkedChild(i); child && child != this)
             pending.push_back(Pending{child, mask | kPositionChanged});
     while (!pending.empty())
     {
@@ -765,7 +771,7 @@ void Transform::SendTransformChanged(int mask)
         t.m_WorldMatrixCacheValid = false;
         NotifyTransformChanged(t, current.mask);
         for (size_t i = t.m_Children.size(); i-- > 0;)
-            if (Transform* child = t.ResolveChild(i))
+            if (Transform* child = t.ResolveLinkedChild(i); child && child != this)
                 pending.push_back(Pending{child, current.mask | kPositionChanged});
     }
 }
@@ -778,11 +784,17 @@ int Transform::GetSupportedMessages()
 
 void Transform::BroadcastMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
 {
-    if (GameObject* gameObject = GetGameObjectPtr())
-        gameObject->SendMessageToComponents(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = ResolveChild(i))
-            child->BroadcastMessageToHierarchy(message, data);
+    std::vector<Transform*> pending(1, this);
+    while (!pending.empty())
+    {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (GameObject* gameObject = t->GetGameObjectPtr())
+            gameObject->SendMessageToComponents(message, data);
+        for (size_t i = t->m_Children.size(); i-- > 0;)
+            if (Transform* child = t->ResolveLinkedChild(i); child && child != this)
+                pending.push_back(child);
+    }
 }
 
 // ---- Life cycle and loading ---------------------------------------------------------------------------------

@@ -170,6 +170,9 @@ private:
     bool CheckOddNegativeScale() const;
     bool IsOnFatherRing() const;
     Transform* ResolveChild(size_t index);
+    // The child at index when its father link agrees, as it always does once loaded data is repaired. Walks
+    // over a subtree follow only these links and stop where they started, so damaged lists cannot trap them.
+    Transform* ResolveLinkedChild(size_t index);
     void SetLocalPositionNoMessage(const Vector3f& position);
     Quaternionf WorldToLocalRotation(const Quaternionf& worldRotation) const;
 

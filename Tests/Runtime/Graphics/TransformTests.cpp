@@ -664,3 +664,28 @@ TEST_F(TransformTest, BroadcastReachesTheHierarchyDepthFirst)
         EXPECT_EQ(HeardMessages()[i].mask, 77);
     }
 }
+
+TEST_F(TransformTest, SubtreeWalksEndOnDamagedLinksBeforeRepair)
+{
+    // Loaded but not yet repaired: a ring of fathers whose child lists agree with it, and a stray entry.
+    Transform* a = Make("a", nullptr, true);
+    Transform* b = Make("b", nullptr, true);
+    Transform* stray = Make("stray", nullptr, true);
+    a->GetParentPtrInternal().SetObject(b);
+    b->GetParentPtrInternal().SetObject(a);
+    a->GetChildrenInternal().push_back(LazyObjectPtr(b));
+    b->GetChildrenInternal().push_back(LazyObjectPtr(a));
+    b->GetChildrenInternal().push_back(LazyObjectPtr(stray));
+
+    a->InvalidateTransformCache();
+    a->DidLoad(kDidLoadCreated);
+    ASSERT_EQ(HeardMessages().size(), 2u);  // a, then b; the stray entry names a root
+    EXPECT_EQ(HeardMessages()[1].gameObject, "b");
+    MessageData data = MessageData::FromInt(5, kMessageParameterInt);
+    b->BroadcastMessageToHierarchy(kOnTransformChanged, data);
+    EXPECT_EQ(HeardMessages().size(), 4u);
+
+    // Unlink again so that tear-down sees plain roots.
+    a->GetParentPtrInternal().SetObject(nullptr);
+    b->GetParentPtrInternal().SetObject(nullptr);
+}
