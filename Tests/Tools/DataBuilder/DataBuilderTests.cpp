@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Graphics/Transform.h"
@@ -8,6 +10,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Tools/DataBuilder/DataFixtures.h"
@@ -276,4 +279,66 @@ TEST(DataFolder, ExternalReferencesNeverLeaveTheDataFolder)
     EXPECT_TRUE(log.Contains("The external reference \"../outside.assets\" points outside the data folder"));
     EXPECT_TRUE(log.Contains("\"/etc/outside.assets\""));
     EXPECT_TRUE(log.Contains("\"sub/../../outside.assets\""));
+}
+
+TEST_F(DataFolderTest, AReservedBlockGivesComputedIDsThatAreForgottenAfterwards)
+{
+    PersistentManager& manager = m_Data->Manager();
+    manager.SetupInstanceIDRanges();
+    for (int pathID = 1; pathID <= 5; ++pathID)
+        manager.InstanceIDForPathAndFileID("mainData", pathID);
+    ASSERT_EQ(manager.GetRemapper().GetHighestMappedInstanceID(), 10010);
+
+    int fileIndex = manager.InsertPathName("sharedassets0.assets", true);
+    manager.GetRemapper().PreallocateIDs(fileIndex, 5);
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("sharedassets0.assets", 1), 10014);
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("sharedassets0.assets", 5), 10022);
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("sharedassets0.assets", 3), 10018);
+    EXPECT_EQ(manager.GetRemapper().GetHighestMappedInstanceID(), 10022);
+    Object* preload = m_Data->LoadID(10014);
+    ASSERT_NE(preload, nullptr);
+    EXPECT_EQ(preload->GetClassID(), ClassID(PreloadData));
+    manager.GetRemapper().ClearPreallocatedIDs();
+
+    int file = 0, local = 0;
+    EXPECT_FALSE(manager.GetRemapper().InstanceIDToSerializedObjectIdentifier(10014, file, local));
+    LogCapture log;
+    EXPECT_FALSE(manager.ReloadFromDisk(preload));
+    EXPECT_TRUE(log.Contains("Trying to reload asset from disk that is not stored on disk"));
+    EXPECT_EQ(manager.InstanceIDForPathAndFileID("level0", 1), 10024) << "block IDs are never handed out again";
+}
+
+// The demo content that the build turns into <build>/Data: every object of every file loads.
+TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
+    ASSERT_TRUE(input.good());
+    nlohmann::json project = nlohmann::json::parse(input, nullptr, false, true);
+    ASSERT_FALSE(project.is_discarded());
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    ASSERT_TRUE(content.Build(project, error)) << error;
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+    scope.Manager().SetPathRemap("library/oxbel default resources",
+                                 scope.Folder() + "/" + ContentBuilder::kBuiltinResourcesOutputPath);
+
+    LogCapture log;
+    for (const std::string& file : builder.GetFileNames())
+    {
+        SerializedFile* serialized = nullptr;
+        scope.Manager().Lock();
+        serialized = scope.Manager().GetSerializedFile(file);
+        std::vector<int> pathIDs;
+        if (serialized)
+            serialized->GetAllFileIDs(pathIDs);
+        scope.Manager().Unlock();
+        ASSERT_NE(serialized, nullptr) << file;
+        EXPECT_FALSE(pathIDs.empty()) << file;
+        for (int pathID : pathIDs)
+            EXPECT_NE(scope.Load(file, pathID), nullptr) << file << " " << pathID;
+    }
+    EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Entries()[0].message : std::string());
 }
