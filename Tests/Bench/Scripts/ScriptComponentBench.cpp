@@ -1,0 +1,158 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/FileUtilities.h"
+
+// Cost of a player frame spent in scripts: many script components with an empty Update, and many coroutines
+// that yield null every frame.
+
+namespace
+{
+double gNow = 0.0;
+double FakeClock()
+{
+    return gNow;
+}
+
+MonoManager* SetUpPlayer()
+{
+    static MonoManager* manager = nullptr;
+    if (manager)
+        return manager;
+    RegisterAllClasses();
+    InitializeClassRegistry();
+    std::string data = OXBEL_SCRIPT_TEST_DATA;
+    SetBasePath(data);
+    RegisterMonoModules();
+    if (!InitializeMono({data + "/Managed"}, data + "/Managed"))
+        return nullptr;
+    const struct
+    {
+        int slot;
+        int classID;
+    } kManagers[] = {{kTimeManagerSlot, ClassID(TimeManager)},
+                     {kInputManagerSlot, ClassID(InputManager)},
+                     {kDelayedCallManagerSlot, ClassID(DelayedCallManager)}};
+    for (const auto& entry : kManagers)
+        SetManagerPtrInContext(entry.slot, static_cast<GameManager*>(
+                                               Produce(entry.classID, 0, nullptr, kCreateObjectDefault)));
+    GetTimeManager().SetClock(&FakeClock);
+    InitializeBehaviourManagers();
+    GameObject::InitializeMessageIdentifiers();
+    MonoBehaviour::InitializeClass();
+    GameObject::InitializeMessageHandlers();
+    manager = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));
+    SetManagerPtrInContext(kMonoManagerSlot, manager);
+    manager->SetAssemblyNames({"OxbelEngine.dll", "NotLoadedInThePlayer.dll", "ScriptComponentTestScripts.dll"});
+    manager->DidLoad(kDidLoadCreated);
+    return manager;
+}
+
+MonoScript* MakeScript(const char* className)
+{
+    MonoScript* script = static_cast<MonoScript*>(Produce(ClassID(MonoScript), 0, nullptr, kCreateObjectDefault));
+    script->SetClassName(className);
+    script->SetAssemblyName("ScriptComponentTestScripts.dll");
+    SetUpPlayer()->RegisterScript(script);
+    script->DidLoad(kDidLoadCreated);
+    return script;
+}
+
+void Frame()
+{
+    gNow += 1.0 / 30.0;
+    PlayerLoop(true, false);
+}
+
+// count game objects, each with one script component of the class.
+std::vector<GameObject*> MakeScripted(const char* className, int count)
+{
+    MonoScript* script = MakeScript(className);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject& gameObject = CreateGameObject("Scripted", {"Transform"});
+        AddComponent(gameObject, ClassID(MonoBehaviour), script);
+        objects.push_back(&gameObject);
+    }
+    Frame();
+    return objects;
+}
+
+void DestroyAll(std::vector<GameObject*>& objects)
+{
+    for (GameObject* gameObject : objects)
+        DestroyObjectImmediate(gameObject, true);
+    Frame();
+}
+
+void FrameWithEmptyUpdates(benchmark::State& state)
+{
+    if (!SetUpPlayer())
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    std::vector<GameObject*> objects = MakeScripted("EmptyUpdate", static_cast<int>(state.range(0)));
+    // Proof that the frame really runs every script: the members of the update list.
+    state.counters["updating"] = GetBehaviourManager().GetMemberCount();
+    for (auto _ : state)
+        Frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    DestroyAll(objects);
+}
+BENCHMARK(FrameWithEmptyUpdates)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void FrameWithNullYieldingCoroutines(benchmark::State& state)
+{
+    if (!SetUpPlayer())
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    std::vector<GameObject*> objects = MakeScripted("NullYielder", static_cast<int>(state.range(0)));
+    for (GameObject* gameObject : objects)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(FindComponentOfClass(*gameObject, ClassID(MonoBehaviour)));
+        CallMonoMethodByName(behaviour->GetInstance(), "StartLoop", nullptr, behaviour);
+    }
+    Frame();
+    // Proof that every coroutine is still running: one scheduled continuation each.
+    state.counters["scheduled"] = static_cast<double>(GetDelayedCallManager().GetCallCount());
+    for (auto _ : state)
+        Frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    DestroyAll(objects);
+}
+BENCHMARK(FrameWithNullYieldingCoroutines)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same frame with no scripts, for the fixed cost of the loop itself.
+void EmptyFrame(benchmark::State& state)
+{
+    if (!SetUpPlayer())
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    for (auto _ : state)
+        Frame();
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
+} // namespace
