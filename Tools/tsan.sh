@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the background-loading tests under ThreadSanitizer: configures build/tsan, builds only their test
+# executable and runs the tests that involve the loading thread. Any data race or lock-order inversion fails.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/tsan"
+jobs="${OXBEL_TSAN_JOBS:-$(nproc)}"
+
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
+    > "$build/configure.log"
+cmake --build "$build" -j"$jobs" --target LevelsTests
+
+# Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
+run=()
+if command -v setarch > /dev/null && setarch "$(uname -m)" -R true 2> /dev/null; then
+    run=(setarch "$(uname -m)" -R)
+fi
+cd "$build/Tests/Runtime/Misc"
+TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
+    "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*'
