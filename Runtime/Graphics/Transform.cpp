@@ -823,13 +823,7 @@ void Transform::DidLoad(int mode)
 void Transform::CheckConsistency()
 {
     Super::CheckConsistency();
-    float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
-                         &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
-                         &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
-    for (float* value : values)
-        *value = ZeroIfNotFinite(*value);
-    m_LocalRotation = NormalizeSafe(m_LocalRotation);
-    UpdateScaleKind();
+    RepairLoadedValues();
 
     // Damaged data can link fathers in a ring, which would make every upward walk endless: a transform on
     // such a ring becomes a root.
@@ -844,36 +838,46 @@ void Transform::CheckConsistency()
     if (father && father->FindChild(this) == father->GetChildrenCount())
         father->m_Children.push_back(LazyObjectPtr(this));
 
+    RepairChildList();
+    // Only this transform's own cache: until every loaded transform is repaired, the child lists below may
+    // still run in a ring, so no subtree walk here.
+    m_WorldMatrixCacheValid = false;
+}
+
+void Transform::RepairLoadedValues()
+{
+    float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                         &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                         &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
+    for (float* value : values)
+        *value = ZeroIfNotFinite(*value);
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+    UpdateScaleKind();
+}
+
+void Transform::RepairChildList()
+{
+    // After a removal the same index is examined again.
     for (size_t i = 0; i < m_Children.size();)
     {
         Transform* child = ResolveChild(i);
         if (!child)
-        {
             ReportLogMessage("CheckConsistency: Transform child can't be loaded", 0, OXBEL_LOG_FILE, 1162,
                              kLogModeError, GetInstanceID());
-            m_Children.erase(m_Children.begin() + static_cast<long>(i));
-            continue;
-        }
-        if (child->GetParent() != this)
-        {
+        else if (child->GetParent() != this)
             ReportLogMessage("CheckConsistency: Transform child has another parent", 0, OXBEL_LOG_FILE, 1184,
                              kLogModeError, child->GetInstanceID());
-            m_Children.erase(m_Children.begin() + static_cast<long>(i));
-            continue;
-        }
         // A second entry for the same child would outlive its removal and dangle.
-        if (FindChild(child) < static_cast<int>(i))
-        {
+        else if (FindChild(child) < static_cast<int>(i))
             ReportLogMessage("CheckConsistency: Transform child is listed twice", 0, OXBEL_LOG_FILE, __LINE__,
                              kLogModeError, child->GetInstanceID());
-            m_Children.erase(m_Children.begin() + static_cast<long>(i));
+        else
+        {
+            ++i;
             continue;
         }
-        ++i;
+        m_Children.erase(m_Children.begin() + static_cast<long>(i));
     }
-    // Only this transform's own cache: until every loaded transform is repaired, the child lists below may
-    // still run in a ring, so no subtree walk here.
-    m_WorldMatrixCacheValid = false;
 }
 
 bool Transform::IsOnFatherRing() const

@@ -169,6 +169,9 @@ private:
     int FinishTransformType(int chainKind) const;
     bool CheckOddNegativeScale() const;
     bool IsOnFatherRing() const;
+    // Loading repairs: non-finite values become 0; unloadable, foreign and repeated children are dropped.
+    void RepairLoadedValues();
+    void RepairChildList();
     Transform* ResolveChild(size_t index);
     // The child at index when its father link agrees, as it always does once loaded data is repaired. Walks
     // over a subtree follow only these links and stop where they started, so damaged lists cannot trap them.
