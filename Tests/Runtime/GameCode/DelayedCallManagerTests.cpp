@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/Rand.h"
 #include "Tests/Runtime/BaseClasses/RegistryFixture.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -299,5 +300,78 @@ TEST_F(DelayedCallTest, ManagerStoresNoFieldsOfItsOwn)
     EXPECT_TRUE(WriteObject(*calls).empty());
     EXPECT_EQ(ReadObject(*calls, {}), 0);
     EXPECT_EQ(calls->GetCallCount(), 1u); // reading settings leaves the scheduled calls alone
+}
+} // namespace
+
+namespace
+{
+// One scheduled call's record: how often it ran and was cleaned up.
+struct Tracked
+{
+    int runs = 0;
+    int cleanups = 0;
+    bool repeating = false;
+};
+std::vector<Object*> gTargets;
+
+void RunTracked(Object*, void* userData)
+{
+    Tracked* tracked = static_cast<Tracked*>(userData);
+    EXPECT_EQ(tracked->cleanups, 0) << "a call ran after its clean-up";
+    ++tracked->runs;
+    // Callbacks schedule and cancel too, as scripts' coroutines and invokes do.
+    if (tracked->runs % 3 == 0 && !gTargets.empty())
+        GetDelayedCallManager().CancelAllCallDelayed(gTargets[static_cast<size_t>(tracked->runs) % gTargets.size()]);
+}
+void CleanupTracked(void* userData)
+{
+    ++static_cast<Tracked*>(userData)->cleanups;
+}
+
+TEST_F(DelayedCallTest, EveryCallIsCleanedUpExactlyOnceWhateverHappensToIt)
+{
+    std::vector<Tracked> tracked(600);
+    Rand random(12345);
+    for (int i = 0; i < 4; ++i)
+        gTargets.push_back(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+    const int kModes[] = {1, 2, 3, 4, 6, 7, 10, 32, 2 | 8};
+    size_t next = 0;
+    for (int step = 0; step < 2000; ++step)
+    {
+        uint32_t choice = random.Get() % 10;
+        if (choice < 4 && next < tracked.size())
+        {
+            Tracked& call = tracked[next++];
+            call.repeating = random.Get() % 4 == 0;
+            float delay = static_cast<float>(static_cast<int>(random.Get() % 20) - 5) * 0.01F;
+            float rate = call.repeating ? static_cast<float>(static_cast<int>(random.Get() % 7) - 3) * 0.01F : 0.0F;
+            call.repeating = rate != 0.0F;
+            Object* callTarget = gTargets.empty() ? nullptr : gTargets[random.Get() % gTargets.size()];
+            calls->CallDelayed(&RunTracked, callTarget, delay, &call, rate, &CleanupTracked,
+                               kModes[random.Get() % std::size(kModes)]);
+        }
+        else if (choice < 7)
+            calls->Update(1 << (random.Get() % 6));
+        else if (choice < 9)
+            Frame(0.01 * (random.Get() % 4));
+        else if (!gTargets.empty() && random.Get() % 8 == 0)
+        {
+            size_t victim = random.Get() % gTargets.size();
+            DestroySingleObject(gTargets[victim]);
+            gTargets.erase(gTargets.begin() + static_cast<long>(victim));
+        }
+    }
+    calls->ClearAll();
+    int runs = 0;
+    for (size_t i = 0; i < next; ++i)
+    {
+        EXPECT_EQ(tracked[i].cleanups, 1) << "call " << i;
+        EXPECT_TRUE(tracked[i].repeating || tracked[i].runs <= 1) << "call " << i;
+        runs += tracked[i].runs;
+    }
+    EXPECT_GT(runs, 20); // the sequence really ran calls, not only dropped them
+    for (Object* remaining : gTargets)
+        DestroySingleObject(remaining);
+    gTargets.clear();
 }
 } // namespace
