@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Utilities/ListNode.h"
+#include "Runtime/Utilities/Rand.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 
 namespace
@@ -191,5 +194,66 @@ TEST_F(BehaviourManagerTest, EnabledSwitchIsStoredAsOneBytePaddedToFour)
     EXPECT_FALSE(read.GetEnabled());
     written.SetEnabled(true);
     EXPECT_EQ(WriteObject(written)[8], 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BehaviourManagerTest, RandomJoinsLeavesAndDeletionsDuringUpdatesKeepTheListsSound)
+{
+    const int kCount = 40;
+    std::vector<std::unique_ptr<RecordingBehaviour>> members;
+    std::vector<int> keys;
+    Rand random(99);
+    for (int i = 0; i < kCount; ++i)
+    {
+        keys.push_back(static_cast<int>(random.Get() % 5) - 2);
+        members.push_back(std::make_unique<RecordingBehaviour>(std::to_string(i).c_str(), keys.back()));
+    }
+    for (int i = 0; i < kCount; ++i)
+    {
+        members[static_cast<size_t>(i)]->onUpdate = [&, i]
+        {
+            size_t other = random.Get() % kCount;
+            switch (random.Get() % 4)
+            {
+            case 0:
+                if (members[other])
+                    Join(*members[other]);
+                break;
+            case 1:
+                if (members[other])
+                    Leave(*members[other]);
+                break;
+            case 2:
+                if (members[other] && other != static_cast<size_t>(i) && random.Get() % 4 == 0)
+                    members[other].reset();
+                break;
+            default:
+                break;
+            }
+        };
+        Join(*members[static_cast<size_t>(i)]);
+    }
+    for (int frame = 0; frame < 50; ++frame)
+    {
+        std::vector<std::string> calls = RunFrame();
+        std::set<std::string> seen(calls.begin(), calls.end());
+        EXPECT_EQ(seen.size(), calls.size()) << "a member ran twice in frame " << frame;
+    }
+    // Without further changes, every member still in the lists runs once, in key order.
+    for (auto& member : members)
+        if (member)
+            member->onUpdate = nullptr;
+    RunFrame();
+    std::vector<std::string> calls = RunFrame();
+    int previousKey = -100;
+    for (const std::string& name : calls)
+    {
+        int key = keys[static_cast<size_t>(std::stoi(name))];
+        EXPECT_GE(key, previousKey);
+        previousKey = key;
+    }
+    EXPECT_EQ(static_cast<int>(calls.size()), GetBehaviourManager().GetMemberCount());
 }
 } // namespace
