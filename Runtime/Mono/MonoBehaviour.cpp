@@ -444,7 +444,10 @@ int MonoBehaviour::GetSupportedMessages()
     if (!GetInstance())
         return 0;
     const MessageHandler& handler = GetMessageHandler();
-    auto has = [&](const char* name) { return GetMethod(kMessageSlotsStart + handler.MessageNameToID(name)) != nullptr; };
+    auto has = [&](const char* name) {
+        int messageID = handler.MessageNameToID(name);
+        return messageID >= 0 && GetMethod(kMessageSlotsStart + messageID) != nullptr;
+    };
     int mask = 0;
     if (has("OnCollisionStay"))
         mask |= 0x1;

@@ -1,6 +1,10 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -159,4 +163,69 @@ TEST_F(MonoBehaviourTest, ScriptableObjectMadeWithNewIsReportedAndWorks)
     EXPECT_TRUE(capture.Contains("ScriptableState must be instantiated using the ScriptableObject.CreateInstance "
                                  "method instead of new ScriptableState."));
     EXPECT_EQ(DrainScriptLog(), "scriptable OnEnable|scriptable Awake|scriptable alive");
+}
+
+TEST_F(MonoBehaviourTest, EngineMessagesReachScriptsWithTheirValues)
+{
+    GameObject& gameObject = MakeGameObject("Receiver");
+    MonoBehaviour* receiver = AddScript(gameObject, "EngineMessageReceiver");
+    DrainScriptLog();
+    MessageData level = MessageData::FromInt(3, kMessageParameterInt);
+    gameObject.SendMessageToComponents(kOnLevelWasLoaded, level);
+    MessageData pause = MessageData::FromBool(true, kMessageParameterBool);
+    gameObject.SendMessageToComponents(kOnApplicationPause, pause);
+    Component* transform = FindComponentOfClass(gameObject, ClassID(Transform));
+    MessageData trigger = MessageData::FromObject(transform, ClassID(Transform));
+    gameObject.SendMessageToComponents(kOnTriggerEnter, trigger);
+    EXPECT_EQ(DrainScriptLog(), "level 3|pause True|trigger Transform");
+
+    // A disabled behaviour still gets messages, but not the rendering callbacks.
+    receiver->SetEnabled(false);
+    MessageData none;
+    gameObject.SendMessageToComponents(kOnBecameVisible, none);
+    gameObject.SendMessageToComponents(kOnWillRenderObject, none);
+    EXPECT_EQ(DrainScriptLog(), "visible");
+    EXPECT_EQ(receiver->GetSupportedMessages() & 0x10, 0x10);
+
+    // A message method may be a coroutine.
+    receiver->SetEnabled(true);
+    gameObject.SendMessageToComponents(kOnApplicationQuit, none);
+    EXPECT_EQ(DrainScriptLog(), "quit 0");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "quit 1");
+}
+
+TEST_F(MonoBehaviourTest, LoadedBehaviourGetsAwakeAtTheNextDelayedCallUpdate)
+{
+    GameObject& gameObject = MakeGameObject("Loaded");
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+    // As a loader does it: the component is linked and given its script, then told it was loaded.
+    behaviour->SetEnabled(false);
+    gameObject.AddComponentInternal(behaviour);
+    behaviour->SetScript(MakeTestScript("StartPlain"));
+    behaviour->SetEnabled(true);
+    DrainScriptLog();
+    EXPECT_FALSE(behaviour->DidAwake());
+    behaviour->DidLoad(kDidLoadThreadedAndIntegrated);
+    EXPECT_FALSE(behaviour->DidAwake());
+    RunFrame();
+    EXPECT_TRUE(behaviour->DidAwake());
+    EXPECT_TRUE(behaviour->DidStart());
+}
+
+TEST_F(MonoBehaviourTest, ScriptableObjectGetsOnEnableAwakeThenOnDisableBeforeOnDestroy)
+{
+    MonoScript* script = MakeTestScript("ScriptableLifeCycle");
+    ASSERT_EQ(script->GetScriptType(), kScriptTypeScriptableObjectDerived);
+    MonoBehaviour* scriptable =
+        static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+    scriptable->SetScript(script);
+    scriptable->Reset();
+    scriptable->DidLoad(kDidLoadCreated);
+    EXPECT_EQ(DrainScriptLog(), "OnEnable|Awake");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    DestroyObjectImmediate(scriptable);
+    EXPECT_EQ(DrainScriptLog(), "OnDisable|OnDestroy");
 }

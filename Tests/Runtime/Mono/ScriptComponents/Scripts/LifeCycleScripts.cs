@@ -67,3 +67,22 @@ public class ScriptableState : ScriptableObject
     void OnEnable() { ScriptLog.Add("scriptable OnEnable"); }
     void Awake() { ScriptLog.Add("scriptable Awake"); }
 }
+
+// Receives engine messages with each kind of parameter.
+public class EngineMessageReceiver : MonoBehaviour
+{
+    void OnLevelWasLoaded(int level) { ScriptLog.Add("level " + level); }
+    void OnApplicationPause(bool paused) { ScriptLog.Add("pause " + paused); }
+    void OnBecameVisible() { ScriptLog.Add("visible"); }
+    void OnWillRenderObject() { ScriptLog.Add("will render"); }
+    void OnTriggerEnter(Component other) { ScriptLog.Add("trigger " + (other == null ? "null" : other.GetType().Name)); }
+    IEnumerator OnApplicationQuit() { ScriptLog.Add("quit 0"); yield return null; ScriptLog.Add("quit 1"); }
+}
+
+public class ScriptableLifeCycle : ScriptableObject
+{
+    void OnEnable() { ScriptLog.Add("OnEnable"); }
+    void Awake() { ScriptLog.Add("Awake"); }
+    void OnDisable() { ScriptLog.Add("OnDisable"); }
+    void OnDestroy() { ScriptLog.Add("OnDestroy"); }
+}
