@@ -1,7 +1,6 @@
 #define OXBEL_LOG_FILE "Runtime/Graphics/Transform"
 #include "Runtime/Graphics/Transform.h"
 
-#include <cstring>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
