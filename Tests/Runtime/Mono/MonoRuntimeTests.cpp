@@ -145,3 +145,17 @@ TEST(MonoRuntime, AssemblySearchPathJoinsTheFoldersInOrder)
     EXPECT_EQ(JoinMonoAssemblyPath({"/data/Managed", "/extra"}), "/data/Managed:/extra");
     EXPECT_EQ(JoinMonoAssemblyPath({}), "");
 }
+
+TEST(MonoRuntime, ClassLibrariesComeFromTheAssemblyFolder)
+{
+    std::string corlib = mono_image_get_filename(mono_get_corlib());
+    EXPECT_EQ(corlib.rfind(GetMonoTestManagedFolder() + "/", 0), 0u) << corlib;
+
+    int limit = 4;
+    void* arguments[] = {&limit};
+    MonoObject* count = CallStatic("CoreLibraryUser", "CountAbove", arguments);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(*static_cast<int*>(mono_object_unbox(count)), 3);
+    std::string core = MonoStringToStdString(reinterpret_cast<MonoString*>(CallStatic("CoreLibraryUser", "CoreLocation", nullptr)));
+    EXPECT_EQ(core.rfind(GetMonoTestManagedFolder() + "/", 0), 0u) << core;
+}

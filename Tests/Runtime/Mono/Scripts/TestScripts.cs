@@ -237,3 +237,18 @@ public class FinalizedRecordOwner
         GC.WaitForPendingFinalizers();
     }
 }
+
+// Uses the 3.5 class library surface (System.Core), which the runtime loads from the assembly folder.
+public class CoreLibraryUser
+{
+    public static int CountAbove(int limit)
+    {
+        int[] values = { 1, 5, 9, 12 };
+        return System.Linq.Enumerable.Count(values, v => v > limit);
+    }
+
+    public static string CoreLocation()
+    {
+        return typeof(System.Linq.Enumerable).Assembly.Location;
+    }
+}
