@@ -33,11 +33,13 @@ protected:
     {
         EnsurePlayerTestClassesRegistered();
         InstallComponentRemovalCheck();
+        InitializeBehaviourManagers();
     }
     void TearDown() override
     {
         for (GameObject* gameObject : created)
             DestroyObjectImmediate(gameObject, true);
+        CleanupBehaviourManagers();
     }
     GameObject& Create(std::initializer_list<const char*> classNames = {})
     {
@@ -414,5 +416,27 @@ TEST_F(ScriptComponentTest, RequiredScriptCanGoWhileAnotherOfItsClassServes)
     ASSERT_NE(AddComponentByName(gameObject, "Body"), nullptr);
     EXPECT_FALSE(CanRemoveComponent(*FindComponentOfClass(gameObject, ClassID(Rigidbody)), &error));
     EXPECT_EQ(error, "Can't remove Rigidbody because Body (Script) depends on it");
+}
+} // namespace
+
+namespace
+{
+TEST_F(ComponentUtilityTest, NewComponentIsResetAttachedResetAgainAndCreated)
+{
+    GameObject& active = Create();
+    TestUpdater::Lifecycle().clear();
+    Component* component = AddComponent(active, TestUpdater::kClassID, nullptr);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(TestUpdater::Lifecycle(), (Names{"Reset", "DidLoad 8", "Reset", "ResetWithContext", "DidLoad 4"}));
+    EXPECT_TRUE(static_cast<Behaviour*>(component)->IsAddedToManager());
+
+    GameObject& inactive = Create();
+    inactive.Deactivate(kDeactivateByScript);
+    TestUpdater::Lifecycle().clear();
+    component = AddComponent(inactive, TestUpdater::kClassID, nullptr);
+    EXPECT_EQ(TestUpdater::Lifecycle(), (Names{"Reset", "DidLoad 0", "Reset", "ResetWithContext", "DidLoad 4"}));
+    EXPECT_FALSE(static_cast<Behaviour*>(component)->IsAddedToManager());
+    inactive.Activate();
+    EXPECT_TRUE(static_cast<Behaviour*>(component)->IsAddedToManager());
 }
 } // namespace

@@ -27,6 +27,13 @@ public:
         if (onUpdate)
             onUpdate();
     }
+    void Reset() override { Lifecycle().push_back("Reset"); }
+    void ResetWithContext() override { Lifecycle().push_back("ResetWithContext"); }
+    void DidLoad(int mode) override
+    {
+        Lifecycle().push_back("DidLoad " + std::to_string(mode));
+        Behaviour::DidLoad(mode);
+    }
     void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, 0); }
     void RemoveFromManager() override { ListNode::RemoveFromList(m_Node); }
 
@@ -34,6 +41,12 @@ public:
     {
         static std::vector<std::string> updates;
         return updates;
+    }
+    // The object-lifecycle calls every instance received, in order.
+    static std::vector<std::string>& Lifecycle()
+    {
+        static std::vector<std::string> calls;
+        return calls;
     }
     static void RegisterClass()
     {
