@@ -1,6 +1,8 @@
 #include "Runtime/Mono/MonoBehaviourHooks.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Mono/GUIIDList.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
@@ -139,4 +141,32 @@ void UninstallScriptComponentHooks()
 {
     SetScriptComponentQueries(nullptr);
     SetScriptComponentHooks(nullptr);
+}
+
+std::vector<int> ReleaseAllScriptInstances()
+{
+    std::vector<int> behaviours;
+    FindObjectIDsOfType(ClassID(MonoBehaviour), &behaviours);
+    for (int instanceID : behaviours)
+        if (MonoBehaviour* behaviour = DynamicCastByClassID<MonoBehaviour>(InstanceIDToObject(instanceID)))
+            behaviour->ReleaseMonoInstance();
+    return behaviours;
+}
+
+void RebuildScriptsAfterAssemblyLoad(const std::vector<int>& releasedBehaviours)
+{
+    std::vector<Object*> scripts;
+    FindObjectsOfType(ClassID(MonoScript), &scripts);
+    for (Object* object : scripts)
+        static_cast<MonoScript*>(object)->RebuildFromNames();
+    for (int instanceID : releasedBehaviours)
+    {
+        MonoBehaviour* behaviour = DynamicCastByClassID<MonoBehaviour>(InstanceIDToObject(instanceID));
+        if (!behaviour)
+            continue;
+        behaviour->RebuildMonoInstance(nullptr);
+        if (GameObject* gameObject = behaviour->GetGameObjectPtr())
+            gameObject->UpdateSupportedMessages();
+    }
+    RecreateGlobalGUIIDListObject();
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviourHooks.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -128,7 +129,7 @@ bool MonoManager::ReloadAssemblies(AssemblyMask selection)
     if (!m_LoadedImages.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
-    // TODO: release the managed instances of script components here once MonoBehaviour has them.
+    std::vector<int> behaviours = ReleaseAllScriptInstances();
 
     // Wrappers of the old assemblies must not survive: the next demand makes a new one.
     std::vector<Object*> objects;
@@ -158,8 +159,7 @@ bool MonoManager::ReloadAssemblies(AssemblyMask selection)
     {
         RebuildClassIDTable(engineImage);
         SetupCommonClasses();
-        // TODO: rebuild every script asset and every script component's instance once MonoScript and
-        // MonoBehaviour are filled in.
+        RebuildScriptsAfterAssemblyLoad(behaviours);
         return failed;
     }
 

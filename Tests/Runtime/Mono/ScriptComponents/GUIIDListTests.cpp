@@ -1,4 +1,6 @@
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/GUIIDList.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
@@ -64,4 +66,35 @@ TEST_F(GUIIDListObjectTest, BehaviourListObjectIsRecreatedAfterAReleaseWithoutRe
     EXPECT_NE(second, first);
     EXPECT_EQ(capture.Count(), 0u);
     EXPECT_NE(GetGlobalGUIIDListObject(), nullptr);
+}
+
+// An assembly reload releases every script instance and makes new ones; awake and start state stay, and the
+// behaviour's control-ID list is kept (its managed object is made again on the next GUI pass, without a report).
+TEST_F(GUIIDListObjectTest, AssemblyReloadRebuildsInstancesAndKeepsTheControlIDs)
+{
+    MonoBehaviour* behaviour = AddScript(MakeGameObject("Reloaded"), "LifeCycleRecorder");
+    RunFrame();
+    DrainScriptLog();
+    GUIIDList& list = behaviour->GetGUIIDList();
+    MonoObject* before = behaviour->GetGUIIDListObject();
+    int id = CalculateNextFromHintList(list, 42);
+    MonoObject* oldInstance = behaviour->GetInstance();
+
+    MonoManager& manager = GetMonoManager();
+    LogCapture capture;
+    manager.ReloadAssemblies(manager.GetAvailableAssemblies());
+    EXPECT_TRUE(capture.Contains("Reload Assembly may not be called multiple times in the player"));
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    EXPECT_NE(behaviour->GetInstance(), oldInstance);
+    EXPECT_TRUE(behaviour->DidAwake());
+    EXPECT_TRUE(behaviour->DidStart());
+    capture.Clear();
+    MonoObject* after = behaviour->GetGUIIDListObject();
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(capture.Count(), 0u);
+    list.position = 0;
+    EXPECT_EQ(CalculateNextFromHintList(list, 42), id);
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "FixedUpdate|Update|LateUpdate");
 }
