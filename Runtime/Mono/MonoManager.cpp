@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviourHooks.h"
 #include "Runtime/Mono/MonoCall.h"
@@ -124,8 +125,10 @@ void MonoManager::LoadAssemblies(AssemblyMask selection)
 
 bool MonoManager::ReloadAssemblies(AssemblyMask selection)
 {
-    // TODO: let background loading finish first once the background loader exists; script assets must not be
-    // rebuilt on the loading thread while classes are looked up again.
+    // Background loading finishes and stops first: script assets must not be rebuilt on the loading thread while
+    // classes are looked up again.
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    StopPreloadManager();
     if (!m_LoadedImages.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
