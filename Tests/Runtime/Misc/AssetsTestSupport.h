@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -62,11 +63,15 @@ public:
         }
         return object;
     }
+    // Destroys every object read from a file, including those that loading pulled in through references.
     void DestroyLoaded()
     {
-        for (int id : m_Loaded)
+        std::vector<int> ids;
+        FindObjectIDsOfType(ClassID(Object), &ids);
+        for (int id : ids)
             if (Object* object = InstanceIDToObject(id))
-                DestroySingleObject(object);
+                if (object->IsPersistent())
+                    DestroySingleObject(object);
         m_Loaded.clear();
     }
 
