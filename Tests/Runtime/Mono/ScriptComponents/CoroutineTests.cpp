@@ -2,7 +2,10 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
@@ -154,4 +157,50 @@ TEST_F(CoroutineTest, InvokeRepeatingTooFastRaises)
     CallScript(*runner, "InvokeTooFast");
     EXPECT_EQ(DrainScriptLog(), "Invoke repeat rate has to be larger than 0.00001F)");
     EXPECT_EQ(GetDelayedCallManager().GetCallCount(), before);
+}
+
+TEST_F(CoroutineTest, CoroutineDestroyingItsGameObjectMidStepEndsCleanly)
+{
+    GameObject& gameObject = MakeGameObject("SelfEnding");
+    MonoBehaviour* behaviour = AddScript(gameObject, "SelfEnding");
+    int gameObjectID = gameObject.GetInstanceID();
+    size_t before = GetDelayedCallManager().GetCallCount();
+    CallScript(*behaviour, "StartDestroy");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "destroying");
+    EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    EXPECT_EQ(GetDelayedCallManager().GetCallCount(), before);
+}
+
+TEST_F(CoroutineTest, ManagedHandleKeepsTheRecordUntilItIsReleased)
+{
+    MonoBehaviour* behaviour = AddScript(MakeGameObject("Handle"), "SelfEnding");
+    CallScript(*behaviour, "StartShort");
+    MonoObject* instance = behaviour->GetInstance();
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(instance), "handle");
+    MonoObject* handle = nullptr;
+    mono_field_get_value(instance, field, &handle);
+    ASSERT_NE(handle, nullptr);
+    Coroutine* record = *reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(handle) + sizeof(void*) * 2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->m_IsReferencedByMono);
+
+    // Finished: the record stays for the managed handle, done and out of the behaviour's list.
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "short done");
+    EXPECT_TRUE(record->m_DoneRunning);
+    EXPECT_FALSE(record->m_Node.IsInList());
+    // The finalizer's release frees it (the sanitizer build checks that nothing leaks or is freed twice).
+    Coroutine_ReleaseCoroutine(handle);
+    *reinterpret_cast<void**>(reinterpret_cast<char*>(handle) + sizeof(void*) * 2) = nullptr;
+
+    // Released while still running: the last continuation frees it instead.
+    CallScript(*behaviour, "StartShort");
+    mono_field_get_value(instance, field, &handle);
+    Coroutine_ReleaseCoroutine(handle);
+    *reinterpret_cast<void**>(reinterpret_cast<char*>(handle) + sizeof(void*) * 2) = nullptr;
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "short done");
 }

@@ -122,3 +122,27 @@ public class MessageReceiver : MonoBehaviour
     public void Broadcast() { gameObject.BroadcastMessage("Hello", "broadcast"); }
     public void Upwards() { gameObject.SendMessageUpwards("Hello", "upwards"); }
 }
+
+// Coroutines that end their own component or game object while they run.
+public class SelfEnding : MonoBehaviour
+{
+    public Coroutine handle;
+
+    IEnumerator DestroyLater()
+    {
+        yield return null;
+        ScriptLog.Add("destroying");
+        DestroyImmediate(gameObject);
+        yield return null;
+        ScriptLog.Add("never");
+    }
+
+    IEnumerator Short()
+    {
+        yield return null;
+        ScriptLog.Add("short done");
+    }
+
+    public void StartDestroy() { StartCoroutine(DestroyLater()); }
+    public void StartShort() { handle = StartCoroutine(Short()); }
+}
