@@ -152,7 +152,9 @@ BuiltinResourceManager& GetBuiltinResourceManager()
 
 void InitializeBuiltinResources()
 {
-    GetBuiltinResourceManager().InitializeResources();
+    // The table maps names to instance IDs of the persistent manager's files; without one there is nothing to map.
+    if (GetPersistentManagerPtr())
+        GetBuiltinResourceManager().InitializeResources();
 }
 
 void BuiltinResourceManager::RegisterResource(int fileID, const char* name, const char* className)
@@ -172,6 +174,8 @@ void BuiltinResourceManager::RegisterShader(int fileID, const char* name, const 
 
 void BuiltinResourceManager::InitializeResources()
 {
+    // A second start-up (tests, a new persistent manager) starts from an empty table instead of doubling it.
+    m_Resources.clear();
     m_ResourcePath = kResourcePath;
     m_IsReady = true;
     for (const BuiltinResourceEntry& entry : GetBuiltinResourceTable())

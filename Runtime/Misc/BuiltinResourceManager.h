@@ -44,6 +44,7 @@ private:
 };
 
 BuiltinResourceManager& GetBuiltinResourceManager();
+// Fills the static table once the persistent manager exists (graphics start-up); does nothing before.
 void InitializeBuiltinResources();
 
 // The whole built-in table: (local file ID, resource name, class name). The data builder writes the built-in

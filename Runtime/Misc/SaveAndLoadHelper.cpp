@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -114,6 +115,7 @@ bool InitializeEngineGraphics()
     gEngineGraphicsInitialized = true;
     InitializeAllClasses();
     GameObject::InitializeMessageHandlers();
+    InitializeBuiltinResources();
     return true;
 }
 
