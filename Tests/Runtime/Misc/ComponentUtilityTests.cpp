@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PrimitiveCreationHooks.h"
@@ -438,5 +439,25 @@ TEST_F(ComponentUtilityTest, NewComponentIsResetAttachedResetAgainAndCreated)
     EXPECT_FALSE(static_cast<Behaviour*>(component)->IsAddedToManager());
     inactive.Activate();
     EXPECT_TRUE(static_cast<Behaviour*>(component)->IsAddedToManager());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ComponentUtilityTest, BehaviourFollowsItsGameObjectAndItsOwnSwitch)
+{
+    GameObject& gameObject = Create({"TestUpdater"});
+    Behaviour& behaviour = *static_cast<Behaviour*>(FindComponentOfClass(gameObject, TestUpdater::kClassID));
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+    gameObject.Deactivate(kDeactivateByScript);
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    behaviour.SetEnabled(false); // only the switch changes while the game object is inactive
+    gameObject.Activate();
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    behaviour.SetEnabled(true);
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+    EXPECT_EQ(GetBehaviourManager().GetMemberCount(), 1);
+    DestroyObjectImmediate(&behaviour);
+    EXPECT_EQ(GetBehaviourManager().GetMemberCount(), 0);
 }
 } // namespace
