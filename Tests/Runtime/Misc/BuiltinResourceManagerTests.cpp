@@ -122,6 +122,7 @@ TEST_F(BuiltinResourceTest, ARegisteredResourceMissingFromTheFileIsReported)
 TEST_F(BuiltinResourceTest, TheTableIsSortedByNameThenClass)
 {
     BuildAndInitialize();
+    InitializeBuiltinResources(); // a second start-up does not double the table
     const std::vector<BuiltinResourceManager::Resource>& resources = GetBuiltinResourceManager().GetResources();
     ASSERT_EQ(resources.size(), GetBuiltinResourceTable().size());
     for (size_t i = 1; i < resources.size(); ++i)
