@@ -356,6 +356,8 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kSlotLateUpdate))
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kSlotRenderObject))
+        ListNode::InsertBefore(GetRenderObjectScripts(), m_RenderObjectNode);
     if (GetMethod(kSlotOnEnable))
     {
         CallAwake();
@@ -363,6 +365,8 @@ void MonoBehaviour::AddToManager()
             return;
         CallUpdateMethod(kSlotOnEnable);
     }
+    if (IsInstanceAlive() && GetMethod(kSlotGUI))
+        ListNode::InsertBefore(GetGUIScripts(), m_GUINode);
 }
 
 void MonoBehaviour::RemoveFromManager()

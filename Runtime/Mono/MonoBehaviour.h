@@ -10,6 +10,7 @@
 
 struct Coroutine;
 struct GUIIDList;
+struct InputEvent;
 
 // A component whose behaviour is a script class: owns one managed instance of its script's class and turns the
 // engine's life-cycle calls (creation, enabling, update lists, messages, destruction) into calls of the script's
@@ -89,6 +90,18 @@ class MonoBehaviour : public Behaviour
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     ListNode& GetGUINode() { return m_GUINode; }
     ListNode& GetRenderObjectNode() { return m_RenderObjectNode; }
+
+    // Rendering and GUI passes. RenderObject runs "OnRenderObject" for the render loop; DoGUIPass runs "OnGUI" for the
+    // GUI dispatch with its pass values a to d passed through; it answers whether the event was used.
+    void RenderObject();
+    virtual bool DoGUIPass(const InputEvent& event, bool a, bool b, bool c, int d);
+    // behaviour null: GUI code outside any component (the global control-ID list, instance ID -16789).
+    static bool DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const InputEvent& event, int d, MonoObject* argument,
+                      bool a, bool b, bool c);
+    // The script components with "OnGUI" and with "OnRenderObject" that are enabled on active game objects, in the
+    // order they were enabled; node data is the behaviour. The GUI dispatch and the render loop walk them.
+    static ListHead& GetGUIScripts();
+    static ListHead& GetRenderObjectScripts();
 
     // Script component hooks of the object model and the component utilities; installed by the class init.
     static void InitializeClass();

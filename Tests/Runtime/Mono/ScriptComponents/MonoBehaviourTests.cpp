@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -228,4 +229,33 @@ TEST_F(MonoBehaviourTest, ScriptableObjectGetsOnEnableAwakeThenOnDisableBeforeOn
     EXPECT_EQ(DrainScriptLog(), "");
     DestroyObjectImmediate(scriptable);
     EXPECT_EQ(DrainScriptLog(), "OnDisable|OnDestroy");
+}
+
+TEST_F(MonoBehaviourTest, GUIAndRenderObjectPassesCallTheScriptWhileEnabled)
+{
+    MonoBehaviour* behaviour = AddScript(MakeGameObject("Passes"), "PassRecorder");
+    DrainScriptLog();
+    EXPECT_TRUE(behaviour->GetGUINode().IsInList());
+    EXPECT_TRUE(behaviour->GetRenderObjectNode().IsInList());
+    InputEvent repaint;
+    repaint.type = InputEvent::kRepaint;
+    EXPECT_FALSE(behaviour->DoGUIPass(repaint, false, false, false, 0));
+    behaviour->RenderObject();
+    // Start runs before the first pass of either kind.
+    EXPECT_EQ(DrainScriptLog(), "Start|OnGUI|OnRenderObject");
+
+    behaviour->SetEnabled(false);
+    EXPECT_FALSE(behaviour->GetGUINode().IsInList());
+    EXPECT_FALSE(behaviour->GetRenderObjectNode().IsInList());
+
+    behaviour->SetEnabled(true);
+    CallScript(*behaviour, "Fail");
+    LogCapture capture;
+    EXPECT_FALSE(behaviour->DoGUIPass(repaint, false, false, false, 0));
+    EXPECT_TRUE(capture.Contains("gui failed on purpose"));
+
+    capture.Clear();
+    MonoMethod* needsValue = behaviour->FindMethod("TakesValue");
+    EXPECT_FALSE(MonoBehaviour::DoGUI(behaviour, needsValue, repaint, 0, nullptr, false, false, false));
+    EXPECT_TRUE(capture.Contains("Trying to call input method with no parameters but method requires parameters"));
 }

@@ -86,3 +86,19 @@ public class ScriptableLifeCycle : ScriptableObject
     void OnDisable() { ScriptLog.Add("OnDisable"); }
     void OnDestroy() { ScriptLog.Add("OnDestroy"); }
 }
+
+// Takes part in the GUI and render passes.
+public class PassRecorder : MonoBehaviour
+{
+    public bool fail;
+    void OnGUI()
+    {
+        ScriptLog.Add("OnGUI");
+        if (fail)
+            throw new System.ArgumentException("gui failed on purpose");
+    }
+    void OnRenderObject() { ScriptLog.Add("OnRenderObject"); }
+    void Start() { ScriptLog.Add("Start"); }
+    public void Fail() { fail = true; }
+    void TakesValue(int value) { }
+}

@@ -1,0 +1,167 @@
+// The rendering and GUI passes of MonoBehaviour.
+#define OXBEL_LOG_FILE "Runtime/Mono/MonoBehaviour"
+#include <cstring>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Mono/GUIIDList.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// The instance ID the managed GUI gets for GUI code that belongs to no component.
+const int kNoBehaviourInstanceID = -16789;
+const int kEventTypeUsed = 12;
+
+ListHead gGUIScripts;
+ListHead gRenderObjectScripts;
+
+// A managed Event holding a copy of the native event. Its instance fields mirror the native record in order:
+// type, mouse position, delta, three 32-bit fields, modifiers among them, character, key code, command name.
+MonoObject* CreateManagedEvent(const InputEvent& event)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* eventClass = manager ? manager->GetCommonClass(kCommonEvent) : nullptr;
+    if (!eventClass)
+        return nullptr;
+    MonoObject* object = mono_object_new(mono_domain_get(), eventClass);
+    if (!object)
+        return nullptr;
+    float mousePosition[2] = {event.mousePositionX, event.mousePositionY};
+    float delta[2] = {event.deltaX, event.deltaY};
+    int32_t pressureBits = 0;
+    memcpy(&pressureBits, &event.pressure, sizeof(pressureBits));
+    MonoString* commandName = event.commandName ? MonoStringFromUTF8(event.commandName) : nullptr;
+    const void* values[] = {&event.type,      mousePosition,    delta,           &event.button,  &event.modifiers,
+                            &pressureBits,    &event.clickCount, &event.character, &event.keyCode, commandName};
+    const size_t valueCount = sizeof(values) / sizeof(values[0]);
+    void* iterator = nullptr;
+    size_t index = 0;
+    while (MonoClassField* field = mono_class_get_fields(eventClass, &iterator))
+    {
+        if (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC)
+            continue;
+        if (index >= valueCount)
+            break;
+        // A reference field takes the object itself, a value field a pointer to the value.
+        if (index == valueCount - 1)
+            mono_field_set_value(object, field, commandName);
+        else
+            mono_field_set_value(object, field, const_cast<void*>(values[index]));
+        ++index;
+    }
+    return object;
+}
+
+int ManagedEventType(MonoObject* eventObject)
+{
+    if (!eventObject)
+        return -1;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(mono_object_get_class(eventObject), &iterator))
+    {
+        if (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC)
+            continue;
+        int32_t type = -1;
+        mono_field_get_value(eventObject, field, &type);
+        return type;
+    }
+    return -1;
+}
+
+MonoMethod* CommonMethod(CommonMethodID id)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager ? manager->GetCommonMethod(id) : nullptr;
+}
+} // namespace
+
+ListHead& MonoBehaviour::GetGUIScripts()
+{
+    return gGUIScripts;
+}
+
+ListHead& MonoBehaviour::GetRenderObjectScripts()
+{
+    return gRenderObjectScripts;
+}
+
+void MonoBehaviour::RenderObject()
+{
+    if (!GetInstance())
+        return;
+    CallStart();
+    CallUpdateMethod(kSlotRenderObject);
+}
+
+bool MonoBehaviour::DoGUIPass(const InputEvent& event, bool a, bool b, bool c, int d)
+{
+    MonoMethod* method = GetMethod(kSlotGUI);
+    if (!GetInstance() || !method)
+        return false;
+    CallStart();
+    return DoGUI(this, method, event, d, nullptr, a, b, c);
+}
+
+bool MonoBehaviour::DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const InputEvent& event, int d,
+                          MonoObject* argument, bool a, bool b, bool c)
+{
+    if (!method)
+        return false;
+    if (!argument && mono_signature_get_param_count(mono_method_signature(method)) != 0)
+    {
+        ReportLogMessage("Trying to call input method with no parameters but method requires parameters", 0,
+                         OXBEL_LOG_FILE, __LINE__, kLogModeError, behaviour ? behaviour->GetInstanceID() : 0);
+        return false;
+    }
+    MonoObject* instance = nullptr;
+    MonoObject* idList = nullptr;
+    int instanceID = kNoBehaviourInstanceID;
+    if (behaviour)
+    {
+        instance = behaviour->GetInstance();
+        if (!instance)
+            return false;
+        idList = behaviour->GetGUIIDListObject();
+        instanceID = behaviour->GetInstanceID();
+    }
+    else
+        idList = GetGlobalGUIIDListObject();
+
+    MonoObject* eventObject = CreateManagedEvent(event);
+    // The managed GUI begins and ends every pass; without it the method still runs.
+    if (MonoMethod* begin = CommonMethod(kCommonBeginGUI))
+    {
+        void* arguments[] = {eventObject, &d, &instanceID, &a, idList};
+        CallStaticMonoMethod(begin, arguments);
+    }
+    void* methodArguments[] = {argument};
+    MonoException* exception = nullptr;
+    mono_runtime_invoke(method, instance, argument ? methodArguments : nullptr,
+                        reinterpret_cast<MonoObject**>(&exception));
+    if (exception)
+    {
+        void* arguments[] = {exception};
+        MonoObject* handled =
+            FindMethodInEngineNamespaces("GUIUtility", "EndGUIFromException")
+                ? CallStaticEngineMethod("GUIUtility", "EndGUIFromException", arguments)
+                : nullptr;
+        if (!IsBoxedTrue(handled))
+        {
+            LogMonoException(exception, behaviour ? behaviour->GetInstanceID() : 0);
+            return false;
+        }
+    }
+    else if (MonoMethod* end = CommonMethod(kCommonEndGUI))
+    {
+        void* arguments[] = {&b, &c, idList};
+        CallStaticMonoMethod(end, arguments);
+    }
+    return ManagedEventType(eventObject) == kEventTypeUsed;
+}
