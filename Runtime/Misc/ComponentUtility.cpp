@@ -148,9 +148,34 @@ bool HasComponentOfScriptClass(GameObject& gameObject, void* managedClass)
     return false;
 }
 
+// Scripts whose requirements are being added, innermost last. A script may require itself or, through
+// others, one of the scripts being added: such a requirement is met by the addition already under way, and
+// following it again would never end.
+std::vector<MonoScript*>& ScriptsBeingAdded()
+{
+    static std::vector<MonoScript*> scripts;
+    return scripts;
+}
+
+bool IsBeingAdded(MonoScript* script)
+{
+    const std::vector<MonoScript*>& scripts = ScriptsBeingAdded();
+    return std::find(scripts.begin(), scripts.end(), script) != scripts.end();
+}
+
+class ScriptAdditionScope
+{
+public:
+    explicit ScriptAdditionScope(MonoScript& script) { ScriptsBeingAdded().push_back(&script); }
+    ~ScriptAdditionScope() { ScriptsBeingAdded().pop_back(); }
+    ScriptAdditionScope(const ScriptAdditionScope&) = delete;
+    ScriptAdditionScope& operator=(const ScriptAdditionScope&) = delete;
+};
+
 // The script's declared requirements; unlike the engine's, a failure is reported and the addition goes on.
 void AddScriptRequirements(GameObject& gameObject, MonoScript& script)
 {
+    ScriptAdditionScope scope(script);
     ScriptComponentQueries& scripts = *GetScriptComponentQueries();
     void* scriptClass = scripts.GetScriptClass(script);
     for (void* requiredClass : scripts.GetRequiredComponentClasses(scriptClass))
@@ -168,7 +193,7 @@ void AddScriptRequirements(GameObject& gameObject, MonoScript& script)
         else
         {
             requiredScript = scripts.FindScriptForClass(requiredClass);
-            if (requiredScript == nullptr)
+            if (requiredScript == nullptr || IsBeingAdded(requiredScript))
                 continue;
             requiredID = ClassID(MonoBehaviour);
         }

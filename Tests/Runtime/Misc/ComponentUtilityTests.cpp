@@ -461,3 +461,27 @@ TEST_F(ComponentUtilityTest, BehaviourFollowsItsGameObjectAndItsOwnSwitch)
     EXPECT_EQ(GetBehaviourManager().GetMemberCount(), 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ScriptComponentTest, ScriptsRequiringThemselvesOrEachOtherAreAddedOnce)
+{
+    FakeClass selfish{"", "Selfish", {}};
+    selfish.required.push_back(&selfish);
+    FakeClass first{"", "First", {}};
+    FakeClass second{"", "Second", {&first}};
+    first.required.push_back(&second);
+    fake.MakeScript("Selfish", &selfish);
+    fake.MakeScript("First", &first);
+    fake.MakeScript("Second", &second);
+    GameObject& gameObject = Create({"Transform"});
+    LogCapture capture;
+    EXPECT_NE(AddComponentByName(gameObject, "Selfish"), nullptr);
+    EXPECT_NE(AddComponentByName(gameObject, "First"), nullptr);
+    EXPECT_EQ(capture.Count(), 0u);
+    std::vector<std::string> scripts;
+    for (int i = 1; i < gameObject.GetComponentCount(); ++i)
+        scripts.push_back(GetComponentOrScriptName(*gameObject.GetComponentPtrAtIndex(i)));
+    EXPECT_EQ(scripts, (Names{"Selfish (Script)", "Second (Script)", "First (Script)"}));
+}
+} // namespace
