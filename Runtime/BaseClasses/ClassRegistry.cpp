@@ -25,10 +25,11 @@ struct ClassRegistryState
     int matrixLimit = 0; // the limit the bit sets were built for; 0 before InitializeClassRegistry
 };
 
+// Never destroyed: objects freed by late static destructors still ask for their class names.
 ClassRegistryState& Registry()
 {
-    static ClassRegistryState state;
-    return state;
+    static ClassRegistryState* state = new ClassRegistryState();
+    return *state;
 }
 
 bool TestBit(const std::vector<uint32_t>& bits, size_t index)
