@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Runtime/Input/ManagerStream.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -127,4 +131,29 @@ TEST(MonoScript, RunTimeScriptForAClassWithoutAsset)
     EXPECT_EQ(script->GetScriptType(), kScriptTypeMonoBehaviourDerived);
     EXPECT_LT(script->GetInstanceID(), 0);
     DestroySingleObject(script);
+}
+
+TEST(MonoScript, NamesRoundTripThroughTheBinaryFormInFieldOrder)
+{
+    MonoScript* written = static_cast<MonoScript*>(Produce(ClassID(MonoScript), 0, nullptr, kCreateObjectDefault));
+    written->SetClassName("Menu");
+    written->SetNameSpace("Game");
+    written->SetAssemblyName("Scripts.dll");
+    written->SetEditorScript(true);
+    std::vector<unsigned char> bytes = WriteObject(*written);
+    // The last fields: "Scripts.dll" as length, bytes and padding to four, then the editor flag as one byte.
+    ASSERT_GE(bytes.size(), 17u);
+    const unsigned char kTail[] = {11, 0, 0, 0, 'S', 'c', 'r', 'i', 'p', 't', 's', '.', 'd', 'l', 'l', 0, 1};
+    EXPECT_TRUE(std::equal(std::begin(kTail), std::end(kTail), bytes.end() - 17));
+
+    MonoScript* read = static_cast<MonoScript*>(Produce(ClassID(MonoScript), 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(ReadObject(*read, bytes), static_cast<int>(bytes.size()));
+    EXPECT_EQ(read->GetScriptFullClassName(), "Game.Menu");
+    EXPECT_EQ(read->GetAssemblyName(), "Scripts.dll");
+    EXPECT_TRUE(read->IsEditorScript());
+    std::string listing = TypeTreeListing(*read);
+    EXPECT_LT(listing.find("m_ClassName"), listing.find("m_Namespace"));
+    EXPECT_LT(listing.find("m_AssemblyName"), listing.find("m_IsEditorScript"));
+    DestroySingleObject(written);
+    DestroySingleObject(read);
 }
