@@ -83,9 +83,9 @@ TEST_F(BuildSettingsTest, AnEmptyLevelListLoadsAsOneNamelessLevelInMainData)
 
 TEST_F(BuildSettingsTest, LevelIndexComparesNamesIgnoringCaseButNotFolders)
 {
-    BuildSettings* read = Load({"Assets/Scenes/menu.scene", "Assets/Scenes/Game.unity.scene", "Levels/menu2"});
+    BuildSettings* read = Load({"Assets/Scenes/menu.scene", "Assets/Scenes/Game.final.scene", "Levels/menu2"});
     EXPECT_EQ(read->GetLevelIndex("MENU"), 0);
-    EXPECT_EQ(read->GetLevelIndex("game.unity"), 1);
+    EXPECT_EQ(read->GetLevelIndex("game.final"), 1);
     EXPECT_EQ(read->GetLevelIndex("Menu2"), 2);
     EXPECT_EQ(read->GetLevelIndex("Assets/Scenes/menu"), -1);
     EXPECT_EQ(read->GetLevelIndex("Scenes"), -1);

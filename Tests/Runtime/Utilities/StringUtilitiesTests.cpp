@@ -38,8 +38,8 @@ TEST(StringUtilities, CaseFunctionsTouchAsciiLettersOnly)
 TEST(StringUtilities, CaseInsensitiveMapFindsAnyCase)
 {
     std::map<std::string, int, CaseInsensitiveLess> paths;
-    paths["Assets/Level.Unity"] = 3;
-    EXPECT_EQ(paths.count("assets/level.unity"), 1u);
+    paths["Assets/Level.Scene"] = 3;
+    EXPECT_EQ(paths.count("assets/level.scene"), 1u);
     EXPECT_EQ(paths.count("assets/level"), 0u);
 }
 
