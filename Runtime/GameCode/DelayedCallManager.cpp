@@ -2,6 +2,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -48,7 +49,7 @@ template <class TransferFunction> void DelayedCallManager::Transfer(TransferFunc
 IMPLEMENT_OBJECT_SERIALIZE(DelayedCallManager)
 
 DelayedCallManager::DelayedCallManager(BaseAllocator* allocator, ObjectCreationMode mode)
-    : GlobalGameManager(allocator, mode), m_NextIterator(m_CallObjects.end())
+    : GlobalGameManager(allocator, mode)
 {
 }
 
@@ -88,54 +89,74 @@ void DelayedCallManager::CallDelayed(CallbackFunction* callback, Object* target,
     m_CallObjects.insert(Container::value_type(call.time, call));
 }
 
+namespace
+{
+// Stamps only grow (wrapping around after 2^32 updates); a call may run in an update whose stamp is later than
+// its own. Calls scheduled by a nested update (a level loaded from inside a callback) carry a later stamp than
+// the outer update and so wait for the next one, as every call scheduled while an update runs does.
+bool IsStampBefore(int callStamp, int updateStamp)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(callStamp) - static_cast<uint32_t>(updateStamp)) < 0;
+}
+} // namespace
+
 void DelayedCallManager::Update(int mask)
 {
     float now = static_cast<float>(CurrentTime());
     int frameCount = CurrentFrame();
-    m_UpdateStamp++;
+    m_UpdateStamp = static_cast<int>(static_cast<uint32_t>(m_UpdateStamp) + 1);
+    const int stamp = m_UpdateStamp;
 
+    // Each running update keeps its own next position; erasing an entry moves every walker past it, so a callback
+    // may cancel anything or run a nested update.
+    Container::iterator next = m_CallObjects.end();
+    m_Walkers.push_back(&next);
     Container::iterator entry = m_CallObjects.begin();
     while (entry != m_CallObjects.end() && entry->first <= now)
     {
-        m_NextIterator = std::next(entry);
+        next = std::next(entry);
         DelayedCall& call = entry->second;
-        bool eligible = (call.mode & mask) != 0 && call.timeStamp != m_UpdateStamp && frameCount >= call.frame;
+        bool eligible = (call.mode & mask) != 0 && IsStampBefore(call.timeStamp, stamp) && frameCount >= call.frame;
         if (eligible)
-        {
-            Object* target = FindTarget(call.object);
-            if (target == nullptr)
-            {
-                EraseCallAndCleanup(entry);
-            }
-            else if (call.repeat)
-            {
-                DelayedCall next = call;
-                next.time += next.repeatRate;
-                if (next.mode & kWaitForNextFrame)
-                    next.frame = CurrentFrame() + 1;
-                m_CallObjects.insert(Container::value_type(next.time, next));
-                EraseCall(entry);
-                // The copy owns the user data from now on; the callback may cancel it.
-                next.callback(target, next.userData);
-            }
-            else
-            {
-                DelayedCall once = call;
-                EraseCall(entry);
-                once.callback(target, once.userData);
-                if (once.cleanup && once.userData)
-                    once.cleanup(once.userData);
-            }
-        }
-        entry = m_NextIterator;
+            RunCall(entry);
+        entry = next;
     }
-    m_NextIterator = m_CallObjects.end();
+    m_Walkers.pop_back();
+}
+
+void DelayedCallManager::RunCall(Container::iterator entry)
+{
+    DelayedCall call = entry->second;
+    Object* target = FindTarget(call.object);
+    if (target == nullptr)
+    {
+        EraseCallAndCleanup(entry);
+    }
+    else if (call.repeat)
+    {
+        // The copy keeps the user data and the old stamp; the callback may cancel it.
+        DelayedCall repeated = call;
+        repeated.time += repeated.repeatRate;
+        if (repeated.mode & kWaitForNextFrame)
+            repeated.frame = CurrentFrame() + 1;
+        m_CallObjects.insert(Container::value_type(repeated.time, repeated));
+        EraseCall(entry);
+        call.callback(target, call.userData);
+    }
+    else
+    {
+        EraseCall(entry);
+        call.callback(target, call.userData);
+        if (call.cleanup && call.userData)
+            call.cleanup(call.userData);
+    }
 }
 
 void DelayedCallManager::EraseCall(Container::iterator entry)
 {
-    if (entry == m_NextIterator)
-        ++m_NextIterator;
+    for (Container::iterator* walker : m_Walkers)
+        if (*walker == entry)
+            ++*walker;
     m_CallObjects.erase(entry);
 }
 
@@ -192,7 +213,8 @@ void DelayedCallManager::ClearAll()
     // Detach the calls first: a clean-up that schedules or cancels must not walk a container being emptied.
     Container calls;
     calls.swap(m_CallObjects);
-    m_NextIterator = m_CallObjects.end();
+    for (Container::iterator* walker : m_Walkers)
+        *walker = m_CallObjects.end();
     for (Container::value_type& entry : calls)
         if (entry.second.cleanup && entry.second.userData)
             entry.second.cleanup(entry.second.userData);

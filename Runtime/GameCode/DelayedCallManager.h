@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Serialize/SerializeDeclare.h"
@@ -64,11 +65,13 @@ class DelayedCallManager : public GlobalGameManager
     size_t GetCallCount() const { return m_CallObjects.size(); }
 
 private:
+    void RunCall(Container::iterator entry);
     void EraseCall(Container::iterator entry);
     void EraseCallAndCleanup(Container::iterator entry);
 
     Container m_CallObjects;
-    Container::iterator m_NextIterator;
+    // The next positions of the running updates, innermost last; empty outside an update.
+    std::vector<Container::iterator*> m_Walkers;
     int m_UpdateStamp = 0;
 };
 

@@ -375,3 +375,28 @@ TEST_F(DelayedCallTest, EveryCallIsCleanedUpExactlyOnceWhateverHappensToIt)
     gTargets.clear();
 }
 } // namespace
+
+namespace
+{
+void RunNestedUpdate(Object* target, void*)
+{
+    gRuns.push_back("outer");
+    // As a level loaded synchronously from inside a callback runs the after-load update.
+    GetDelayedCallManager().CallDelayed(&Record, target, -1.0F, const_cast<char*>("scheduled"), 0.0F, nullptr,
+                                        DelayedCallManager::kRunDynamicFrame);
+    GetDelayedCallManager().Update(DelayedCallManager::kRunDynamicFrame | DelayedCallManager::kAfterLevelLoad);
+}
+
+TEST_F(DelayedCallTest, NestedUpdateFromACallbackLeavesTheOuterWalkSound)
+{
+    calls->CallDelayed(&RunNestedUpdate, target, -3.0F, nullptr, 0.0F, nullptr, DelayedCallManager::kRunDynamicFrame);
+    Schedule("after load", -2.5F, DelayedCallManager::kAfterLevelLoad);
+    Schedule("next", -2.0F, DelayedCallManager::kRunDynamicFrame);
+    Schedule("last", -0.5F, DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    // The nested update is an update of its own: it runs every due call, the one scheduled just before it too.
+    // The outer walk goes on behind it and runs nothing twice.
+    EXPECT_EQ(gRuns, (Runs{"outer", "after load", "next", "scheduled", "last"}));
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+}
+} // namespace
