@@ -30,6 +30,7 @@
 #include "Runtime/Misc/PluginMessageQueue.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
 #include "Runtime/Threads/Thread.h"
@@ -221,6 +222,8 @@ void EndPlayerFrame(bool hadTextFieldInput)
             input->ResetInput();
     }
     GetFrameArena().Purge(false);
+    // Native records that managed finalizers released on the collector's thread are freed here.
+    ProcessPendingNativeRecordReleases();
 }
 } // namespace
 
