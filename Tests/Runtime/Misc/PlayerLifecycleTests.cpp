@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Misc/PlayerTestClasses.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -69,13 +71,32 @@ public:
     void Update() override {}
     void SetPauseState(int state) override { gEvents.push_back("audio " + std::to_string(state)); }
     // Loading: the unload destroys every game object not marked to survive.
-    void CreatePersistentManager(const std::string&, const std::string&) override {}
-    bool InitializeEngine() override { return true; }
-    std::string PreloadGlobalManagers(const std::string&) override { return ""; }
-    bool InitializeEngineGraphics() override { return true; }
-    std::string LoadGlobalManagers(const std::string&) override { return ""; }
-    void CreateSharedHiddenTransform() override {}
-    void LoadFirstLevel() override {}
+    void CreatePersistentManager(const std::string& dataFolder, const std::string& builtinResources) override
+    {
+        gEvents.push_back("persistent manager " + dataFolder + " " + builtinResources);
+    }
+    bool InitializeEngine() override
+    {
+        gEvents.push_back("initialize engine");
+        return engineStarts;
+    }
+    std::string PreloadGlobalManagers(const std::string& path) override
+    {
+        gEvents.push_back("preload " + path);
+        return preloadError;
+    }
+    bool InitializeEngineGraphics() override
+    {
+        gEvents.push_back("initialize graphics");
+        return graphicsStarts;
+    }
+    std::string LoadGlobalManagers(const std::string& path) override
+    {
+        gEvents.push_back("load managers " + path);
+        return loadError;
+    }
+    void CreateSharedHiddenTransform() override { gEvents.push_back("hidden transform"); }
+    void LoadFirstLevel() override { gEvents.push_back("first level"); }
     void UpdateWebStreams() override {}
     void UpdatePreloadingForFrame() override {}
     bool IsLoadingOrQueued() override { return false; }
@@ -115,6 +136,11 @@ public:
     {
         gEvents.push_back("seed " + std::to_string(animator) + std::to_string(ellipsoid) + std::to_string(emitter));
     }
+
+    bool engineStarts = true;
+    bool graphicsStarts = true;
+    std::string preloadError;
+    std::string loadError;
 };
 
 class RecordingNetwork : public GameManager
@@ -266,3 +292,63 @@ TEST_F(PlayerLifecycleTest, LevelSwitchKeepsMarkedObjectsActiveAndTellsThemTheNe
 }
 } // namespace
 
+namespace
+{
+TEST_F(PlayerLifecycleTest, StartUpRunsTheEngineStepsInOrderAndPrintsEachFailure)
+{
+    char pattern[] = "/tmp/oxbel-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string data = pattern;
+    LogCapture capture;
+    EXPECT_FALSE(PlayerInitEngineNoGraphics(data, "/app"));
+    EXPECT_EQ(capture.Console(), "No mainData file was found, quitting player!\n");
+    EXPECT_TRUE(gEvents.empty());
+
+    WriteBytesToFile("x", 1, JoinPath(data, "mainData"));
+    EXPECT_TRUE(PlayerInitEngineNoGraphics(data, "/app"));
+    EXPECT_TRUE(PlayerInitEngineGraphics());
+    EXPECT_EQ(gEvents,
+              (Events{"persistent manager " + data + " /app/Data/oxbel default resources", "initialize engine",
+                      "preload mainData", "initialize graphics", "load managers mainData", "hidden transform"}));
+
+    struct Case
+    {
+        bool engineStarts;
+        std::string preloadError;
+        bool graphicsStarts;
+        std::string loadError;
+        const char* line;
+    };
+    const Case kCases[] = {
+        {false, "", true, "", "PlayerInitEngineNoGraphics: InitializeEngine failed\n"},
+        {true, "no input manager", true, "", "PlayerInitEngineNoGraphics settings: no input manager\n"},
+        {true, "", false, "", "PlayerInitEngineGraphics: InitializeEngineGraphics failed\n"},
+        {true, "", true, "PlayerLoadGlobalManagers: bad\n",
+         "PlayerInitEngineGraphics: PlayerLoadGlobalManagers: bad\n\n"},
+    };
+    for (const Case& c : kCases)
+    {
+        recorder.engineStarts = c.engineStarts;
+        recorder.preloadError = c.preloadError;
+        recorder.graphicsStarts = c.graphicsStarts;
+        recorder.loadError = c.loadError;
+        LogCapture failure;
+        bool started = PlayerInitEngineNoGraphics(data, "/app") && PlayerInitEngineGraphics();
+        EXPECT_FALSE(started) << c.line;
+        EXPECT_EQ(failure.Console(), c.line);
+    }
+    DeleteFileOrDirectory(data);
+}
+
+TEST_F(PlayerLifecycleTest, FirstLevelStartsFromLevelZeroWithTimeReset)
+{
+    DontDestroyOnLoad(kept);
+    GetTimeManager().Update();
+    GetTimeManager().Update();
+    LoadFirstLevel();
+    EXPECT_EQ(gEvents, (Events{"first level"}));
+    EXPECT_EQ(GetLoadedLevel(), 0);
+    EXPECT_TRUE(GetPlayerLevelState().dontDestroyOnLoad.empty());
+    EXPECT_EQ(GetTimeManager().GetFrameCount(), 0);
+}
+} // namespace
