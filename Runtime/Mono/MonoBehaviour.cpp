@@ -70,12 +70,21 @@ MonoBehaviour::~MonoBehaviour()
     ListNode::ClearList(m_Coroutines);
 }
 
-// The behaviour part, then the script reference; the script's own fields follow in the script-field transfer.
+// The behaviour's engine data: the behaviour part, the script reference and the own name. Reading always sets the
+// script from the reference read, which makes (or rebuilds) the managed instance. The script's own fields follow
+// the engine data when an instance exists; their walk belongs to the script-field serialization.
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
+    PPtr<MonoScript> script = m_Script;
+    transfer.Transfer(script, "m_Script", 0x22);
+    transfer.Transfer(m_Name, "m_Name", 0x1);
+    transfer.Align();
+    if (TransferFunction::IsReading())
+        SetScript(script.Get());
+    else if (TransferFunction::IsRemapPPtrTransfer())
+        m_Script = script;
 }
 
 const char* MonoBehaviour::GetName() const

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -216,7 +217,8 @@ void MonoScript::DidLoadThreaded()
 
 void MonoScript::RebuildFromNames()
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    // Tools and tests load script assets without a scripting runtime: such a script has no class.
+    MonoManager* manager = IsMonoInitialized() ? GetMonoManagerPtr() : nullptr;
     Rebuild(manager ? manager->GetMonoClass(m_ClassName, m_Namespace, m_AssemblyName) : nullptr);
 }
 

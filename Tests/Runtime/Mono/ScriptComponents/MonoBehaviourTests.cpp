@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Tests/Runtime/Input/ManagerStream.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -258,4 +260,21 @@ TEST_F(MonoBehaviourTest, GUIAndRenderObjectPassesCallTheScriptWhileEnabled)
     MonoMethod* needsValue = behaviour->FindMethod("TakesValue");
     EXPECT_FALSE(MonoBehaviour::DoGUI(behaviour, needsValue, repaint, 0, nullptr, false, false, false));
     EXPECT_TRUE(capture.Contains("Trying to call input method with no parameters but method requires parameters"));
+}
+
+TEST_F(MonoBehaviourTest, ReadingTheEngineDataSetsTheScriptAndMakesTheInstance)
+{
+    MonoBehaviour* written = AddScript(MakeGameObject("Written"), "StartPlain");
+    written->SetEnabled(false);
+    std::vector<unsigned char> bytes = WriteObject(*written);
+    MonoBehaviour* read = static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(ReadObject(*read, bytes), static_cast<int>(bytes.size()));
+    EXPECT_EQ(read->GetScriptInstanceID(), written->GetScriptInstanceID());
+    ASSERT_NE(read->GetInstance(), nullptr);
+    EXPECT_EQ(read->GetClass(), GetScriptTestClass("StartPlain"));
+    EXPECT_FALSE(read->GetEnabled());
+    std::string listing = TypeTreeListing(*read);
+    EXPECT_LT(listing.find("m_Enabled"), listing.find("m_Script"));
+    EXPECT_LT(listing.find("m_Script"), listing.find("m_Name"));
+    DestroySingleObject(read);
 }
