@@ -124,11 +124,6 @@ bool IsEngineGraphicsInitialized()
     return gEngineGraphicsInitialized;
 }
 
-void ResetEngineGraphicsInitializedForTests()
-{
-    gEngineGraphicsInitialized = false;
-}
-
 GameManager* CreateDefaultManager(int classID)
 {
     Object* object = Produce(classID, 0, nullptr, kCreateObjectDefault);

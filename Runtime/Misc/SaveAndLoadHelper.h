@@ -43,6 +43,5 @@ void RefreshAfterLevelLoad();
 // Frees every object, managers last; for engine clean-up.
 void DestroyAllObjects();
 
-// Whether InitializeEngineGraphics has run (tests reset it).
+// Whether InitializeEngineGraphics has run.
 bool IsEngineGraphicsInitialized();
-void ResetEngineGraphicsInitializedForTests();

@@ -8,6 +8,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -67,6 +69,14 @@ void TrackedAsset::DidLoadThreaded()
     m_ReadOnLoadingThread = !Thread::IsMainThread();
 }
 
+namespace
+{
+void RecordLevelWasLoaded(Object* receiver, int, MessageData& data)
+{
+    static_cast<HolderComponent*>(receiver)->m_LevelsLoaded.push_back(data.GetInt());
+}
+} // namespace
+
 void EnsureLevelTestEngine()
 {
     static bool done = false;
@@ -79,6 +89,7 @@ void EnsureLevelTestEngine()
     RegisterClassCallbacks(TrackedAsset::kClassID, &TrackedAsset::RegisterClassAndBase, nullptr, nullptr);
     InitializeClassRegistry();
     InitializeEngine();
+    RegisterMessageCallback(HolderComponent::kClassID, kOnLevelWasLoaded, &RecordLevelWasLoaded, 0);
     GetGameManagerTable().classIDs[kMonoManagerSlot] = -1;
     InitializeEngineGraphics();
 }

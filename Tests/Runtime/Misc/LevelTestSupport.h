@@ -29,6 +29,8 @@ public:
 
     PPtr<Object> m_Target;
     int m_Untransferred = 0;
+    // Level indices of the "OnLevelWasLoaded" messages this component received.
+    std::vector<int> m_LevelsLoaded;
 };
 
 // A test asset (class ID 192) with one reference to another object; records how it was woken.

@@ -153,7 +153,9 @@ TEST_F(LevelLoadingTest, ReplacingLevelUnloadsSceneKeepsMarkedObjectsAndReportsP
     StartUp();
     std::vector<Object*> runtime;
     GameObject* kept = MakeGameObject("Kept", nullptr, runtime);
+    HolderComponent* keptHolder = AddHolder(*kept, nullptr, runtime);
     kept->Activate();
+    kept->UpdateSupportedMessages();
     DontDestroyOnLoad(kept);
     int rootID = FindGameObjectNamed("Root")->GetInstanceID();
 
@@ -181,6 +183,7 @@ TEST_F(LevelLoadingTest, ReplacingLevelUnloadsSceneKeepsMarkedObjectsAndReportsP
     EXPECT_EQ(FindGameObjectNamed("Child"), nullptr);
     ASSERT_NE(FindGameObjectNamed("Kept"), nullptr);
     EXPECT_TRUE(FindGameObjectNamed("Kept")->IsActive());
+    EXPECT_EQ(keptHolder->m_LevelsLoaded, std::vector<int>{1});
     ASSERT_NE(FindGameObjectNamed("Level1Root"), nullptr);
     EXPECT_EQ(GetLoadedLevel(), 1);
     EXPECT_NE(log.Console().find("unused Assets to reduce memory usage. Loaded Objects now: "), std::string::npos);
