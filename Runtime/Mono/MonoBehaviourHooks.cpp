@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
+#include "Runtime/Mono/ScriptPluginMessages.h"
 
 namespace
 {
@@ -135,12 +136,14 @@ void InstallScriptComponentHooks()
 {
     SetScriptComponentQueries(&gQueries);
     SetScriptComponentHooks(&kHooks);
+    InstallScriptPluginMessageReceiver();
 }
 
 void UninstallScriptComponentHooks()
 {
     SetScriptComponentQueries(nullptr);
     SetScriptComponentHooks(nullptr);
+    UninstallScriptPluginMessageReceiver();
 }
 
 std::vector<int> ReleaseAllScriptInstances()

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PluginMessageQueue.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -118,4 +119,17 @@ TEST_F(ScriptMessagesTest, FindAllObjectsOfTypeLeavesOutInactiveObjectsInSceneMo
     EXPECT_EQ(FindAllObjectsOfType(notEngine, 1), nullptr);
     EXPECT_TRUE(capture.Contains("FindAllObjectsOfType: The type has to be derived from OxbelEngine.Object. Type is "
                                  "NotAScript."));
+}
+
+TEST_F(ScriptMessagesTest, PluginMessagesReachTheScriptsOfTheNamedGameObject)
+{
+    LogCapture capture;
+    QueuePluginMessage("root/child", "Hello", "plugin");
+    QueuePluginMessage("nobody", "Hello", "plugin");
+    QueuePluginMessage("root", "NoSuchMethod", "plugin");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "child plugin");
+    EXPECT_NE(capture.Console().find("SendMessage: object nobody not found!"), std::string::npos);
+    EXPECT_NE(capture.Console().find("SendMessage: object root does not have receiver for function NoSuchMethod!"),
+              std::string::npos);
 }
