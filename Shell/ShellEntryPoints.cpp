@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/EngineLevelLoader.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -52,6 +53,8 @@ static bool Fail(const char* line)
 bool PlayerStartup(const std::string& bundlePath)
 {
     PlayerPrefsOpen();
+    // The engine reaches loading only through the level-loader hooks; the player uses the real loader.
+    InstallEngineLevelLoader();
     std::string dataFolder = JoinPath(bundlePath, "Data");
     std::string managedFolder = JoinPath(dataFolder, "Managed");
     if (!InitializeMono({managedFolder}, managedFolder))

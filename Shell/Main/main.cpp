@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Platform/AppKit/AppDevice.h"
@@ -76,8 +77,10 @@ int main(int argc, char** argv)
     RegisterMonoModules();
     fprintf(stderr, "-> registered mono modules\n");
 
+    // The engine resolves data files against the data folder's path, which must not depend on the working
+    // directory.
     if (!options.bundlePath.empty())
-        AppPaths::SetBundlePath(options.bundlePath);
+        AppPaths::SetBundlePath(std::filesystem::absolute(options.bundlePath).lexically_normal().string());
     Application& application = Application::Shared();
     {
         AppController controller(AppPaths::GetBundlePath());
