@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -212,7 +213,7 @@ void Coroutine::ReleaseFromManaged(Coroutine* record)
 
 void Coroutine::FreeRecord(Coroutine* record)
 {
-    if (record->m_EnumeratorHandle)
+    if (record->m_EnumeratorHandle && IsMonoInitialized())
         mono_gchandle_free(record->m_EnumeratorHandle);
     ListNode::RemoveFromList(record->m_Node);
     delete record;

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 
 namespace
 {
@@ -75,6 +76,11 @@ void ReleaseIDListObject(GUIIDList* list)
 {
     if (!list || list->managedHandle == 0)
         return;
+    if (!IsMonoInitialized())
+    {
+        list->managedHandle = 0;
+        return;
+    }
     if (MonoObject* target = mono_gchandle_get_target(list->managedHandle))
         *FirstField(target) = nullptr;
     mono_gchandle_free(list->managedHandle);

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -221,7 +222,9 @@ void MonoBehaviour::ReleaseMonoInstance()
 {
     if (MonoObject* instance = GetInstance())
     {
-        GetWrapperFields(instance)->instanceID = 0;
+        // After the runtime's shutdown the managed object is gone with it; only the native link is dropped.
+        if (IsMonoInitialized())
+            GetWrapperFields(instance)->instanceID = 0;
         SetCachedManagedObject(nullptr);
     }
     ReleaseIDListObject(m_GUIIDList);
