@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -43,6 +46,96 @@ protected:
         return gameObject;
     }
 };
+
+// A stand-in for the scripting runtime: a wrapper is any address, scripts hold some of them, and a collection
+// clears the weak handles of wrappers that no script holds.
+struct FakeScriptRuntime
+{
+    std::map<uint32_t, std::pair<void*, bool>> handles; // handle -> (wrapper, weak)
+    uint32_t next = 1;
+    std::set<void*> heldByScripts;
+    int collections = 0;
+};
+FakeScriptRuntime* gRuntime = nullptr;
+
+uint32_t NewHandle(void* wrapper, bool weak)
+{
+    gRuntime->handles[gRuntime->next] = std::make_pair(wrapper, weak);
+    return gRuntime->next++;
+}
+uint32_t StrongHandle(void* wrapper)
+{
+    return NewHandle(wrapper, false);
+}
+uint32_t WeakHandle(void* wrapper)
+{
+    return NewHandle(wrapper, true);
+}
+void* HandleTarget(uint32_t handle)
+{
+    auto found = gRuntime->handles.find(handle);
+    return found == gRuntime->handles.end() ? nullptr : found->second.first;
+}
+void FreeHandle(uint32_t handle)
+{
+    gRuntime->handles.erase(handle);
+}
+void ClearWrapperPointer(void*)
+{
+}
+void CollectAll()
+{
+    ++gRuntime->collections;
+    for (auto& entry : gRuntime->handles)
+        if (entry.second.second && gRuntime->heldByScripts.count(entry.second.first) == 0)
+            entry.second.first = nullptr;
+}
+
+TEST_F(UnusedAssetsTest, ScriptReferenceKeepsAnAssetOnlyWhenAskedTo)
+{
+    WriteAssets();
+    FakeScriptRuntime runtime;
+    gRuntime = &runtime;
+    const ScriptingWrapperHooks wrapperHooks = {&StrongHandle, &WeakHandle, &HandleTarget, &FreeHandle,
+                                                &ClearWrapperPointer};
+    const UnusedAssetScriptHooks scriptHooks = {&CollectAll, nullptr, nullptr};
+    SetScriptingWrapperHooks(&wrapperHooks);
+    SetUnusedAssetScriptHooks(&scriptHooks);
+
+    struct Case
+    {
+        bool heldByScript;
+        bool keepScriptReferences;
+        bool survives;
+    };
+    const Case kCases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    int wrapper = 0;
+    for (const Case& c : kCases)
+    {
+        Object* texture = Load(2);
+        ASSERT_NE(texture, nullptr);
+        texture->SetCachedManagedObject(&wrapper);
+        runtime.heldByScripts.clear();
+        if (c.heldByScript)
+            runtime.heldByScripts.insert(&wrapper);
+        GarbageCollectSharedAssets(c.keepScriptReferences);
+        Object* after = InstanceIDToObject(ID(2));
+        EXPECT_EQ(after != nullptr, c.survives) << c.heldByScript << " " << c.keepScriptReferences;
+        // A survivor keeps a strong handle to its wrapper again.
+        if (after)
+        {
+            EXPECT_EQ(after->GetCachedManagedObject(), &wrapper);
+            after->SetCachedManagedObject(nullptr);
+            runtime.heldByScripts.clear();
+            GarbageCollectSharedAssets(true);
+        }
+    }
+    EXPECT_EQ(runtime.collections, 4);
+    EXPECT_TRUE(runtime.handles.empty());
+    SetUnusedAssetScriptHooks(nullptr);
+    SetScriptingWrapperHooks(nullptr);
+    gRuntime = nullptr;
+}
 
 TEST_F(UnusedAssetsTest, ChainReachedFromTheSceneStaysAndGoesInOnePassOnceUnreferenced)
 {

@@ -67,6 +67,24 @@ void TrackedAsset::DidLoad(int mode)
 void TrackedAsset::DidLoadThreaded()
 {
     m_ReadOnLoadingThread = !Thread::IsMainThread();
+    while (HoldThreadedWake().load())
+    {
+        IsHeldInThreadedWake() = true;
+        Thread::Sleep(0.001);
+    }
+    IsHeldInThreadedWake() = false;
+}
+
+std::atomic<bool>& TrackedAsset::HoldThreadedWake()
+{
+    static std::atomic<bool> hold{false};
+    return hold;
+}
+
+std::atomic<bool>& TrackedAsset::IsHeldInThreadedWake()
+{
+    static std::atomic<bool> held{false};
+    return held;
 }
 
 namespace

@@ -52,6 +52,10 @@ public:
     PPtr<Object> m_Other;
     int m_LastDidLoadMode = -1;
     bool m_ReadOnLoadingThread = false;
+
+    // While set, a read on the loading thread does not finish waking (its record stays incomplete).
+    static std::atomic<bool>& HoldThreadedWake();
+    static std::atomic<bool>& IsHeldInThreadedWake();
 };
 
 // Builds the engine once per process: every class, the two test classes, messages, manager table, graphics

@@ -153,6 +153,37 @@ TEST_F(ThreadedLoadingTest, LoadedAndQueuedIDsAreLeftOutOfABatch)
     EXPECT_EQ(InstanceIDToObject(AssetID(5)), nullptr);
 }
 
+TEST_F(ThreadedLoadingTest, UnfinishedReadStallsBudgetedIntegration)
+{
+    WriteAssets();
+    PersistentManager& manager = GetPersistentManager();
+    int id = AssetID(4);
+    TrackedAsset::HoldThreadedWake() = true;
+    std::thread reader([&] { manager.LoadObjectThreaded(id); });
+    while (!TrackedAsset::IsHeldInThreadedWake().load())
+        Thread::Sleep(0.001);
+    std::thread waiter([&] { manager.AllowIntegrationAndWait(); });
+
+    LogCapture log;
+    // Integration is allowed once the waiter is in; the unfinished first record stops every call.
+    const char* kStall = "Stalling Integration because ThreadAwake for object is not completed";
+    for (int call = 0; call < 500 && !log.Contains(kStall); ++call)
+    {
+        manager.IntegrateThreadedObjects(0.0f);
+        Thread::Sleep(0.005);
+    }
+    manager.IntegrateThreadedObjects(0.0f);
+    EXPECT_EQ(InstanceIDToObject(id), nullptr);
+    EXPECT_TRUE(log.Contains(kStall));
+
+    TrackedAsset::HoldThreadedWake() = false;
+    reader.join();
+    while (manager.HasThreadedObjectsToIntegrate())
+        manager.IntegrateThreadedObjects(0.0f);
+    waiter.join();
+    EXPECT_NE(InstanceIDToObject(id), nullptr);
+}
+
 TEST_F(ThreadedLoadingTest, MissingFileReadsNothing)
 {
     WriteAssets();
