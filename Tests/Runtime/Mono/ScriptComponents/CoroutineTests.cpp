@@ -204,3 +204,26 @@ TEST_F(CoroutineTest, ManagedHandleKeepsTheRecordUntilItIsReleased)
     RunFrame();
     EXPECT_EQ(DrainScriptLog(), "short done");
 }
+
+TEST_F(CoroutineTest, YieldingAFinishedCoroutineContinuesInTheSameStep)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartYieldFinished");
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "inner done");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "before|after");
+}
+
+TEST_F(CoroutineTest, StopCoroutineByNameLeavesCoroutinesStartedFromAnEnumerator)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartForeverFromEnumerator");
+    CallScript(*runner, "StopForever");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "tick|tick");
+    runner->StopAllCoroutines();
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}

@@ -69,6 +69,19 @@ public class CoroutineRunner : MonoBehaviour
         StartCoroutine(Outer(running));
     }
 
+    public IEnumerator YieldFinished()
+    {
+        Coroutine inner = StartCoroutine(Inner());
+        yield return null;
+        yield return null;
+        yield return null;
+        ScriptLog.Add("before");
+        yield return inner;
+        ScriptLog.Add("after");
+    }
+
+    public void StartYieldFinished() { StartCoroutine(YieldFinished()); }
+    public void StartForeverFromEnumerator() { StartCoroutine(Forever()); }
     public void StartNull() { StartCoroutine("YieldNull"); }
     public void StartWaitZero() { StartCoroutine(WaitZero()); }
     public void StartTwoSeconds() { StartCoroutine("WaitTwoSeconds"); }
