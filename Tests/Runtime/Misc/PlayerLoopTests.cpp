@@ -25,6 +25,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerGfxDeviceFrameHooks.h"
 #include "Runtime/Misc/PluginMessageQueue.h"
+#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/LevelLoaderHooks.h"
 #include "Runtime/Utilities/ListNode.h"
 #include "Tests/Runtime/Misc/PlayerTestClasses.h"
@@ -460,5 +461,37 @@ TEST_F(PlayerLoopTest, EngineDeviceHooksAreInstalledOnlyForAnExistingDeviceAndNe
     EXPECT_FALSE(withoutDevice.IsValidState());
     withoutDevice.PresentFrame();
     withoutDevice.ResetFrameStats();
+}
+} // namespace
+
+namespace
+{
+TEST_F(PlayerLoopTest, MouseInsideScreenIncludesBothEdgesAndIsLeftAloneWhenHeadless)
+{
+    ScreenManager& screen = GetScreenManager();
+    float width = static_cast<float>(screen.GetWidth()), height = static_cast<float>(screen.GetHeight());
+    ASSERT_GT(width, 1.0F);
+    struct Case
+    {
+        float x, y;
+        bool inside;
+    };
+    const Case kCases[] = {{0, 0, true},
+                           {width, height, true},
+                           {width / 2, height / 2, true},
+                           {width + 0.5F, 1, false},
+                           {-0.5F, 1, false},
+                           {1, height + 0.5F, false},
+                           {1, -1, false}};
+    for (const Case& c : kCases)
+    {
+        input->SetMousePosition(c.x, c.y);
+        Frame(0.02);
+        EXPECT_EQ(screen.GetMouseInsideScreen(), c.inside) << c.x << ", " << c.y;
+    }
+    screen.SetMouseInsideScreen(true);
+    input->SetMousePosition(-10, -10);
+    Frame(0.02, true);
+    EXPECT_TRUE(screen.GetMouseInsideScreen());
 }
 } // namespace
