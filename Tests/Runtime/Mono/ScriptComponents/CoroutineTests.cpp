@@ -4,7 +4,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -226,4 +228,40 @@ TEST_F(CoroutineTest, StopCoroutineByNameLeavesCoroutinesStartedFromAnEnumerator
     runner->StopAllCoroutines();
     RunFrame();
     EXPECT_EQ(DrainScriptLog(), "");
+}
+
+namespace
+{
+// An operation the test finishes by hand, as the background loader would.
+class ManualOperation : public AsyncOperation
+{
+public:
+    bool IsDone() const override { return done; }
+    float GetProgress() const override { return done ? 1.0F : 0.0F; }
+    bool done = false;
+};
+} // namespace
+
+TEST_F(CoroutineTest, AsyncOperationResumesItsCoroutineAndRefusesASecondOne)
+{
+    MonoBehaviour* runner = MakeRunner();
+    ManualOperation* operation = new ManualOperation();
+    MonoObject* managed = mono_object_new(mono_domain_get(), GetMonoManager().GetCommonClass(kCommonAsyncOperation));
+    *reinterpret_cast<void**>(reinterpret_cast<char*>(managed) + sizeof(void*) * 2) = operation;
+
+    CallScript(*runner, "StartWaitForOperation", managed);
+    EXPECT_TRUE(operation->HasCoroutineCallback());
+    EXPECT_EQ(operation->GetRefCount(), 2);
+    LogCapture capture;
+    CallScript(*runner, "StartWaitForOperation", managed);
+    EXPECT_TRUE(capture.Contains("This asynchronous operation is already being yielded from another coroutine."));
+    RunFrame();
+    // The refused one goes on in the next frame.
+    EXPECT_EQ(DrainScriptLog(), "operation resumed");
+
+    operation->done = true;
+    operation->InvokeCoroutine();
+    EXPECT_EQ(DrainScriptLog(), "operation resumed");
+    EXPECT_EQ(operation->GetRefCount(), 1);
+    operation->Release();
 }

@@ -80,6 +80,14 @@ public class CoroutineRunner : MonoBehaviour
         ScriptLog.Add("after");
     }
 
+    IEnumerator WaitForOperation(AsyncOperation operation)
+    {
+        yield return operation;
+        ScriptLog.Add("operation resumed");
+    }
+
+    public void StartWaitForOperation(AsyncOperation operation) { StartCoroutine(WaitForOperation(operation)); }
+
     public void StartYieldFinished() { StartCoroutine(YieldFinished()); }
     public void StartForeverFromEnumerator() { StartCoroutine(Forever()); }
     public void StartNull() { StartCoroutine("YieldNull"); }
