@@ -219,6 +219,33 @@ TEST_F(LevelLoadingTest, UnknownLevelFileReachesTheMainThreadStepWithNothingRead
     operation->Release();
 }
 
+TEST_F(LevelLoadingTest, DamagedSharedAssetsAreReportedAndTheLevelStillLoads)
+{
+    WriteGame();
+    StartUp();
+    // The header's file size no longer matches the file.
+    std::string path = m_Folder + "/sharedassets1.assets";
+    FILE* file = fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    const unsigned char garbage[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    fwrite(garbage, 1, sizeof(garbage), file);
+    fclose(file);
+
+    LogCapture log;
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevel, true);
+    GetPreloadManager().UpdatePreloadingForFrame();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_TRUE(log.Contains("sharedassets1.assets")) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    GameObject* level1 = FindGameObjectNamed("Level1Root");
+    ASSERT_NE(level1, nullptr);
+    HolderComponent* holder = FindComponentOfClass<HolderComponent>(*level1);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->m_Target.Get(), nullptr);
+    ResetLevelState(0);
+}
+
 TEST(LevelLoadList, LeadingManagersAreChosenByMode)
 {
     EnsureLevelTestEngine();
