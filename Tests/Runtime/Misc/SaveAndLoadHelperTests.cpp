@@ -246,6 +246,20 @@ TEST_F(LevelLoadingTest, DamagedSharedAssetsAreReportedAndTheLevelStillLoads)
     ResetLevelState(0);
 }
 
+TEST_F(LevelLoadingTest, DestroyAllObjectsLeavesNothingAndEmptiesTheManagerTable)
+{
+    WriteGame();
+    StartUp();
+    std::vector<Object*> runtime;
+    GameObject* kept = MakeGameObject("Kept", nullptr, runtime);
+    kept->SetHideFlags(kDontUnloadUnusedAsset);
+    ASSERT_GT(FindObjectsOfType(ClassID(Object), nullptr), 0);
+    DestroyAllObjects();
+    EXPECT_EQ(FindObjectsOfType(ClassID(Object), nullptr), 0);
+    for (int slot = 0; slot < kManagerCount; ++slot)
+        EXPECT_EQ(GetGameManagerPtr(slot), nullptr) << slot;
+}
+
 TEST(LevelLoadList, LeadingManagersAreChosenByMode)
 {
     EnsureLevelTestEngine();
