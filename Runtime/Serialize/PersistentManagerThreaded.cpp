@@ -4,9 +4,9 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Input/TimeSource.h"
 #include "Runtime/Serialize/ObjectAwakeQueue.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Thread.h"
@@ -15,7 +15,13 @@
 namespace
 {
 const double kIntegrationPollSeconds = 0.1;
+
+// Monotonic seconds; only differences matter, so the serialization layer need not depend on the time source.
+double NowSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+} // namespace
 
 ThreadedObjectActivation& PersistentManager::CreateThreadActivationQueueEntry(int instanceID)
 {
@@ -209,7 +215,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
         m_IntegrationMutex.Unlock();
         return;
     }
-    double start = GetTimeSinceStartup();
+    double start = NowSeconds();
     for (;;)
     {
         ThreadedObjectActivation& first = m_ThreadedObjectActivationQueue.front();
@@ -227,7 +233,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 
         if (!m_IntegrationMutex.TryLock())
             return;
-        double now = GetTimeSinceStartup();
+        double now = NowSeconds();
         if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects ||
             now - start > budgetSeconds)
         {
