@@ -229,6 +229,9 @@ TEST_F(MonoBehaviourTest, ScriptableObjectGetsOnEnableAwakeThenOnDisableBeforeOn
     EXPECT_EQ(DrainScriptLog(), "OnEnable|Awake");
     RunFrame();
     EXPECT_EQ(DrainScriptLog(), "");
+    // The unused-asset collector's question before unloading: the object is told and stays alive.
+    EXPECT_TRUE(scriptable->WillUnloadScriptableObject());
+    EXPECT_EQ(DrainScriptLog(), "OnDisable");
     DestroyObjectImmediate(scriptable);
     EXPECT_EQ(DrainScriptLog(), "OnDisable|OnDestroy");
 }
