@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Allocator/FrameArena.h"
+#include "Runtime/Allocator/TemporaryAllocator.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -50,14 +52,15 @@ bool ScriptComponentMatches(GameObject& gameObject, int index, MonoClass* klass)
     return instance && mono_class_is_subclass_of(mono_object_get_class(instance), klass, 1);
 }
 
-// The components of the game object of the managed type, in list order; first only when asked.
-std::vector<Object*> CollectComponents(GameObject& gameObject, MonoClass* klass, bool firstOnly)
+// Writes the components of the game object of the managed type into found (room for every component), in list
+// order; first only when asked. Answers how many were written.
+int CollectComponents(GameObject& gameObject, MonoClass* klass, bool firstOnly, Object** found)
 {
-    std::vector<Object*> found;
     bool engineAssembly = IsEngineClass(klass) && !DerivesFromMonoBehaviour(klass);
     int classID = engineAssembly ? StringToClassID(mono_class_get_name(klass)) : -1;
     if (engineAssembly && classID == -1)
-        return found;
+        return 0;
+    int count = 0;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         bool matches = engineAssembly ? IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID)
@@ -65,11 +68,11 @@ std::vector<Object*> CollectComponents(GameObject& gameObject, MonoClass* klass,
         if (!matches)
             continue;
         if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            found.push_back(component);
-        if (firstOnly && !found.empty())
+            found[count++] = component;
+        if (firstOnly && count > 0)
             break;
     }
-    return found;
+    return count;
 }
 
 bool IsInScene(Object& object)
@@ -150,8 +153,8 @@ MonoObject* GetComponentOfType(GameObject& gameObject, MonoObject* systemType)
     MonoClass* klass = MonoClassFromSystemType(systemType);
     if (!klass)
         return nullptr;
-    std::vector<Object*> found = CollectComponents(gameObject, klass, true);
-    return found.empty() ? nullptr : GetManagedWrapper(found.front());
+    Object* found = nullptr;
+    return CollectComponents(gameObject, klass, true, &found) > 0 ? GetManagedWrapper(found) : nullptr;
 }
 
 MonoArray* GetComponentsOfType(GameObject& gameObject, MonoObject* systemType, bool typed)
@@ -160,11 +163,13 @@ MonoArray* GetComponentsOfType(GameObject& gameObject, MonoObject* systemType, b
     MonoClass* elementClass = typed ? klass : CommonClass(kCommonComponent);
     if (!elementClass)
         return nullptr;
-    std::vector<Object*> found;
-    if (klass)
-        found = CollectComponents(gameObject, klass, false);
-    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, found.size());
-    for (size_t i = 0; array && i < found.size(); ++i)
+    // Scratch memory of the frame: scripts ask for component lists every frame.
+    TemporaryAllocator scratch(GetFrameArena());
+    int capacity = gameObject.GetComponentCount();
+    Object** found = static_cast<Object**>(scratch.Allocate(sizeof(Object*) * static_cast<size_t>(capacity + 1)));
+    int count = klass && found ? CollectComponents(gameObject, klass, false, found) : 0;
+    MonoArray* array = mono_array_new(mono_domain_get(), elementClass, static_cast<uintptr_t>(count));
+    for (int i = 0; array && i < count; ++i)
         mono_array_setref(array, i, GetManagedWrapper(found[i]));
     return array;
 }
