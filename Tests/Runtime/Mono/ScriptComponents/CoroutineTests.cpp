@@ -265,3 +265,10 @@ TEST_F(CoroutineTest, AsyncOperationResumesItsCoroutineAndRefusesASecondOne)
     EXPECT_EQ(operation->GetRefCount(), 1);
     operation->Release();
 }
+
+TEST_F(CoroutineTest, NullRoutineRaisesIntoTheScript)
+{
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartNullRoutine");
+    EXPECT_EQ(DrainScriptLog(), "null routine refused");
+}

@@ -90,6 +90,19 @@ public class CoroutineRunner : MonoBehaviour
 
     public void StartYieldFinished() { StartCoroutine(YieldFinished()); }
     public void StartForeverFromEnumerator() { StartCoroutine(Forever()); }
+    public void StartNullRoutine()
+    {
+        try
+        {
+            StartCoroutine((IEnumerator)null);
+            ScriptLog.Add("no exception");
+        }
+        catch (System.NullReferenceException)
+        {
+            ScriptLog.Add("null routine refused");
+        }
+    }
+
     public void StartNull() { StartCoroutine("YieldNull"); }
     public void StartWaitZero() { StartCoroutine(WaitZero()); }
     public void StartTwoSeconds() { StartCoroutine("WaitTwoSeconds"); }
