@@ -69,13 +69,22 @@ void AppController::DidAccelerate(const AppAcceleration& acceleration)
 
 void AppController::Repaint()
 {
-    if (m_HasQuit)
+    if (m_HasQuit || (m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit))
         return;
     m_Engine.updateInput();
-    if (m_Engine.playerLoop())
+    bool hasQuit = m_Engine.playerLoop();
+    ++m_FrameCount;
+    if (hasQuit)
     {
         // The player is cleaned up; end the run (main returns status 0).
         m_HasQuit = true;
+        Application::Shared().RequestTermination();
+        RunLoop::Main().Stop();
+        return;
+    }
+    if (m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit)
+    {
+        // The run ends like a termination by the system: WillTerminate cleans the player up.
         Application::Shared().RequestTermination();
         RunLoop::Main().Stop();
         return;

@@ -46,6 +46,11 @@ public:
     // Stops the pacing thread; the main run loop is stopped first so a waiting post is released.
     void StopRendering();
     bool HasQuit() const { return m_HasQuit; }
+    // After this many frames (0: no limit) the application is asked to terminate, as the system would.
+    void SetFrameLimit(int frames) { m_FrameLimit = frames; }
+    int GetFrameCount() const { return m_FrameCount; }
+    // Off: frames run back to back instead of at 30 a second. Set before launch.
+    void SetPacing(bool isPacing) { m_Pacer.SetPacing(isPacing); }
     bool IsPausedByFocusLoss() const { return m_IsPausedByFocusLoss; }
 
 private:
@@ -56,4 +61,6 @@ private:
     int m_WatchdogCounter = 0;
     bool m_IsPausedByFocusLoss = false;
     bool m_HasQuit = false;
+    int m_FrameLimit = 0;
+    int m_FrameCount = 0;
 };

@@ -38,6 +38,8 @@ void FramePacer::Run()
         // A stopped run loop refuses the post: the application is ending.
         if (!RunLoop::Main().Perform(m_Frame, true))
             break;
+        if (!m_IsPacing)
+            continue;
         double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         double sleep = ComputePacingSleep(frameSeconds);
         if (sleep > 0.0)

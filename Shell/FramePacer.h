@@ -22,6 +22,8 @@ public:
     void Start(std::function<void()> frame);
     // Ends the thread after its current frame; the main run loop must keep running (or be stopped) meanwhile.
     void Stop();
+    // Without pacing the next frame is asked for as soon as one has run (measurements); set before Start.
+    void SetPacing(bool isPacing) { m_IsPacing = isPacing; }
     bool IsRunning() const { return m_Thread.joinable(); }
 
 private:
@@ -29,5 +31,6 @@ private:
 
     std::function<void()> m_Frame;
     std::atomic<bool> m_ShouldStop{false};
+    bool m_IsPacing = true;
     std::thread m_Thread;
 };

@@ -1,8 +1,7 @@
 // The player executable: registers the script modules, starts the application with the player's delegate and
-// runs it until the game quits or the window closes.
+// runs it until the game quits, the window closes, the event script quits or the frame limit is reached.
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -12,93 +11,99 @@
 #include "Platform/AppKit/Application.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Shell/AppController.h"
+#include "Shell/FrameRecorder.h"
+#include "Shell/ShellEntryPoints.h"
+#include "Shell/ShellOptions.h"
 
 namespace
 {
-struct Options
+void ApplyPlatformOptions(const ShellOptions& options)
 {
-    bool isHeadless = false;
-    std::string bundlePath;
-    std::string eventsPath;
-};
-
-void PrintUsage()
-{
-    fprintf(stderr, "usage: grimbly [--headless] [--bundle folder] [--home folder] [--events script]\n"
-                    "               [--screen WIDTHxHEIGHT@SCALE] [--device machine-identifier]\n");
-}
-
-bool ParseScreen(const char* text)
-{
-    float width = 0, height = 0, scale = 1;
-    if (sscanf(text, "%fx%f@%f", &width, &height, &scale) < 2 || width < 1 || height < 1 || scale <= 0)
-        return false;
-    AppScreen::Main().SetBounds(width, height);
-    AppScreen::Main().SetScale(scale);
-    return true;
-}
-
-bool ParseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i)
+    // The engine resolves data files against the data folder's path, which must not depend on the working
+    // directory.
+    if (!options.bundlePath.empty())
+        AppPaths::SetBundlePath(std::filesystem::absolute(options.bundlePath).lexically_normal().string());
+    if (!options.homePath.empty())
+        AppPaths::SetHomePath(options.homePath);
+    if (!options.deviceIdentifier.empty())
+        AppDevice::Current().SetMachineIdentifier(options.deviceIdentifier);
+    if (options.hasScreen)
     {
-        std::string name = argv[i];
-        if (name == "--headless")
-        {
-            options.isHeadless = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* value = argv[++i];
-        if (name == "--bundle")
-            options.bundlePath = value;
-        else if (name == "--home")
-            AppPaths::SetHomePath(value);
-        else if (name == "--events")
-            options.eventsPath = value;
-        else if (name == "--device")
-            AppDevice::Current().SetMachineIdentifier(value);
-        else if (name != "--screen" || !ParseScreen(value))
-            return false;
+        AppScreen::Main().SetBounds(options.screenWidth, options.screenHeight);
+        AppScreen::Main().SetScale(options.screenScale);
     }
-    return true;
+}
+
+// The engine's entry points, with the frame recorder put in front of the present once the device exists (the
+// two launch frames already present).
+AppController::Engine RecordingEngine()
+{
+    AppController::Engine engine = AppController::RealEngine();
+    engine.startup = [](const std::string& bundlePath)
+    {
+        if (!PlayerStartup(bundlePath))
+            return false;
+        FrameRecorder::Shared().Install();
+        return true;
+    };
+    return engine;
+}
+
+void PrintTiming(const AppController& controller)
+{
+    const FrameRecorder& recorder = FrameRecorder::Shared();
+    fprintf(stderr, "grimbly: %d frames run, %d presented", controller.GetFrameCount(),
+            recorder.GetPresentedCount());
+    if (recorder.GetPresentedCount() > 0)
+        fprintf(stderr, "; first frame presented %.1f ms after start", recorder.GetFirstPresentSeconds() * 1000.0);
+    double span = recorder.GetLastPresentSeconds() - recorder.GetFirstPresentSeconds();
+    if (recorder.GetPresentedCount() > 1 && span > 0.0)
+        fprintf(stderr, "; %.1f frames per second after it", (recorder.GetPresentedCount() - 1) / span);
+    fprintf(stderr, "\n");
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!ParseOptions(argc, argv, options))
+    FrameRecorder::Shared().SetStartTime(FrameRecorder::Clock::now());
+    ShellOptions options;
+    std::string error;
+    if (!ParseShellOptions(argc, argv, options, error))
     {
-        PrintUsage();
+        fprintf(stderr, "grimbly: %s\n%s", error.c_str(), GetShellUsage());
+        return 2;
+    }
+    EventScript script;
+    if (!options.eventsPath.empty() && !script.Load(options.eventsPath, error))
+    {
+        fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!options.pngFolder.empty() && !FrameRecorder::Shared().SetPngFolder(options.pngFolder, options.pngEvery, error))
+    {
+        fprintf(stderr, "grimbly: %s\n", error.c_str());
         return 2;
     }
     RegisterMonoModules();
     fprintf(stderr, "-> registered mono modules\n");
+    ApplyPlatformOptions(options);
 
-    // The engine resolves data files against the data folder's path, which must not depend on the working
-    // directory.
-    if (!options.bundlePath.empty())
-        AppPaths::SetBundlePath(std::filesystem::absolute(options.bundlePath).lexically_normal().string());
     Application& application = Application::Shared();
     {
-        AppController controller(AppPaths::GetBundlePath());
+        AppController controller(AppPaths::GetBundlePath(), RecordingEngine());
+        controller.SetFrameLimit(options.frameLimit);
+        controller.SetPacing(options.isPacing);
         application.Start(&controller, options.isHeadless);
-        if (!options.eventsPath.empty())
-        {
-            EventScript script;
-            std::string error;
-            if (!script.Load(options.eventsPath, error))
-            {
-                fprintf(stderr, "%s\n", error.c_str());
-                return 2;
-            }
-            application.SetEventScript(std::move(script));
-        }
         controller.DidFinishLaunching();
+        // The script's clock starts with the first paced frame, so its times do not depend on how long the
+        // engine took to start.
+        if (!options.eventsPath.empty())
+            application.SetEventScript(std::move(script));
         application.Run();
         application.SetDelegate(nullptr);
+        FrameRecorder::Shared().Uninstall();
+        if (options.reportsTiming)
+            PrintTiming(controller);
         // The controller takes the GL view with it while the window system is still up.
     }
     application.Shutdown();

@@ -183,3 +183,24 @@ TEST_F(AppControllerTest, ScriptedTapReachesTheTouchTableFrameByFrame)
     EXPECT_EQ(GetTouchCount(), 0u);
     Application::Shared().SetDelegate(nullptr);
 }
+
+TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
+{
+    AppController controller("/bundle", m_Engine.Make());
+    controller.SetFrameLimit(3);
+    testing::internal::CaptureStdout();
+    controller.Repaint();
+    controller.Repaint();
+    EXPECT_FALSE(Application::Shared().IsTerminating());
+    controller.Repaint();
+    EXPECT_TRUE(Application::Shared().IsTerminating());
+    EXPECT_TRUE(RunLoop::Main().IsStopped());
+    controller.Repaint(); // nothing runs past the limit
+    EXPECT_EQ(controller.GetFrameCount(), 3);
+    EXPECT_EQ(m_Engine.Count("loop"), 3u);
+    EXPECT_FALSE(controller.HasQuit());
+    // The platform's termination then cleans the player up once.
+    controller.WillTerminate();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_Engine.Count("cleanup"), 1u);
+}

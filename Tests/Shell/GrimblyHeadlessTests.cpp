@@ -1,0 +1,216 @@
+// Runs the player executable headless on the data folder the build wrote, as a user would.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct ProcessResult
+{
+    int status = -1; // exit status, or -1 when the process did not exit normally
+    int signal = 0;
+    std::string output; // standard output and standard error, interleaved as written
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool PngSize(const fs::path& path, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+class GrimblyHeadlessTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Folder = fs::temp_directory_path() / ("grimbly-" + std::to_string(getpid()) + "-" +
+                                                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder / "home");
+    }
+    void TearDown() override { fs::remove_all(m_Folder); }
+
+    ProcessResult Start(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {GRIMBLY_PATH, "--headless", "--home", (m_Folder / "home").string()});
+        fs::path log = m_Folder / "output.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ProcessResult run;
+        pid_t child = 0;
+        int spawned = posix_spawn(&child, GRIMBLY_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+        {
+            ADD_FAILURE() << "cannot start " << GRIMBLY_PATH;
+            return run;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+        run.output = ReadFile(log);
+        return run;
+    }
+
+    // A bundle whose Data folder has the build's assemblies and, when asked, a copy of its data files.
+    fs::path MakeBundle(bool withDataFiles)
+    {
+        fs::path data = m_Folder / "bundle" / "Data";
+        fs::create_directories(data);
+        fs::copy(fs::path(OXBEL_DATA_DIR) / "Managed", data / "Managed", fs::copy_options::recursive);
+        if (withDataFiles)
+            for (const fs::directory_entry& entry : fs::directory_iterator(OXBEL_DATA_DIR))
+                if (entry.is_regular_file())
+                    fs::copy_file(entry.path(), data / entry.path().filename());
+        return m_Folder / "bundle";
+    }
+
+    std::string WriteEvents(const std::string& text)
+    {
+        fs::path path = m_Folder / "events.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    fs::path m_Folder;
+};
+
+size_t Find(const std::string& text, const std::string& part, size_t from = 0)
+{
+    return text.find(part, from);
+}
+} // namespace
+
+TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAndSavedFrames)
+{
+    std::string events = WriteEvents("0.1 touch 1 began 160 240\n"
+                                     "0.2 touch 1 moved 170 250\n"
+                                     "0.3 touch 1 ended 170 250\n"
+                                     "0.7 quit\n");
+    fs::path frames = m_Folder / "frames";
+    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--events", events, "--png-dir", frames.string()});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    // The shell's lines, in launch order.
+    size_t registered = Find(run.output, "-> registered mono modules\n");
+    size_t launched = Find(run.output, "-> applicationDidFinishLaunching()\n");
+    size_t terminated = Find(run.output, "-> applicationWillTerminate()\n");
+    ASSERT_NE(registered, std::string::npos) << run.output;
+    ASSERT_NE(launched, std::string::npos) << run.output;
+    ASSERT_NE(terminated, std::string::npos) << run.output;
+    EXPECT_LT(registered, launched);
+    EXPECT_LT(launched, terminated);
+    EXPECT_NE(Find(run.output, "-> force accelerometer registration\n"), std::string::npos) << run.output;
+    // No report of an error reached the console.
+    EXPECT_EQ(Find(run.output, "(Filename:"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "intialization failed"), std::string::npos) << run.output;
+
+    // The first presented frame is saved at the surface's pixel size (the default screen: 320 x 480 points
+    // at scale 2).
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(frames / "frame-00001.png", width, height)) << run.output;
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 960);
+}
+
+TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
+{
+    fs::path frames = m_Folder / "frames";
+    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "6", "--png-dir", frames.string(), "--png-every",
+                     "2", "--no-pacing", "--report-timing", "--screen", "160x240@1"});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    // The very first frame presents nothing: six frames present five images, of which 1, 3 and 5 are saved.
+    EXPECT_NE(Find(run.output, "grimbly: 6 frames run, 5 presented"), std::string::npos) << run.output;
+    std::vector<std::string> saved;
+    for (const fs::directory_entry& entry : fs::directory_iterator(frames))
+        saved.push_back(entry.path().filename().string());
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, (std::vector<std::string>{"frame-00001.png", "frame-00003.png", "frame-00005.png"}));
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(frames / "frame-00005.png", width, height));
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 240);
+}
+
+TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFrame)
+{
+    fs::path bundle = MakeBundle(false);
+    fs::path frames = m_Folder / "frames";
+    ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "3", "--png-dir", frames.string()});
+    EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_NE(Find(run.output, "-> applicationDidFinishLaunching()\n"), std::string::npos) << run.output;
+    // The console printer stays silent while no player settings exist, so the failure lines are not shown.
+    EXPECT_EQ(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "-> applicationWillTerminate()"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_empty(frames));
+}
+
+TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
+{
+    struct Case
+    {
+        const char* name;
+        size_t offset; // where the damage starts
+        bool truncates; // cut the file there, or overwrite 8 bytes with 0xff
+    };
+    const Case kCases[] = {
+        {"empty", 0, true},
+        {"truncated header", 10, true},
+        {"header sizes overwritten", 0, false},
+    };
+    for (const Case& c : kCases)
+    {
+        fs::remove_all(m_Folder / "bundle");
+        fs::path bundle = MakeBundle(true);
+        fs::path mainData = bundle / "Data" / "mainData";
+        std::string bytes = ReadFile(mainData);
+        ASSERT_GT(bytes.size(), c.offset + 8);
+        if (c.truncates)
+            bytes.resize(c.offset);
+        else
+            bytes.replace(c.offset, 8, 8, '\xff');
+        std::ofstream(mainData, std::ios::binary | std::ios::trunc) << bytes;
+        ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "3"});
+        EXPECT_EQ(run.status, 1) << c.name << ": signal " << run.signal << "\n" << run.output;
+    }
+}
+
+TEST_F(GrimblyHeadlessTest, BadCommandLineShowsTheUsageWithStatusTwo)
+{
+    ProcessResult run = Start({"--frames", "none"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(Find(run.output, "bad option --frames 'none'"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "usage: grimbly"), std::string::npos) << run.output;
+    // Nothing started.
+    EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
+}

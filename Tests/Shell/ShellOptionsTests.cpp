@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Shell/ShellOptions.h"
+
+namespace
+{
+bool Parse(std::vector<const char*> arguments, ShellOptions& options, std::string& error)
+{
+    arguments.insert(arguments.begin(), "grimbly");
+    return ParseShellOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+} // namespace
+
+TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
+{
+    ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--bundle", "b", "--home", "h", "--events", "e", "--device", "iPhone2,1",
+                       "--screen", "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3",
+                       "--no-pacing", "--report-timing"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.isHeadless);
+    EXPECT_EQ(options.bundlePath, "b");
+    EXPECT_EQ(options.homePath, "h");
+    EXPECT_EQ(options.eventsPath, "e");
+    EXPECT_EQ(options.deviceIdentifier, "iPhone2,1");
+    EXPECT_TRUE(options.hasScreen);
+    EXPECT_FLOAT_EQ(options.screenWidth, 320.0F);
+    EXPECT_FLOAT_EQ(options.screenHeight, 480.0F);
+    EXPECT_FLOAT_EQ(options.screenScale, 2.0F);
+    EXPECT_EQ(options.frameLimit, 12);
+    EXPECT_EQ(options.pngFolder, "out");
+    EXPECT_EQ(options.pngEvery, 3);
+    EXPECT_FALSE(options.isPacing);
+    EXPECT_TRUE(options.reportsTiming);
+}
+
+TEST(ShellOptions, DefaultsRunPacedWithoutLimitOrFrames)
+{
+    ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({}, options, error));
+    EXPECT_FALSE(options.isHeadless);
+    EXPECT_EQ(options.frameLimit, 0);
+    EXPECT_TRUE(options.pngFolder.empty());
+    EXPECT_EQ(options.pngEvery, 1);
+    EXPECT_TRUE(options.isPacing);
+    EXPECT_FALSE(options.hasScreen);
+}
+
+TEST(ShellOptions, BadArgumentsAreRefusedWithTheirName)
+{
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        const char* named;
+    };
+    const Case kCases[] = {
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-4"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames", "99999999999"}, "--frames"},
+        {{"--png-every", "0"}, "--png-every"},
+        {{"--screen", "320"}, "--screen"},
+        {{"--screen", "0x480"}, "--screen"},
+        {{"--screen", "320x480@0"}, "--screen"},
+        {{"--screen", "320x480@2junk"}, "--screen"},
+        {{"--bundle", ""}, "--bundle"},
+        {{"--fast", "1"}, "--fast"},
+        {{"--headless", "--events"}, "--events"},
+    };
+    for (const Case& c : kCases)
+    {
+        ShellOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(c.arguments, options, error)) << c.arguments[0];
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+TEST(ShellOptions, ScreenScaleMayBeLeftOut)
+{
+    ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--screen", "480x320"}, options, error)) << error;
+    EXPECT_FLOAT_EQ(options.screenWidth, 480.0F);
+    EXPECT_FLOAT_EQ(options.screenScale, 1.0F);
+}
