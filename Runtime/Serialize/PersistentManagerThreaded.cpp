@@ -249,16 +249,16 @@ void PersistentManager::IntegrateAllThreadedObjects()
     ObjectAwakeQueue awakeQueue;
     LockObjectCreation();
     awakeQueue.Reserve(m_ThreadedObjectActivationQueue.size());
-    while (!m_ThreadedObjectActivationQueue.empty())
+    for (const ThreadedObjectActivation& record : m_ThreadedObjectActivationQueue)
     {
-        ThreadedObjectActivation record = m_ThreadedObjectActivationQueue.front();
-        m_ThreadedObjectActivationQueue.pop_front();
-        m_ActivationQueueIndex.erase(record.instanceID);
         if (!record.object)
             continue;
         RegisterInstanceIDNoLock(record.object);
         awakeQueue.Add(record.object);
     }
+    // The whole queue goes at once.
+    m_ThreadedObjectActivationQueue.clear();
+    m_ActivationQueueIndex.clear();
     UnlockObjectCreation();
     awakeQueue.SortAndAwakeAll(kDidLoadThreadedAndIntegrated);
 }
