@@ -204,13 +204,15 @@ void PresentSurface(WindowSurface& surface)
     if (gIsDiscardSupported)
     {
         // The tile memory need not be written back: depth, stencil and the multisampled colour are not reused.
+        // A window's own framebuffer (name 0) takes buffer names, not attachment points (GL_INVALID_ENUM).
+        bool isWindowFramebuffer = !isMultisampled && surface.framebuffer == 0;
         GLenum attachments[3];
         GLsizei count = 0;
         if (isMultisampled)
             attachments[count++] = gl::COLOR_ATTACHMENT0_OES;
         if (surface.depthFormat)
-            attachments[count++] = gl::DEPTH_ATTACHMENT_OES;
-        attachments[count++] = gl::STENCIL_ATTACHMENT_OES;
+            attachments[count++] = isWindowFramebuffer ? gl::DEPTH_EXT : gl::DEPTH_ATTACHMENT_OES;
+        attachments[count++] = isWindowFramebuffer ? gl::STENCIL_EXT : gl::STENCIL_ATTACHMENT_OES;
         gl.DiscardFramebufferEXT(isMultisampled ? kReadFramebuffer : gl::FRAMEBUFFER_OES, count, attachments);
     }
     CheckGLError("PresentSurface", 711);

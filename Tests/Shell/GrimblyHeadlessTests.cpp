@@ -1,6 +1,8 @@
 // Runs the player executable headless on the data folder the build wrote, as a user would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,24 @@ extern char** environ;
 namespace
 {
 namespace fs = std::filesystem;
+
+const char* const kVirtualDisplayRunner = "xvfb-run";
+
+bool HasProgram(const std::string& name)
+{
+    const char* path = getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();)
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        if (access((fs::path(folders.substr(start, end - start)) / name).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 struct ProcessResult
 {
@@ -55,6 +75,19 @@ protected:
     ProcessResult Start(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), {GRIMBLY_PATH, "--headless", "--home", (m_Folder / "home").string()});
+        return Spawn(arguments);
+    }
+
+    // Runs the player with a window on a virtual display of its own.
+    ProcessResult StartWindowed(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(),
+                         {kVirtualDisplayRunner, "-a", GRIMBLY_PATH, "--home", (m_Folder / "home").string()});
+        return Spawn(arguments);
+    }
+
+    ProcessResult Spawn(std::vector<std::string> arguments)
+    {
         fs::path log = m_Folder / "output.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -66,11 +99,11 @@ protected:
         argv.push_back(nullptr);
         ProcessResult run;
         pid_t child = 0;
-        int spawned = posix_spawn(&child, GRIMBLY_PATH, &actions, nullptr, argv.data(), environ);
+        int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
         {
-            ADD_FAILURE() << "cannot start " << GRIMBLY_PATH;
+            ADD_FAILURE() << "cannot start " << arguments[0];
             return run;
         }
         int status = 0;
@@ -213,4 +246,20 @@ TEST_F(GrimblyHeadlessTest, BadCommandLineShowsTheUsageWithStatusTwo)
     EXPECT_NE(Find(run.output, "usage: grimbly"), std::string::npos) << run.output;
     // Nothing started.
     EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
+}
+
+TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
+{
+    if (!HasProgram(kVirtualDisplayRunner))
+        GTEST_SKIP() << kVirtualDisplayRunner << " is not installed";
+    fs::path frames = m_Folder / "frames";
+    ProcessResult run = StartWindowed({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "5", "--png-dir", frames.string(),
+                                       "--screen", "160x240@2"});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_NE(Find(run.output, "-> applicationWillTerminate()\n"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "OpenGLES error"), std::string::npos) << run.output;
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(frames / "frame-00004.png", width, height)) << run.output;
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 480);
 }
