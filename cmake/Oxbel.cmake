@@ -26,6 +26,7 @@ function(oxbel_area name)
     add_library(Oxbel${name} STATIC ${sources})
     target_include_directories(Oxbel${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(Oxbel${name} PUBLIC Threads::Threads ${AREA_LIBS})
+    set_property(GLOBAL APPEND PROPERTY OXBEL_ALL_AREAS ${name})
 endfunction()
 
 function(oxbel_add_area_folder folder name)
@@ -46,11 +47,18 @@ function(oxbel_add_areas root)
     endforeach()
 endfunction()
 
-# The engine's folders depend on one another in cycles (objects serialize, serialization makes objects),
-# so executables link the engine libraries they need as one group that the linker scans repeatedly.
+# The engine's folders depend on one another in cycles (objects serialize, serialization makes objects,
+# the player loop reaches every subsystem), so executables link every engine library as one group that the
+# linker scans repeatedly; it takes only the objects the executable reaches. A hand-kept list of areas
+# per executable breaks whenever an area gains a dependency, so only a build that must stay small (the
+# fuzzers, compiled a second time with clang) names its areas: oxbel_link_areas(target [area...]).
 function(oxbel_link_areas target)
+    set(areas ${ARGN})
+    if(NOT areas)
+        get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
+    endif()
     set(libs)
-    foreach(area ${ARGN})
+    foreach(area ${areas})
         if(TARGET Oxbel${area})
             list(APPEND libs Oxbel${area})
         endif()
@@ -60,14 +68,14 @@ function(oxbel_link_areas target)
     endif()
 endfunction()
 
-# oxbel_test(NAME SOURCES file... [AREAS area...] [LIBS lib...] [ENVIRONMENT var=value...]):
-# a GoogleTest executable run by CTest as one test.
+# oxbel_test(NAME SOURCES file... [LIBS lib...] [ENVIRONMENT var=value...]): a GoogleTest executable, linked
+# with every engine area, run by CTest as one test.
 function(oxbel_test name)
     cmake_parse_arguments(TEST "" "" "SOURCES;AREAS;LIBS;ENVIRONMENT" ${ARGN})
     find_package(GTest REQUIRED)
     add_executable(${name} ${TEST_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-    oxbel_link_areas(${name} ${TEST_AREAS})
+    oxbel_link_areas(${name})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${TEST_LIBS})
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     if(TEST_ENVIRONMENT)
@@ -75,7 +83,7 @@ function(oxbel_test name)
     endif()
 endfunction()
 
-# oxbel_benchmark(NAME SOURCES file... [AREAS area...] [LIBS lib...]): a Google Benchmark executable.
+# oxbel_benchmark(NAME SOURCES file... [LIBS lib...]): a Google Benchmark executable linked with every engine area.
 # Benchmarks are built with the tests but never run by CTest; Tools/bench.sh runs them.
 function(oxbel_benchmark name)
     if(NOT OXBEL_BENCHMARKS)
@@ -85,6 +93,6 @@ function(oxbel_benchmark name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${BENCH_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-    oxbel_link_areas(${name} ${BENCH_AREAS})
+    oxbel_link_areas(${name})
     target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${BENCH_LIBS})
 endfunction()
