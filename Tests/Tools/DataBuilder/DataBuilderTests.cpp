@@ -334,8 +334,11 @@ TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
         std::vector<int> pathIDs;
         if (serialized)
             serialized->GetAllFileIDs(pathIDs);
-        // The scripting manager loads assemblies when it is read, which needs a running scripting runtime.
-        std::erase_if(pathIDs, [&](int pathID) { return serialized->GetClassID(pathID) == ClassID(MonoManager); });
+        // The scripting manager and script components need a running scripting runtime when they are read.
+        std::erase_if(pathIDs, [&](int pathID) {
+            int classID = serialized->GetClassID(pathID);
+            return classID == ClassID(MonoManager) || classID == ClassID(MonoBehaviour);
+        });
         scope.Manager().Unlock();
         ASSERT_NE(serialized, nullptr) << file;
         EXPECT_FALSE(pathIDs.empty()) << file;
