@@ -93,7 +93,6 @@ void FrameRecorder::SaveFrame()
         return;
     }
     // One report; a full disk would otherwise print a line every frame.
-    fprintf(stderr, "grimbly: frame %d not saved (%s); no further frames are saved\n", m_PresentedCount,
-            error.c_str());
+    fprintf(stderr, "grimbly: frame %d not saved (%s); no further frames are saved\n", m_PresentedCount, error.c_str());
     m_HasSaveFailed = true;
 }

@@ -47,6 +47,16 @@ bool ParseSwitch(const std::string& name, ShellOptions& options)
     return true;
 }
 
+bool TakesValue(const std::string& name)
+{
+    static const char* const kNames[] = {"--bundle",  "--home",   "--events", "--device",
+                                         "--png-dir", "--screen", "--frames", "--png-every"};
+    for (const char* known : kNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
 bool ParseValue(const std::string& name, const char* value, ShellOptions& options)
 {
     if (name == "--bundle")
@@ -78,6 +88,11 @@ bool ParseShellOptions(int argc, const char* const* argv, ShellOptions& options,
         std::string name = argv[i];
         if (ParseSwitch(name, options))
             continue;
+        if (!TakesValue(name))
+        {
+            error = "unknown option " + name;
+            return false;
+        }
         if (i + 1 >= argc)
         {
             error = "missing value after " + name;

@@ -5,19 +5,19 @@
 struct ShellOptions
 {
     bool isHeadless = false;
-    std::string bundlePath;      // empty: the executable's folder
-    std::string homePath;        // empty: the platform's default home folder
-    std::string eventsPath;      // a script of timed platform events (touches, quit ...)
+    std::string bundlePath; // empty: the executable's folder
+    std::string homePath;   // empty: the platform's default home folder
+    std::string eventsPath; // a script of timed platform events (touches, quit ...)
     std::string deviceIdentifier;
-    bool hasScreen = false;      // --screen given: the three values below hold
-    float screenWidth = 0.0F;    // points
+    bool hasScreen = false;   // --screen given: the three values below hold
+    float screenWidth = 0.0F; // points
     float screenHeight = 0.0F;
     float screenScale = 1.0F;
-    int frameLimit = 0;          // frames to run before quitting; 0 runs until the game or the platform quits
-    std::string pngFolder;       // empty: presented frames are not saved
-    int pngEvery = 1;            // save every k-th presented frame
-    bool isPacing = true;        // false runs frames back to back (measurements)
-    bool reportsTiming = false;  // print start-up and frame-rate figures at the end
+    int frameLimit = 0;         // frames to run before quitting; 0 runs until the game or the platform quits
+    std::string pngFolder;      // empty: presented frames are not saved
+    int pngEvery = 1;           // save every k-th presented frame
+    bool isPacing = true;       // false runs frames back to back (measurements)
+    bool reportsTiming = false; // print start-up and frame-rate figures at the end
 };
 
 // Fills options from argv. False with a message naming the bad argument (unknown option, missing or malformed

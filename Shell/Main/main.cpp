@@ -52,8 +52,7 @@ AppController::Engine RecordingEngine()
 void PrintTiming(const AppController& controller)
 {
     const FrameRecorder& recorder = FrameRecorder::Shared();
-    fprintf(stderr, "grimbly: %d frames run, %d presented", controller.GetFrameCount(),
-            recorder.GetPresentedCount());
+    fprintf(stderr, "grimbly: %d frames run, %d presented", controller.GetFrameCount(), recorder.GetPresentedCount());
     if (recorder.GetPresentedCount() > 0)
         fprintf(stderr, "; first frame presented %.1f ms after start", recorder.GetFirstPresentSeconds() * 1000.0);
     double span = recorder.GetLastPresentSeconds() - recorder.GetFirstPresentSeconds();

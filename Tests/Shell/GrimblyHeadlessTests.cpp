@@ -179,8 +179,8 @@ TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAnd
 TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
 {
     fs::path frames = m_Folder / "frames";
-    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "6", "--png-dir", frames.string(), "--png-every",
-                     "2", "--no-pacing", "--report-timing", "--screen", "160x240@1"});
+    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "6", "--png-dir", frames.string(),
+                               "--png-every", "2", "--no-pacing", "--report-timing", "--screen", "160x240@1"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     // The very first frame presents nothing: six frames present five images, of which 1, 3 and 5 are saved.
     EXPECT_NE(Find(run.output, "grimbly: 6 frames run, 5 presented"), std::string::npos) << run.output;
@@ -213,7 +213,7 @@ TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
     struct Case
     {
         const char* name;
-        size_t offset; // where the damage starts
+        size_t offset;  // where the damage starts
         bool truncates; // cut the file there, or overwrite 8 bytes with 0xff
     };
     const Case kCases[] = {
@@ -253,8 +253,8 @@ TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
     if (!HasProgram(kVirtualDisplayRunner))
         GTEST_SKIP() << kVirtualDisplayRunner << " is not installed";
     fs::path frames = m_Folder / "frames";
-    ProcessResult run = StartWindowed({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "5", "--png-dir", frames.string(),
-                                       "--screen", "160x240@2"});
+    ProcessResult run = StartWindowed(
+        {"--bundle", OXBEL_BUNDLE_DIR, "--frames", "5", "--png-dir", frames.string(), "--screen", "160x240@2"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_NE(Find(run.output, "-> applicationWillTerminate()\n"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "OpenGLES error"), std::string::npos) << run.output;

@@ -48,8 +48,8 @@ TEST_F(PngWriterTest, BottomRowFirstPixelsBecomeATopRowFirstRgbImage)
 {
     // 3 x 2 pixels as GL reads them: the bottom row first, alpha dropped.
     const std::vector<uint8_t> rgba = {
-        1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 0,           // bottom row
-        10, 11, 12, 255, 13, 14, 15, 255, 248, 252, 248, 9 // top row
+        1,  2,  3,  255, 4,  5,  6,  255, 7,   8,   9,   0, // bottom row
+        10, 11, 12, 255, 13, 14, 15, 255, 248, 252, 248, 9  // top row
     };
     std::string path = (m_Folder / "frame.png").string();
     std::string error;

@@ -17,10 +17,10 @@ TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
 {
     ShellOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--bundle", "b", "--home", "h", "--events", "e", "--device", "iPhone2,1",
-                       "--screen", "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3",
-                       "--no-pacing", "--report-timing"},
-                      options, error))
+    ASSERT_TRUE(
+        Parse({"--headless", "--bundle", "b", "--home", "h", "--events", "e", "--device", "iPhone2,1", "--screen",
+               "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3", "--no-pacing", "--report-timing"},
+              options, error))
         << error;
     EXPECT_TRUE(options.isHeadless);
     EXPECT_EQ(options.bundlePath, "b");
@@ -70,7 +70,9 @@ TEST(ShellOptions, BadArgumentsAreRefusedWithTheirName)
         {{"--screen", "320x480@0"}, "--screen"},
         {{"--screen", "320x480@2junk"}, "--screen"},
         {{"--bundle", ""}, "--bundle"},
-        {{"--fast", "1"}, "--fast"},
+        {{"--fast", "1"}, "unknown option --fast"},
+        {{"--headless", "--fast"}, "unknown option --fast"},
+        {{"bundle"}, "unknown option bundle"},
         {{"--headless", "--events"}, "--events"},
     };
     for (const Case& c : kCases)
