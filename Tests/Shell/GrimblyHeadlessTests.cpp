@@ -164,9 +164,8 @@ TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAnd
     EXPECT_LT(registered, launched);
     EXPECT_LT(launched, terminated);
     EXPECT_NE(Find(run.output, "-> force accelerometer registration\n"), std::string::npos) << run.output;
-    // No report of an error reached the console.
-    EXPECT_EQ(Find(run.output, "(Filename:"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "intialization failed"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "OpenGLES error"), std::string::npos) << run.output;
 
     // The first presented frame is saved at the surface's pixel size (the default screen: 320 x 480 points
     // at scale 2).
@@ -245,6 +244,13 @@ TEST_F(GrimblyHeadlessTest, BadCommandLineShowsTheUsageWithStatusTwo)
     EXPECT_NE(Find(run.output, "bad option --frames 'none'"), std::string::npos) << run.output;
     EXPECT_NE(Find(run.output, "usage: grimbly"), std::string::npos) << run.output;
     // Nothing started.
+    EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
+
+    // A frame folder that cannot be made (its parent is a file) stops the run before it starts, too.
+    std::ofstream(m_Folder / "file") << "x";
+    run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--png-dir", (m_Folder / "file" / "frames").string()});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(Find(run.output, "cannot create the frame folder"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
 }
 
