@@ -192,3 +192,127 @@ TEST(SerializedFile, TruncatedMetadataFailsInsteadOfReadingPastIt)
         }
     }
 }
+
+namespace
+{
+// Lays out a file of one four-byte object (path ID 2 or a long ID) by hand, field by field in the
+// order the given format version stores them, so older versions and long path IDs are read as they
+// are written elsewhere and not only as our own writer lays them out.
+struct HandMadeFile
+{
+    int version = 8;
+    bool longPathIDs = false;
+    unsigned int pathIDLow = 2;
+    unsigned int pathIDHigh = 0;
+    std::string userInformation = "hand made";
+
+    std::vector<unsigned char> Build() const
+    {
+        std::vector<unsigned char> metadata;
+        auto putUInt = [&metadata](unsigned int value) {
+            for (int i = 0; i < 4; ++i)
+                metadata.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        };
+        auto putString = [&metadata](const std::string& text) {
+            metadata.insert(metadata.end(), text.begin(), text.end());
+            metadata.push_back(0);
+        };
+        metadata.push_back(0);
+        if (version >= 7)
+            putString("3.3.0f4");
+        if (version >= 8)
+            putUInt(9);
+        putUInt(0);
+        if (version >= 7)
+            putUInt(longPathIDs ? 1 : 0);
+        putUInt(1);
+        putUInt(pathIDLow);
+        if (longPathIDs)
+            putUInt(pathIDHigh);
+        putUInt(12);
+        putUInt(4);
+        putUInt(0);
+        metadata.push_back(49);
+        metadata.push_back(0);
+        metadata.push_back(0);
+        metadata.push_back(0);
+        putUInt(1);
+        if (version >= 6)
+            putString("spare");
+        if (version >= 5)
+        {
+            for (unsigned int word = 1; word <= 5; ++word)
+                putUInt(word);
+        }
+        putString("sharedassets0.assets");
+        if (version >= 5)
+            metadata.insert(metadata.end(), userInformation.begin(), userInformation.end());
+
+        std::vector<unsigned char> bytes(16, 0);
+        PutBigEndian(bytes, 0, static_cast<unsigned int>(metadata.size()));
+        PutBigEndian(bytes, 4, static_cast<unsigned int>(16 + metadata.size()));
+        PutBigEndian(bytes, 8, static_cast<unsigned int>(version));
+        bytes.insert(bytes.end(), metadata.begin(), metadata.end());
+        return bytes;
+    }
+};
+
+bool OpenHandMade(SerializedFile& file, MemoryFile& memory, const std::vector<unsigned char>& bytes, int options)
+{
+    memcpy(memory.block.data(), bytes.data(), bytes.size());
+    return file.InitializeMemory("hand made", {memory.block.data()}, static_cast<int>(bytes.size()), 0, options);
+}
+} // namespace
+
+TEST(SerializedFile, EachFormatVersionReadsItsOwnFields)
+{
+    // Versions below 7 carry no engine version string, so only the built-in resources file may hold objects.
+    const int kBuiltin = SerializedFile::kSerializedFileOption | SerializedFile::kBuiltinResourcesFile;
+    for (int version = 2; version <= 8; ++version)
+    {
+        HandMadeFile made;
+        made.version = version;
+        MemoryFile memory;
+        SerializedFile file;
+        LogCapture log;
+        ASSERT_TRUE(OpenHandMade(file, memory, made.Build(), kBuiltin)) << version;
+        ASSERT_EQ(file.GetObjects().size(), 1U) << version;
+        EXPECT_EQ(file.GetClassID(2), 49) << version;
+        ASSERT_EQ(file.GetExternalRefs().size(), 1U) << version;
+        const FileIdentifier& external = file.GetExternalRefs()[0];
+        EXPECT_EQ(external.pathName, "sharedassets0.assets") << version;
+        EXPECT_EQ(external.sparePath, version >= 6 ? "spare" : "") << version;
+        EXPECT_EQ(external.guid[3], version >= 5 ? 4U : 0U) << version;
+        EXPECT_EQ(external.type, version >= 5 ? 5 : 0) << version;
+        // The user information has no terminator here: it runs to the end of the block.
+        EXPECT_EQ(file.GetUserInformation(), version >= 5 ? "hand made" : "") << version;
+        EXPECT_EQ(file.GetVersionString(), version >= 7 ? "3.3.0f4" : "") << version;
+
+        // An ordinary file of an old version holds objects without a version string and is refused.
+        if (version < 7)
+        {
+            MemoryFile plainMemory;
+            SerializedFile plain;
+            LogCapture plainLog;
+            EXPECT_FALSE(OpenHandMade(plain, plainMemory, made.Build(), SerializedFile::kSerializedFileOption));
+            EXPECT_TRUE(plainLog.Contains("Expected version: 3.3.0f4. Actual version: .")) << version;
+        }
+    }
+}
+
+TEST(SerializedFile, LongPathIDsKeepTheirLowWord)
+{
+    HandMadeFile made;
+    made.version = 7;
+    made.longPathIDs = true;
+    made.pathIDLow = 2;
+    made.pathIDHigh = 1;
+    MemoryFile memory;
+    SerializedFile file;
+    ASSERT_TRUE(OpenHandMade(file, memory, made.Build(), SerializedFile::kSerializedFileOption));
+    ASSERT_EQ(file.GetObjects().size(), 1U);
+    EXPECT_EQ(file.GetObjects()[0].pathID, 2);
+    EXPECT_EQ(file.GetObjects()[0].byteStart, 12);
+    EXPECT_EQ(file.GetObjects()[0].byteSize, 4);
+    EXPECT_TRUE(file.IsAvailable(2));
+}
