@@ -20,6 +20,13 @@ namespace
 {
 const char kEngineNamespace[] = "OxbelEngine";
 const int kLogModeAssemblyLoadFailed = 0x44;
+
+// Assembly names come from the main data file, which is outside input: an assembly is a file of the Managed
+// folder, never a path that leads elsewhere, or a data file could make the player run any library on the machine.
+bool IsPlainAssemblyName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
 } // namespace
 
 OXBEL_IMPLEMENT_CLASS(MonoManager)
@@ -75,7 +82,7 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
         if (i == 0)
             mask[i] = true;
         else if (i >= 2)
-            mask[i] = IsRegularFile(GetAssemblyPath(static_cast<int>(i)));
+            mask[i] = IsPlainAssemblyName(m_AssemblyNames[i]) && IsRegularFile(GetAssemblyPath(static_cast<int>(i)));
     }
     return mask;
 }
@@ -101,6 +108,12 @@ void MonoManager::LoadAssemblies(AssemblyMask selection)
             m_LoadedImages.resize(i + 1, nullptr);
         m_LoadedImages[i] = nullptr;
 
+        if (!IsPlainAssemblyName(m_AssemblyNames[i]))
+        {
+            PrintConsole("Assembly name '%s' is not a file of the Managed folder; it is not loaded\n",
+                         m_AssemblyNames[i].c_str());
+            continue;
+        }
         std::string bytes;
         if (!ReadFileToString(bytes, MakeAbsolutePath(path)))
             continue;

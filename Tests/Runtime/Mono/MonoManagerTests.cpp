@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Runtime/Mono/MonoTestHost.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -152,6 +153,34 @@ TEST(MonoManager, FailedAssembliesAreReportedAndAMissingOptionalOneIsSilent)
     DestroySingleObject(other);
     remove((GetMonoTestManagedFolder() + "/Corrupt.dll").c_str());
     // The other manager published its class table while it lived; the test host's manager takes over again.
+    GetTestMonoManager().RebuildClassIDTable(GetTestMonoManager().GetEngineImage());
+}
+
+TEST(MonoManager, AssemblyNamesThatLeaveTheManagedFolderAreNeverLoaded)
+{
+    // A real assembly placed beside the Managed folder: a name from the data file must not reach it.
+    std::string bytes;
+    ASSERT_TRUE(ReadFileToString(bytes, GetMonoTestManagedFolder() + "/MonoTestScripts.dll"));
+    const std::string outside = GetMonoTestManagedFolder() + "/../Outside.dll";
+    WriteFile(outside, bytes);
+    MonoManager* other = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));
+    ASSERT_NE(other, nullptr);
+    other->SetAssemblyNames({"OxbelEngine.dll", "Missing.dll", "../Outside.dll", "/tmp/Outside.dll", "..", ""});
+    EXPECT_EQ(other->GetAvailableAssemblies(), MonoManager::AssemblyMask({true, false, false, false, false, false}));
+    {
+        LogCapture capture;
+        EXPECT_TRUE(other->ReloadAssemblies(MonoManager::AssemblyMask({true, false, true, true, true, true})));
+        EXPECT_NE(other->GetEngineImage(), nullptr);
+        for (int i = 2; i < 6; ++i)
+            EXPECT_EQ(other->GetLoadedImage(i), nullptr) << i;
+        EXPECT_NE(capture.Console().find("Assembly name '../Outside.dll' is not a file of the Managed folder"),
+                  std::string::npos)
+            << capture.Console();
+        EXPECT_TRUE(capture.Contains("Loading script assembly \"Managed/../Outside.dll\" failed!"));
+        EXPECT_TRUE(capture.Contains("Loading script assembly \"Managed//tmp/Outside.dll\" failed!"));
+    }
+    DestroySingleObject(other);
+    remove(outside.c_str());
     GetTestMonoManager().RebuildClassIDTable(GetTestMonoManager().GetEngineImage());
 }
 
