@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineLevelLoader.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -258,6 +259,39 @@ TEST_F(LevelLoadingTest, DestroyAllObjectsLeavesNothingAndEmptiesTheManagerTable
     EXPECT_EQ(FindObjectsOfType(ClassID(Object), nullptr), 0);
     for (int slot = 0; slot < kManagerCount; ++slot)
         EXPECT_EQ(GetGameManagerPtr(slot), nullptr) << slot;
+}
+
+TEST_F(LevelLoadingTest, GlobalManagerOfTheWrongClassFailsTheLoad)
+{
+    std::vector<Object*> main = MakeGlobalManagers();
+    main[kTimeManagerSlot] = MakeObject(ClassID(AudioManager), m_Made);
+    Write("mainData", main);
+    Open();
+    ASSERT_EQ(PreloadGlobalManagers("mainData"), "");
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "Could not load global game manager #7\n");
+}
+
+TEST_F(LevelLoadingTest, ValidationReportsBadManagersAndRefillsEverySlot)
+{
+    WriteGame();
+    StartUp();
+    std::vector<Object*> runtime;
+    TrackedAsset* notAManager = MakeAsset("NotAManager", runtime);
+    // The level brought no render settings: the one there is goes, and a second appears.
+    GameManager* first = GetGameManagerPtr(kRenderSettingsSlot);
+    ASSERT_NE(first, nullptr);
+    DestroyObjectImmediate(first);
+    LogCapture log;
+    ValidateLoadedManagers({notAManager->GetInstanceID()});
+    EXPECT_TRUE(log.Contains("manager == NULL"));
+    GameManager* fresh = GetGameManagerPtr(kRenderSettingsSlot);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_STREQ(fresh->GetName(), "RenderSettings");
+
+    CreateDefaultManager(ClassID(RenderSettings));
+    ValidateLoadedManagers({});
+    EXPECT_TRUE(log.Contains("Multiple managers are loaded of type: RenderSettings"));
+    EXPECT_NE(GetGameManagerPtr(kRenderSettingsSlot), nullptr);
 }
 
 TEST(LevelLoadList, LeadingManagersAreChosenByMode)
