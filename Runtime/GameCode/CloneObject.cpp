@@ -155,8 +155,7 @@ Object* CloneObject(Object& source)
     return copy;
 }
 
-Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation,
-                          CloneRemapTable& table)
+Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation, CloneRemapTable& table)
 {
     Object* copy = CloneObjectImpl(source, table);
     if (!copy)

@@ -57,15 +57,13 @@ void EngineLevelLoader::CreateSharedHiddenTransform()
 void EngineLevelLoader::LoadFirstLevel()
 {
     FindManagersForTable();
-    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
-        kMainDataPath, kFirstSharedAssetsPath, 0, PreloadLevelOperation::kLoadMainData, true);
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(kMainDataPath, kFirstSharedAssetsPath, 0,
+                                                                        PreloadLevelOperation::kLoadMainData, true);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     operation->Release();
 }
 
-void EngineLevelLoader::UpdateWebStreams()
-{
-}
+void EngineLevelLoader::UpdateWebStreams() {}
 
 void EngineLevelLoader::UpdatePreloadingForFrame()
 {

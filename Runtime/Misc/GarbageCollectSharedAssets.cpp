@@ -184,7 +184,8 @@ void MarkScriptReferences(GarbageCollector& collector, const std::vector<Object*
 GameObject* ScriptGameObject(Object& script)
 {
     LazyObjectPtr& pointer = static_cast<Component&>(script).GetGameObjectPtrInternal();
-    Object* owner = pointer.IsResolved() ? ResolveLazyObjectPointer(pointer) : InstanceIDToObjectNoLock(pointer.GetInstanceID());
+    Object* owner =
+        pointer.IsResolved() ? ResolveLazyObjectPointer(pointer) : InstanceIDToObjectNoLock(pointer.GetInstanceID());
     return DynamicCastByClassID<GameObject>(owner);
 }
 } // namespace

@@ -66,8 +66,7 @@ void CloseLevelStreamUnlessLoadedFromMemory(const std::string& levelPath)
 }
 
 // Frees, without the destroy path, every live object the filter accepts. The list is taken afresh.
-template <class Filter>
-void FreeObjects(Filter filter)
+template <class Filter> void FreeObjects(Filter filter)
 {
     std::vector<Object*> objects;
     FindObjectsOfType(ClassID(Object), &objects);

@@ -234,8 +234,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
         if (!m_IntegrationMutex.TryLock())
             return;
         double now = NowSeconds();
-        if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects ||
-            now - start > budgetSeconds)
+        if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects || now - start > budgetSeconds)
         {
             m_IntegrationMutex.Unlock();
             return;

@@ -143,8 +143,8 @@ void BM_BackgroundLevelLoad(benchmark::State& state)
         ResetLevelState(0);
 
         Clock::time_point start = Clock::now();
-        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
-            "level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevel, false);
+        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel("level1", "sharedassets1.assets", 1,
+                                                                            PreloadLevelOperation::kLoadLevel, false);
         while (!operation->IsDone())
         {
             Clock::time_point frameStart = Clock::now();

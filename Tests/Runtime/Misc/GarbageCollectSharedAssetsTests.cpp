@@ -28,10 +28,7 @@ protected:
         Write("assets.assets", objects);
         Open();
     }
-    Object* Load(int localIdentifier)
-    {
-        return PPtr<Object>::FromInstanceID(ID(localIdentifier)).Get();
-    }
+    Object* Load(int localIdentifier) { return PPtr<Object>::FromInstanceID(ID(localIdentifier)).Get(); }
     int ID(int localIdentifier)
     {
         return GetPersistentManager().InstanceIDForPathAndFileID("assets.assets", localIdentifier);
@@ -80,9 +77,7 @@ void FreeHandle(uint32_t handle)
 {
     gRuntime->handles.erase(handle);
 }
-void ClearWrapperPointer(void*)
-{
-}
+void ClearWrapperPointer(void*) {}
 void CollectAll()
 {
     ++gRuntime->collections;
@@ -211,8 +206,8 @@ TEST_F(UnusedAssetsTest, NothingUnusedPrintsZeroAndStillClosesDiskFiles)
     int live = static_cast<int>(FindObjectsOfType(ClassID(Object), nullptr));
     LogCapture log;
     GarbageCollectSharedAssets(true);
-    std::string expected = "\nUnloading 0 unused Assets to reduce memory usage. Loaded Objects now: " +
-                           std::to_string(live) + ".\n";
+    std::string expected =
+        "\nUnloading 0 unused Assets to reduce memory usage. Loaded Objects now: " + std::to_string(live) + ".\n";
     EXPECT_NE(log.Console().find(expected), std::string::npos) << log.Console();
     EXPECT_FALSE(GetPersistentManager().IsStreamLoaded("assets.assets"));
 }

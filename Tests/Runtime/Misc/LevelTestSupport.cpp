@@ -30,8 +30,7 @@ Object* HolderComponent::ProduceInstance(BaseAllocator* allocator, ObjectCreatio
     return ProduceObjectOfType<HolderComponent>(allocator, mode);
 }
 
-template <class TransferFunction>
-void HolderComponent::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void HolderComponent::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Target, "m_Target");
@@ -50,8 +49,7 @@ Object* TrackedAsset::ProduceInstance(BaseAllocator* allocator, ObjectCreationMo
     return ProduceObjectOfType<TrackedAsset>(allocator, mode);
 }
 
-template <class TransferFunction>
-void TrackedAsset::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TrackedAsset::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Other, "m_Other");

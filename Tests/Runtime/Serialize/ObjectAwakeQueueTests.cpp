@@ -16,8 +16,10 @@ std::vector<std::string> gWoken;
 class WakeRecorder : public Object
 {
 public:
-    WakeRecorder(int classID, const std::string& name) : Object(&GetDefaultAllocator(), kCreateObjectDefault),
-        m_ClassID(classID), m_Name(name) {}
+    WakeRecorder(int classID, const std::string& name)
+        : Object(&GetDefaultAllocator(), kCreateObjectDefault), m_ClassID(classID), m_Name(name)
+    {
+    }
     int GetClassID() const override { return m_ClassID; }
     void DidLoad(int mode) override { gWoken.push_back(m_Name + " " + std::to_string(mode)); }
 

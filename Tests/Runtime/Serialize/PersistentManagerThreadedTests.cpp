@@ -21,7 +21,8 @@ protected:
         for (int i = 0; i < kAssetCount; ++i)
             assets.push_back(MakeAsset("Asset" + std::to_string(i), m_Made));
         for (int i = 0; i + 1 < kAssetCount; ++i)
-            static_cast<TrackedAsset*>(assets[static_cast<size_t>(i)])->m_Other = PPtr<Object>(assets[static_cast<size_t>(i) + 1]);
+            static_cast<TrackedAsset*>(assets[static_cast<size_t>(i)])->m_Other =
+                PPtr<Object>(assets[static_cast<size_t>(i) + 1]);
         Write("assets.assets", assets);
         Open();
     }
@@ -30,8 +31,7 @@ protected:
         return GetPersistentManager().InstanceIDForPathAndFileID("assets.assets", localIdentifier);
     }
     // Runs work on a separate thread, as the loading thread would, and waits for it.
-    template <class Work>
-    void OnLoadingThread(Work work)
+    template <class Work> void OnLoadingThread(Work work)
     {
         std::thread loader(work);
         loader.join();
@@ -86,11 +86,13 @@ TEST_F(ThreadedLoadingTest, BudgetedIntegrationWakesOneRecordPerCallEvenWithNoBu
     WriteAssets();
     PersistentManager& manager = GetPersistentManager();
     std::atomic<bool> readDone{false};
-    std::thread loader([&] {
-        manager.LoadFileCompletelyThreaded("assets.assets", nullptr, nullptr, -1, false);
-        readDone = true;
-        manager.AllowIntegrationAndWait();
-    });
+    std::thread loader(
+        [&]
+        {
+            manager.LoadFileCompletelyThreaded("assets.assets", nullptr, nullptr, -1, false);
+            readDone = true;
+            manager.AllowIntegrationAndWait();
+        });
     while (!readDone.load())
         Thread::Sleep(0.001);
     // Integration is allowed only once the loading thread waits; before that a call integrates nothing.
