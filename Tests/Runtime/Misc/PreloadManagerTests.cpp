@@ -177,6 +177,10 @@ TEST_F(PreloadManagerTest, ThreadStartsBelowNormalWhateverWasSetWhileStopped)
     manager.UpdatePreloadingForFrame();
     EXPECT_EQ(manager.GetThreadPriority(), Thread::kBelowNormalPriority);
     EXPECT_EQ(PreloadManager::IntegrationBudgetMilliseconds(manager.GetThreadPriority()), 4);
+    // While the thread runs, a new kind applies at once.
+    manager.SetThreadPriority(Thread::kHighestPriority);
+    EXPECT_TRUE(manager.IsThreadRunning());
+    EXPECT_EQ(manager.GetThreadPriority(), Thread::kHighestPriority);
     operation->Release();
 }
 
