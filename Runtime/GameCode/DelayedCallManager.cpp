@@ -137,6 +137,10 @@ void DelayedCallManager::RunCall(Container::iterator entry)
         // The copy keeps the user data and the old stamp; the callback may cancel it.
         DelayedCall repeated = call;
         repeated.time += repeated.repeatRate;
+        // A rate too small to move the float time would put the copy right back behind the walk, where two such
+        // calls leap over each other for ever; such a copy waits for the next update instead.
+        if (repeated.time == call.time)
+            repeated.timeStamp = m_UpdateStamp;
         if (repeated.mode & kWaitForNextFrame)
             repeated.frame = CurrentFrame() + 1;
         m_CallObjects.insert(Container::value_type(repeated.time, repeated));

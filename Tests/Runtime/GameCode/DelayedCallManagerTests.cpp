@@ -400,3 +400,47 @@ TEST_F(DelayedCallTest, NestedUpdateFromACallbackLeavesTheOuterWalkSound)
     EXPECT_EQ(calls->GetCallCount(), 0u);
 }
 } // namespace
+
+namespace
+{
+int gTinyRepeatRuns = 0;
+void CountAndStopRunaway(Object* target, void*)
+{
+    // Guard: a walk that never ends would otherwise hang the test instead of failing it.
+    if (++gTinyRepeatRuns == 10000)
+        GetDelayedCallManager().CancelAllCallDelayed(target);
+}
+
+TEST_F(DelayedCallTest, RepeatTooSmallToMoveTheTimeWaitsForTheNextUpdate)
+{
+    // Rates that vanish against the call's time leave the copy where it was; two such calls used to leap over
+    // each other for ever inside one update. Positive and negative tiny rates, at small and large times.
+    struct Case
+    {
+        float delay;
+        float rate;
+    };
+    const Case kCases[] = {{0.0F, 1e-12F}, {-0.5F, -1e-12F}, {-5000.0F, 1e-5F}};
+    for (const Case& c : kCases)
+    {
+        gTinyRepeatRuns = 0;
+        for (int i = 0; i < 2; ++i)
+            calls->CallDelayed(&CountAndStopRunaway, target, c.delay, nullptr, c.rate, nullptr,
+                               DelayedCallManager::kRunDynamicFrame);
+        calls->Update(DelayedCallManager::kRunDynamicFrame);
+        EXPECT_EQ(gTinyRepeatRuns, 2) << c.rate;
+        calls->Update(DelayedCallManager::kRunDynamicFrame);
+        EXPECT_EQ(gTinyRepeatRuns, 4) << c.rate;
+        EXPECT_EQ(calls->GetCallCount(), 2u) << c.rate;
+        calls->CancelAllCallDelayed(target);
+    }
+    // A rate that does move the time keeps catching up within the update as before.
+    gTinyRepeatRuns = 0;
+    for (int i = 0; i < 2; ++i)
+        calls->CallDelayed(&CountAndStopRunaway, target, -0.35F, nullptr, 0.1F, nullptr,
+                           DelayedCallManager::kRunDynamicFrame);
+    calls->Update(DelayedCallManager::kRunDynamicFrame);
+    EXPECT_EQ(gTinyRepeatRuns, 8);
+    calls->CancelAllCallDelayed(target);
+}
+} // namespace
