@@ -151,6 +151,9 @@ double TimeManager::GetRealtimeSinceStartup() const
 void TimeManager::DidLoad(int mode)
 {
     Super::DidLoad(mode);
+    // The loaders never run CheckConsistency, and a stored step of 0 or less would keep the fixed-step loop of
+    // the first frame stepping for ever (and give an infinite inverse): bring the loaded values into range here.
+    CheckConsistency();
     m_FixedTime.invDeltaTime = 1.0f / m_FixedTime.deltaTime;
 }
 

@@ -195,3 +195,37 @@ TEST(TimeManagerSerialization, ThreeFloatsRoundTripAndLoadFixesTheInverse)
     EXPECT_LT(tree.find("Fixed Timestep"), tree.find("Maximum Allowed Timestep"));
     EXPECT_LT(tree.find("Maximum Allowed Timestep"), tree.find("m_TimeScale"));
 }
+
+TEST(TimeManagerSerialization, LoadedStepsOutOfRangeAreRepairedBeforeTheFirstFixedStep)
+{
+    // Stored fixed timesteps that would never let the fixed-step loop catch up (0, negative, too small to move
+    // the clock) or that are too large; the loaders call only DidLoad.
+    struct Case { float fixed; float maximum; float expectedFixed; float expectedMaximum; };
+    const Case kCases[] = {
+        {0.0f, 0.3f, 0.0001f, 0.3f}, {-0.02f, 0.3f, 0.0001f, 0.3f}, {1e-30f, 0.3f, 0.0001f, 0.3f},
+        {50.0f, 0.3f, 10.0f, 10.0f}, {0.02f, 0.001f, 0.02f, 0.02f}, {0.05f, 0.25f, 0.05f, 0.25f},
+    };
+    for (const Case& c : kCases)
+    {
+        TimeManager source(&GetDefaultAllocator(), kCreateObjectDefault);
+        source.SetFixedDeltaTime(c.fixed);
+        source.SetMaximumDeltaTime(c.maximum);
+        std::vector<unsigned char> bytes = WriteObject(source);
+
+        TimeManager target(&GetDefaultAllocator(), kCreateObjectDefault);
+        ASSERT_EQ(ReadObject(target, bytes), 12) << c.fixed;
+        target.DidLoad(kDidLoadFromMainThread);
+        EXPECT_FLOAT_EQ(target.GetFixedDeltaTime(), c.expectedFixed) << c.fixed;
+        EXPECT_FLOAT_EQ(target.GetMaximumDeltaTime(), c.expectedMaximum) << c.fixed;
+        EXPECT_FLOAT_EQ(target.GetFixedTimeRecord().invDeltaTime, 1.0f / c.expectedFixed) << c.fixed;
+
+        // One frame of a second: the fixed-step loop ends after the steps that fit.
+        target.ResetTime();
+        target.Update();
+        target.SetTime(1.0);
+        int steps = 0;
+        while (target.StepFixedTime() && steps <= 20000)
+            ++steps;
+        EXPECT_LE(steps, 10001) << c.fixed;
+    }
+}
