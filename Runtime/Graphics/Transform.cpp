@@ -25,6 +25,7 @@ const uint32_t kSupportsTransformChanged = 8;
 class TransformChain
 {
 public:
+    TransformChain() = default;
     // this transform first, then its ancestors up to the root
     explicit TransformChain(const Transform* start)
     {
@@ -33,9 +34,6 @@ public:
     }
     size_t Size() const { return m_Size; }
     const Transform* operator[](size_t i) const { return i < kInline ? m_Inline[i] : m_Spill[i - kInline]; }
-
-private:
-    static constexpr size_t kInline = 32;
     void Push(const Transform* t)
     {
         if (m_Size < kInline)
@@ -44,6 +42,9 @@ private:
             m_Spill.push_back(t);
         ++m_Size;
     }
+
+private:
+    static constexpr size_t kInline = 32;
     const Transform* m_Inline[kInline];
     std::vector<const Transform*> m_Spill;
     size_t m_Size = 0;
@@ -55,6 +56,49 @@ void SetLocalMatrix(Matrix4x4f& m, const Transform& t)
         m.SetTR(t.GetLocalPosition(), t.GetLocalRotation());
     else
         m.SetTRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
+}
+
+// p, given in t's space, in the space of t's parent.
+Vector3f ToParentSpace(const Transform& t, const Vector3f& p)
+{
+    return RotateVectorByQuaternion(t.GetLocalRotation(), Scale(t.GetLocalScale(), p)) + t.GetLocalPosition();
+}
+
+// World position and rotation of a transform, and the OR of the scale kinds of it and its ancestors.
+struct WorldPose
+{
+    Vector3f position;
+    Quaternionf rotation;
+    int chainKind;
+};
+
+WorldPose GetWorldPose(const Transform& transform)
+{
+    WorldPose pose{transform.GetLocalPosition(), transform.GetLocalRotation(), transform.GetScaleKind()};
+    for (const Transform* a = transform.GetParent(); a; a = a->GetParent())
+    {
+        pose.position = ToParentSpace(*a, pose.position);
+        pose.rotation = a->GetLocalRotation() * pose.rotation;
+        pose.chainKind |= a->GetScaleKind();
+    }
+    return pose;
+}
+
+// The world matrix of transform with its world rotation and position taken out: its scale (and shear), or
+// identity when no level of the chain has any of scaleKinds. Returns the world matrix's type.
+int CalculateWorldScaleMatrix(Transform& transform, int scaleKinds, Matrix4x4f& out)
+{
+    Matrix4x4f world;
+    int type = transform.GetLocalToWorldMatrix(world);
+    if (!(type & scaleKinds))
+    {
+        out.SetIdentity();
+        return type;
+    }
+    Matrix4x4f inverse = transform.GetWorldToLocalMatrixNoScale();
+    MultiplyMatrices4x4(&out, &inverse, &world);
+    out.SetPosition(Vector3f::zero);
+    return type;
 }
 
 // a x b for matrices whose bottom row is (0, 0, 0, 1), as every transform matrix is: the same values as the
@@ -161,10 +205,8 @@ void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotatio
 
 Vector3f Transform::GetPosition() const
 {
-    Vector3f p = m_LocalPosition;
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
-    return p;
+    const Transform* parent = GetParent();
+    return parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
 }
 
 Quaternionf Transform::GetRotation() const
@@ -177,15 +219,9 @@ Quaternionf Transform::GetRotation() const
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
 {
-    Vector3f p = m_LocalPosition;
-    Quaternionf q = m_LocalRotation;
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-    {
-        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
-        q = a->m_LocalRotation * q;
-    }
-    position = p;
-    rotation = q;
+    WorldPose pose = GetWorldPose(*this);
+    position = pose.position;
+    rotation = pose.rotation;
 }
 
 void Transform::SetLocalPositionNoMessage(const Vector3f& position)
@@ -262,7 +298,7 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 {
     Vector3f p = point;
     for (const Transform* a = this; a; a = a->GetParent())
-        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+        p = ToParentSpace(*a, p);
     return p;
 }
 
@@ -315,24 +351,16 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
     if (!m_WorldMatrixCacheValid)
     {
         // Build on the nearest valid cache above: after a root moves, each node then costs one product.
-        const Transform* inlineStale[16];
-        std::vector<const Transform*> spilledStale;
-        size_t staleCount = 0;
+        TransformChain stale;
         const Transform* base = this;
         for (; base && !base->m_WorldMatrixCacheValid; base = base->GetParent())
-        {
-            if (staleCount < 16)
-                inlineStale[staleCount] = base;
-            else
-                spilledStale.push_back(base);
-            ++staleCount;
-        }
+            stale.Push(base);
 
         const Matrix4x4f* above = base ? &base->m_WorldMatrixCache : &Matrix4x4f::identity;
         int chainKind = base ? base->m_WorldMatrixCacheChainKind : 0;
-        for (size_t i = staleCount; i-- > 0;)
+        for (size_t i = stale.Size(); i-- > 0;)
         {
-            Transform* t = const_cast<Transform*>(i < 16 ? inlineStale[i] : spilledStale[i - 16]);
+            Transform* t = const_cast<Transform*>(stale[i]);
             Matrix4x4f local;
             SetLocalMatrix(local, *t);
             MultiplyAffineMatrices(t->m_WorldMatrixCache, *above, local);
@@ -356,21 +384,17 @@ Matrix4x4f Transform::GetLocalToWorldMatrix()
 
 Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetPositionAndRotation(position, rotation);
+    WorldPose pose = GetWorldPose(*this);
     Matrix4x4f m;
-    m.SetTR(position, rotation);
+    m.SetTR(pose.position, pose.rotation);
     return m;
 }
 
 Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetPositionAndRotation(position, rotation);
+    WorldPose pose = GetWorldPose(*this);
     Matrix4x4f m;
-    m.SetTRInverse(position, rotation);
+    m.SetTRInverse(pose.position, pose.rotation);
     return m;
 }
 
@@ -400,17 +424,9 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const
 
 int Transform::CalculateTransformNoScale(Matrix4x4f& out) const
 {
-    Vector3f p = m_LocalPosition;
-    Quaternionf q = m_LocalRotation;
-    int chainKind = m_ScaleKind;
-    for (const Transform* a = GetParent(); a; a = a->GetParent())
-    {
-        p = RotateVectorByQuaternion(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
-        q = a->m_LocalRotation * q;
-        chainKind |= a->m_ScaleKind;
-    }
-    out.SetTR(p, q);
-    return FinishTransformType(chainKind);
+    WorldPose pose = GetWorldPose(*this);
+    out.SetTR(pose.position, pose.rotation);
+    return FinishTransformType(pose.chainKind);
 }
 
 int Transform::CalculateTransformWithUniformScale(Matrix4x4f& out, float& uniformScale) const
@@ -441,32 +457,12 @@ int Transform::CalculateTransformWithUniformScale(Matrix4x4f& out, float& unifor
 
 int Transform::CalculateNonUniformScaleMatrix(Matrix4x4f& out)
 {
-    Matrix4x4f world;
-    int type = GetLocalToWorldMatrix(world);
-    if (!(type & kNonUniformScaleTransform))
-    {
-        out.SetIdentity();
-        return type;
-    }
-    Matrix4x4f inverse = GetWorldToLocalMatrixNoScale();
-    MultiplyMatrices4x4(&out, &inverse, &world);
-    out.SetPosition(Vector3f::zero);
-    return type;
+    return CalculateWorldScaleMatrix(*this, kNonUniformScaleTransform, out);
 }
 
 int Transform::CalculateScaleMatrix(Matrix4x4f& out)
 {
-    Matrix4x4f world;
-    int type = GetLocalToWorldMatrix(world);
-    if (!(type & (kUniformScaleTransform | kNonUniformScaleTransform)))
-    {
-        out.SetIdentity();
-        return type;
-    }
-    Matrix4x4f inverse = GetWorldToLocalMatrixNoScale();
-    MultiplyMatrices4x4(&out, &inverse, &world);
-    out.SetPosition(Vector3f::zero);
-    return type;
+    return CalculateWorldScaleMatrix(*this, kUniformScaleTransform | kNonUniformScaleTransform, out);
 }
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
