@@ -58,6 +58,6 @@ int BinaryReadTransferBase<Derived, kSwapsBytes>::TransferPPtr()
     return fileID;
 }
 
-// The two read kinds; their class Transfer routines are instantiated where each class is defined.
+// The out-of-line members, compiled once for each of the two read kinds.
 template class BinaryReadTransferBase<BinaryReadTransfer, false>;
 template class BinaryReadTransferBase<SwappedBinaryReadTransfer, true>;
