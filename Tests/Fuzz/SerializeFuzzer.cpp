@@ -110,8 +110,9 @@ void CheckStable(const uint8_t* data, size_t size, Apply apply)
     if (first != second)
         __builtin_trap();
 }
-// Opens the data as a serialized file held in memory and walks what its metadata announces.
-void OpenSerializedFile(const uint8_t* data, size_t size)
+// Opens the data as a serialized file held in memory, walks what its metadata announces and reads every text
+// asset it lists, so object records, their byte ranges and the object data are all exercised.
+void OpenSerializedFile(const uint8_t* data, size_t size, TextAsset& textAsset)
 {
     if (size > static_cast<size_t>(MemoryCacherReadBlocks::kBlockSize))
         return;
@@ -125,6 +126,13 @@ void OpenSerializedFile(const uint8_t* data, size_t size)
         if (info.byteStart < 0 || info.byteSize < 0 || static_cast<size_t>(info.byteStart) + info.byteSize > size)
             __builtin_trap();
         file.IsAvailable(info.pathID);
+        if (info.classID == textAsset.GetClassID())
+        {
+            Object* slot = &textAsset;
+            file.ReadObject(info.pathID, textAsset.GetInstanceID(), kCreateObjectDefault, false, &slot);
+            if (slot != &textAsset)
+                __builtin_trap();
+        }
     }
 }
 } // namespace
@@ -150,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: CheckStable<SwappedBinaryReadTransfer>(data, size, transferText); break;
     case 4: CheckStable<BinaryReadTransfer>(data, size, transferTags); break;
     case 5: CheckStable<SwappedBinaryReadTransfer>(data, size, transferTags); break;
-    default: OpenSerializedFile(data, size); break;
+    default: OpenSerializedFile(data, size, textAsset); break;
     }
     return 0;
 }
