@@ -9,7 +9,7 @@ build="${OXBEL_FUZZ_BUILD:-build/fuzz}"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_FUZZ=ON \
     -DOXBEL_BENCHMARKS=OFF -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -O1 -g" > "$build.configure.log" 2>&1 ||
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 
 targets=(SerializeFuzzer)

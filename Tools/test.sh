@@ -8,12 +8,15 @@ bash Tools/setup/install-deps.sh
 
 jobs="$(nproc)"
 build="build/asan"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1"
+# Unoptimised with line tables only: half the compile time of -O1 -g, and reports still name file and line.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1"
 cmake --build "$build" -j "$jobs"
 
-# The fuzz targets run for a bounded time with clang's libFuzzer before the unit tests, so the test
-# runner's summary stays the last thing printed.
+# The fuzz targets (clang's libFuzzer, bounded time) and the loading tests under ThreadSanitizer run before
+# the unit tests, so the test runner's summary stays the last thing printed.
 bash Tools/fuzz.sh 5
+bash Tools/tsan.sh
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -8,6 +8,7 @@ jobs="${OXBEL_TSAN_JOBS:-$(nproc)}"
 
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
     > "$build/configure.log"
 cmake --build "$build" -j"$jobs" --target LevelsTests
 
