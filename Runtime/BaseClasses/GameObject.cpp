@@ -219,7 +219,10 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         int classID = m_Component[i].first;
         if (!handler.HasMessage(classID, messageID))
             continue;
-        if (Component* component = ResolveLazyObjectPointer<Component>(m_Component[i].second))
+        // The cached class ID picks the handler; until the consistency check has run it may come from a damaged
+        // file, and a handler must never receive a component of another class.
+        Component* component = ResolveLazyObjectPointer<Component>(m_Component[i].second);
+        if (component && component->GetClassID() == classID)
             handler.HandleMessage(component, classID, messageID, data);
     }
 }
@@ -233,7 +236,7 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
         if (!handler.HasMessage(classID, message.messageID))
             continue;
         Component* component = GetComponentPtrAtIndex(i);
-        if (component && handler.HasMessageCallback(component, classID, message))
+        if (component && component->GetClassID() == classID && handler.HasMessageCallback(component, classID, message))
             return true;
     }
     return false;
@@ -365,8 +368,15 @@ Component* FindComponentOfClass(GameObject& gameObject, int classID)
 {
     GameObject::Container& components = gameObject.GetComponentContainerInternal();
     for (size_t i = 0; i < components.size(); ++i)
-        if (IsDerivedFromClassID(components[i].first, classID))
-            return ResolveLazyObjectPointer<Component>(components[i].second);
+    {
+        if (!IsDerivedFromClassID(components[i].first, classID))
+            continue;
+        // Callers cast the answer to the class asked for: an entry whose cached class ID (read from a file, not
+        // yet checked) does not match its component is passed over.
+        Component* component = ResolveLazyObjectPointer<Component>(components[i].second);
+        if (!component || component->IsDerivedFrom(classID))
+            return component;
+    }
     return nullptr;
 }
 

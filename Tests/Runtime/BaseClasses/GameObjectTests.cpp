@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Runtime/BaseClasses/RegistryFixture.h"
@@ -173,6 +174,39 @@ TEST_F(GameObjectTest, ComponentEntriesWithBadClassIDsAreNeverUsedAsIndexes)
         EXPECT_FALSE(gameObject->WillHandleMessage(kOnLayersChanged));
     }
     gameObject->GetComponentContainerInternal()[0].first = RecordingComponent::kClassID;
+    EXPECT_TRUE(gameObject->WillHandleMessage(kOnLayersChanged));
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST_F(GameObjectTest, EntriesWhoseClassIDNamesAnotherClassAreNeverTrustedBeforeTheConsistencyCheck)
+{
+    // As loaded from a damaged file: each entry names a registered class, but not its component's.
+    GameObject* gameObject = NewGameObject("go", false);
+    RecordingComponent* recorder = AddRecordingComponent(*gameObject);
+    auto* transform = static_cast<Component*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
+    gameObject->AddComponentInternal(transform);
+    GameObject::Container& list = gameObject->GetComponentContainerInternal();
+    list[0].first = ClassID(Transform);
+    list[1].first = RecordingComponent::kClassID;
+
+    // A typed lookup never hands out a component of another class.
+    EXPECT_EQ(FindComponentOfClass(*gameObject, ClassID(Transform)), nullptr);
+    EXPECT_EQ(FindComponentOfClass(*gameObject, RecordingComponent::kClassID), nullptr);
+    EXPECT_EQ(FindComponentOfClass<Transform>(*gameObject), nullptr);
+    // A handler registered for one class never receives a component of another.
+    recorder->events.clear();
+    gameObject->SetLayer(3);
+    gameObject->Activate();
+    EXPECT_FALSE(gameObject->WillHandleMessage(kOnLayersChanged));
+    const std::string layersMessage = "message " + std::to_string(kOnLayersChanged.messageID);
+    for (const std::string& event : recorder->events)
+        EXPECT_NE(event, layersMessage);
+
+    // Labelled correctly again, both are found and the handler runs.
+    list[0].first = RecordingComponent::kClassID;
+    list[1].first = ClassID(Transform);
+    EXPECT_EQ(FindComponentOfClass(*gameObject, ClassID(Transform)), transform);
+    EXPECT_EQ(FindComponentOfClass(*gameObject, RecordingComponent::kClassID), recorder);
     EXPECT_TRUE(gameObject->WillHandleMessage(kOnLayersChanged));
     DestroyObjectImmediate(gameObject);
 }
