@@ -230,8 +230,11 @@ Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Mon
     {
         if (!IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), ClassID(MonoBehaviour)))
             continue;
+        // The cached class ID may come from a damaged file not yet checked; the bridge treats what it is given
+        // as a script component.
         Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component && gScriptHooks.componentMatchesScript && gScriptHooks.componentMatchesScript(component, script))
+        if (component && component->IsDerivedFrom(ClassID(MonoBehaviour)) && gScriptHooks.componentMatchesScript &&
+            gScriptHooks.componentMatchesScript(component, script))
             return component;
     }
     return nullptr;

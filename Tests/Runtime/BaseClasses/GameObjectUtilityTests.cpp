@@ -216,3 +216,40 @@ TEST_F(GameObjectUtilityTest, DescribeObjectNamesTheEngineType)
     DestroySingleObject(script);
     DestroyObjectImmediate(gameObject);
 }
+
+namespace
+{
+std::vector<int> gClassesOfferedToScriptHook;
+bool AnyScriptHasClass(MonoScript* script)
+{
+    return script != nullptr;
+}
+bool RecordAndMatch(Component* component, MonoScript*)
+{
+    gClassesOfferedToScriptHook.push_back(component->GetClassID());
+    return true;
+}
+} // namespace
+
+TEST_F(GameObjectUtilityTest, ScriptLookupNeverOffersAComponentOfAnotherClassToTheScriptBridge)
+{
+    const ScriptComponentHooks hooks = {nullptr, nullptr, &AnyScriptHasClass, &RecordAndMatch};
+    SetScriptComponentHooks(&hooks);
+    gClassesOfferedToScriptHook.clear();
+    GameObject* gameObject = NewGameObject("go", false);
+    RecordingComponent* recorder = AddRecordingComponent(*gameObject);
+    // As read from a damaged file before the consistency check: the entry claims to be a script component.
+    gameObject->GetComponentContainerInternal()[0].first = ClassID(MonoBehaviour);
+    int scriptStandIn = 0;
+    MonoScript* script = reinterpret_cast<MonoScript*>(&scriptStandIn);
+
+    EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, ClassID(MonoBehaviour), script), nullptr);
+    EXPECT_TRUE(gClassesOfferedToScriptHook.empty());
+    // Other classes go through the plain lookup, which checks the component's class as well.
+    EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, ClassID(Behaviour), script), nullptr);
+    gameObject->GetComponentContainerInternal()[0].first = RecordingComponent::kClassID;
+    EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, RecordingComponent::kClassID, script), recorder);
+
+    SetScriptComponentHooks(nullptr);
+    DestroyObjectImmediate(gameObject);
+}
