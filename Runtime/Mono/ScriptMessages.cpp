@@ -88,6 +88,13 @@ bool IsInScene(Object& object)
     return true;
 }
 
+// A script reached by a message may destroy game objects, its own included, before the message has gone on:
+// after every script call the objects still to be visited are looked up again by instance ID.
+GameObject* LiveGameObject(int instanceID)
+{
+    return DynamicCastByClassID<GameObject>(InstanceIDToObject(instanceID));
+}
+
 bool IsNullLike(MonoObject* wrapper)
 {
     if (!wrapper)
@@ -101,21 +108,26 @@ bool SendMessageToScripts(GameObject& gameObject, const char* methodName, MonoOb
 {
     if (!gameObject.IsActive())
         return false;
+    const int gameObjectID = gameObject.GetInstanceID();
+    GameObject* target = &gameObject;
     bool found = false;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    for (int i = 0; i < target->GetComponentCount(); ++i)
     {
-        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID(MonoBehaviour))
+        if (target->GetComponentClassIDAtIndex(i) != ClassID(MonoBehaviour))
             continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(target->GetComponentPtrAtIndex(i));
         if (!behaviour || !behaviour->GetInstance())
             continue;
         if (MonoMethod* method = behaviour->FindMethod(methodName))
         {
             behaviour->InvokeMethodOrCoroutine(method, argument);
             found = true;
+            target = LiveGameObject(gameObjectID);
+            if (!target)
+                break;
         }
-        // A script may have destroyed components of the list.
-        if (!gameObject.IsActive())
+        // A script may have destroyed components of the list or deactivated the game object.
+        if (!target->IsActive())
             break;
     }
     return found;
@@ -123,18 +135,27 @@ bool SendMessageToScripts(GameObject& gameObject, const char* methodName, MonoOb
 
 bool SendMessageUpwardsToScripts(GameObject& gameObject, const char* methodName, MonoObject* argument)
 {
+    const int gameObjectID = gameObject.GetInstanceID();
     bool found = SendMessageToScripts(gameObject, methodName, argument);
-    Transform* transform = FindComponentOfClass<Transform>(gameObject);
-    for (Transform* parent = transform ? transform->GetParent() : nullptr; parent; parent = parent->GetParent())
+    GameObject* live = LiveGameObject(gameObjectID);
+    Transform* transform = live ? FindComponentOfClass<Transform>(*live) : nullptr;
+    for (Transform* parent = transform ? transform->GetParent() : nullptr; parent;)
+    {
+        const int parentID = parent->GetInstanceID();
         if (GameObject* parentObject = parent->GetGameObjectPtr())
             found |= SendMessageToScripts(*parentObject, methodName, argument);
+        Transform* liveParent = DynamicCastByClassID<Transform>(InstanceIDToObject(parentID));
+        parent = liveParent ? liveParent->GetParent() : nullptr;
+    }
     return found;
 }
 
 bool BroadcastMessageToScripts(GameObject& gameObject, const char* methodName, MonoObject* argument)
 {
+    const int gameObjectID = gameObject.GetInstanceID();
     bool found = SendMessageToScripts(gameObject, methodName, argument);
-    Transform* transform = FindComponentOfClass<Transform>(gameObject);
+    GameObject* live = LiveGameObject(gameObjectID);
+    Transform* transform = live ? FindComponentOfClass<Transform>(*live) : nullptr;
     if (!transform)
         return found;
     // Instance IDs: a script may change the hierarchy while the message travels.

@@ -54,6 +54,48 @@ TEST_F(ScriptMessagesTest, SendBroadcastAndUpwardsReachTheirGameObjects)
     }
 }
 
+TEST_F(ScriptMessagesTest, AReceiverDestroyingItsGameObjectEndsTheMessageThere)
+{
+    // The child ends itself (and the grandchild with it) as the message passes; the walk goes on only where
+    // objects are still alive.
+    struct Case
+    {
+        int from;
+        const char* call;
+        const char* log;
+        bool rootAlive;
+    };
+    const Case kCases[] = {
+        {1, "Send", "child send|destroyer send", true},
+        {0, "Broadcast", "root broadcast|child broadcast|destroyer broadcast", true},
+        {2, "Upwards", "grandchild upwards|child upwards|destroyer upwards", true},
+    };
+    for (const Case& c : kCases)
+    {
+        GameObject* objects[3] = {&MakeGameObject("root"), &MakeGameObject("child"), &MakeGameObject("grandchild")};
+        MonoBehaviour* chain[3] = {};
+        for (int i = 0; i < 3; ++i)
+        {
+            chain[i] = AddScript(*objects[i], "MessageReceiver");
+            CallScript(*chain[i], "SetLabel", ManagedString(objects[i]->GetName()));
+        }
+        AddScript(*objects[1], "MessageDestroyer");
+        // A receiver after the destroyer on the same game object is destroyed before its turn.
+        MonoBehaviour* late = AddScript(*objects[1], "MessageReceiver");
+        CallScript(*late, "SetLabel", ManagedString("late"));
+        Parent(*objects[1], *objects[0]);
+        Parent(*objects[2], *objects[1]);
+        const int ids[3] = {objects[0]->GetInstanceID(), objects[1]->GetInstanceID(), objects[2]->GetInstanceID()};
+        DrainScriptLog();
+
+        CallScript(*chain[c.from], c.call);
+        EXPECT_EQ(DrainScriptLog(), c.log) << c.call;
+        EXPECT_EQ(InstanceIDToObject(ids[0]) != nullptr, c.rootAlive) << c.call;
+        EXPECT_EQ(InstanceIDToObject(ids[1]), nullptr) << c.call;
+        EXPECT_EQ(InstanceIDToObject(ids[2]), nullptr) << c.call;
+    }
+}
+
 TEST_F(ScriptMessagesTest, InactiveGameObjectAnswersFalseAndCallsNothing)
 {
     GameObject& child = receivers[1]->GetGameObject();

@@ -180,3 +180,13 @@ public class SelfEnding : MonoBehaviour
     public void StartDestroy() { StartCoroutine(DestroyLater()); }
     public void StartShort() { handle = StartCoroutine(Short()); }
 }
+
+// Ends its own game object, and so every child, when a message reaches it, while the message is still on its way.
+public class MessageDestroyer : MonoBehaviour
+{
+    void Hello(string text)
+    {
+        ScriptLog.Add("destroyer " + text);
+        DestroyImmediate(gameObject);
+    }
+}
