@@ -330,6 +330,14 @@ void GameObject::Transfer(TransferFunction& transfer)
             m_Component[i] = ComponentPair(entries[i].classID, entries[i].component);
     }
     transfer.TransferWithTypeString(m_Layer, "m_Layer", "UInt32");
+    if (transfer.IsReading() && m_Layer >= kLayerCount)
+    {
+        // Layer masks shift by the layer and per-layer tables are indexed by it: a stored layer from a damaged
+        // file is refused like one given to SetLayer, and the object stays in the default layer.
+        ReportLogMessage("A game object can only be in one layer. The layer needs to be in the range [0...32]", 0,
+                         OXBEL_LOG_FILE, 392, kLogModeError, GetInstanceID());
+        m_Layer = 0;
+    }
     transfer.Transfer(m_Name, "m_Name");
     transfer.TransferWithTypeString(m_Tag, "m_Tag", "UInt16");
     transfer.TransferWithTypeString(m_IsActive, "m_IsActive", "UInt8", 1);

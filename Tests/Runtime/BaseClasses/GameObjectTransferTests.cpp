@@ -176,3 +176,29 @@ TEST_F(GameObjectTransferTest, TypeTreeDescribesTheStoredLayout)
     EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_IsActive")->m_Type, "UInt8");
     DestroyObjectImmediate(gameObject);
 }
+
+TEST_F(GameObjectTransferTest, StoredLayerOutsideTheLayerRangeReadsAsTheDefaultLayer)
+{
+    GameObject* source = NewGameObject("Layered");
+    source->SetLayer(9);
+    std::vector<unsigned char> good = WriteObject(*source);
+    ASSERT_EQ(WordAt(good, 4), 9); // no components: the layer follows the count
+    struct Case { uint32_t stored; uint32_t read; size_t reports; };
+    const Case kCases[] = {{31, 31, 0}, {0, 0, 0}, {32, 0, 1}, {33, 0, 1}, {0x7fffffff, 0, 1}, {0xffffffff, 0, 1}};
+    for (const Case& c : kCases)
+    {
+        std::vector<unsigned char> bytes = good;
+        memcpy(bytes.data() + 4, &c.stored, sizeof(c.stored));
+        GameObject* copy = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+        LogCapture log;
+        EXPECT_EQ(ReadObject(*copy, bytes), static_cast<int>(bytes.size())) << c.stored;
+        EXPECT_EQ(copy->GetLayer(), c.read) << c.stored;
+        EXPECT_EQ(copy->GetLayerMask(), 1 << c.read) << c.stored;
+        EXPECT_STREQ(copy->GetName(), "Layered") << c.stored; // the rest of the object still reads
+        ASSERT_EQ(log.Count(), c.reports) << c.stored;
+        if (c.reports)
+            EXPECT_TRUE(log.Contains("The layer needs to be in the range [0...32]")) << c.stored;
+        DestroySingleObject(copy);
+    }
+    DestroyObjectImmediate(source);
+}
