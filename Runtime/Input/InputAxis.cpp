@@ -119,7 +119,8 @@ void InputAxis::UpdateFromJoystick(const InputManager& input)
         m_Value = 1.0f;
     else if (x < -1.0f)
         m_Value = -1.0f;
-    else if (x > -m_Dead && x < m_Dead)
+    // A dead zone of 1 or more covers the whole range; at full deflection the rescaling below would be 0 / 0.
+    else if ((x > -m_Dead && x < m_Dead) || m_Dead >= 1.0f)
         m_Value = 0.0f;
     else if (x > 0.0f)
         m_Value = (x - m_Dead) / (1.0f - m_Dead);

@@ -142,3 +142,22 @@ TEST_F(InputAxisTest, MouseAndWindowAxesScaleTheirMovement)
     input.UpdateAxes(0.02f);
     EXPECT_EQ(Axis("Mouse X", InputAxis::kMouseMovement).GetValue(), 0.0f);
 }
+
+TEST_F(InputAxisTest, DeadZoneCoveringTheWholeRangeReadsZeroNotNaN)
+{
+    struct Case { float dead; float position; float value; };
+    const Case kCases[] = {
+        {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 0.5f, 0.0f}, {1.0f, 1.5f, 1.0f}, {1.0f, -2.0f, -1.0f},
+        {2.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f}, {0.5f, 0.75f, 0.5f}, {0.0f, -0.25f, -0.25f},
+    };
+    for (const Case& c : kCases)
+    {
+        InputAxis axis("Stick");
+        axis.m_Type = InputAxis::kJoystickAxis;
+        axis.m_Sensitivity = 1.0f;
+        axis.m_Dead = c.dead;
+        input.SetJoystickPosition(0, 0, c.position);
+        axis.Update(input, 0.02f);
+        EXPECT_FLOAT_EQ(axis.GetValue(), c.value) << c.dead << " at " << c.position;
+    }
+}
