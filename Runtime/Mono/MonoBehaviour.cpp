@@ -39,10 +39,12 @@ void StartCallback(Object* target, void*)
         behaviour->CallStart();
 }
 
-void LogExceptionAgainst(MonoException* exception, const Object* context)
+// A script may destroy its own game object, and so this behaviour, before it fails: the instance ID the failure
+// is reported against is taken before the call, and the behaviour is not touched after it.
+void LogExceptionAgainst(MonoException* exception, int instanceID)
 {
     if (exception)
-        LogMonoException(exception, context ? context->GetInstanceID() : 0);
+        LogMonoException(exception, instanceID);
 }
 } // namespace
 
@@ -213,8 +215,9 @@ bool MonoBehaviour::RebuildMonoInstance(MonoObject* existingInstance)
         return false;
     BindManagedWrapper(instance, this);
     MonoException* exception = nullptr;
+    const int instanceID = GetInstanceID();
     CallDefaultConstructor(instance, &exception);
-    LogExceptionAgainst(exception, this);
+    LogExceptionAgainst(exception, instanceID);
     return true;
 }
 
@@ -257,8 +260,9 @@ void MonoBehaviour::CallMethod(MonoMethod* method)
     if (!method || !instance)
         return;
     MonoException* exception = nullptr;
+    const int instanceID = GetInstanceID();
     InvokeMethodDirectOrRuntime(method, nullptr, instance, &exception);
-    LogExceptionAgainst(exception, this);
+    LogExceptionAgainst(exception, instanceID);
 }
 
 bool MonoBehaviour::CallMethodByName(const char* name)
@@ -278,8 +282,9 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     if (!method || !IsActive())
         return;
     MonoException* exception = nullptr;
+    const int instanceID = GetInstanceID();
     InvokeMethodDirectOrRuntime(method, (*m_Code)[static_cast<size_t>(slot)], GetInstance(), &exception);
-    LogExceptionAgainst(exception, this);
+    LogExceptionAgainst(exception, instanceID);
 }
 
 void MonoBehaviour::CallAwake()
@@ -522,13 +527,14 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, MessageData& 
     }
     void* arguments[] = {argument};
     MonoException* exception = nullptr;
+    const int instanceID = behaviour->GetInstanceID();
     MonoObject* returned = mono_runtime_invoke(method, instance, arguments, reinterpret_cast<MonoObject**>(&exception));
     if (exception)
     {
-        LogExceptionAgainst(exception, behaviour);
+        LogExceptionAgainst(exception, instanceID);
         return;
     }
-    if (returned)
+    if (returned && InstanceIDToObject(instanceID) == behaviour)
         behaviour->CreateCoroutine(method, returned);
 }
 

@@ -114,6 +114,9 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(MonoMethod* method, MonoObject
     if (!method || !instance)
         return nullptr;
     int parameterCount = static_cast<int>(mono_signature_get_param_count(mono_method_signature(method)));
+    // The script may destroy its own game object, and so this behaviour, in the call: nothing of it is touched
+    // afterwards unless it still exists.
+    const int instanceID = GetInstanceID();
     MonoObject* returned = nullptr;
     if (parameterCount == 0)
     {
@@ -121,7 +124,7 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(MonoMethod* method, MonoObject
         returned = InvokeMethodDirectOrRuntime(method, nullptr, instance, &exception);
         if (exception)
         {
-            LogMonoException(exception, GetInstanceID());
+            LogMonoException(exception, instanceID);
             return nullptr;
         }
     }
@@ -141,7 +144,7 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(MonoMethod* method, MonoObject
         // Logs its own exception against this behaviour and answers null then.
         returned = CallMonoMethod(nullptr, instance, method, ConvertNumberArgument(method, argument), this);
     }
-    return returned ? CreateCoroutine(method, returned) : nullptr;
+    return returned && InstanceIDToObject(instanceID) == this ? CreateCoroutine(method, returned) : nullptr;
 }
 
 Coroutine* MonoBehaviour::CreateCoroutine(MonoMethod* method, MonoObject* returned)

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptMessages.h"
 #include "Tests/Runtime/Input/ManagerStream.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
@@ -91,6 +92,48 @@ TEST_F(MonoBehaviourTest, ExceptionInUpdateIsLoggedAgainstTheBehaviourAndFramesG
     EXPECT_TRUE(capture.Contains("update failed on purpose"));
     EXPECT_EQ(DrainScriptLog(), "Start|FixedUpdate|Update|LateUpdate");
     EXPECT_NE(recorder->GetInstance(), nullptr);
+}
+
+TEST_F(MonoBehaviourTest, AScriptThatDestroysItsOwnGameObjectInACallIsNotTouchedAfterwards)
+{
+    // The failure is still reported; a routine handed back by a behaviour that no longer exists is not started.
+    struct Case
+    {
+        const char* what;
+        const char* log;
+        bool failure;
+    };
+    const Case kCases[] = {
+        {"Update", "update destroys", true},
+        {"DestroyAndThrow", "message destroys", true},
+        {"DestroyAndReturnRoutine", "routine destroys", false},
+    };
+    for (const Case& c : kCases)
+    {
+        GameObject& gameObject = MakeGameObject("SelfDestroying");
+        MonoBehaviour* behaviour = AddScript(gameObject, "DestroysItselfInCalls");
+        const int gameObjectID = gameObject.GetInstanceID();
+        RunFrame();
+        DrainScriptLog();
+        LogCapture capture;
+        if (std::string(c.what) == "Update")
+        {
+            CallScript(*behaviour, "Arm");
+            RunFrame();
+        }
+        else
+        {
+            EXPECT_TRUE(SendMessageToScripts(gameObject, c.what, nullptr)) << c.what;
+        }
+        EXPECT_EQ(DrainScriptLog(), c.log) << c.what;
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr) << c.what;
+        if (c.failure)
+        {
+            EXPECT_TRUE(capture.Contains("InvalidOperationException: failed after the destroy")) << c.what;
+        }
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "") << c.what;
+    }
 }
 
 TEST_F(MonoBehaviourTest, ScriptsInErrorHaveNoInstanceAndSayWhy)

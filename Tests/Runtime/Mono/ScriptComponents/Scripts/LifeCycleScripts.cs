@@ -102,3 +102,40 @@ public class PassRecorder : MonoBehaviour
     public void Fail() { fail = true; }
     void TakesValue(int value) { }
 }
+
+// Ends its own game object inside an engine call, then fails or hands back a coroutine to run.
+public class DestroysItselfInCalls : MonoBehaviour
+{
+    public bool inUpdate;
+
+    public void Arm() { inUpdate = true; }
+
+    void Update()
+    {
+        if (!inUpdate)
+            return;
+        ScriptLog.Add("update destroys");
+        DestroyImmediate(gameObject);
+        throw new System.InvalidOperationException("failed after the destroy");
+    }
+
+    void DestroyAndThrow()
+    {
+        ScriptLog.Add("message destroys");
+        DestroyImmediate(gameObject);
+        throw new System.InvalidOperationException("failed after the destroy");
+    }
+
+    System.Collections.IEnumerator DestroyAndReturnRoutine()
+    {
+        ScriptLog.Add("routine destroys");
+        DestroyImmediate(gameObject);
+        return Never();
+    }
+
+    System.Collections.IEnumerator Never()
+    {
+        ScriptLog.Add("never");
+        yield return null;
+    }
+}
