@@ -155,6 +155,13 @@ void TimeManager::DidLoad(int mode)
     // the first frame stepping for ever (and give an infinite inverse): bring the loaded values into range here.
     CheckConsistency();
     m_FixedTime.invDeltaTime = 1.0f / m_FixedTime.deltaTime;
+    // A stored scale that SetTimeScale would refuse (NaN, or so large that one frame holds more fixed steps than
+    // can ever run) is refused the same way; the game runs at normal speed.
+    if (!(m_TimeScale < 100.0f))
+    {
+        SetTimeScale(m_TimeScale);
+        m_TimeScale = 1.0f;
+    }
 }
 
 void TimeManager::CheckConsistency()

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSource.h"
@@ -227,5 +230,29 @@ TEST(TimeManagerSerialization, LoadedStepsOutOfRangeAreRepairedBeforeTheFirstFix
         while (target.StepFixedTime() && steps <= 20000)
             ++steps;
         EXPECT_LE(steps, 10001) << c.fixed;
+    }
+}
+
+TEST(TimeManagerSerialization, LoadedTimeScaleThatWouldBeRefusedIsReportedAndReadsAsOne)
+{
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float stored; float loaded; size_t reports; };
+    const Case kCases[] = {{0.5f, 0.5f, 0}, {99.0f, 99.0f, 0}, {0.0f, 0.0f, 0}, {-1.0f, -1.0f, 0},
+                           {100.0f, 1.0f, 1}, {1e30f, 1.0f, 1}, {kNaN, 1.0f, 1}};
+    for (const Case& c : kCases)
+    {
+        TimeManager source(&GetDefaultAllocator(), kCreateObjectDefault);
+        std::vector<unsigned char> bytes = WriteObject(source);
+        ASSERT_EQ(bytes.size(), 12u);
+        memcpy(bytes.data() + 8, &c.stored, sizeof(float)); // "m_TimeScale" is the third float
+
+        TimeManager target(&GetDefaultAllocator(), kCreateObjectDefault);
+        ASSERT_EQ(ReadObject(target, bytes), 12) << c.stored;
+        LogCapture log;
+        target.DidLoad(kDidLoadFromMainThread);
+        EXPECT_EQ(target.GetTimeScale(), c.loaded) << c.stored;
+        ASSERT_EQ(log.Count(), c.reports) << c.stored;
+        if (c.reports)
+            EXPECT_TRUE(log.Contains("Time.timeScale is out of range. Needs to be between 0.01 and 100.")) << c.stored;
     }
 }
