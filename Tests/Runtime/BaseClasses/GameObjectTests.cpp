@@ -210,3 +210,34 @@ TEST_F(GameObjectTest, EntriesWhoseClassIDNamesAnotherClassAreNeverTrustedBefore
     EXPECT_TRUE(gameObject->WillHandleMessage(kOnLayersChanged));
     DestroyObjectImmediate(gameObject);
 }
+
+TEST_F(GameObjectTest, UncheckedEntriesSurviveActivationMessagesAndDestruction)
+{
+    // As loaded and never checked: a missing component and a mislabelled one beside a good one.
+    GameObject* gameObject = NewGameObject("go", false);
+    RecordingComponent* good = AddRecordingComponent(*gameObject, "good");
+    RecordingComponent* mislabelled = AddRecordingComponent(*gameObject, "mislabelled");
+    GameObject::Container& list = gameObject->GetComponentContainerInternal();
+    list[1].first = ClassID(Camera);
+    LazyObjectPtr missing;
+    missing.SetInstanceID(987654);
+    list.insert(list.begin(), GameObject::ComponentPair(RecordingComponent::kClassID, missing));
+
+    gameObject->Activate();
+    EXPECT_TRUE(gameObject->IsActive());
+    EXPECT_EQ(mislabelled->GetGameObjectPtr(), gameObject);
+    good->events.clear();
+    mislabelled->events.clear();
+    gameObject->SetLayer(4);
+    EXPECT_EQ(good->events.size(), 1u);
+    EXPECT_TRUE(mislabelled->events.empty());
+    EXPECT_EQ(FindComponentOfClass(*gameObject, ClassID(Camera)), nullptr);
+    EXPECT_EQ(FindComponentOfClass(*gameObject, RecordingComponent::kClassID), nullptr); // the missing one is first
+    gameObject->Deactivate(kDeactivateByScript);
+
+    int goodID = good->GetInstanceID();
+    int mislabelledID = mislabelled->GetInstanceID();
+    DestroyObjectImmediate(gameObject);
+    EXPECT_EQ(InstanceIDToObject(goodID), nullptr);
+    EXPECT_EQ(InstanceIDToObject(mislabelledID), nullptr);
+}
