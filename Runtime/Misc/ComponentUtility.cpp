@@ -338,8 +338,14 @@ Component* AddComponentUnchecked(GameObject& gameObject, int classID, MonoScript
     component->Reset();
     gameObject.AddComponentInternal(component);
     if (IsScriptComponent(*component))
+    {
+        // Setting the script runs its Awake and OnEnable, which may destroy the game object and the component.
+        const int componentID = component->GetInstanceID();
         if (ScriptComponentQueries* scripts = GetScriptComponentQueries())
             scripts->SetScript(*component, script);
+        if (InstanceIDToObject(componentID) != component)
+            return nullptr;
+    }
     component->Reset();
     component->ResetWithContext();
     component->DidLoad(kDidLoadCreated);

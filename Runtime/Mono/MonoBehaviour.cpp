@@ -46,6 +46,12 @@ void LogExceptionAgainst(MonoException* exception, int instanceID)
     if (exception)
         LogMonoException(exception, instanceID);
 }
+
+// Whether the behaviour of that instance ID still exists after a script call that may have destroyed it.
+bool StillExists(int instanceID, const MonoBehaviour* behaviour)
+{
+    return InstanceIDToObject(instanceID) == behaviour;
+}
 } // namespace
 
 OXBEL_IMPLEMENT_CLASS(MonoBehaviour)
@@ -300,8 +306,11 @@ void MonoBehaviour::CallStart()
     if (m_DidStart)
         return;
     m_DidStart = true;
+    const int instanceID = GetInstanceID();
     if (MonoMethod* main = GetMethod(kSlotCoroutineMain))
         InvokeMethodOrCoroutine(main, nullptr);
+    if (!StillExists(instanceID, this))
+        return;
     if (MonoMethod* start = GetMethod(kSlotCoroutineStart))
         InvokeMethodOrCoroutine(start, nullptr);
 }
@@ -326,6 +335,7 @@ void MonoBehaviour::DidLoad(int mode)
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateSupportedMessages();
     Super::DidLoad(mode);
+    const int instanceID = GetInstanceID();
     if (IsInstanceAlive() && !m_DidAwake)
     {
         if (IsActive())
@@ -340,9 +350,12 @@ void MonoBehaviour::DidLoad(int mode)
         {
             m_DidAwake = true;
             CallMethod(GetMethod(kSlotOnEnable));
-            CallMethod(GetMethod(kSlotAwake));
+            if (StillExists(instanceID, this))
+                CallMethod(GetMethod(kSlotAwake));
         }
     }
+    if (!StillExists(instanceID, this))
+        return;
     bool fromFile = (mode & kDidLoadFromMainThread) != 0;
     bool plainBehaviourWithoutGameObject = m_ScriptType == kScriptTypeMonoBehaviourDerived && !GetGameObjectPtr();
     if (!fromFile && IsInstanceAlive() && !plainBehaviourWithoutGameObject)
@@ -377,10 +390,13 @@ void MonoBehaviour::AddToManager()
         ListNode::InsertBefore(GetRenderObjectScripts(), m_RenderObjectNode);
     if (GetMethod(kSlotOnEnable))
     {
+        const int instanceID = GetInstanceID();
         CallAwake();
-        if (!IsInstanceAlive() || !GetEnabled())
+        if (!StillExists(instanceID, this) || !IsInstanceAlive() || !GetEnabled())
             return;
         CallUpdateMethod(kSlotOnEnable);
+        if (!StillExists(instanceID, this))
+            return;
     }
     if (IsInstanceAlive() && GetMethod(kSlotGUI))
         ListNode::InsertBefore(GetGUIScripts(), m_GUINode);

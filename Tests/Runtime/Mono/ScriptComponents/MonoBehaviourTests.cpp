@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputEvent.h"
+#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -133,6 +134,31 @@ TEST_F(MonoBehaviourTest, AScriptThatDestroysItsOwnGameObjectInACallIsNotTouched
         }
         RunFrame();
         EXPECT_EQ(DrainScriptLog(), "") << c.what;
+    }
+}
+
+TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInStartOrAwakeEndsTheBehavioursEvents)
+{
+    {
+        GameObject& gameObject = MakeGameObject("EndsInStart");
+        AddScript(gameObject, "DestroysItselfInStart");
+        const int gameObjectID = gameObject.GetInstanceID();
+        DrainScriptLog();
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "start destroys");
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+    }
+    {
+        GameObject& gameObject = MakeGameObject("EndsInAwake");
+        const int gameObjectID = gameObject.GetInstanceID();
+        std::string error;
+        // The component is gone by the time the adding returns: there is nothing to hand back.
+        EXPECT_EQ(AddComponent(gameObject, ClassID(MonoBehaviour), MakeTestScript("DestroysItselfInAwake"), &error),
+                  nullptr);
+        EXPECT_EQ(DrainScriptLog(), "awake destroys");
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "");
     }
 }
 

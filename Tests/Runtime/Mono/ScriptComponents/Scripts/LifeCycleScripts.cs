@@ -139,3 +139,30 @@ public class DestroysItselfInCalls : MonoBehaviour
         yield return null;
     }
 }
+
+// Ends its own game object in Start; its other event methods must not run afterwards.
+public class DestroysItselfInStart : MonoBehaviour
+{
+    void Start()
+    {
+        ScriptLog.Add("start destroys");
+        DestroyImmediate(gameObject);
+    }
+
+    void FixedUpdate() { ScriptLog.Add("never"); }
+    void Update() { ScriptLog.Add("never"); }
+    void LateUpdate() { ScriptLog.Add("never"); }
+}
+
+// Ends its own game object in Awake, while it is being added.
+public class DestroysItselfInAwake : MonoBehaviour
+{
+    void Awake()
+    {
+        ScriptLog.Add("awake destroys");
+        DestroyImmediate(gameObject);
+    }
+
+    void OnEnable() { ScriptLog.Add("never"); }
+    void Update() { ScriptLog.Add("never"); }
+}
