@@ -108,6 +108,7 @@ TEST_F(MonoBehaviourTest, AScriptThatDestroysItsOwnGameObjectInACallIsNotTouched
         {"Update", "update destroys", true},
         {"DestroyAndThrow", "message destroys", true},
         {"DestroyAndReturnRoutine", "routine destroys", false},
+        {"InvokeDestroy", "message destroys", true},
     };
     for (const Case& c : kCases)
     {
@@ -117,9 +118,9 @@ TEST_F(MonoBehaviourTest, AScriptThatDestroysItsOwnGameObjectInACallIsNotTouched
         RunFrame();
         DrainScriptLog();
         LogCapture capture;
-        if (std::string(c.what) == "Update")
+        if (std::string(c.what) == "Update" || std::string(c.what) == "InvokeDestroy")
         {
-            CallScript(*behaviour, "Arm");
+            CallScript(*behaviour, std::string(c.what) == "Update" ? "Arm" : "InvokeDestroy");
             RunFrame();
         }
         else

@@ -109,6 +109,7 @@ public class DestroysItselfInCalls : MonoBehaviour
     public bool inUpdate;
 
     public void Arm() { inUpdate = true; }
+    public void InvokeDestroy() { InvokeRepeating("DestroyAndThrow", 0.0F, 0.01F); }
 
     void Update()
     {
