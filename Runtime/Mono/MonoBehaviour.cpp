@@ -411,10 +411,15 @@ void MonoBehaviour::RemoveFromManager()
     ListNode::RemoveFromList(m_RenderObjectNode);
     if (!GetInstance())
         return;
+    const int instanceID = GetInstanceID();
     if (IsInstanceAlive() && m_DidAwake)
         CallMethod(GetMethod(kSlotOnDisable));
+    if (!StillExists(instanceID, this))
+        return;
     if (IsInstanceAlive() && m_DidAwake)
         CallMethod(GetMethod(kSlotOnDisableInternal));
+    if (!StillExists(instanceID, this))
+        return;
     if (IsInstanceAlive() && (GetMethod(kSlotCoroutineStart) || GetMethod(kSlotCoroutineMain)))
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelCallDelayed(this, &StartCallback, nullptr, nullptr);

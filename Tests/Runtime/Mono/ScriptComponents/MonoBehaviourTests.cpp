@@ -163,6 +163,22 @@ TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInStartOrAwakeEndsTheBehavio
     }
 }
 
+TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInOnDisableEndsTheDisabling)
+{
+    GameObject& gameObject = MakeGameObject("EndsInOnDisable");
+    MonoBehaviour* behaviour = AddScript(gameObject, "DestroysItselfInOnDisable");
+    AddScript(gameObject, "LifeCycleRecorder");
+    const int gameObjectID = gameObject.GetInstanceID();
+    RunFrame();
+    CallScript(*behaviour, "Arm");
+    DrainScriptLog();
+    CallScript(*behaviour, "DisableSelf");
+    EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+    EXPECT_EQ(DrainScriptLog(), "disable destroys|OnDisable|OnDestroy");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
 TEST_F(MonoBehaviourTest, ScriptsInErrorHaveNoInstanceAndSayWhy)
 {
     struct Case

@@ -167,3 +167,23 @@ public class DestroysItselfInAwake : MonoBehaviour
     void OnEnable() { ScriptLog.Add("never"); }
     void Update() { ScriptLog.Add("never"); }
 }
+
+// Ends its own game object when it is disabled.
+public class DestroysItselfInOnDisable : MonoBehaviour
+{
+    public bool armed;
+
+    public void Arm() { armed = true; }
+    public void DisableSelf() { enabled = false; }
+
+    void OnDisable()
+    {
+        if (!armed)
+            return;
+        armed = false;
+        ScriptLog.Add("disable destroys");
+        DestroyImmediate(gameObject);
+    }
+
+    void Update() { }
+}
