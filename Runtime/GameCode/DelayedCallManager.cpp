@@ -177,7 +177,10 @@ void DelayedCallManager::CancelCallDelayed(Object* target, CallbackFunction* cal
                                            void* predicateArgument)
 {
     int instanceID = target ? target->GetInstanceID() : 0;
-    for (Container::iterator entry = m_CallObjects.begin(); entry != m_CallObjects.end();)
+    // The walk position is a walker too: a clean-up may cancel the very call it would visit next.
+    Container::iterator entry = m_CallObjects.begin();
+    m_Walkers.push_back(&entry);
+    while (entry != m_CallObjects.end())
     {
         Container::iterator current = entry++;
         const DelayedCall& call = current->second;
@@ -187,29 +190,36 @@ void DelayedCallManager::CancelCallDelayed(Object* target, CallbackFunction* cal
             continue;
         EraseCallAndCleanup(current);
     }
+    m_Walkers.pop_back();
 }
 
 void DelayedCallManager::CancelCallDelayed2(Object* target, CallbackFunction* callback1, CallbackFunction* callback2)
 {
     int instanceID = target ? target->GetInstanceID() : 0;
-    for (Container::iterator entry = m_CallObjects.begin(); entry != m_CallObjects.end();)
+    Container::iterator entry = m_CallObjects.begin();
+    m_Walkers.push_back(&entry);
+    while (entry != m_CallObjects.end())
     {
         Container::iterator current = entry++;
         const DelayedCall& call = current->second;
         if (call.object == instanceID && (call.callback == callback1 || call.callback == callback2))
             EraseCallAndCleanup(current);
     }
+    m_Walkers.pop_back();
 }
 
 void DelayedCallManager::CancelAllCallDelayed(Object* target)
 {
     int instanceID = target ? target->GetInstanceID() : 0;
-    for (Container::iterator entry = m_CallObjects.begin(); entry != m_CallObjects.end();)
+    Container::iterator entry = m_CallObjects.begin();
+    m_Walkers.push_back(&entry);
+    while (entry != m_CallObjects.end())
     {
         Container::iterator current = entry++;
         if (current->second.object == instanceID)
             EraseCallAndCleanup(current);
     }
+    m_Walkers.pop_back();
 }
 
 void DelayedCallManager::ClearAll()

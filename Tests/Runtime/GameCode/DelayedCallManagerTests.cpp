@@ -444,3 +444,54 @@ TEST_F(DelayedCallTest, RepeatTooSmallToMoveTheTimeWaitsForTheNextUpdate)
     calls->CancelAllCallDelayed(target);
 }
 } // namespace
+
+namespace
+{
+Object* gCascadeTarget = nullptr;
+int gCascadeCleanups = 0;
+void NoOp(Object*, void*)
+{
+}
+// A clean-up that releases more than its own call: it cancels every call of the other target, as releasing one
+// script's data may stop that script's other pending calls.
+void CleanupCancellingOthers(void*)
+{
+    ++gCascadeCleanups;
+    if (Object* other = gCascadeTarget)
+    {
+        gCascadeTarget = nullptr;
+        DelayedCallManager& manager = GetDelayedCallManager();
+        manager.CancelAllCallDelayed(other);
+        // New calls may take the places just freed.
+        manager.CallDelayed(&NoOp, other, 100.0F, nullptr, 0.0F, nullptr, 2);
+        manager.CallDelayed(&NoOp, other, 100.0F, nullptr, 0.0F, nullptr, 2);
+    }
+}
+
+TEST_F(DelayedCallTest, CleanupThatCancelsTheNextCallLeavesEveryCancelWalkSound)
+{
+    Object* other = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+    int data = 0;
+    enum Kind { kByCallback, kByEitherCallback, kAll };
+    for (Kind kind : {kByCallback, kByEitherCallback, kAll})
+    {
+        // Interleaved in time: the walk over target's calls meets other's call right after the first clean-up.
+        calls->CallDelayed(&NoOp, target, 1.0F, &data, 0.0F, &CleanupCancellingOthers, 2);
+        calls->CallDelayed(&NoOp, other, 1.0F, &data, 0.0F, &CleanupCancellingOthers, 2);
+        calls->CallDelayed(&NoOp, target, 1.0F, &data, 0.0F, &CleanupCancellingOthers, 2);
+        calls->CallDelayed(&NoOp, other, 1.0F, &data, 0.0F, &CleanupCancellingOthers, 2);
+        gCascadeTarget = other;
+        gCascadeCleanups = 0;
+        if (kind == kByCallback)
+            calls->CancelCallDelayed(target, &NoOp, nullptr, nullptr);
+        else if (kind == kByEitherCallback)
+            calls->CancelCallDelayed2(target, &Record, &NoOp);
+        else
+            calls->CancelAllCallDelayed(target);
+        EXPECT_EQ(gCascadeCleanups, 4) << kind;
+        EXPECT_EQ(calls->GetCallCount(), 2u) << kind; // the two scheduled by the clean-up
+        calls->CancelAllCallDelayed(other);
+    }
+    DestroySingleObject(other);
+}
+} // namespace
