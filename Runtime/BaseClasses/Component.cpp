@@ -61,7 +61,17 @@ void Component::Deactivate(int)
 
 GameObject* Component::GetGameObjectPtr() const
 {
-    return ResolveLazyObjectPointer<GameObject>(m_GameObject);
+    if (m_GameObject.IsResolved())
+        return static_cast<GameObject*>(ResolveLazyObjectPointer(m_GameObject));
+    // The reference was read from a file: an ID naming an object that is not a game object is not trusted,
+    // and the component counts as detached.
+    Object* object = ResolveLazyObjectPointer(m_GameObject);
+    if (object && !object->IsDerivedFrom(ClassID(GameObject)))
+    {
+        m_GameObject.SetObject(nullptr);
+        return nullptr;
+    }
+    return static_cast<GameObject*>(object);
 }
 
 void Component::SetGameObjectInternal(GameObject* gameObject)

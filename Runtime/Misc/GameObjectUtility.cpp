@@ -163,7 +163,10 @@ void DeleteGameObjectAndComponents(GameObject* gameObject)
         // Entries that still name an object not in memory are skipped, not loaded.
         Object* component = pair.second.IsResolved() ? ResolveLazyObjectPointer(pair.second)
                                                      : InstanceIDToObject(pair.second.GetInstanceID());
-        DestroyObjectAndFree(component);
+        // An entry read from a damaged file may name any object, a shared asset or another game object: only
+        // components are freed with their game object.
+        if (component && component->IsDerivedFrom(ClassID(Component)))
+            DestroyObjectAndFree(component);
     }
     components.clear();
     DestroyObjectAndFree(gameObject);

@@ -253,3 +253,49 @@ TEST_F(GameObjectUtilityTest, ScriptLookupNeverOffersAComponentOfAnotherClassToT
     SetScriptComponentHooks(nullptr);
     DestroyObjectImmediate(gameObject);
 }
+
+TEST_F(GameObjectUtilityTest, ReferencesReadFromFilesAreUsedOnlyWhenTheyNameTheRightKindOfObject)
+{
+    GameObject* owner = NewGameObject("owner");
+    GameObject* bystander = NewGameObject("bystander");
+    RecordingComponent* notAGameObject = AddRecordingComponent(*bystander);
+    Object* asset = Produce(ClassID(TextAsset), 0, nullptr, kCreateObjectDefault);
+
+    // A component whose stored game object names something else reads as detached.
+    auto* component = static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr,
+                                                               kCreateObjectDefault));
+    for (Object* wrong : {static_cast<Object*>(notAGameObject), asset})
+    {
+        component->GetGameObjectPtrInternal().SetInstanceID(wrong->GetInstanceID());
+        EXPECT_EQ(component->GetGameObjectPtr(), nullptr);
+        EXPECT_FALSE(component->IsActive());
+    }
+    component->GetGameObjectPtrInternal().SetInstanceID(owner->GetInstanceID());
+    EXPECT_EQ(component->GetGameObjectPtr(), owner);
+    EXPECT_TRUE(component->IsActive());
+    component->SetGameObjectInternal(nullptr);
+    DestroySingleObject(component);
+
+    // Freeing a game object with its components never frees what a damaged entry names instead of a component.
+    GameObject* unused = NewGameObject("unused", false);
+    RecordingComponent* own = AddRecordingComponent(*unused);
+    int ownID = own->GetInstanceID();
+    GameObject::Container& list = unused->GetComponentContainerInternal();
+    for (Object* wrong : {static_cast<Object*>(bystander), asset})
+    {
+        LazyObjectPtr byID;
+        byID.SetInstanceID(wrong->GetInstanceID());
+        list.push_back(GameObject::ComponentPair(RecordingComponent::kClassID, byID));
+    }
+    list.push_back(GameObject::ComponentPair(RecordingComponent::kClassID, LazyObjectPtr(asset)));
+    int bystanderID = bystander->GetInstanceID();
+    int assetID = asset->GetInstanceID();
+    DeleteGameObjectAndComponents(unused);
+    EXPECT_EQ(InstanceIDToObject(ownID), nullptr);
+    EXPECT_EQ(InstanceIDToObject(bystanderID), bystander);
+    EXPECT_EQ(InstanceIDToObject(assetID), asset);
+
+    DestroySingleObject(asset);
+    DestroyObjectImmediate(bystander);
+    DestroyObjectImmediate(owner);
+}
