@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Serialize/BinaryTransferBase.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/SerializeFlags.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -11,7 +12,7 @@ class CacheBase;
 // stream are checked against the bytes the object still holds before anything is allocated: a bad one
 // reports the file as corrupted and leaves the container empty.
 template <class Derived, bool kSwapsBytes>
-class BinaryReadTransferBase
+class BinaryReadTransferBase : public BinaryTransferBase<Derived>
 {
 public:
     // Binds the reader to [start, start + size) of cache.
@@ -21,25 +22,14 @@ public:
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
-    static constexpr bool IsRemapPPtrTransfer() { return false; }
-    static constexpr bool IsBuildingTypeTree() { return false; }
-    int GetFlags() const { return m_Flags; }
-    bool IsSerializingForFile() const { return (m_Flags & kReadWriteFromSerializedFile) != 0; }
 
     template <class T>
     void Transfer(T& data, const char*, int = 0)
     {
         TransferValue(data);
     }
-    template <class T>
-    void TransferWithTypeString(T& data, const char* name, const char*, int metaFlags = 0)
-    {
-        Transfer(data, name, metaFlags);
-    }
 
     void Align() { m_Cache.Align(); }
-    void SetVersion(int) {}
-    void AddMetaFlag(int) {}
 
     // Reads the byte count; a negative count or one larger than the data left becomes 0 (reported).
     void TransferTypeless(int* byteCount, const char* name, int metaFlags = 0);
@@ -62,6 +52,7 @@ protected:
     // container's place in the stream and nothing more is to be read for it.
     bool TryReadFromResourceImage() { return false; }
 
+    friend class BinaryTransferBase<Derived>;
     CachedReader m_Cache;
     int m_Flags;
 

@@ -1,13 +1,13 @@
 #pragma once
+#include "Runtime/Serialize/BinaryTransferBase.h"
 #include "Runtime/Serialize/CachedWriter.h"
-#include "Runtime/Serialize/SerializeFlags.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 class CacheBase;
 
 // The transfer kind that writes an object's fields in native byte order through a CachedWriter: primitives
 // as their bytes, containers as an SInt32 count and the elements, zero padding to 4 bytes after byte runs.
-class BinaryWriteTransfer
+class BinaryWriteTransfer : public BinaryTransferBase<BinaryWriteTransfer>
 {
 public:
     BinaryWriteTransfer() : m_Flags(0) {}
@@ -18,22 +18,11 @@ public:
 
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return true; }
-    static constexpr bool IsRemapPPtrTransfer() { return false; }
-    static constexpr bool IsBuildingTypeTree() { return false; }
-    int GetFlags() const { return m_Flags; }
-    bool IsSerializingForFile() const { return (m_Flags & kReadWriteFromSerializedFile) != 0; }
 
     template <class T>
     void Transfer(T& data, const char* name, int metaFlags = 0);
-    template <class T>
-    void TransferWithTypeString(T& data, const char* name, const char*, int metaFlags = 0)
-    {
-        Transfer(data, name, metaFlags);
-    }
 
     void Align() { m_Cache.Align(); }
-    void SetVersion(int) {}
-    void AddMetaFlag(int) {}
 
     void TransferTypeless(int* byteCount, const char* name, int metaFlags = 0);
     // Writes the bytes (null data writes zeros) and pads to 4 bytes.
@@ -51,6 +40,7 @@ private:
     template <class Container>
     void TransferContainer(Container& data);
 
+    friend class BinaryTransferBase<BinaryWriteTransfer>;
     CachedWriter m_Cache;
     int m_Flags;
 };
