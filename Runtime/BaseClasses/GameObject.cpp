@@ -139,13 +139,17 @@ void GameObject::Activate()
     if (m_IsActive)
         return;
     m_IsActive = true;
-    // The count is read again at every step: a component may add or remove components while it wakes.
+    // The count is read again at every step: a component may add or remove components while it wakes. A script
+    // may even destroy this game object while it wakes; then nothing of it is touched again.
+    const int instanceID = GetInstanceID();
     for (int i = 0; i < GetComponentCount(); ++i)
     {
         if (Component* component = GetComponentPtrAtIndex(i))
         {
             component->SetGameObjectInternal(this);
             component->DidLoad(kDidLoadActivated);
+            if (InstanceIDToObject(instanceID) != this)
+                return;
         }
     }
     UpdateActiveGONode();
@@ -157,9 +161,17 @@ void GameObject::Deactivate(int mode)
         return;
     // Cleared first, so that components asking IsActive during the calls see the game object inactive.
     m_IsActive = false;
+    // A script told it is disabled may destroy this game object; then nothing of it is touched again.
+    const int instanceID = GetInstanceID();
     for (int i = 0; i < GetComponentCount(); ++i)
+    {
         if (Component* component = GetComponentPtrAtIndex(i))
+        {
             component->Deactivate(mode);
+            if (InstanceIDToObject(instanceID) != this)
+                return;
+        }
+    }
     ListNode::RemoveFromList(m_ActiveGONode);
 }
 

@@ -334,8 +334,11 @@ void MonoBehaviour::DidLoad(int mode)
 {
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateSupportedMessages();
-    Super::DidLoad(mode);
+    // Enabling runs Awake and OnEnable, which may destroy this behaviour.
     const int instanceID = GetInstanceID();
+    Super::DidLoad(mode);
+    if (!StillExists(instanceID, this))
+        return;
     if (IsInstanceAlive() && !m_DidAwake)
     {
         if (IsActive())

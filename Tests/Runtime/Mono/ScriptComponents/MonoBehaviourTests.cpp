@@ -179,6 +179,35 @@ TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInOnDisableEndsTheDisabling)
     EXPECT_EQ(DrainScriptLog(), "");
 }
 
+TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectWhileItIsActivatedOrDeactivatedEndsTheWalk)
+{
+    {
+        GameObject& gameObject = MakeGameObject("EndsWhileDeactivated");
+        MonoBehaviour* behaviour = AddScript(gameObject, "DestroysItselfInOnDisable");
+        AddScript(gameObject, "LifeCycleRecorder");
+        const int gameObjectID = gameObject.GetInstanceID();
+        RunFrame();
+        CallScript(*behaviour, "Arm");
+        DrainScriptLog();
+        gameObject.Deactivate(kDeactivateByScript);
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+        EXPECT_EQ(DrainScriptLog(), "disable destroys|OnDestroy");
+    }
+    {
+        GameObject& gameObject = MakeGameObject("EndsWhileActivated");
+        gameObject.Deactivate(kDeactivateByScript);
+        AddScript(gameObject, "DestroysItselfInAwake");
+        AddScript(gameObject, "LifeCycleRecorder");
+        const int gameObjectID = gameObject.GetInstanceID();
+        DrainScriptLog();
+        gameObject.Activate();
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+        EXPECT_EQ(DrainScriptLog(), "awake destroys");
+    }
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
 TEST_F(MonoBehaviourTest, ScriptsInErrorHaveNoInstanceAndSayWhy)
 {
     struct Case
