@@ -150,6 +150,15 @@ TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInStartOrAwakeEndsTheBehavio
         EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
     }
     {
+        // Start runs from the first update pass that reaches the new behaviour in the frame it was added.
+        AddScript(MakeGameObject("Spawner"), "SpawnsSelfDestroyer");
+        DrainScriptLog();
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "start destroys");
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "");
+    }
+    {
         GameObject& gameObject = MakeGameObject("EndsInAwake");
         const int gameObjectID = gameObject.GetInstanceID();
         std::string error;

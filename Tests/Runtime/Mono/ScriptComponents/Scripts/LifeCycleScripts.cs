@@ -187,3 +187,18 @@ public class DestroysItselfInOnDisable : MonoBehaviour
 
     void Update() { }
 }
+
+// Adds, during its first Update, a script that ends its own game object in Start: that Start runs from the same
+// frame's later update passes.
+public class SpawnsSelfDestroyer : MonoBehaviour
+{
+    bool spawned;
+
+    void Update()
+    {
+        if (spawned)
+            return;
+        spawned = true;
+        new GameObject("Spawned").AddComponent<DestroysItselfInStart>();
+    }
+}
