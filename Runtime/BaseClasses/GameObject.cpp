@@ -23,6 +23,20 @@ std::vector<MessageForwarder>& RegistrationRecords()
     return records;
 }
 
+// Entries read from a file name their component by instance ID. One that names an object which is not a
+// component (a game object, an asset) is dropped when first resolved, so it is never used as a component.
+Component* ResolveComponentEntry(LazyObjectPtr& pointer)
+{
+    bool wasResolved = pointer.IsResolved();
+    Object* object = ResolveLazyObjectPointer(pointer);
+    if (!wasResolved && object && !object->IsDerivedFrom(ClassID(Component)))
+    {
+        pointer.SetObject(nullptr);
+        return nullptr;
+    }
+    return static_cast<Component*>(object);
+}
+
 // One element of the serialized component list: the class ID and the reference to the component.
 struct ComponentEntry
 {
@@ -71,7 +85,7 @@ GameObject::~GameObject()
 
 Component* GameObject::GetComponentPtrAtIndex(int index)
 {
-    return ResolveLazyObjectPointer<Component>(m_Component[static_cast<size_t>(index)].second);
+    return ResolveComponentEntry(m_Component[static_cast<size_t>(index)].second);
 }
 
 int GameObject::GetComponentIndex(const Component* component)
@@ -233,7 +247,7 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
             continue;
         // The cached class ID picks the handler; until the consistency check has run it may come from a damaged
         // file, and a handler must never receive a component of another class.
-        Component* component = ResolveLazyObjectPointer<Component>(m_Component[i].second);
+        Component* component = ResolveComponentEntry(m_Component[i].second);
         if (component && component->GetClassID() == classID)
             handler.HandleMessage(component, classID, messageID, data);
     }
@@ -294,10 +308,10 @@ void GameObject::CheckConsistency()
         m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
     }
     for (ComponentPair& pair : m_Component)
-        ResolveLazyObjectPointer(pair.second);
+        ResolveComponentEntry(pair.second);
     for (size_t i = 0; i < m_Component.size();)
     {
-        Component* component = ResolveLazyObjectPointer<Component>(m_Component[i].second);
+        Component* component = ResolveComponentEntry(m_Component[i].second);
         if (!component)
         {
             ReportLogMessageString("Failed to load component (" + ClassIDToString(m_Component[i].first) +
@@ -393,7 +407,7 @@ Component* FindComponentOfClass(GameObject& gameObject, int classID)
             continue;
         // Callers cast the answer to the class asked for: an entry whose cached class ID (read from a file, not
         // yet checked) does not match its component is passed over.
-        Component* component = ResolveLazyObjectPointer<Component>(components[i].second);
+        Component* component = ResolveComponentEntry(components[i].second);
         if (!component || component->IsDerivedFrom(classID))
             return component;
     }

@@ -241,3 +241,42 @@ TEST_F(GameObjectTest, UncheckedEntriesSurviveActivationMessagesAndDestruction)
     EXPECT_EQ(InstanceIDToObject(goodID), nullptr);
     EXPECT_EQ(InstanceIDToObject(mislabelledID), nullptr);
 }
+
+TEST_F(GameObjectTest, EntriesNamingObjectsThatAreNotComponentsReadAsMissing)
+{
+    // As read from a damaged file: entries whose reference names a game object or an asset, not a component.
+    GameObject* bystander = NewGameObject("bystander", false);
+    Object* asset = Produce(ClassID(TextAsset), 0, nullptr, kCreateObjectDefault);
+    GameObject* gameObject = NewGameObject("go", false);
+    RecordingComponent* good = AddRecordingComponent(*gameObject);
+    GameObject::Container& list = gameObject->GetComponentContainerInternal();
+    for (Object* wrong : {static_cast<Object*>(bystander), asset})
+    {
+        LazyObjectPtr byID;
+        byID.SetInstanceID(wrong->GetInstanceID());
+        list.insert(list.begin(), GameObject::ComponentPair(ClassID(Transform), byID));
+    }
+
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(0), nullptr);
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(1), nullptr);
+    EXPECT_EQ(FindComponentOfClass(*gameObject, ClassID(Transform)), nullptr);
+    gameObject->Activate();
+    gameObject->SetLayer(2);
+    gameObject->Deactivate(kDeactivateByScript);
+    EXPECT_STREQ(bystander->GetName(), "bystander");
+    EXPECT_FALSE(bystander->IsActive());
+
+    LogCapture log;
+    gameObject->CheckConsistency();
+    EXPECT_EQ(log.Count(), 2u);
+    ASSERT_EQ(gameObject->GetComponentCount(), 1);
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(0), good);
+
+    int bystanderID = bystander->GetInstanceID();
+    int assetID = asset->GetInstanceID();
+    DestroyObjectImmediate(gameObject);
+    EXPECT_EQ(InstanceIDToObject(bystanderID), bystander);
+    EXPECT_EQ(InstanceIDToObject(assetID), asset);
+    DestroySingleObject(asset);
+    DestroyObjectImmediate(bystander);
+}
