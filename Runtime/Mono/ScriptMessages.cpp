@@ -255,10 +255,21 @@ GameObject* CreateGameObjectForScript(const std::string* name)
 
 void DisableBehavioursOfGameObject(GameObject& gameObject)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), ClassID(Behaviour)))
-            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-                static_cast<Behaviour*>(component)->SetEnabled(false);
+    // Disabling runs OnDisable, which may destroy the game object.
+    const int gameObjectID = gameObject.GetInstanceID();
+    GameObject* target = &gameObject;
+    for (int i = 0; i < target->GetComponentCount(); ++i)
+    {
+        if (!IsDerivedFromClassID(target->GetComponentClassIDAtIndex(i), ClassID(Behaviour)))
+            continue;
+        if (Component* component = target->GetComponentPtrAtIndex(i))
+        {
+            static_cast<Behaviour*>(component)->SetEnabled(false);
+            target = LiveGameObject(gameObjectID);
+            if (!target)
+                return;
+        }
+    }
 }
 
 void DestroyObjectFromScript(int instanceID, float delay)
@@ -273,12 +284,20 @@ void DestroyObjectFromScript(int instanceID, float delay)
         else if (GameObject* gameObject = DynamicCastByClassID<GameObject>(object))
         {
             DisableBehavioursOfGameObject(*gameObject);
-            if (Transform* transform = FindComponentOfClass<Transform>(*gameObject))
-                for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                    if (Transform* child = transform->GetChild(i))
-                        if (GameObject* childObject = child->GetGameObjectPtr())
-                            DisableBehavioursOfGameObject(*childObject);
+            GameObject* live = LiveGameObject(instanceID);
+            Transform* transform = live ? FindComponentOfClass<Transform>(*live) : nullptr;
+            std::vector<int> children;
+            for (int i = 0; transform && i < transform->GetChildrenCount(); ++i)
+                if (Transform* child = transform->GetChild(i))
+                    children.push_back(child->GetGameObjectInstanceID());
+            for (int childID : children)
+                if (GameObject* childObject = LiveGameObject(childID))
+                    DisableBehavioursOfGameObject(*childObject);
         }
+        // A script told it is disabled may have destroyed the object already.
+        object = InstanceIDToObject(instanceID);
+        if (!object)
+            return;
     }
     DestroyObjectDelayed(object, delay);
 }

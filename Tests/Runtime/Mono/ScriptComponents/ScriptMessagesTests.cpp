@@ -134,6 +134,29 @@ TEST_F(ScriptMessagesTest, DelayZeroDestroyDisablesTheObjectAndDirectChildrenOnl
     EXPECT_EQ(InstanceIDToObject(rootID), nullptr);
 }
 
+TEST_F(ScriptMessagesTest, DelayZeroDestroyOfAnObjectWhoseOnDisableDestroysItAtOnceEndsThere)
+{
+    // Destroy(gameObject) and Destroy(behaviour) with no delay disable at once; the OnDisable here destroys the
+    // game object immediately, so there is nothing left to destroy later.
+    for (bool wholeGameObject : {true, false})
+    {
+        GameObject& gameObject = MakeGameObject("EndsInOnDisable");
+        MonoBehaviour* behaviour = AddScript(gameObject, "DestroysItselfInOnDisable");
+        AddScript(gameObject, "LifeCycleRecorder");
+        MonoBehaviour* child = AddScript(MakeGameObject("Child"), "LifeCycleRecorder");
+        Parent(child->GetGameObject(), gameObject);
+        const int gameObjectID = gameObject.GetInstanceID();
+        RunFrame();
+        CallScript(*behaviour, "Arm");
+        DrainScriptLog();
+        DestroyObjectFromScript(wholeGameObject ? gameObjectID : behaviour->GetInstanceID(), 0.0F);
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr) << wholeGameObject;
+        EXPECT_EQ(DrainScriptLog().rfind("disable destroys", 0), 0u) << wholeGameObject;
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "") << wholeGameObject;
+    }
+}
+
 TEST_F(ScriptMessagesTest, CompareBaseObjectsTreatsDestroyedAsNull)
 {
     MonoObject* a = receivers[0]->GetInstance();
