@@ -301,18 +301,19 @@ void MonoBehaviour::CallAwake()
     CallUpdateMethod(kSlotAwake);
 }
 
-void MonoBehaviour::CallStart()
+bool MonoBehaviour::CallStart()
 {
     if (m_DidStart)
-        return;
+        return true;
     m_DidStart = true;
     const int instanceID = GetInstanceID();
     if (MonoMethod* main = GetMethod(kSlotCoroutineMain))
         InvokeMethodOrCoroutine(main, nullptr);
     if (!StillExists(instanceID, this))
-        return;
+        return false;
     if (MonoMethod* start = GetMethod(kSlotCoroutineStart))
         InvokeMethodOrCoroutine(start, nullptr);
+    return StillExists(instanceID, this);
 }
 
 bool MonoBehaviour::WillUnloadScriptableObject()
@@ -462,24 +463,24 @@ void MonoBehaviour::Update()
 {
     if (!GetInstance())
         return;
-    CallStart();
-    CallUpdateMethod(kSlotUpdate);
+    if (CallStart())
+        CallUpdateMethod(kSlotUpdate);
 }
 
 void MonoBehaviour::FixedUpdate()
 {
     if (!GetInstance())
         return;
-    CallStart();
-    CallUpdateMethod(kSlotFixedUpdate);
+    if (CallStart())
+        CallUpdateMethod(kSlotFixedUpdate);
 }
 
 void MonoBehaviour::LateUpdate()
 {
     if (!GetInstance())
         return;
-    CallStart();
-    CallUpdateMethod(kSlotLateUpdate);
+    if (CallStart())
+        CallUpdateMethod(kSlotLateUpdate);
 }
 
 // ---- Messages ----

@@ -62,7 +62,8 @@ class MonoBehaviour : public Behaviour
     bool CallMethodByName(const char* name);
     void CallUpdateMethod(int slot);
     void CallAwake();
-    void CallStart();
+    // False when Start (or Main) destroyed the behaviour: the caller must not touch it again.
+    bool CallStart();
     bool WillUnloadScriptableObject();
 
     // Messages (the all-messages handler of class 114).

@@ -96,8 +96,8 @@ void MonoBehaviour::RenderObject()
 {
     if (!GetInstance())
         return;
-    CallStart();
-    CallUpdateMethod(kSlotRenderObject);
+    if (CallStart())
+        CallUpdateMethod(kSlotRenderObject);
 }
 
 bool MonoBehaviour::DoGUIPass(const InputEvent& event, bool a, bool b, bool c, int d)
@@ -105,7 +105,8 @@ bool MonoBehaviour::DoGUIPass(const InputEvent& event, bool a, bool b, bool c, i
     MonoMethod* method = GetMethod(kSlotGUI);
     if (!GetInstance() || !method)
         return false;
-    CallStart();
+    if (!CallStart())
+        return false;
     return DoGUI(this, method, event, d, nullptr, a, b, c);
 }
 

@@ -149,6 +149,18 @@ TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInStartOrAwakeEndsTheBehavio
         EXPECT_EQ(DrainScriptLog(), "start destroys");
         EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
     }
+    for (void (MonoBehaviour::*pass)() : {&MonoBehaviour::Update, &MonoBehaviour::FixedUpdate,
+                                           &MonoBehaviour::LateUpdate, &MonoBehaviour::RenderObject})
+    {
+        // An update pass that reaches a behaviour before its Start has run runs Start first.
+        GameObject& gameObject = MakeGameObject("EndsInStartFromAPass");
+        MonoBehaviour* behaviour = AddScript(gameObject, "DestroysItselfInStart");
+        const int gameObjectID = gameObject.GetInstanceID();
+        DrainScriptLog();
+        (behaviour->*pass)();
+        EXPECT_EQ(DrainScriptLog(), "start destroys");
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+    }
     {
         // Start runs from the first update pass that reaches the new behaviour in the frame it was added.
         AddScript(MakeGameObject("Spawner"), "SpawnsSelfDestroyer");
