@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -146,8 +147,12 @@ private:
     // Guards the activation queue, its index, m_ThreadedLoadingIDs and m_AllowIntegrateThreadedObjects.
     Mutex m_IntegrationMutex;
     bool m_AllowIntegrateThreadedObjects = false;
-    std::list<ThreadedObjectActivation> m_ThreadedObjectActivationQueue;
-    std::unordered_map<int, std::list<ThreadedObjectActivation>::iterator> m_ActivationQueueIndex;
+    // Records and their index entries come from one pool: a level completes by dropping tens of thousands of
+    // records at once, which must not cost the main thread a heap free each (declared before its users).
+    std::pmr::unsynchronized_pool_resource m_ActivationPool;
+    std::pmr::list<ThreadedObjectActivation> m_ThreadedObjectActivationQueue{&m_ActivationPool};
+    std::pmr::unordered_map<int, std::pmr::list<ThreadedObjectActivation>::iterator> m_ActivationQueueIndex{
+        &m_ActivationPool};
     std::set<int> m_ThreadedLoadingIDs;
 };
 
