@@ -19,6 +19,7 @@ public:
     static const int32_t kEmptyKey = -1;
     static const int32_t kDeletedKey = -2;
     static const size_t kMinBuckets = 32;
+    static const size_t kPrefetchDistance = 16;
 
     // bucketCount is rounded up to a power of two, never below 32. The engine's map starts with 131072.
     explicit InstanceIDToObjectMap(size_t bucketCount);
@@ -49,6 +50,9 @@ public:
     bool Insert(int32_t key, Object* object);
     // Erasing an absent key does nothing. Answers whether an entry was erased.
     bool Erase(int32_t key);
+    // Sizes the table at once for count more insertions (after the shrink an insertion would do first), so
+    // that registering a whole batch rehashes at most once instead of at every doubling.
+    void Reserve(size_t count);
 
     size_t GetBucketCount() const { return m_BucketCount; }
     // Live entries.
@@ -63,6 +67,9 @@ public:
     {
         for (size_t i = 0; i < m_BucketCount; ++i)
         {
+            // Visitors usually read the object itself; start fetching one a few entries ahead.
+            if (i + kPrefetchDistance < m_BucketCount)
+                __builtin_prefetch(m_Buckets[i + kPrefetchDistance].object);
             const Entry& entry = m_Buckets[i];
             if (entry.key != kEmptyKey && entry.key != kDeletedKey)
                 visitor(entry.key, entry.object);
@@ -99,3 +106,5 @@ private:
 
 // The engine's one map (read-only view, for diagnostics and tests).
 const InstanceIDToObjectMap& GetInstanceIDToObjectMap();
+// InstanceIDToObjectMap::Reserve on the engine's map. Caller holds the object lock.
+void ReserveInstanceIDToObjectMap(size_t count);
