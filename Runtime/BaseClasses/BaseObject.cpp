@@ -421,3 +421,8 @@ const InstanceIDToObjectMap& GetInstanceIDToObjectMap()
 {
     return IDMap();
 }
+
+void ReserveInstanceIDToObjectMap(size_t count)
+{
+    IDMap().Reserve(count);
+}

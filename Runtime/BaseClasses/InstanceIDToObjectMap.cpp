@@ -83,6 +83,14 @@ void InstanceIDToObjectMap::ResizeForInsertion()
         Rebuild(SizeFor(m_Elements - m_Deleted + 1));
 }
 
+void InstanceIDToObjectMap::Reserve(size_t count)
+{
+    if (m_ConsiderShrink)
+        ShrinkIfNeeded();
+    if (m_Elements + count > m_EnlargeThreshold)
+        Rebuild(SizeFor(m_Elements - m_Deleted + count));
+}
+
 bool InstanceIDToObjectMap::Insert(int32_t key, Object* object)
 {
     if (key == kEmptyKey || key == kDeletedKey)

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/Serialize/ObjectAwakeQueue.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Thread.h"
@@ -247,6 +248,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     Mutex::AutoLock lock(m_IntegrationMutex);
     ObjectAwakeQueue awakeQueue;
     LockObjectCreation();
+    ReserveInstanceIDToObjectMap(m_ThreadedObjectActivationQueue.size());
     awakeQueue.Reserve(m_ThreadedObjectActivationQueue.size());
     for (const ThreadedObjectActivation& record : m_ThreadedObjectActivationQueue)
     {

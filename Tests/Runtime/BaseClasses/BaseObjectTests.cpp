@@ -332,6 +332,50 @@ TEST(InstanceIDToObjectMap, GrowsPastHalfFullAndKeepsEveryEntry)
         EXPECT_EQ(map.Find(-12 - 2 * i), objects[i]);
 }
 
+TEST(InstanceIDToObjectMap, ReservingForABatchEndsAtTheSizeTheInsertionsWouldReach)
+{
+    Object* fake = reinterpret_cast<Object*>(uintptr_t(0x1000));
+    struct Case
+    {
+        size_t initialBuckets;
+        int present;
+        int erased;
+        int batch;
+    };
+    const Case cases[] = {
+        {32, 0, 0, 100},         // grows from the smallest table
+        {32, 10, 0, 20000},      // many doublings at once
+        {131072, 3000, 1, 3000}, // a pending shrink happens first, as the next insertion would do it
+        {131072, 10, 0, 50},     // already big enough: nothing changes
+    };
+    for (const Case& c : cases)
+    {
+        InstanceIDToObjectMap grown(c.initialBuckets), reserved(c.initialBuckets);
+        for (InstanceIDToObjectMap* map : {&grown, &reserved})
+        {
+            for (int i = 1; i <= c.present; ++i)
+                map->Insert(i * 2, fake);
+            for (int i = 1; i <= c.erased; ++i)
+                map->Erase(i * 2);
+        }
+        reserved.Reserve(static_cast<size_t>(c.batch));
+        size_t reservedBuckets = reserved.GetBucketCount();
+        for (int i = 0; i < c.batch; ++i)
+        {
+            grown.Insert(1000000 + i * 2, fake);
+            reserved.Insert(1000000 + i * 2, fake);
+        }
+        SCOPED_TRACE(c.batch);
+        EXPECT_EQ(reserved.GetBucketCount(), reservedBuckets); // no rehash during the batch
+        EXPECT_EQ(reserved.GetBucketCount(), grown.GetBucketCount());
+        EXPECT_EQ(reserved.GetSize(), grown.GetSize());
+        for (int i = 0; i < c.batch; ++i)
+            ASSERT_EQ(reserved.Find(1000000 + i * 2), fake) << i;
+        for (int i = c.erased + 1; i <= c.present; ++i)
+            ASSERT_EQ(reserved.Find(i * 2), fake) << i;
+    }
+}
+
 TEST(InstanceIDToObjectMap, DuplicateAndReservedKeys)
 {
     InstanceIDToObjectMap map(32);
