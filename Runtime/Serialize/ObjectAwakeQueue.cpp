@@ -50,8 +50,11 @@ void ObjectAwakeQueue::AwakeAll(int mode)
 
 void ObjectAwakeQueue::SortAndAwakeAll(int mode)
 {
+    auto byInstanceID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
+    // A level's objects are read in the order of their file, which is usually the order of their IDs already.
     for (std::vector<Item>& list : m_Lists)
-        std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        if (!std::is_sorted(list.begin(), list.end(), byInstanceID))
+            std::sort(list.begin(), list.end(), byInstanceID);
     AwakeLists(mode);
 }
 
