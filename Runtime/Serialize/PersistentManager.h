@@ -147,12 +147,17 @@ private:
     // Guards the activation queue, its index, m_ThreadedLoadingIDs and m_AllowIntegrateThreadedObjects.
     Mutex m_IntegrationMutex;
     bool m_AllowIntegrateThreadedObjects = false;
-    // Records and their index entries come from one pool: a level completes by dropping tens of thousands of
-    // records at once, which must not cost the main thread a heap free each (declared before its users).
-    std::pmr::unsynchronized_pool_resource m_ActivationPool;
-    std::pmr::list<ThreadedObjectActivation> m_ThreadedObjectActivationQueue{&m_ActivationPool};
-    std::pmr::unordered_map<int, std::pmr::list<ThreadedObjectActivation>::iterator> m_ActivationQueueIndex{
-        &m_ActivationPool};
+    // The activation queue in read order and its index by instance ID. Records and index entries are carved
+    // from an arena that is dropped whole whenever the queue has emptied: a level completes by integrating tens
+    // of thousands of records at once, which must not cost the main thread a heap free per record.
+    struct ActivationQueue
+    {
+        std::pmr::monotonic_buffer_resource arena;
+        std::pmr::list<ThreadedObjectActivation> records{&arena};
+        std::pmr::unordered_map<int, std::pmr::list<ThreadedObjectActivation>::iterator> index{&arena};
+    };
+    void DropActivationQueueIfEmpty();
+    std::unique_ptr<ActivationQueue> m_ActivationQueue = std::make_unique<ActivationQueue>();
     std::set<int> m_ThreadedLoadingIDs;
 };
 

@@ -29,23 +29,31 @@ ThreadedObjectActivation& PersistentManager::CreateThreadActivationQueueEntry(in
     Mutex::AutoLock lock(m_IntegrationMutex);
     ThreadedObjectActivation record;
     record.instanceID = instanceID;
-    m_ThreadedObjectActivationQueue.push_back(record);
-    auto last = std::prev(m_ThreadedObjectActivationQueue.end());
-    m_ActivationQueueIndex[instanceID] = last;
+    m_ActivationQueue->records.push_back(record);
+    auto last = std::prev(m_ActivationQueue->records.end());
+    m_ActivationQueue->index[instanceID] = last;
     return *last;
+}
+
+// Caller holds m_IntegrationMutex. Nothing refers to a record once it has left the queue: the loading thread
+// keeps a record only while it reads it, and a record is queued for all of that time.
+void PersistentManager::DropActivationQueueIfEmpty()
+{
+    if (m_ActivationQueue->records.empty())
+        m_ActivationQueue = std::make_unique<ActivationQueue>();
 }
 
 Object* PersistentManager::FindInActivationQueue(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto found = m_ActivationQueueIndex.find(instanceID);
-    return found == m_ActivationQueueIndex.end() ? nullptr : found->second->object;
+    auto found = m_ActivationQueue->index.find(instanceID);
+    return found == m_ActivationQueue->index.end() ? nullptr : found->second->object;
 }
 
 bool PersistentManager::IsInstanceIDLoadingThreaded(int instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_ActivationQueueIndex.count(instanceID) != 0 || m_ThreadedLoadingIDs.count(instanceID) != 0;
+    return m_ActivationQueue->index.count(instanceID) != 0 || m_ThreadedLoadingIDs.count(instanceID) != 0;
 }
 
 void PersistentManager::RemoveLoadedOrQueuedInstanceIDs(int* instanceIDs, int count)
@@ -53,7 +61,7 @@ void PersistentManager::RemoveLoadedOrQueuedInstanceIDs(int* instanceIDs, int co
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         for (int i = 0; i < count; ++i)
-            if (m_ActivationQueueIndex.count(instanceIDs[i]) != 0)
+            if (m_ActivationQueue->index.count(instanceIDs[i]) != 0)
                 instanceIDs[i] = 0;
     }
     LockObjectCreation();
@@ -64,7 +72,7 @@ void PersistentManager::RemoveLoadedOrQueuedInstanceIDs(int* instanceIDs, int co
 bool PersistentManager::HasThreadedObjectsToIntegrate()
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return !m_ThreadedObjectActivationQueue.empty();
+    return !m_ActivationQueue->records.empty();
 }
 
 // Reads one object on the loading thread into a fresh queue record. Caller holds m_Mutex.
@@ -211,7 +219,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 {
     if (!m_IntegrationMutex.TryLock())
         return;
-    if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects)
+    if (m_ActivationQueue->records.empty() || !m_AllowIntegrateThreadedObjects)
     {
         m_IntegrationMutex.Unlock();
         return;
@@ -219,7 +227,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
     double start = NowSeconds();
     for (;;)
     {
-        ThreadedObjectActivation& first = m_ThreadedObjectActivationQueue.front();
+        ThreadedObjectActivation& first = m_ActivationQueue->records.front();
         if (!first.isComplete)
         {
             ReportLogMessage("Stalling Integration because ThreadAwake for object is not completed", 0, OXBEL_LOG_FILE,
@@ -228,14 +236,15 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
             return;
         }
         ThreadedObjectActivation record = first;
-        m_ActivationQueueIndex.erase(record.instanceID);
-        m_ThreadedObjectActivationQueue.pop_front();
+        m_ActivationQueue->index.erase(record.instanceID);
+        m_ActivationQueue->records.pop_front();
+        DropActivationQueueIfEmpty();
         IntegrateObjectAndUnlock(record);
 
         if (!m_IntegrationMutex.TryLock())
             return;
         double now = NowSeconds();
-        if (m_ThreadedObjectActivationQueue.empty() || !m_AllowIntegrateThreadedObjects || now - start > budgetSeconds)
+        if (m_ActivationQueue->records.empty() || !m_AllowIntegrateThreadedObjects || now - start > budgetSeconds)
         {
             m_IntegrationMutex.Unlock();
             return;
@@ -248,18 +257,17 @@ void PersistentManager::IntegrateAllThreadedObjects()
     Mutex::AutoLock lock(m_IntegrationMutex);
     ObjectAwakeQueue awakeQueue;
     LockObjectCreation();
-    ReserveInstanceIDToObjectMap(m_ThreadedObjectActivationQueue.size());
-    awakeQueue.Reserve(m_ThreadedObjectActivationQueue.size());
-    for (const ThreadedObjectActivation& record : m_ThreadedObjectActivationQueue)
+    ReserveInstanceIDToObjectMap(m_ActivationQueue->records.size());
+    awakeQueue.Reserve(m_ActivationQueue->records.size());
+    for (const ThreadedObjectActivation& record : m_ActivationQueue->records)
     {
         if (!record.object)
             continue;
         RegisterInstanceIDNoLock(record.object);
         awakeQueue.Add(record.object);
     }
-    // The whole queue goes at once.
-    m_ThreadedObjectActivationQueue.clear();
-    m_ActivationQueueIndex.clear();
+    // The whole queue goes at once, arena and all.
+    m_ActivationQueue = std::make_unique<ActivationQueue>();
     UnlockObjectCreation();
     awakeQueue.SortAndAwakeAll(kDidLoadThreadedAndIntegrated);
 }
@@ -280,8 +288,8 @@ Object* PersistentManager::LoadFromActivationQueue(int instanceID, bool* isPendi
 {
     *isPending = false;
     m_IntegrationMutex.Lock();
-    auto found = m_ActivationQueueIndex.find(instanceID);
-    if (found == m_ActivationQueueIndex.end())
+    auto found = m_ActivationQueue->index.find(instanceID);
+    if (found == m_ActivationQueue->index.end())
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
@@ -296,8 +304,9 @@ Object* PersistentManager::LoadFromActivationQueue(int instanceID, bool* isPendi
         return nullptr;
     }
     ThreadedObjectActivation record = *found->second;
-    m_ThreadedObjectActivationQueue.erase(found->second);
-    m_ActivationQueueIndex.erase(found);
+    m_ActivationQueue->records.erase(found->second);
+    m_ActivationQueue->index.erase(found);
+    DropActivationQueueIfEmpty();
     IntegrateObjectAndUnlock(record);
     return record.object;
 }
