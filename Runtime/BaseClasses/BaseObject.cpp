@@ -340,8 +340,10 @@ void InstanceIDToLocalIdentifier(int instanceID, int* fileID, int* pathID)
 int FindObjectsOfType(int classID, std::vector<Object*>* result)
 {
     int count = 0;
+    // Every object derives from Object: listing all of them need not read each one.
+    bool everyObject = classID == ClassID(Object);
     IDMap().ForEach([&](int32_t, Object* object) {
-        if (!object || !object->IsDerivedFrom(classID))
+        if (!object || (!everyObject && !object->IsDerivedFrom(classID)))
             return;
         ++count;
         if (result)

@@ -40,6 +40,14 @@ bool IsKept(const Object& object)
     return (object.GetHideFlags() & kDontUnloadUnusedAsset) != 0;
 }
 
+// The walks over every live object wait on memory for each one; start reading a few objects ahead.
+void PrefetchAhead(const std::vector<Object*>& objects, size_t i)
+{
+    const size_t kDistance = 8;
+    if (i + kDistance < objects.size())
+        __builtin_prefetch(objects[i + kDistance]);
+}
+
 int CountLiveObjects()
 {
     return static_cast<int>(GetInstanceIDToObjectMap().GetSize());
@@ -138,8 +146,10 @@ CollectionLists CollectRoots()
     CollectionLists lists;
     std::vector<Object*> objects;
     FindObjectsOfType(ClassID(Object), &objects);
-    for (Object* object : objects)
+    for (size_t i = 0; i < objects.size(); ++i)
     {
+        PrefetchAhead(objects, i);
+        Object* object = objects[i];
         object->SetTemporaryFlags(0);
         if (object->GetMonoReference() != 0)
             lists.wrapped.push_back(object);
@@ -214,8 +224,10 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
     std::vector<int> destroyList, unattachedScripts, restoreList;
     std::vector<Object*> objects;
     FindObjectsOfType(ClassID(Object), &objects);
-    for (Object* object : objects)
+    for (size_t i = 0; i < objects.size(); ++i)
     {
+        PrefetchAhead(objects, i);
+        Object* object = objects[i];
         if (object->GetClassID() != ClassID(MonoBehaviour))
         {
             if (IsReached(*object))
