@@ -8,6 +8,7 @@ namespace
 {
 const int kRigidbodyClassID = 54;
 const int kMonoBehaviourClassID = 114;
+const size_t kReadAhead = 8;
 } // namespace
 
 int ObjectAwakeQueue::ListForClassID(int classID)
@@ -32,7 +33,7 @@ void ObjectAwakeQueue::Add(Object* object)
     if (!object)
         return;
     int classID = object->GetClassID();
-    m_Lists[ListForClassID(classID)].push_back(Item{object->GetInstanceID(), classID});
+    m_Lists[ListForClassID(classID)].push_back(Item{object->GetInstanceID(), classID, object});
 }
 
 size_t ObjectAwakeQueue::GetCount() const
@@ -63,8 +64,11 @@ void ObjectAwakeQueue::AwakeLists(int mode)
     for (std::vector<Item>& list : m_Lists)
     {
         // Waking one object may destroy or load others, so every object is looked up again by its ID.
-        for (const Item& item : list)
+        for (size_t i = 0; i < list.size(); ++i)
         {
+            const Item& item = list[i];
+            if (i + kReadAhead < list.size())
+                __builtin_prefetch(list[i + kReadAhead].readAheadHint);
             Object* object = InstanceIDToObject(item.instanceID);
             if (!object)
                 object = InstanceIDToObjectLoading(item.instanceID);

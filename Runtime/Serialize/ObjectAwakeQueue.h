@@ -14,6 +14,8 @@ public:
     {
         int instanceID;
         int classID;
+        // The object when it was added. Waking others may free it, so it is only read ahead, never used.
+        const Object* readAheadHint;
     };
     enum
     {

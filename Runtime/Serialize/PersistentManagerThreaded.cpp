@@ -16,6 +16,7 @@
 namespace
 {
 const double kIntegrationPollSeconds = 0.1;
+const int kReadAheadRecords = 8;
 
 // Monotonic seconds; only differences matter, so the serialization layer need not depend on the time source.
 double NowSeconds()
@@ -259,8 +260,14 @@ void PersistentManager::IntegrateAllThreadedObjects()
     LockObjectCreation();
     ReserveInstanceIDToObjectMap(m_ActivationQueue->records.size());
     awakeQueue.Reserve(m_ActivationQueue->records.size());
+    // The objects were read on the loading thread, so each one is a cache miss here: start reading a few ahead.
+    auto ahead = m_ActivationQueue->records.begin();
+    for (int i = 0; i < kReadAheadRecords && ahead != m_ActivationQueue->records.end(); ++i)
+        ++ahead;
     for (const ThreadedObjectActivation& record : m_ActivationQueue->records)
     {
+        if (ahead != m_ActivationQueue->records.end())
+            __builtin_prefetch((ahead++)->object);
         if (!record.object)
             continue;
         RegisterInstanceIDNoLock(record.object);
