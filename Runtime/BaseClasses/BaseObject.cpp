@@ -237,7 +237,7 @@ Object* AllocateAndAssignInstanceIDNoLock(Object* object)
 {
     int instanceID = NextRunTimeInstanceID();
     object->SetInstanceID(instanceID);
-    IDMap().Insert(instanceID, object);
+    IDMap().Insert(instanceID, object, object->GetClassID());
     return object;
 }
 
@@ -249,7 +249,7 @@ void RegisterInstanceID(Object* object)
 
 void RegisterInstanceIDNoLock(Object* object)
 {
-    IDMap().Insert(object->GetInstanceID(), object);
+    IDMap().Insert(object->GetInstanceID(), object, object->GetClassID());
 }
 
 void ResetInstanceIDCounter()
@@ -337,13 +337,25 @@ void InstanceIDToLocalIdentifier(int instanceID, int* fileID, int* pathID)
         manager->InstanceIDToLocalIdentifier(instanceID, fileID, pathID);
 }
 
+namespace
+{
+// Whether a registered object derives from baseClassID, from the class the map keeps for it: every object
+// derives from Object, and only entries registered without a class read the object.
+bool IsOfClass(const Object& object, int32_t objectClassID, int baseClassID)
+{
+    if (baseClassID == ClassID(Object))
+        return true;
+    if (objectClassID == InstanceIDToObjectMap::kUnknownClassID)
+        return object.IsDerivedFrom(baseClassID);
+    return IsDerivedFromClassID(objectClassID, baseClassID);
+}
+} // namespace
+
 int FindObjectsOfType(int classID, std::vector<Object*>* result)
 {
     int count = 0;
-    // Every object derives from Object: listing all of them need not read each one.
-    bool everyObject = classID == ClassID(Object);
-    IDMap().ForEach([&](int32_t, Object* object) {
-        if (!object || (!everyObject && !object->IsDerivedFrom(classID)))
+    IDMap().ForEachWithClassID([&](int32_t, int32_t objectClassID, Object* object) {
+        if (!object || !IsOfClass(*object, objectClassID, classID))
             return;
         ++count;
         if (result)
@@ -355,8 +367,8 @@ int FindObjectsOfType(int classID, std::vector<Object*>* result)
 int FindObjectIDsOfType(int classID, std::vector<int>* result)
 {
     int count = 0;
-    IDMap().ForEach([&](int32_t instanceID, Object* object) {
-        if (!object || !object->IsDerivedFrom(classID))
+    IDMap().ForEachWithClassID([&](int32_t instanceID, int32_t objectClassID, Object* object) {
+        if (!object || !IsOfClass(*object, objectClassID, classID))
             return;
         ++count;
         if (result)

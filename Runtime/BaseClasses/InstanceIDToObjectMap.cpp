@@ -38,7 +38,7 @@ void InstanceIDToObjectMap::Rebuild(size_t bucketCount)
     if (!m_Buckets)
         abort(); // the ID map is the engine's spine; without it no object can be found
     for (size_t i = 0; i < bucketCount; ++i)
-        m_Buckets[i] = {kEmptyKey, nullptr};
+        m_Buckets[i] = {kEmptyKey, kUnknownClassID, nullptr};
     m_BucketCount = bucketCount;
     m_EnlargeThreshold = static_cast<size_t>(static_cast<double>(bucketCount) * kEnlargeFactor);
     m_ShrinkThreshold = static_cast<size_t>(static_cast<double>(bucketCount) * kShrinkFactor);
@@ -91,7 +91,7 @@ void InstanceIDToObjectMap::Reserve(size_t count)
         Rebuild(SizeFor(m_Elements - m_Deleted + count));
 }
 
-bool InstanceIDToObjectMap::Insert(int32_t key, Object* object)
+bool InstanceIDToObjectMap::Insert(int32_t key, Object* object, int32_t classID)
 {
     if (key == kEmptyKey || key == kDeletedKey)
         return false;
@@ -114,12 +114,12 @@ bool InstanceIDToObjectMap::Insert(int32_t key, Object* object)
 
     if (firstDeleted != m_BucketCount)
     {
-        m_Buckets[firstDeleted] = {key, object};
+        m_Buckets[firstDeleted] = {key, classID, object};
         --m_Deleted;
     }
     else
     {
-        m_Buckets[bucket] = {key, object};
+        m_Buckets[bucket] = {key, classID, object};
         ++m_Elements;
     }
     return true;
@@ -136,7 +136,7 @@ bool InstanceIDToObjectMap::Erase(int32_t key)
         Entry& entry = m_Buckets[bucket];
         if (entry.key == key)
         {
-            entry = {kDeletedKey, nullptr};
+            entry = {kDeletedKey, kUnknownClassID, nullptr};
             ++m_Deleted;
             m_ConsiderShrink = true;
             return true;

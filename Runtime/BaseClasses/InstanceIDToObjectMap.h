@@ -10,14 +10,18 @@ class Object;
 class InstanceIDToObjectMap
 {
 public:
+    // The class ID fills what would be padding: walks that select objects by class need not read the objects.
     struct Entry
     {
         int32_t key;
+        int32_t classID;
         Object* object;
     };
 
     static const int32_t kEmptyKey = -1;
     static const int32_t kDeletedKey = -2;
+    // Class of an entry inserted without one; such entries are selected by reading the object.
+    static constexpr int32_t kUnknownClassID = -1;
     static const size_t kMinBuckets = 32;
     static const size_t kPrefetchDistance = 16;
 
@@ -46,8 +50,9 @@ public:
     }
     bool Contains(int32_t key) const { return Find(key) != nullptr; }
 
-    // An existing key keeps its first object. Answers whether the pair was added.
-    bool Insert(int32_t key, Object* object);
+    // An existing key keeps its first object. Answers whether the pair was added. classID is the object's class,
+    // which never changes while the object is registered.
+    bool Insert(int32_t key, Object* object, int32_t classID = kUnknownClassID);
     // Erasing an absent key does nothing. Answers whether an entry was erased.
     bool Erase(int32_t key);
     // Sizes the table at once for count more insertions (after the shrink an insertion would do first), so
@@ -73,6 +78,18 @@ public:
             const Entry& entry = m_Buckets[i];
             if (entry.key != kEmptyKey && entry.key != kDeletedKey)
                 visitor(entry.key, entry.object);
+        }
+    }
+
+    // The same, visitor(key, classID, object), classID as given to Insert. Reads no object ahead.
+    template <class Visitor>
+    void ForEachWithClassID(Visitor&& visitor) const
+    {
+        for (size_t i = 0; i < m_BucketCount; ++i)
+        {
+            const Entry& entry = m_Buckets[i];
+            if (entry.key != kEmptyKey && entry.key != kDeletedKey)
+                visitor(entry.key, entry.classID, entry.object);
         }
     }
 

@@ -376,6 +376,28 @@ TEST(InstanceIDToObjectMap, ReservingForABatchEndsAtTheSizeTheInsertionsWouldRea
     }
 }
 
+TEST(InstanceIDToObjectMap, EntriesKeepTheirClassThroughGrowthAndShrinking)
+{
+    InstanceIDToObjectMap map(32);
+    Object* fake = reinterpret_cast<Object*>(uintptr_t(0x1000));
+    for (int i = 1; i <= 1000; ++i)
+        map.Insert(i * 2, fake, i % 7);
+    map.Insert(5000, fake); // inserted without a class
+    for (int i = 1; i <= 900; ++i)
+        map.Erase(i * 2);
+    map.Insert(6000, fake, 3); // shrinks first
+    std::map<int32_t, int32_t> seen;
+    map.ForEachWithClassID([&](int32_t key, int32_t classID, Object* object) {
+        EXPECT_EQ(object, fake);
+        seen[key] = classID;
+    });
+    ASSERT_EQ(seen.size(), 102u);
+    for (int i = 901; i <= 1000; ++i)
+        EXPECT_EQ(seen[i * 2], i % 7) << i;
+    EXPECT_EQ(seen[5000], InstanceIDToObjectMap::kUnknownClassID);
+    EXPECT_EQ(seen[6000], 3);
+}
+
 TEST(InstanceIDToObjectMap, DuplicateAndReservedKeys)
 {
     InstanceIDToObjectMap map(32);
