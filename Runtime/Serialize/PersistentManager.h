@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Runtime/Serialize/ArenaAllocator.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/ThreadedObjectActivation.h"
@@ -152,9 +153,12 @@ private:
     // of thousands of records at once, which must not cost the main thread a heap free per record.
     struct ActivationQueue
     {
+        typedef std::list<ThreadedObjectActivation, ArenaAllocator<ThreadedObjectActivation>> Records;
+        typedef std::pair<const int, Records::iterator> IndexEntry;
         std::pmr::monotonic_buffer_resource arena;
-        std::pmr::list<ThreadedObjectActivation> records{&arena};
-        std::pmr::unordered_map<int, std::pmr::list<ThreadedObjectActivation>::iterator> index{&arena};
+        Records records{ArenaAllocator<ThreadedObjectActivation>(&arena)};
+        std::unordered_map<int, Records::iterator, std::hash<int>, std::equal_to<int>, ArenaAllocator<IndexEntry>>
+            index{ArenaAllocator<IndexEntry>(&arena)};
     };
     void DropActivationQueueIfEmpty();
     std::unique_ptr<ActivationQueue> m_ActivationQueue = std::make_unique<ActivationQueue>();
