@@ -123,7 +123,9 @@ void SetUpEngine()
 }
 
 // One background level switch; frames run back to back with a millisecond's pause, as a paced player idles.
-void BM_BackgroundLevelLoad(benchmark::State& state)
+// With replaceLoadedScene the level is first loaded at once, so that the measured switch also destroys a
+// loaded scene of the same size.
+void RunBackgroundLevelLoad(benchmark::State& state, bool replaceLoadedScene)
 {
     SetUpEngine();
     Data data;
@@ -141,6 +143,13 @@ void BM_BackgroundLevelLoad(benchmark::State& state)
         PreloadGlobalManagers("mainData");
         PlayerLoadGlobalManagers("mainData");
         ResetLevelState(0);
+        if (replaceLoadedScene)
+        {
+            PreloadLevelOperation* first = PreloadLevelOperation::LoadLevel("level1", "sharedassets1.assets", 1,
+                                                                            PreloadLevelOperation::kLoadLevel, true);
+            GetPreloadManager().UpdatePreloadingForFrame();
+            first->Release();
+        }
 
         Clock::time_point start = Clock::now();
         PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel("level1", "sharedassets1.assets", 1,
@@ -174,10 +183,29 @@ void BM_BackgroundLevelLoad(benchmark::State& state)
     if (system(command.c_str()) != 0)
         state.SkipWithError("could not remove the data folder");
 }
+
+void BM_BackgroundLevelLoad(benchmark::State& state)
+{
+    RunBackgroundLevelLoad(state, false);
+}
+
+void BM_BackgroundLevelReplace(benchmark::State& state)
+{
+    RunBackgroundLevelLoad(state, true);
+}
 } // namespace
 
 // (assets in the shared-assets file, objects in the level file): 20 000 objects in all.
 BENCHMARK(BM_BackgroundLevelLoad)
+    ->Args({20000, 0})
+    ->Args({10000, 10000})
+    ->Args({0, 20000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same switches away from a loaded copy of the level: the switching frame also destroys the old scene.
+BENCHMARK(BM_BackgroundLevelReplace)
     ->Args({20000, 0})
     ->Args({10000, 10000})
     ->Args({0, 20000})
