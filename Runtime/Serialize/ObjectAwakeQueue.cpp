@@ -59,6 +59,16 @@ void ObjectAwakeQueue::SortAndAwakeAll(int mode)
     AwakeLists(mode);
 }
 
+void ObjectAwakeQueue::CheckConsistencyAll()
+{
+    for (std::vector<Item>& list : m_Lists)
+    {
+        for (const Item& item : list)
+            if (Object* object = InstanceIDToObject(item.instanceID))
+                object->CheckConsistency();
+    }
+}
+
 void ObjectAwakeQueue::AwakeLists(int mode)
 {
     for (std::vector<Item>& list : m_Lists)

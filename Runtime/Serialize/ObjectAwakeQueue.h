@@ -33,6 +33,9 @@ public:
     void AwakeAll(int mode);
     // The same, each list first sorted by ascending instance ID.
     void SortAndAwakeAll(int mode);
+    // Runs Object::CheckConsistency on every object, so data damaged in its file is repaired before any object
+    // wakes and walks it. For objects read from files; clones come from consistent objects.
+    void CheckConsistencyAll();
 
     size_t GetCount() const;
     static int ListForClassID(int classID);

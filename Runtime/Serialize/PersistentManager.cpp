@@ -335,6 +335,12 @@ void PersistentManager::UnloadNonDirtyStreams()
                  closed, kept, 0);
 }
 
+void PersistentManager::AwakeLoadedObject(Object& object, int mode)
+{
+    object.CheckConsistency();
+    object.DidLoad(mode);
+}
+
 Object* PersistentManager::LoadObject(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -359,7 +365,7 @@ Object* PersistentManager::LoadObject(int instanceID)
         file->ReadObject(localIdentifier, instanceID, kCreateObjectDefault, true, &object);
     }
     if (object)
-        object->DidLoad(1);
+        AwakeLoadedObject(*object, kDidLoadFromMainThread);
     return object;
 }
 
@@ -384,7 +390,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         ActiveNameSpaceScope active(m_ActiveNameSpace, fileIndex);
         file->ReadObject(localIdentifier, object->GetInstanceID(), kCreateObjectDefault, true, &object);
     }
-    object->DidLoad(1);
+    AwakeLoadedObject(*object, kDidLoadFromMainThread);
     return true;
 }
 

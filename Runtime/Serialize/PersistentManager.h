@@ -130,6 +130,9 @@ private:
                             bool isPersistent);
     void FinishThreadedRead(ThreadedObjectActivation& record);
     void IntegrateObjectAndUnlock(ThreadedObjectActivation record);
+    // Repairs what a damaged file left inconsistent (Object::CheckConsistency), then Object::DidLoad(mode).
+    // Without the repair a file could make walks over the object loop for ever or reach freed objects.
+    static void AwakeLoadedObject(Object& object, int mode);
     // Main thread: a complete queued record of the ID is integrated and returned. *isPending is set when a
     // record is queued but its read has not finished.
     Object* LoadFromActivationQueue(int instanceID, bool* isPending);

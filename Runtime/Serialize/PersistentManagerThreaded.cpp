@@ -213,7 +213,7 @@ void PersistentManager::IntegrateObjectAndUnlock(ThreadedObjectActivation record
         RegisterInstanceID(record.object);
     m_IntegrationMutex.Unlock();
     if (record.object)
-        record.object->DidLoad(kDidLoadThreadedAndIntegrated);
+        AwakeLoadedObject(*record.object, kDidLoadThreadedAndIntegrated);
 }
 
 void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
@@ -276,6 +276,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     // The whole queue goes at once, arena and all.
     m_ActivationQueue = std::make_unique<ActivationQueue>();
     UnlockObjectCreation();
+    awakeQueue.CheckConsistencyAll();
     awakeQueue.SortAndAwakeAll(kDidLoadThreadedAndIntegrated);
 }
 

@@ -281,6 +281,35 @@ TEST(DataFolder, ExternalReferencesNeverLeaveTheDataFolder)
     EXPECT_TRUE(log.Contains("\"sub/../../outside.assets\""));
 }
 
+// A file whose transforms name each other as father would make every walk up the hierarchy loop for ever;
+// loading repairs such data before the object is used.
+TEST(DataFolder, LoadedTransformsAreRepairedBeforeUse)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    DataBuilder builder;
+    ASSERT_TRUE(builder.AddObject("ring.assets", "a", "Transform",
+                                  {{"m_Father", "@b"}, {"m_Children", {"@b"}}, {"m_LocalPosition", {1, 0, 0}}}, 1));
+    ASSERT_TRUE(builder.AddObject("ring.assets", "b", "Transform",
+                                  {{"m_Father", "@a"}, {"m_Children", {"@a"}}, {"m_LocalPosition", {0, 2, 0}}}, 2));
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+
+    LogCapture log;
+    Transform* a = dynamic_cast<Transform*>(scope.Load("ring.assets", 1));
+    ASSERT_NE(a, nullptr);
+    Transform* b = dynamic_cast<Transform*>(scope.LoadID(a->GetParentPtrInternal().GetInstanceID()));
+    ASSERT_NE(b, nullptr);
+    // One of the two became a root; the other hangs below it and its position is that of a two-level chain.
+    Transform* root = a->GetParent() ? b : a;
+    Transform* child = root == a ? b : a;
+    EXPECT_EQ(root->GetParent(), nullptr);
+    EXPECT_EQ(child->GetParent(), root);
+    EXPECT_EQ(child->GetRoot(), root);
+    EXPECT_FLOAT_EQ(child->GetPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(child->GetPosition().y, 2.0f);
+    EXPECT_TRUE(log.Contains("its own ancestor"));
+}
+
 TEST_F(DataFolderTest, AReservedBlockGivesComputedIDsThatAreForgottenAfterwards)
 {
     PersistentManager& manager = m_Data->Manager();
