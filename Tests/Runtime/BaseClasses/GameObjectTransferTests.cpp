@@ -197,7 +197,9 @@ TEST_F(GameObjectTransferTest, StoredLayerOutsideTheLayerRangeReadsAsTheDefaultL
         EXPECT_STREQ(copy->GetName(), "Layered") << c.stored; // the rest of the object still reads
         ASSERT_EQ(log.Count(), c.reports) << c.stored;
         if (c.reports)
+        {
             EXPECT_TRUE(log.Contains("The layer needs to be in the range [0...32]")) << c.stored;
+        }
         DestroySingleObject(copy);
     }
     DestroyObjectImmediate(source);

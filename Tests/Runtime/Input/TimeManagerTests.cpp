@@ -253,6 +253,8 @@ TEST(TimeManagerSerialization, LoadedTimeScaleThatWouldBeRefusedIsReportedAndRea
         EXPECT_EQ(target.GetTimeScale(), c.loaded) << c.stored;
         ASSERT_EQ(log.Count(), c.reports) << c.stored;
         if (c.reports)
+        {
             EXPECT_TRUE(log.Contains("Time.timeScale is out of range. Needs to be between 0.01 and 100.")) << c.stored;
+        }
     }
 }
