@@ -221,7 +221,9 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
             DeleteGameObjectAndComponents(gameObject);
     }
 
-    std::vector<int> destroyList, unattachedScripts, restoreList;
+    // The walk below reads the listed objects through their pointers, so it calls no script: a script may destroy
+    // any object, and one listed after it would be read freed. The rebuilds run once the walk is done.
+    std::vector<int> destroyList, unattachedScripts, restoreList, rebuildList;
     std::vector<Object*> objects;
     FindObjectsOfType(ClassID(Object), &objects);
     for (size_t i = 0; i < objects.size(); ++i)
@@ -244,20 +246,34 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
             unattachedScripts.push_back(object->GetInstanceID());
         else if (lost)
         {
-            if (owner && gScriptHooks.rebuildMonoInstance)
-                gScriptHooks.rebuildMonoInstance(object);
+            if (owner)
+                rebuildList.push_back(object->GetInstanceID());
             restoreList.push_back(object->GetInstanceID());
         }
     }
 
+    // From here on every callback may destroy anything (itself included): each object is looked up again by its
+    // instance ID after a script ran, never kept as a pointer across a call.
+    if (gScriptHooks.rebuildMonoInstance)
+        for (int instanceID : rebuildList)
+        {
+            Object* object = InstanceIDToObjectNoLock(instanceID);
+            if (object && ScriptGameObject(*object))
+                gScriptHooks.rebuildMonoInstance(object);
+        }
     for (int instanceID : unattachedScripts)
     {
         Object* object = InstanceIDToObjectNoLock(instanceID);
-        if (object && (!gScriptHooks.prepareForUnload || gScriptHooks.prepareForUnload(object)))
-            DestroyObjectAndFree(object);
+        if (!object)
+            continue;
+        if (gScriptHooks.prepareForUnload && !gScriptHooks.prepareForUnload(object))
+            continue;
+        // The script's own OnDisable may have destroyed it.
+        if (Object* stillLive = InstanceIDToObjectNoLock(instanceID))
+            DestroyObjectAndFree(stillLive);
     }
-    // The restored scripts were live when listed and nothing freed them since: no load (which would take the
-    // integration lock inside the object lock) is needed.
+    // The restored scripts were live when listed; a missing one was destroyed by a script since. No load (which
+    // would take the integration lock inside the object lock) is needed.
     for (int instanceID : restoreList)
     {
         Object* object = InstanceIDToObjectNoLock(instanceID);
