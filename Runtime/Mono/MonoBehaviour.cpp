@@ -322,9 +322,15 @@ bool MonoBehaviour::WillUnloadScriptableObject()
         return true;
     if (m_ScriptType == kScriptTypeScriptableObjectDerived || m_ScriptType == kScriptTypeEditorScriptableObject)
     {
+        // OnDisable may destroy the object itself; then there is nothing left to unload and it is not touched again.
+        const int instanceID = GetInstanceID();
         CallMethod(GetMethod(kSlotOnDisable));
+        if (!StillExists(instanceID, this))
+            return false;
         if (IsInstanceAlive())
             CallMethod(GetMethod(kSlotOnDisableInternal));
+        if (!StillExists(instanceID, this))
+            return false;
     }
     return IsInstanceAlive();
 }

@@ -4,11 +4,13 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/GUIIDList.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
 #include "Runtime/Mono/ScriptPluginMessages.h"
 
@@ -130,12 +132,37 @@ bool ComponentMatchesScript(Component* component, MonoScript* script)
 }
 
 const ScriptComponentHooks kHooks = {&IsBeingDestroyed, &ScriptClassName, &ScriptHasClass, &ComponentMatchesScript};
+
+// The unused-asset pass: the runtime's full collection, a new instance for a component whose instance was collected,
+// and the unload question (OnDisable) for a script object without a game object.
+void CollectAllGenerations()
+{
+    // Before start-up or after shutdown there is no runtime heap to collect.
+    if (IsMonoInitialized())
+        mono_gc_collect(mono_gc_max_generation());
+}
+
+void RebuildCollectedInstance(Object* scriptComponent)
+{
+    if (MonoBehaviour* behaviour = DynamicCastByClassID<MonoBehaviour>(scriptComponent))
+        behaviour->RebuildMonoInstance(nullptr);
+}
+
+bool PrepareScriptForUnload(Object* scriptComponent)
+{
+    MonoBehaviour* behaviour = DynamicCastByClassID<MonoBehaviour>(scriptComponent);
+    return !behaviour || behaviour->WillUnloadScriptableObject();
+}
+
+const UnusedAssetScriptHooks kUnusedAssetHooks = {&CollectAllGenerations, &RebuildCollectedInstance,
+                                                  &PrepareScriptForUnload};
 } // namespace
 
 void InstallScriptComponentHooks()
 {
     SetScriptComponentQueries(&gQueries);
     SetScriptComponentHooks(&kHooks);
+    SetUnusedAssetScriptHooks(&kUnusedAssetHooks);
     InstallScriptPluginMessageReceiver();
 }
 
@@ -143,6 +170,7 @@ void UninstallScriptComponentHooks()
 {
     SetScriptComponentQueries(nullptr);
     SetScriptComponentHooks(nullptr);
+    SetUnusedAssetScriptHooks(nullptr);
     UninstallScriptPluginMessageReceiver();
 }
 

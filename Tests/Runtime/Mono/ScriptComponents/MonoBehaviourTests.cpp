@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -21,6 +22,31 @@ namespace
 {
 class MonoBehaviourTest : public ScriptTest
 {
+protected:
+    // A scriptable object (no game object), awake.
+    static MonoBehaviour* MakeScriptable(MonoScript* script)
+    {
+        MonoBehaviour* scriptable =
+            static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+        scriptable->SetScript(script);
+        scriptable->Reset();
+        scriptable->DidLoad(kDidLoadCreated);
+        return scriptable;
+    }
+    // The runtime's collector scans native stacks conservatively: an object whose instance must be collectable is
+    // made in a frame of its own, and that stack area is overwritten before the collection.
+    [[gnu::noinline]] static int MakeUnreferencedScriptable()
+    {
+        int instanceID = MakeScriptable(MakeTestScript("ScriptableLifeCycle"))->GetInstanceID();
+        DrainScriptLog();
+        return instanceID;
+    }
+    [[gnu::noinline]] static void OverwriteStack()
+    {
+        volatile char area[64 * 1024];
+        for (char& byte : const_cast<char(&)[sizeof(area)]>(area))
+            byte = 0;
+    }
 };
 } // namespace
 
@@ -370,6 +396,37 @@ TEST_F(MonoBehaviourTest, ScriptableObjectGetsOnEnableAwakeThenOnDisableBeforeOn
     EXPECT_EQ(DrainScriptLog(), "OnDisable");
     DestroyObjectImmediate(scriptable);
     EXPECT_EQ(DrainScriptLog(), "OnDisable|OnDestroy");
+}
+
+TEST_F(MonoBehaviourTest, UnusedAssetPassTellsAScriptableObjectThatDestroysItselfAndFreesItOnce)
+{
+    MonoScript* script = MakeTestScript("ScriptableSelfDestroyer");
+    ASSERT_EQ(script->GetScriptType(), kScriptTypeScriptableObjectDerived);
+    MonoBehaviour* scriptable = MakeScriptable(script);
+    const int instanceID = scriptable->GetInstanceID();
+    // Held from a script, its instance surely outlives the pass's collection; without keeping script references
+    // that does not keep the object, so the pass asks it before it unloads it.
+    CallScript(*scriptable, "Hold");
+    DrainScriptLog();
+
+    LogCapture capture;
+    GarbageCollectSharedAssets(false);
+    EXPECT_EQ(InstanceIDToObject(instanceID), nullptr);
+    EXPECT_EQ(DrainScriptLog().rfind("OnDisable|", 0), 0u);
+    EXPECT_FALSE(capture.Contains("DestroyImmediate should not be called")) << capture.Console();
+    // The script asset is kept by the scripting manager.
+    EXPECT_EQ(InstanceIDToObject(script->GetInstanceID()), script);
+}
+
+TEST_F(MonoBehaviourTest, UnusedAssetPassCollectsScriptsSoAnUnreferencedScriptableObjectIsFreed)
+{
+    const int instanceID = MakeUnreferencedScriptable();
+    OverwriteStack();
+    // Script references keep objects here, but nothing references this one's instance: only the pass's full
+    // collection tells the two apart.
+    GarbageCollectSharedAssets(true);
+    EXPECT_EQ(InstanceIDToObject(instanceID), nullptr);
+    EXPECT_EQ(DrainScriptLog(), "");
 }
 
 TEST_F(MonoBehaviourTest, GUIAndRenderObjectPassesCallTheScriptWhileEnabled)

@@ -68,6 +68,23 @@ public class ScriptableState : ScriptableObject
     void Awake() { ScriptLog.Add("scriptable Awake"); }
 }
 
+// Destroys itself the first time it is disabled.
+public class ScriptableSelfDestroyer : ScriptableObject
+{
+    static object held;
+    public void Hold() { held = this; }
+    bool destroying;
+    void OnDisable()
+    {
+        ScriptLog.Add("OnDisable");
+        if (destroying)
+            return;
+        destroying = true;
+        DestroyImmediate(this);
+    }
+    void OnDestroy() { ScriptLog.Add("OnDestroy"); }
+}
+
 // Receives engine messages with each kind of parameter.
 public class EngineMessageReceiver : MonoBehaviour
 {
