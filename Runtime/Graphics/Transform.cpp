@@ -609,16 +609,22 @@ void Transform::InvalidateTransformCache()
     m_WorldMatrixCacheValid = false;
     if (m_Children.empty())
         return;
-    // Iterative: hierarchies from files may be deep.
-    std::vector<Transform*> pending(1, this);
-    while (!pending.empty())
+    // Iterative: hierarchies from files may be deep. Every transform wakes with this call, so leaves are marked in
+    // place and only transforms with children of their own are stacked: a flat hierarchy needs no allocation.
+    std::vector<Transform*> pending;
+    for (Transform* t = this;;)
     {
-        Transform* t = pending.back();
-        pending.pop_back();
-        t->m_WorldMatrixCacheValid = false;
         for (size_t i = 0; i < t->m_Children.size(); ++i)
             if (Transform* child = t->ResolveLinkedChild(i); child && child != this)
-                pending.push_back(child);
+            {
+                child->m_WorldMatrixCacheValid = false;
+                if (!child->m_Children.empty())
+                    pending.push_back(child);
+            }
+        if (pending.empty())
+            return;
+        t = pending.back();
+        pending.pop_back();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -250,6 +251,27 @@ TEST_F(TransformTest, CachedMatrixFollowsEveryChangeAbove)
     EXPECT_TRUE(HeardMessages().empty());
     root->SetLocalScale(Vector3f(3, 3, 3));
     EXPECT_TRUE(Near(child->GetLocalToWorldMatrix().GetPosition(), Vector3f(3, 20, 0)));
+}
+
+TEST_F(TransformTest, SilentMoveReachesEveryCachedDescendant)
+{
+    // Leaves and inner transforms at several depths, all cached before the root moves.
+    Transform* root = Make("root");
+    Transform* a = Make("a", root);
+    Transform* a1 = Make("a1", a);
+    Transform* a1x = Make("a1x", a1);
+    Transform* b = Make("b", root);
+    Transform* a2 = Make("a2", a);
+    for (Transform* t : {root, a, a1, a1x, b, a2})
+        t->SetLocalPosition(Vector3f(1, 0, 0));
+    const std::pair<Transform*, float> kDepths[] = {{a, 2}, {a1, 3}, {a1x, 4}, {b, 2}, {a2, 3}};
+    for (const auto& [t, x] : kDepths)
+        EXPECT_TRUE(Near(t->GetLocalToWorldMatrix().GetPosition(), Vector3f(x, 0, 0))) << t->GetName();
+
+    root->SetPositionAndRotationSilently(Vector3f(0, 5, 0), Quaternionf::identity());
+    for (const auto& [t, x] : kDepths)
+        EXPECT_TRUE(Near(t->GetLocalToWorldMatrix().GetPosition(), Vector3f(x - 1, 5, 0))) << t->GetName();
+    EXPECT_TRUE(HeardMessages().empty());
 }
 
 TEST_F(TransformTest, ChangesReachListenersWithTheirMasks)
