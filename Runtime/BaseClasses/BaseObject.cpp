@@ -169,7 +169,7 @@ void Object::SetCachedManagedObject(void* wrapper)
     if (gHasWrapperHooks)
     {
         if (m_CachedManagedObject)
-            gWrapperHooks.clearWrapperCachedPointer(m_CachedManagedObject);
+            gWrapperHooks.setWrapperCachedPointer(m_CachedManagedObject, nullptr);
         gWrapperHooks.freeHandle(m_MonoReference);
     }
     m_CachedManagedObject = nullptr;
@@ -195,9 +195,12 @@ bool Object::MakeManagedHandleStrong()
     m_MonoReference = 0;
     if (!target)
         return false;
-    // A new pinned handle; the wrapper still points to this object, so its cached pointer is left alone.
+    // A new pinned handle. Weakening cleared the wrapper's pointer to this object (a wrapper must not reach an
+    // object destroyed while its handle is weak), so it is set again: otherwise every object that survives an
+    // unused-asset pass would look destroyed to its scripts.
     m_CachedManagedObject = target;
     m_MonoReference = gWrapperHooks.createStrongHandle(target);
+    gWrapperHooks.setWrapperCachedPointer(target, this);
     return true;
 }
 

@@ -74,8 +74,8 @@ struct ScriptingWrapperHooks
     // The object behind a handle; null when it was collected.
     void* (*getHandleTarget)(uint32_t handle);
     void (*freeHandle)(uint32_t handle);
-    // Clears the wrapper's pointer to its engine object, so the wrapper no longer reaches it.
-    void (*clearWrapperCachedPointer)(void* wrapper);
+    // Sets the wrapper's pointer to its engine object; null makes the wrapper no longer reach it.
+    void (*setWrapperCachedPointer)(void* wrapper, Object* object);
 };
 void SetScriptingWrapperHooks(const ScriptingWrapperHooks* hooks);
 

@@ -33,13 +33,13 @@ void FreeHandle(uint32_t handle)
     mono_gchandle_free(handle);
 }
 
-void ClearWrapperCachedPointer(void* wrapper)
+void SetWrapperCachedPointer(void* wrapper, Object* object)
 {
-    GetWrapperFields(static_cast<MonoObject*>(wrapper))->cachedPtr = nullptr;
+    GetWrapperFields(static_cast<MonoObject*>(wrapper))->cachedPtr = object;
 }
 
 const ScriptingWrapperHooks kWrapperHooks = {&CreateStrongHandle, &CreateWeakHandle, &GetHandleTarget, &FreeHandle,
-                                             &ClearWrapperCachedPointer};
+                                             &SetWrapperCachedPointer};
 } // namespace
 
 ManagedWrapperFields* GetWrapperFields(MonoObject* wrapper)

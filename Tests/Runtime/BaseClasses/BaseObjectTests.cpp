@@ -425,7 +425,7 @@ struct FakeCollector
 {
     std::map<uint32_t, std::pair<void*, bool>> handles; // handle -> (target, weak)
     uint32_t next = 1;
-    std::vector<void*> cleared;
+    std::map<void*, Object*> wrapperPointers; // wrapper -> the engine object it reaches
 };
 FakeCollector* gCollector = nullptr;
 
@@ -448,7 +448,7 @@ TEST_F(ClassRegistryTest, WrapperHandlesArePinnedWeakenedAndReleased)
             return found != gCollector->handles.end() ? found->second.first : nullptr;
         },
         [](uint32_t handle) { gCollector->handles.erase(handle); },
-        [](void* wrapper) { gCollector->cleared.push_back(wrapper); },
+        [](void* wrapper, Object* object) { gCollector->wrapperPointers[wrapper] = object; },
     };
     SetScriptingWrapperHooks(&hooks);
     int wrapperA = 0, wrapperB = 0;
@@ -463,11 +463,12 @@ TEST_F(ClassRegistryTest, WrapperHandlesArePinnedWeakenedAndReleased)
 
     object->MakeManagedHandleWeak();
     EXPECT_EQ(object->GetCachedManagedObject(), nullptr);
-    EXPECT_EQ(collector.cleared, (std::vector<void*>{&wrapperB}));
+    EXPECT_EQ(collector.wrapperPointers[&wrapperB], nullptr) << "a weak wrapper must not reach the object";
     ASSERT_EQ(collector.handles.size(), 1u);
     EXPECT_TRUE(collector.handles.begin()->second.second);
     EXPECT_TRUE(object->MakeManagedHandleStrong());
     EXPECT_EQ(object->GetCachedManagedObject(), &wrapperB);
+    EXPECT_EQ(collector.wrapperPointers[&wrapperB], object) << "the surviving wrapper reaches its object again";
     EXPECT_FALSE(collector.handles.begin()->second.second);
 
     // A wrapper the collector took is gone for good.
@@ -478,9 +479,9 @@ TEST_F(ClassRegistryTest, WrapperHandlesArePinnedWeakenedAndReleased)
     EXPECT_TRUE(collector.handles.empty());
 
     object->SetCachedManagedObject(&wrapperA);
-    collector.cleared.clear();
+    collector.wrapperPointers[&wrapperA] = object;
     DestroySingleObject(object);
-    EXPECT_EQ(collector.cleared, (std::vector<void*>{&wrapperA}));
+    EXPECT_EQ(collector.wrapperPointers[&wrapperA], nullptr);
     EXPECT_TRUE(collector.handles.empty());
     SetScriptingWrapperHooks(nullptr);
     gCollector = nullptr;

@@ -40,7 +40,7 @@ void FreeHandle(uint32_t handle)
 {
     gHandles.erase(handle);
 }
-void ClearWrapperPointer(void*) {}
+void SetWrapperPointer(void*, Object*) {}
 void CollectAll()
 {
     for (auto& entry : gHandles)
@@ -163,7 +163,7 @@ TEST_F(UnusedAssetCallbackTest, ScriptObjectDestroyingItselfOrOthersWhenAskedIsF
 TEST_F(UnusedAssetCallbackTest, RebuildingAScriptInstanceMayDestroyObjectsNotYetSwept)
 {
     const ScriptingWrapperHooks wrapperHooks = {&StrongHandle, &WeakHandle, &HandleTarget, &FreeHandle,
-                                                &ClearWrapperPointer};
+                                                &SetWrapperPointer};
     SetScriptingWrapperHooks(&wrapperHooks);
 
     // A scene game object whose script component lost its collected instance (the component is not in the game

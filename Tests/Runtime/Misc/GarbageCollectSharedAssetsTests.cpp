@@ -77,7 +77,7 @@ void FreeHandle(uint32_t handle)
 {
     gRuntime->handles.erase(handle);
 }
-void ClearWrapperPointer(void*) {}
+void SetWrapperPointer(void*, Object*) {}
 void CollectAll()
 {
     ++gRuntime->collections;
@@ -92,7 +92,7 @@ TEST_F(UnusedAssetsTest, ScriptReferenceKeepsAnAssetOnlyWhenAskedTo)
     FakeScriptRuntime runtime;
     gRuntime = &runtime;
     const ScriptingWrapperHooks wrapperHooks = {&StrongHandle, &WeakHandle, &HandleTarget, &FreeHandle,
-                                                &ClearWrapperPointer};
+                                                &SetWrapperPointer};
     const UnusedAssetScriptHooks scriptHooks = {&CollectAll, nullptr, nullptr};
     SetScriptingWrapperHooks(&wrapperHooks);
     SetUnusedAssetScriptHooks(&scriptHooks);

@@ -52,6 +52,24 @@ TEST(ManagedWrapper, AnObjectGetsOneWrapperOfItsManagedClass)
     DestroySingleObject(object);
 }
 
+// The unused-asset pass weakens every wrapper handle, lets the collector run and makes the survivors strong
+// again: a surviving wrapper must still reach its object.
+TEST(ManagedWrapper, AWrapperThatSurvivesAWeakSpellStillReachesItsObject)
+{
+    Object* object = NewObject(kClassIDGameObject);
+    ASSERT_NE(object, nullptr);
+    MonoObject* wrapper = GetManagedWrapper(object);
+    ASSERT_NE(wrapper, nullptr);
+    object->MakeManagedHandleWeak();
+    EXPECT_EQ(GetWrapperFields(wrapper)->cachedPtr, nullptr);
+    ASSERT_TRUE(object->MakeManagedHandleStrong());
+    EXPECT_EQ(GetWrapperFields(wrapper)->cachedPtr, object);
+    EXPECT_TRUE(IsManagedInstanceAlive(wrapper));
+    EXPECT_EQ(GetManagedWrapper(object), wrapper);
+    DestroySingleObject(object);
+    EXPECT_FALSE(IsManagedInstanceAlive(wrapper));
+}
+
 TEST(ManagedWrapper, ScriptComponentsGetNoWrapperHere)
 {
     Object* behaviour = NewObject(kClassIDMonoBehaviour);
