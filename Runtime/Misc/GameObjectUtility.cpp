@@ -30,6 +30,8 @@ std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
     Transform* transform = FindComponentOfClass<Transform>(gameObject);
     if (!transform)
         return children;
+    // One allocation per parent: destroying a scene asks this twice for every game object.
+    children.reserve(static_cast<size_t>(transform->GetChildrenCount()));
     for (int i = 0; i < transform->GetChildrenCount(); ++i)
         if (Transform* child = ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[static_cast<size_t>(i)]))
             if (GameObject* childObject = child->GetGameObjectPtr())
@@ -48,12 +50,24 @@ void DestroyHierarchy(GameObject& gameObject)
 {
     for (GameObject* child : ChildGameObjects(gameObject))
         DestroyHierarchy(*child);
-    // Collect first: each destroyed component leaves the list walk unaffected.
-    std::vector<Component*> components;
+    // Collect first: each destroyed component leaves the list walk unaffected. A scene unload passes every game
+    // object through here, and most carry a handful of components, so those are gathered without the heap.
+    const int kInlineComponents = 8;
+    Component* inlineComponents[kInlineComponents];
+    std::vector<Component*> moreComponents;
+    int collected = 0;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            components.push_back(component);
-    for (Component* component : components)
+        {
+            if (collected < kInlineComponents)
+                inlineComponents[collected] = component;
+            else
+                moreComponents.push_back(component);
+            ++collected;
+        }
+    for (int i = 0; i < collected && i < kInlineComponents; ++i)
+        DestroySingleObject(inlineComponents[i]);
+    for (Component* component : moreComponents)
         DestroySingleObject(component);
     DestroySingleObject(&gameObject);
 }

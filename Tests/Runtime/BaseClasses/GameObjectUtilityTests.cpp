@@ -203,6 +203,24 @@ TEST_F(GameObjectUtilityTest, HierarchiesAreToldRootFirstAndFreedChildrenFirst)
     DestroyObjectImmediate(parentOfRoot);
 }
 
+TEST_F(GameObjectUtilityTest, DestroyingAGameObjectFreesEveryComponentHoweverMany)
+{
+    for (int count : {1, 8, 9, 20})
+    {
+        GameObject* gameObject = NewGameObject("many");
+        std::vector<int> componentIDs;
+        for (int i = 0; i < count; ++i)
+            componentIDs.push_back(AddRecordingComponent(*gameObject, "c")->GetInstanceID());
+        int gameObjectID = gameObject->GetInstanceID();
+        RecordingComponent::Sequence().clear();
+        DestroyObjectImmediate(gameObject);
+        EXPECT_EQ(RecordingComponent::Sequence().size(), static_cast<size_t>(count)) << count;
+        EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
+        for (int componentID : componentIDs)
+            EXPECT_EQ(InstanceIDToObject(componentID), nullptr) << count;
+    }
+}
+
 TEST_F(GameObjectUtilityTest, DescribeObjectNamesTheEngineType)
 {
     GameObject* gameObject = NewGameObject("Player");
