@@ -1,32 +1,20 @@
 #include <gtest/gtest.h>
 
-
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/BaseClasses/RecordingComponent.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Runtime/BaseClasses/GameObjectFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 using Events = std::vector<std::string>;
 
 namespace
 {
-class GameObjectTest : public ::testing::Test
+class GameObjectTest : public GameObjectFixture
 {
-protected:
-    void SetUp() override
-    {
-        EnsureClassesRegistered(&RecordingComponent::RegisterForTests);
-        GameObject::InitializeMessageIdentifiers();
-        RecordingComponent::RegisterHandlers();
-        GameObject::InitializeMessageHandlers();
-        RecordingComponent::Sequence().clear();
-    }
-
-    std::string From(Object* object) { return " from " + std::to_string(object->GetInstanceID()); }
 };
 } // namespace
 

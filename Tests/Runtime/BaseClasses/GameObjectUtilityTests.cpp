@@ -8,26 +8,15 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/BaseClasses/RecordingComponent.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Runtime/BaseClasses/GameObjectFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 using Events = std::vector<std::string>;
 
 namespace
 {
-class GameObjectUtilityTest : public ::testing::Test
+class GameObjectUtilityTest : public GameObjectFixture
 {
-protected:
-    void SetUp() override
-    {
-        EnsureClassesRegistered(&RecordingComponent::RegisterForTests);
-        GameObject::InitializeMessageIdentifiers();
-        RecordingComponent::RegisterHandlers();
-        GameObject::InitializeMessageHandlers();
-        RecordingComponent::Sequence().clear();
-    }
-
-    std::string From(Object* object) { return " from " + std::to_string(object->GetInstanceID()); }
 };
 
 const char* kDestroyedTwice =
