@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash Tools/setup/install-deps.sh
 
-jobs="$(nproc)"
+jobs="${OXBEL_JOBS:-$(nproc)}"
 build="build/asan"
 # Unoptimised with line tables only: half the compile time of -O1 -g, and reports still name file and line.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="" \

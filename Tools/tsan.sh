@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tsan"
-jobs="${OXBEL_TSAN_JOBS:-$(nproc)}"
+jobs="${OXBEL_TSAN_JOBS:-${OXBEL_JOBS:-$(nproc)}}"
 
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
