@@ -30,6 +30,28 @@ mono_bool PlatformAssemblyCallback(const char* path)
     return IsPlatformAssemblyCallback(path) ? 1 : 0;
 }
 
+// The class libraries import the runtime's native helpers by library name. The runtime's own configuration
+// file, which maps those names, is not read (the data folder carries everything it runs on): the helpers ship
+// in the first assembly folder and the names are mapped to them here. A name left unmapped fails its first call
+// with DllNotFoundException (formatting a double, for one, calls into "libc" and "System.Native").
+void MapClassLibraryNativeImports(const std::string& assemblyFolder)
+{
+    const std::string nativeHelper = assemblyFolder + "/libmono-native.so";
+    const std::string posixHelper = assemblyFolder + "/libMonoPosixHelper.so";
+    const struct
+    {
+        const char* imported;
+        const char* target;
+    } kMappings[] = {
+        {"System.Native", nativeHelper.c_str()},
+        {"System.Net.Security.Native", nativeHelper.c_str()},
+        {"MonoPosixHelper", posixHelper.c_str()},
+        {"libc", "libc.so.6"},
+    };
+    for (const auto& mapping : kMappings)
+        mono_dllmap_insert(nullptr, mapping.imported, nullptr, mapping.target, nullptr);
+}
+
 // The runtime only has its newer class-library profile; asking it for the engine's version would print a
 // fallback warning, so the domain is created for the version the runtime itself picks.
 MonoDomain* CreateRootDomain()
@@ -65,6 +87,7 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
 
     mono_thread_set_main(mono_thread_current());
     SetScriptingMainThread();
+    MapClassLibraryNativeImports(monoPaths[0]);
     // Internal calls are registered once the runtime is up: registration needs the runtime's tables, and
     // must precede the first assembly load, since methods bind their internal call when first compiled.
     InstallMonoRuntimeExtensions();

@@ -159,3 +159,22 @@ TEST(MonoRuntime, ClassLibrariesComeFromTheAssemblyFolder)
     std::string core = MonoStringToStdString(reinterpret_cast<MonoString*>(CallStatic("CoreLibraryUser", "CoreLocation", nullptr)));
     EXPECT_EQ(core.rfind(GetMonoTestManagedFolder() + "/", 0), 0u) << core;
 }
+
+// Number formatting and parsing reach the runtime's native helper library through the class library.
+TEST(MonoRuntime, ScriptsFormatAndParseNumbers)
+{
+    struct Case
+    {
+        const char* method;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Format", "3.25|1.50|-0.500|1E+21|-2147483648|12,345.7"},
+        {"Parse", "2500|-0.125|-42|False"},
+    };
+    for (const Case& c : cases)
+    {
+        MonoObject* text = CallStatic("NumberText", c.method, nullptr);
+        EXPECT_EQ(MonoStringToStdString(reinterpret_cast<MonoString*>(text)), c.expected) << c.method;
+    }
+}

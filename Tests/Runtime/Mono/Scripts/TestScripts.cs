@@ -252,3 +252,29 @@ public class CoreLibraryUser
         return typeof(System.Linq.Enumerable).Assembly.Location;
     }
 }
+
+// Formats and parses numbers through the class library, which reaches native helpers of the runtime. The
+// invariant culture keeps the texts independent of the machine's locale.
+public class NumberText
+{
+    static readonly System.Globalization.CultureInfo Invariant = System.Globalization.CultureInfo.InvariantCulture;
+
+    public static string Format()
+    {
+        double d = 3.25;
+        float f = -0.5F;
+        return d.ToString(Invariant) + "|" + string.Format(Invariant, "{0:F2}", 1.5) + "|" +
+               f.ToString("0.000", Invariant) + "|" + (1e21).ToString(Invariant) + "|" +
+               int.MinValue.ToString(Invariant) + "|" + (12345.678).ToString("N1", Invariant);
+    }
+
+    public static string Parse()
+    {
+        double d = double.Parse("2.5e3", Invariant);
+        float f = float.Parse("-0.125", Invariant);
+        int i = int.Parse("  -42 ", Invariant);
+        double ignored;
+        bool parsedGarbage = double.TryParse("not a number", System.Globalization.NumberStyles.Float, Invariant, out ignored);
+        return string.Format(Invariant, "{0}|{1}|{2}|{3}", d, f, i, parsedGarbage);
+    }
+}
