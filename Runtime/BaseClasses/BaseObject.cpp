@@ -2,6 +2,8 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 
 #include <atomic>
+#include <set>
+#include <utility>
 
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -418,7 +421,7 @@ int LazyObjectPtr::GetInstanceID() const
     return m_Word ? reinterpret_cast<Object*>(m_Word)->GetInstanceID() : 0;
 }
 
-Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer)
+Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer, int expectedClassID)
 {
     uintptr_t word = pointer.GetWord();
     if (word != 0 && (word & 1u) == 0)
@@ -429,8 +432,26 @@ Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer)
     Object* object = InstanceIDToObject(instanceID);
     if (!object)
         object = InstanceIDToObjectLoading(instanceID);
+    if (object && !object->IsDerivedFrom(expectedClassID))
+    {
+        ReportReferenceOfWrongClass(instanceID, *object, expectedClassID);
+        object = nullptr;
+    }
     pointer.SetObject(object);
     return object;
+}
+
+void ReportReferenceOfWrongClass(int instanceID, const Object& found, int expectedClassID)
+{
+    static Mutex reportedMutex;
+    static std::set<std::pair<int, int>> reported;
+    {
+        Mutex::AutoLock lock(reportedMutex);
+        if (!reported.insert(std::make_pair(instanceID, expectedClassID)).second)
+            return;
+    }
+    WarningString(Format("A stored reference to object %d names a %s where a %s is expected; it reads as null",
+                         instanceID, found.GetClassName().c_str(), ClassIDToString(expectedClassID).c_str()));
 }
 
 // Test and diagnostic access to the map itself.

@@ -188,6 +188,9 @@ Object* InstanceIDToObject(int instanceID);
 Object* InstanceIDToObjectNoLock(int instanceID);
 Object* InstanceIDToObjectLocked(int instanceID);
 Object* InstanceIDToObjectLoading(int instanceID);
+// Reports, once per ID and expected class, a stored reference that names an object of another class; the
+// reference then reads as null. Any thread.
+void ReportReferenceOfWrongClass(int instanceID, const Object& found, int expectedClassID);
 Object* InstanceIDToObjectThreaded(int instanceID);
 bool IsObjectAvailable(int instanceID);
 void RemoveLoadedInstanceIDs(int* instanceIDs, int count);

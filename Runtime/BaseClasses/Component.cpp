@@ -61,17 +61,9 @@ void Component::Deactivate(int)
 
 GameObject* Component::GetGameObjectPtr() const
 {
-    if (m_GameObject.IsResolved())
-        return static_cast<GameObject*>(ResolveLazyObjectPointer(m_GameObject));
-    // The reference was read from a file: an ID naming an object that is not a game object is not trusted,
-    // and the component counts as detached.
-    Object* object = ResolveLazyObjectPointer(m_GameObject);
-    if (object && !object->IsDerivedFrom(ClassID(GameObject)))
-    {
-        m_GameObject.SetObject(nullptr);
-        return nullptr;
-    }
-    return static_cast<GameObject*>(object);
+    // A reference read from a file that names an object which is not a game object leaves the component
+    // detached.
+    return ResolveLazyObjectPointer<GameObject>(m_GameObject);
 }
 
 void Component::SetGameObjectInternal(GameObject* gameObject)

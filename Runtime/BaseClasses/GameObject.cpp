@@ -27,14 +27,7 @@ std::vector<MessageForwarder>& RegistrationRecords()
 // component (a game object, an asset) is dropped when first resolved, so it is never used as a component.
 Component* ResolveComponentEntry(LazyObjectPtr& pointer)
 {
-    bool wasResolved = pointer.IsResolved();
-    Object* object = ResolveLazyObjectPointer(pointer);
-    if (!wasResolved && object && !object->IsDerivedFrom(ClassID(Component)))
-    {
-        pointer.SetObject(nullptr);
-        return nullptr;
-    }
-    return static_cast<Component*>(object);
+    return ResolveLazyObjectPointer<Component>(pointer);
 }
 
 // One element of the serialized component list: the class ID and the reference to the component.
@@ -366,8 +359,11 @@ void GameObject::Transfer(TransferFunction& transfer)
     }
     transfer.Transfer(m_Name, "m_Name");
     transfer.TransferWithTypeString(m_Tag, "m_Tag", "UInt16");
+    // The record ends on this byte, unpadded. Older files padded it to 4 bytes; reading aligns, which stops at
+    // the end of the object's data, so both layouts read cleanly.
     transfer.TransferWithTypeString(m_IsActive, "m_IsActive", "UInt8", 1);
-    transfer.Align();
+    if (transfer.IsReading())
+        transfer.Align();
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(GameObject)

@@ -28,12 +28,14 @@ private:
     uintptr_t m_Word = 0;
 };
 
-// The object the word names, looked up in the ID map or loaded from its file; the result (null when it cannot
-// be found) is written back into the word. Reports nothing.
-Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer);
+// The object the word names, looked up in the ID map or loaded from its file, when it is of the expected class or
+// derives from it; the result is written back into the word. An ID from a file that names an object of another
+// class (damaged data) reads as null: the word is cleared and the mismatch reported once. Null when the object
+// cannot be found.
+Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer, int expectedClassID);
 
 template <class T>
 T* ResolveLazyObjectPointer(LazyObjectPtr& pointer)
 {
-    return static_cast<T*>(ResolveLazyObjectPointer(pointer));
+    return static_cast<T*>(ResolveLazyObjectPointer(pointer, T::GetClassIDStatic()));
 }

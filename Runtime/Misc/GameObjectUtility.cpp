@@ -175,7 +175,7 @@ void DeleteGameObjectAndComponents(GameObject* gameObject)
     for (GameObject::ComponentPair& pair : components)
     {
         // Entries that still name an object not in memory are skipped, not loaded.
-        Object* component = pair.second.IsResolved() ? ResolveLazyObjectPointer(pair.second)
+        Object* component = pair.second.IsResolved() ? ResolveLazyObjectPointer<Object>(pair.second)
                                                      : InstanceIDToObject(pair.second.GetInstanceID());
         // An entry read from a damaged file may name any object, a shared asset or another game object: only
         // components are freed with their game object.

@@ -195,7 +195,7 @@ GameObject* ScriptGameObject(Object& script)
 {
     LazyObjectPtr& pointer = static_cast<Component&>(script).GetGameObjectPtrInternal();
     Object* owner =
-        pointer.IsResolved() ? ResolveLazyObjectPointer(pointer) : InstanceIDToObjectNoLock(pointer.GetInstanceID());
+        pointer.IsResolved() ? ResolveLazyObjectPointer<Object>(pointer) : InstanceIDToObjectNoLock(pointer.GetInstanceID());
     return DynamicCastByClassID<GameObject>(owner);
 }
 } // namespace

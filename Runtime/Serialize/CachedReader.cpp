@@ -148,6 +148,15 @@ void CachedReader::CopyFromBlocks(unsigned char* destination, int position, int 
     }
 }
 
+void CachedReader::AlignAtRangeEnd(int aligned)
+{
+    int rangeEndInBlock = m_RangeEnd - m_Block * m_BlockSize;
+    // Past the end already: the position stays out of the range and End reports it.
+    if (m_Block >= 0 && m_Offset <= rangeEndInBlock && aligned > rangeEndInBlock)
+        aligned = rangeEndInBlock;
+    m_Offset = aligned;
+}
+
 void CachedReader::Skip(int count)
 {
     if (count >= 0 && count <= m_Length - m_Offset)

@@ -41,8 +41,16 @@ public:
         Read(&value, static_cast<int>(sizeof(T)));
     }
     void Skip(int count);
-    // Moves the absolute position up to the next multiple of 4 (block sizes are multiples of 4).
-    void Align() { m_Offset = (m_Offset + 3) & ~3; }
+    // Moves the absolute position up to the next multiple of 4 (block sizes are multiples of 4). An alignment
+    // that would run past the end of the range stops at the end: a record may end on an unpadded field.
+    void Align()
+    {
+        int aligned = (m_Offset + 3) & ~3;
+        if (aligned <= m_Length)
+            m_Offset = aligned;
+        else
+            AlignAtRangeEnd(aligned);
+    }
 
     // True once the reader went out of its range; later reads are zero-filled without a new report.
     bool IsOutOfBounds() const { return m_OutOfBounds; }
@@ -54,6 +62,7 @@ private:
     void LockBlock(int block);
     void UnlockBlock();
     bool CheckBounds(int position, int size);
+    void AlignAtRangeEnd(int aligned);
     void ReadSlow(unsigned char* destination, int count);
     void CopyFromBlocks(unsigned char* destination, int position, int count);
 

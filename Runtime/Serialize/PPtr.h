@@ -34,7 +34,10 @@ public:
         Object* object = InstanceIDToObject(m_InstanceID);
         if (!object)
             object = InstanceIDToObjectLoading(m_InstanceID);
-        return DynamicCastByClassID<T>(object);
+        T* result = DynamicCastByClassID<T>(object);
+        if (object && !result)
+            ReportReferenceOfWrongClass(m_InstanceID, *object, T::GetClassIDStatic());
+        return result;
     }
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }

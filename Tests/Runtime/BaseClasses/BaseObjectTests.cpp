@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/BaseClasses/LazyObjectPtr.h"
@@ -248,11 +249,11 @@ TEST_F(ClassRegistryTest, LazyPointersResolveIDsOnceAndCacheThePointer)
 {
     Object* gameObject = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
     LazyObjectPtr pointer;
-    EXPECT_EQ(ResolveLazyObjectPointer(pointer), nullptr);
+    EXPECT_EQ(ResolveLazyObjectPointer<GameObject>(pointer), nullptr);
     pointer.SetInstanceID(gameObject->GetInstanceID());
     EXPECT_FALSE(pointer.IsResolved());
     EXPECT_EQ(pointer.GetInstanceID(), gameObject->GetInstanceID());
-    EXPECT_EQ(ResolveLazyObjectPointer(pointer), gameObject);
+    EXPECT_EQ(ResolveLazyObjectPointer<GameObject>(pointer), gameObject);
     EXPECT_TRUE(pointer.IsResolved());
     EXPECT_EQ(pointer.GetInstanceID(), gameObject->GetInstanceID());
     int id = gameObject->GetInstanceID();
@@ -260,8 +261,30 @@ TEST_F(ClassRegistryTest, LazyPointersResolveIDsOnceAndCacheThePointer)
     // A destroyed run-time object cannot be loaded again: the word becomes null.
     LazyObjectPtr stale;
     stale.SetInstanceID(id);
-    EXPECT_EQ(ResolveLazyObjectPointer(stale), nullptr);
+    EXPECT_EQ(ResolveLazyObjectPointer<GameObject>(stale), nullptr);
     EXPECT_TRUE(stale.IsNull());
+}
+
+TEST_F(ClassRegistryTest, LazyPointersNamingAnotherClassReadAsNullAndAreReportedOnce)
+{
+    Object* gameObject = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
+    LogCapture log;
+    // A word from a file naming a game object where a component is expected, twice.
+    for (int i = 0; i < 2; ++i)
+    {
+        LazyObjectPtr pointer;
+        pointer.SetInstanceID(gameObject->GetInstanceID());
+        EXPECT_EQ(ResolveLazyObjectPointer<Component>(pointer), nullptr);
+        EXPECT_TRUE(pointer.IsNull());
+    }
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_TRUE(log.Contains("names a GameObject where a Component is expected"));
+    // The expected class itself and its bases resolve.
+    LazyObjectPtr same;
+    same.SetInstanceID(gameObject->GetInstanceID());
+    EXPECT_EQ(ResolveLazyObjectPointer<EditorExtension>(same), gameObject);
+    EXPECT_EQ(log.Count(), 1u);
+    DestroySingleObject(gameObject);
 }
 
 TEST_F(ClassRegistryTest, ObjectLockKeepsOtherThreadsOut)

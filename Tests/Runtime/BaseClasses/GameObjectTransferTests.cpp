@@ -41,8 +41,8 @@ TEST_F(GameObjectTransferTest, WritesTheFieldsInFileOrderAndReadsThemBack)
     source->SetTag(3);
     std::vector<unsigned char> bytes = WriteObject(*source);
 
-    // count, (class ID, reference) per component, layer, name with padding, tag, active byte, padding.
-    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 4) + 2 + 1 + 1);
+    // count, (class ID, reference) per component, layer, name with padding, tag, active byte: no padding after.
+    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 4) + 2 + 1);
     EXPECT_EQ(WordAt(bytes, 0), 2);
     EXPECT_EQ(WordAt(bytes, 4), RecordingComponent::kClassID);
     EXPECT_EQ(WordAt(bytes, 8), first->GetInstanceID());
@@ -67,6 +67,26 @@ TEST_F(GameObjectTransferTest, WritesTheFieldsInFileOrderAndReadsThemBack)
 
     copy->GetComponentContainerInternal().clear(); // the components belong to source
     DestroySingleObject(copy);
+    DestroyObjectImmediate(source);
+}
+
+TEST_F(GameObjectTransferTest, RecordsWithAndWithoutPaddingAfterTheActiveByteBothReadCleanly)
+{
+    GameObject* source = NewGameObject("Padded");
+    std::vector<unsigned char> unpadded = WriteObject(*source);
+    ASSERT_EQ(unpadded.back(), 1); // the active byte ends the record
+    std::vector<unsigned char> padded = unpadded;
+    padded.insert(padded.end(), 4 - padded.size() % 4, 0);
+    for (const std::vector<unsigned char>* bytes : {&unpadded, &padded})
+    {
+        GameObject* copy = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+        LogCapture log;
+        EXPECT_EQ(ReadObject(*copy, *bytes), static_cast<int>(bytes->size())) << bytes->size();
+        EXPECT_EQ(log.Count(), 0u) << bytes->size() << log.Console();
+        EXPECT_TRUE(copy->IsActive());
+        EXPECT_STREQ(copy->GetName(), "Padded");
+        DestroySingleObject(copy);
+    }
     DestroyObjectImmediate(source);
 }
 
@@ -174,6 +194,7 @@ TEST_F(GameObjectTransferTest, TypeTreeDescribesTheStoredLayout)
     EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_Layer")->m_Type, "UInt32");
     EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_Tag")->m_Type, "UInt16");
     EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_IsActive")->m_Type, "UInt8");
+    EXPECT_EQ(FindTypeTreeChildByPath(tree, "m_IsActive")->m_MetaFlag, 1);
     DestroyObjectImmediate(gameObject);
 }
 

@@ -97,6 +97,35 @@ TEST(CachedReader, ReadPastRangeZeroFillsAndReportsOnce)
     EXPECT_EQ(log.Count(), 1U);
 }
 
+TEST(CachedReader, AlignmentRunningPastTheRangeEndStopsThereWithoutAReport)
+{
+    BlockMemoryCacher cache;
+    Fill(cache, Sequence(600));
+    // Ranges ending inside a block, one byte before a block end and right on a 4-byte boundary.
+    struct Case { int start; int size; int readTo; int alignedTo; };
+    const Case kCases[] = {{8, 13, 21, 21}, {8, 14, 21, 22}, {8, 16, 21, 24}, {200, 55, 255, 255}, {4, 5, 6, 8}};
+    for (const Case& c : kCases)
+    {
+        LogCapture log;
+        CachedReader reader;
+        reader.InitRead(cache, c.start, c.size);
+        reader.SetPosition(c.readTo);
+        reader.Align();
+        EXPECT_EQ(reader.GetPosition(), c.alignedTo) << c.start << "+" << c.size;
+        EXPECT_EQ(reader.End(), c.alignedTo);
+        EXPECT_EQ(log.Count(), 0U) << c.start << "+" << c.size;
+    }
+    // Past the end already, the position stays out of range and the end reports the file.
+    LogCapture log;
+    CachedReader reader;
+    reader.InitRead(cache, 8, 13);
+    unsigned char out[16];
+    reader.Read(out, 16);
+    reader.Align();
+    reader.End();
+    EXPECT_EQ(log.Count(), 1U);
+}
+
 TEST(MemoryCacherReadBlocks, LastBlockHoldsTheRest)
 {
     struct Case

@@ -310,6 +310,50 @@ TEST(DataFolder, LoadedTransformsAreRepairedBeforeUse)
     EXPECT_TRUE(log.Contains("its own ancestor"));
 }
 
+TEST(DataBuilder, GameObjectsAreActiveUnlessTheirDescriptionSaysOtherwise)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    DataBuilder builder;
+    ASSERT_TRUE(builder.AddObject("objects.assets", "plain", "GameObject", {{"m_Name", "Plain"}}, 1));
+    ASSERT_TRUE(builder.AddObject("objects.assets", "off", "GameObject", {{"m_Name", "Off"}, {"m_IsActive", 0}}, 2));
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+    GameObject* plain = dynamic_cast<GameObject*>(scope.Load("objects.assets", 1));
+    GameObject* off = dynamic_cast<GameObject*>(scope.Load("objects.assets", 2));
+    ASSERT_TRUE(plain && off);
+    EXPECT_TRUE(plain->IsActive());
+    EXPECT_FALSE(off->IsActive());
+}
+
+// Damaged references naming an asset where a transform is expected read as null, are reported once, and the
+// hierarchy is repaired around them.
+TEST(DataFolder, TransformLinksNamingOtherClassesReadAsNull)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    DataBuilder builder;
+    ASSERT_TRUE(builder.AddObject("links.assets", "note", "TextAsset", {{"m_Name", "Note"}}, 1));
+    ASSERT_TRUE(builder.AddObject("links.assets", "owner", "GameObject", {{"m_Component", {{4, "@t"}}}}, 2));
+    ASSERT_TRUE(builder.AddObject("links.assets", "t", "Transform",
+                                  {{"m_GameObject", "@owner"}, {"m_Father", "@note"}, {"m_Children", {"@note", "@c"}}},
+                                  3));
+    ASSERT_TRUE(builder.AddObject("links.assets", "c", "Transform", {{"m_Father", "@t"}}, 4));
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+
+    LogCapture log;
+    Transform* t = dynamic_cast<Transform*>(scope.Load("links.assets", 3));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetParent(), nullptr);
+    ASSERT_EQ(t->GetChildrenCount(), 1);
+    EXPECT_EQ(t->GetChild(0), scope.Load("links.assets", 4));
+    EXPECT_EQ(t->GetRoot(), t);
+    EXPECT_TRUE(log.Contains("names a TextAsset where a Transform is expected"));
+    size_t reports = log.Count();
+    // Asking again reports nothing more.
+    EXPECT_EQ(t->GetParent(), nullptr);
+    EXPECT_EQ(log.Count(), reports);
+}
+
 TEST_F(DataFolderTest, AReservedBlockGivesComputedIDsThatAreForgottenAfterwards)
 {
     PersistentManager& manager = m_Data->Manager();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/BlockMemoryCacher.h"
 #include "Runtime/Serialize/FileIdentifier.h"
@@ -109,6 +110,9 @@ const DataBuilder::ClassTemplate* DataBuilder::GetClassTemplate(int classID)
         return nullptr;
     }
     object->Reset();
+    // Authored game objects take part in their scene unless the description says otherwise.
+    if (GameObject* gameObject = DynamicCastByClassID<GameObject>(object))
+        gameObject->SetIsActiveInternal(true);
     auto made = std::make_unique<ClassTemplate>();
     GenerateTypeTree(*object, made->tree);
     BlockMemoryCacher cache;
