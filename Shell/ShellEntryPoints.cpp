@@ -43,7 +43,7 @@ static int QualityAntiAliasing()
     return quality ? quality->GetDesiredMSAASamples() : 0;
 }
 
-// The console printer drops these lines until the player settings exist, so early failures stay silent.
+// Before the player settings exist the console printer writes to standard error, so every failure is seen.
 static bool Fail(const char* line)
 {
     PrintConsole("%s", line);

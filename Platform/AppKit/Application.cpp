@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Platform/AppKit/Application"
 #include "Platform/AppKit/Application.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
@@ -77,8 +78,25 @@ void Application::Run()
         m_Delegate->WillTerminate();
 }
 
+// "scheme:rest" with a scheme of a letter followed by letters, digits, "+", "-" or ".": anything else (a text
+// starting with "-" in particular) could reach the opener as one of its options.
+static bool HasURLScheme(const std::string& url)
+{
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == url.size() || !isalpha(static_cast<unsigned char>(url[0])))
+        return false;
+    for (size_t i = 1; i < colon; ++i)
+    {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
 bool Application::OpenURL(const std::string& url)
 {
+    RETURN_IF(!HasURLScheme(url), false, "Cannot open URL '%s': it is not of the form scheme:address", url.c_str());
     m_OpenedURLs.push_back(url);
     if (!m_HasDisplay)
         return true;

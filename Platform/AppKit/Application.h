@@ -43,6 +43,7 @@ public:
     bool IsTerminating() const { return m_IsTerminating; }
 
     // Hands the URL to the desktop's opener as one argument (no shell involved). Headless runs only record it.
+    // Anything but "scheme:address" is refused (reported, false).
     bool OpenURL(const std::string& url);
     const std::vector<std::string>& GetOpenedURLs() const { return m_OpenedURLs; }
 

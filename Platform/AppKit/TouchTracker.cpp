@@ -34,7 +34,7 @@ void TouchTracker::FillEvent(const Active& changed, AppTouchEvent& event) const
 
 bool TouchTracker::Begin(int64_t pointer, float x, float y, double time, AppTouchEvent& event)
 {
-    if (Find(pointer))
+    if (m_Active.size() >= kMaxActiveTouches || Find(pointer))
         return false;
     Active active;
     active.pointer = pointer;

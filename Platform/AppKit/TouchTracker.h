@@ -6,12 +6,18 @@
 #include "Platform/AppKit/AppTouch.h"
 
 // Turns pointer down, move and up reports (mouse buttons, fingers, scripted touches; each source names its
-// pointers with its own numbers) into platform touches with stable identities and tap counts. Main thread.
+// pointers with its own numbers) into platform touches with stable identities and tap counts. Like a touch
+// screen it follows at most kMaxActiveTouches pointers at once: one going down beyond that is ignored, with
+// its moves and its end, so the work per report stays bounded whatever a device or an event script sends.
+// Main thread.
 class TouchTracker
 {
 public:
+    // As many as the engine's touch table holds.
+    static constexpr size_t kMaxActiveTouches = 16;
+
     // Each fills event and returns true when the report changed a touch: a down for a pointer that is already
-    // down, or a move or up for one that is not, changes nothing.
+    // down or while kMaxActiveTouches are, or a move or up for one that is not followed, changes nothing.
     bool Begin(int64_t pointer, float x, float y, double time, AppTouchEvent& event);
     bool Move(int64_t pointer, float x, float y, double time, AppTouchEvent& event);
     bool End(int64_t pointer, float x, float y, double time, bool isCancelled, AppTouchEvent& event);

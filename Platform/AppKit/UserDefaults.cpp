@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Runtime/Utilities/LogAssert.h"
@@ -23,48 +24,115 @@ UserDefaults& UserDefaults::Standard()
     return defaults;
 }
 
-static bool ReadWholeFile(const std::string& path, std::string& contents, bool& exists)
+namespace
 {
-    exists = false;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return errno == ENOENT;
-    exists = true;
+// Preferences are small; a bigger file is not ours to read whole, and the store never writes one.
+const long long kMaxFileBytes = 4 << 20;
+
+enum class FileRead
+{
+    Read,
+    Missing,
+    TooLarge,
+    Failed, // errno says why
+};
+
+FileRead ReadPreferencesFile(const std::string& path, std::string& contents)
+{
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    struct stat status;
+    FileRead result = FileRead::Read;
+    if (fstat(descriptor, &status) != 0)
+        result = FileRead::Failed;
+    else if (status.st_size > kMaxFileBytes)
+        result = FileRead::TooLarge;
     char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        contents.append(buffer, count);
-    bool ok = !ferror(file);
-    fclose(file);
-    return ok;
+    while (result == FileRead::Read)
+    {
+        ssize_t count = read(descriptor, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            result = FileRead::Failed;
+        else if (count == 0)
+            break;
+        else if (contents.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxFileBytes))
+            result = FileRead::TooLarge; // it grew while being read
+        else
+            contents.append(buffer, static_cast<size_t>(count));
+    }
+    int savedErrno = errno;
+    close(descriptor);
+    errno = savedErrno;
+    return result;
 }
+
+// Makes a finished rename survive a power loss: the folder's entry is written too.
+void SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+} // namespace
 
 bool UserDefaults::Open(const std::string& path)
 {
     std::string contents;
-    bool exists = false;
-    bool readOk = ReadWholeFile(path, contents, exists);
+    FileRead result = ReadPreferencesFile(path, contents);
+    std::string readError = strerror(errno);
 
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Path = path;
     m_Values.clear();
     m_IsDirty = false;
-    if (!readOk)
+    m_IsWritable = true;
+    // A temporary file left by a write that never finished holds nothing the store still needs.
+    unlink((path + ".tmp").c_str());
+    switch (result)
     {
-        ErrorString(Format("Player preferences '%s' could not be read (%s); starting with empty preferences",
-                           path.c_str(), strerror(errno)));
-        m_IsDirty = true;
-        return false;
-    }
-    if (!exists)
+    case FileRead::Missing:
         return true;
+    case FileRead::Failed:
+        // The user's values may be intact behind a passing fault: never overwrite what could not be read.
+        m_IsWritable = false;
+        ErrorString(Format("Player preferences '%s' could not be read (%s); the file is left as it is and changes "
+                           "made in this run are not saved",
+                           path.c_str(), readError.c_str()));
+        return false;
+    case FileRead::TooLarge:
+        return MoveAside(Format("are larger than %lld bytes", kMaxFileBytes));
+    case FileRead::Read:
+        break;
+    }
     if (!Parse(contents))
     {
-        ErrorString(
-            Format("Player preferences '%s' are corrupt; they are replaced by empty preferences", path.c_str()));
         m_Values.clear();
-        m_IsDirty = true;
+        return MoveAside("are corrupt");
     }
+    return true;
+}
+
+bool UserDefaults::MoveAside(const std::string& fault)
+{
+    std::string aside = m_Path + ".corrupt";
+    if (rename(m_Path.c_str(), aside.c_str()) != 0)
+    {
+        m_IsWritable = false;
+        ErrorString(Format("Player preferences '%s' %s and could not be moved aside (%s); the file is left as it "
+                           "is and changes made in this run are not saved",
+                           m_Path.c_str(), fault.c_str(), strerror(errno)));
+        return false;
+    }
+    SyncFolderOf(m_Path);
+    ErrorString(Format("Player preferences '%s' %s; the file was moved to '%s' and empty preferences are used",
+                       m_Path.c_str(), fault.c_str(), aside.c_str()));
     return true;
 }
 
@@ -211,7 +279,13 @@ bool UserDefaults::Synchronize()
     std::lock_guard<std::mutex> lock(m_Lock);
     if (!m_IsDirty || m_Path.empty())
         return true;
+    // Open reported why the file must stay as it is.
+    if (!m_IsWritable)
+        return false;
     std::string data = Serialize();
+    RETURN_IF(static_cast<long long>(data.size()) > kMaxFileBytes, false,
+              "Player preferences are not saved to '%s': they take %zu bytes, more than the %lld allowed",
+              m_Path.c_str(), data.size(), kMaxFileBytes);
     // The temporary file sits beside the target so the rename stays within one file system and is atomic.
     std::string temporary = m_Path + ".tmp";
     int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -225,7 +299,9 @@ bool UserDefaults::Synchronize()
         savedErrno = errno;
         ok = false;
     }
-    if (!ok)
+    if (ok)
+        SyncFolderOf(m_Path);
+    else
     {
         unlink(temporary.c_str());
         ErrorString(

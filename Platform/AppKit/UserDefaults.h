@@ -13,8 +13,10 @@ public:
     // The store of the running player; its file is set by Open (before that it only lives in memory).
     static UserDefaults& Standard();
 
-    // Loads the file at path. A missing file starts empty; an unreadable or corrupt one is reported, starts
-    // empty and is replaced at the next Synchronize. False only when the file exists but could not be used.
+    // Loads the file at path and removes a temporary file a failed write left beside it. A missing file starts
+    // empty. A corrupt one, or one over a few MB (not read whole), is moved aside to path + ".corrupt" and the
+    // store starts empty. One that could not be read (permissions, I/O error) is reported and left untouched:
+    // the store starts empty and never writes over it. False only when the file exists but could not be used.
     bool Open(const std::string& path);
     const std::string& GetPath() const { return m_Path; }
 
@@ -25,8 +27,9 @@ public:
     bool HasKey(const std::string& key) const;
     void RemoveAll();
 
-    // Writes the table to the file when it changed since the last write. False (reported) when the file
-    // could not be written; the previous file then stays as it was.
+    // Writes the table to the file when it changed since the last write, and syncs the folder after the
+    // rename. False when the file could not be written (reported), or may not be (reported by Open); the
+    // previous file then stays as it was.
     bool Synchronize();
 
 private:
@@ -38,10 +41,13 @@ private:
     };
 
     bool Parse(const std::string& contents);
+    // Renames the unusable file at m_Path to m_Path + ".corrupt" and reports the fault; m_Lock held.
+    bool MoveAside(const std::string& fault);
     std::string Serialize() const;
 
     mutable std::mutex m_Lock;
     std::map<std::string, Value> m_Values;
     std::string m_Path;
     bool m_IsDirty = false;
+    bool m_IsWritable = true; // false while the file could not be read, so it is never overwritten
 };

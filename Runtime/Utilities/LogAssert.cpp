@@ -60,7 +60,7 @@ void PrintConsoleV(const char* format, va_list arguments)
 {
     FILE* file = GetConsoleOutputFile();
     if (file == nullptr)
-        return;
+        file = stderr;
     vfprintf(file, format, arguments);
     fflush(file);
 }

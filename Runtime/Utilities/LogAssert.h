@@ -47,8 +47,10 @@ void DispatchLogMessage(const std::string& message, const std::string& stackTrac
 int LogTypeFromMode(int mode);
 void SetLogCallback(LogCallback callback, bool threadSafe);
 
-// Console lines go to standard output once the player settings exist; before that they are lost.
+// Console lines go to standard output once the player settings exist. Before that they go to standard error, so
+// a start-up that fails early still says why.
 void EnableConsoleOutput();
+// The console's file once enabled; null before.
 FILE* GetConsoleOutputFile();
 // Redirects console lines (tests capture them); null restores standard output.
 void SetConsoleOutputFile(FILE* file);

@@ -201,10 +201,23 @@ TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFram
     ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "3", "--png-dir", frames.string()});
     EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
     EXPECT_NE(Find(run.output, "-> applicationDidFinishLaunching()\n"), std::string::npos) << run.output;
-    // The console printer stays silent while no player settings exist, so the failure lines are not shown.
-    EXPECT_EQ(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
+    // No player settings exist yet: the failure lines still reach standard error.
+    EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "   engine intialization failed"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "-> applicationWillTerminate()"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(frames));
+
+    // A folder or a looping link in its place is no file either.
+    fs::path mainData = bundle / "Data" / "mainData";
+    fs::create_directory(mainData);
+    run = Start({"--bundle", bundle.string(), "--frames", "3"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
+    fs::remove(mainData);
+    fs::create_symlink(mainData, mainData);
+    run = Start({"--bundle", bundle.string(), "--frames", "3"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
 }
 
 TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
@@ -234,6 +247,9 @@ TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
         std::ofstream(mainData, std::ios::binary | std::ios::trunc) << bytes;
         ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "3"});
         EXPECT_EQ(run.status, 1) << c.name << ": signal " << run.signal << "\n" << run.output;
+        // The reason names the file and the failed step.
+        EXPECT_NE(Find(run.output, "mainData\" is damaged"), std::string::npos) << c.name << "\n" << run.output;
+        EXPECT_NE(Find(run.output, "   engine intialization failed"), std::string::npos) << c.name << "\n" << run.output;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/AppKit/AppDevice.h"
 #include "Platform/AppKit/AppTouch.h"
 #include "Platform/AppKit/Application.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -66,4 +67,22 @@ TEST(Application, HeadlessOpenURLRecordsTheTextUnchanged)
     std::string url = "http://example.invalid/a b;$(touch /tmp/x)";
     EXPECT_TRUE(Application::Shared().OpenURL(url));
     EXPECT_EQ(Application::Shared().GetOpenedURLs().back(), url);
+}
+
+TEST(Application, OpenURLRefusesTextsThatAreNotSchemeColonAddress)
+{
+    Application::Shared().Start(nullptr, true);
+    struct Case { const char* url; bool opened; };
+    const Case kCases[] = {{"mailto:a@b.invalid", true}, {"x-app+v1.2:go", true}, {"-h", false},
+                           {"--help:x", false},          {"1http://a", false},   {"http:", false},
+                           {":x", false},                {"plain words", false}, {"", false},
+                           {"ht tp://a", false}};
+    for (const Case& c : kCases)
+    {
+        size_t before = Application::Shared().GetOpenedURLs().size();
+        LogCapture log;
+        EXPECT_EQ(Application::Shared().OpenURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(Application::Shared().GetOpenedURLs().size(), before + (c.opened ? 1 : 0)) << c.url;
+        EXPECT_EQ(log.Count(), c.opened ? 0u : 1u) << c.url;
+    }
 }

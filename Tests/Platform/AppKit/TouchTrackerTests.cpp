@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/AppKit/TouchTracker.h"
 
 TEST(TouchTracker, FollowsOneFingerThroughItsPhases)
@@ -71,4 +73,29 @@ TEST(TouchTracker, DropForgetsWithoutAnEvent)
     tracker.Drop(1);
     EXPECT_EQ(tracker.GetActiveCount(), 0u);
     EXPECT_FALSE(tracker.End(1, 0, 0, 0.1, false, event));
+}
+
+TEST(TouchTracker, FollowsAtMostTheMaximumNumberOfFingers)
+{
+    TouchTracker tracker;
+    AppTouchEvent event;
+    const int kFingers = 25000;
+    int began = 0;
+    size_t largestEvent = 0;
+    for (int finger = 0; finger < kFingers; ++finger)
+        if (tracker.Begin(finger, 1, 1, 0.0, event))
+        {
+            ++began;
+            largestEvent = std::max(largestEvent, event.all.size());
+        }
+    EXPECT_EQ(began, static_cast<int>(TouchTracker::kMaxActiveTouches));
+    EXPECT_EQ(tracker.GetActiveCount(), TouchTracker::kMaxActiveTouches);
+    EXPECT_EQ(largestEvent, TouchTracker::kMaxActiveTouches);
+    // Fingers beyond the maximum were never followed: their moves and ends change nothing.
+    EXPECT_FALSE(tracker.Move(kFingers - 1, 2, 2, 0.1, event));
+    EXPECT_FALSE(tracker.End(kFingers - 1, 2, 2, 0.1, false, event));
+    // Once one lifts, another may go down.
+    EXPECT_TRUE(tracker.End(0, 1, 1, 0.2, false, event));
+    EXPECT_TRUE(tracker.Begin(kFingers, 3, 3, 0.3, event));
+    EXPECT_EQ(tracker.GetActiveCount(), TouchTracker::kMaxActiveTouches);
 }

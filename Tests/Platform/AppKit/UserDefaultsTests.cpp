@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -58,7 +60,7 @@ TEST(UserDefaults, ValuesSurviveSynchronizeAndReopen)
     remove(path.c_str());
 }
 
-TEST(UserDefaults, CorruptFileIsReportedAndReplacedAtNextSynchronize)
+TEST(UserDefaults, CorruptFileIsReportedMovedAsideAndReplacedAtNextSynchronize)
 {
     std::string path = TempPath("prefs-corrupt");
     {
@@ -82,7 +84,11 @@ TEST(UserDefaults, CorruptFileIsReportedAndReplacedAtNextSynchronize)
         UserDefaults defaults;
         EXPECT_TRUE(defaults.Open(path));
         EXPECT_TRUE(log.Contains("are corrupt")) << "contents " << data;
+        EXPECT_TRUE(log.Contains(".corrupt'")) << "contents " << data;
         EXPECT_FALSE(defaults.HasKey("level"));
+        // The damaged file is kept for the user beside the new one.
+        EXPECT_EQ(ReadFile(path + ".corrupt"), data);
+        EXPECT_EQ(access(path.c_str(), F_OK), -1);
         defaults.SetInteger("fresh", 1);
         ASSERT_TRUE(defaults.Synchronize());
         UserDefaults reopened;
@@ -91,6 +97,79 @@ TEST(UserDefaults, CorruptFileIsReportedAndReplacedAtNextSynchronize)
         EXPECT_EQ(quiet.Count(), 0u);
         EXPECT_TRUE(reopened.HasKey("fresh"));
     }
+    remove(path.c_str());
+    remove((path + ".corrupt").c_str());
+}
+
+TEST(UserDefaults, AFileThatCannotBeReadIsReportedAndNeverOverwritten)
+{
+    // A folder in the file's place fails to read like a file with an I/O error.
+    std::string path = TempPath("prefs-unreadable");
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path + "/inside");
+    UserDefaults defaults;
+    {
+        LogCapture log;
+        EXPECT_FALSE(defaults.Open(path));
+        EXPECT_TRUE(log.Contains("could not be read")) << log.Console();
+    }
+    defaults.SetInteger("a", 1);
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+    std::filesystem::remove_all(path);
+
+    // Without read permission (only where permissions bind: not for root).
+    if (geteuid() == 0)
+        return;
+    WriteFile(path, "OxbelPrefs 1\ni 1:a 5\n");
+    chmod(path.c_str(), 0);
+    UserDefaults locked;
+    LogCapture log;
+    EXPECT_FALSE(locked.Open(path));
+    EXPECT_TRUE(log.Contains("Permission denied")) << log.Console();
+    locked.SetInteger("a", 6);
+    EXPECT_FALSE(locked.Synchronize());
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadFile(path), "OxbelPrefs 1\ni 1:a 5\n");
+    remove(path.c_str());
+}
+
+TEST(UserDefaults, HugeFilesAreMovedAsideWithoutBeingReadAndHugeStoresAreNotWritten)
+{
+    std::string path = TempPath("prefs-huge");
+    remove(path.c_str());
+    const off_t kHugeBytes = 64 << 20;
+    WriteFile(path, "OxbelPrefs 1\n");
+    ASSERT_EQ(truncate(path.c_str(), kHugeBytes), 0); // sparse: no time spent writing it
+    UserDefaults defaults;
+    {
+        LogCapture log;
+        EXPECT_TRUE(defaults.Open(path));
+        EXPECT_TRUE(log.Contains("larger than")) << log.Console();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path + ".corrupt"), static_cast<uintmax_t>(kHugeBytes));
+    remove((path + ".corrupt").c_str());
+
+    // The store never writes a file it would refuse to read.
+    defaults.SetString("big", std::string(5 << 20, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_TRUE(log.Contains("more than")) << log.Console();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(UserDefaults, AStaleTemporaryFileIsRemovedAtOpen)
+{
+    std::string path = TempPath("prefs-stale");
+    WriteFile(path, "OxbelPrefs 1\ni 1:a 5\n");
+    WriteFile(path + ".tmp", "OxbelPrefs 1\ni 1:a");
+    UserDefaults defaults;
+    LogCapture log;
+    EXPECT_TRUE(defaults.Open(path));
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_TRUE(defaults.HasKey("a"));
+    EXPECT_EQ(access((path + ".tmp").c_str(), F_OK), -1);
     remove(path.c_str());
 }
 
