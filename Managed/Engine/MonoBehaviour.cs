@@ -6,7 +6,7 @@ namespace OxbelEngine
 {
     // A script component's managed side: the engine creates the native component and runs the script's event
     // methods; these members schedule script methods and run coroutines.
-    public partial class MonoBehaviour
+    public class MonoBehaviour : Behaviour
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern MonoBehaviour();

@@ -1,12 +1,14 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OxbelEngine
 {
     // Base of every managed wrapper of an engine object. The engine writes both fields: the instance ID and the
-    // address of the engine object (zero once the object is destroyed).
+    // address of the engine object (zero once the object is destroyed). A wrapper outlives its object: a
+    // destroyed object keeps its instance ID (and hash) and compares equal to null.
     [StructLayout(LayoutKind.Sequential)]
-    public partial class Object
+    public class Object
     {
         private int m_InstanceID;
         private IntPtr m_CachedPtr;
@@ -15,34 +17,118 @@ namespace OxbelEngine
         {
             return m_InstanceID;
         }
+
+        // The one definition of identity: null and destroyed objects are equal, live ones by instance ID.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern bool CompareBaseObjects(Object a, Object b);
+
+        public override bool Equals(object other)
+        {
+            return CompareBaseObjects(this, other as Object);
+        }
+
+        public override int GetHashCode()
+        {
+            return GetInstanceID();
+        }
+
+        public static implicit operator bool(Object exists)
+        {
+            return !CompareBaseObjects(exists, null);
+        }
+
+        public static bool operator ==(Object x, Object y)
+        {
+            return CompareBaseObjects(x, y);
+        }
+
+        public static bool operator !=(Object x, Object y)
+        {
+            return !CompareBaseObjects(x, y);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Object Internal_CloneSingle(Object data);
+
+        private static Object Internal_InstantiateSingle(Object data, Vector3 pos, Quaternion rot)
+        {
+            return INTERNAL_CALL_Internal_InstantiateSingle(data, ref pos, ref rot);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Object INTERNAL_CALL_Internal_InstantiateSingle(Object data, ref Vector3 pos,
+                                                                              ref Quaternion rot);
+
+        public static Object Instantiate(Object original, Vector3 position, Quaternion rotation)
+        {
+            CheckNullArgument(original, "The prefab you want to instantiate is null.");
+            return Internal_InstantiateSingle(original, position, rotation);
+        }
+
+        public static Object Instantiate(Object original)
+        {
+            CheckNullArgument(original, "The thing you want to instantiate is null.");
+            return Internal_CloneSingle(original);
+        }
+
+        // A plain reference test: a destroyed object passes and the internal call reports it.
+        private static void CheckNullArgument(object arg, string message)
+        {
+            if (arg == null)
+                throw new ArgumentException(message);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Destroy(Object obj, float t);
+
+        public static void Destroy(Object obj)
+        {
+            Destroy(obj, 0.0F);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyImmediate(Object obj, bool allowDestroyingAssets);
+
+        public static void DestroyImmediate(Object obj)
+        {
+            DestroyImmediate(obj, false);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfType(Type type);
+
+        public static Object FindObjectOfType(Type type)
+        {
+            Object[] objects = FindObjectsOfType(type);
+            return objects.Length > 0 ? objects[0] : null;
+        }
+
+        public extern string name
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DontDestroyOnLoad(Object target);
+
+        // "name (type)", or "null" for a destroyed object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern string ToString(Object obj);
+
+        public override string ToString()
+        {
+            return ToString(this);
+        }
     }
 
-    public partial class Component : Object
+    // A data object of a script class, not attached to a game object.
+    public class ScriptableObject : Object
     {
-    }
-
-    public partial class Behaviour : Component
-    {
-    }
-
-    public partial class MonoBehaviour : Behaviour
-    {
-    }
-
-    public partial class ScriptableObject : Object
-    {
-    }
-
-    public sealed partial class GameObject : Object
-    {
-    }
-
-    public class Transform : Component
-    {
-    }
-
-    public class Camera : Behaviour
-    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern ScriptableObject();
     }
 
     public class Texture : Object
@@ -53,11 +139,11 @@ namespace OxbelEngine
     {
     }
 
-    public class Collider : Component
+    public sealed class Mesh : Object
     {
     }
 
-    public sealed class Mesh : Object
+    public class AnimationClip : Object
     {
     }
 }

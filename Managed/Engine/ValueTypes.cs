@@ -1,35 +1,6 @@
 namespace OxbelEngine
 {
     // The value types that native code exchanges by reference; their fields are in the engine's order.
-    public struct Vector2
-    {
-        public float x;
-        public float y;
-    }
-
-    public struct Vector3
-    {
-        public float x;
-        public float y;
-        public float z;
-    }
-
-    public struct Vector4
-    {
-        public float x;
-        public float y;
-        public float z;
-        public float w;
-    }
-
-    public struct Quaternion
-    {
-        public float x;
-        public float y;
-        public float z;
-        public float w;
-    }
-
     public struct Color
     {
         public float r;
@@ -44,14 +15,6 @@ namespace OxbelEngine
         private float m_YMin;
         private float m_Width;
         private float m_Height;
-    }
-
-    public struct Matrix4x4
-    {
-        public float m00, m10, m20, m30;
-        public float m01, m11, m21, m31;
-        public float m02, m12, m22, m32;
-        public float m03, m13, m23, m33;
     }
 
     public struct Resolution

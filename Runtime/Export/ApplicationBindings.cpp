@@ -1,9 +1,13 @@
 // Internal calls of application services: application, loading, audio, coroutines, logging, input, preferences, random numbers, resources and time.
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#define OXBEL_LOG_FILE "Runtime/Export/ApplicationBindings"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -88,11 +92,34 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_get_insideUnitSphere, "OxbelEngine.Random
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Resources_Load, "OxbelEngine.Resources::Load")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Time_get_time, "OxbelEngine.Time::get_time")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Time_get_deltaTime, "OxbelEngine.Time::get_deltaTime")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Time_get_timeScale, "OxbelEngine.Time::get_timeScale")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Time_set_timeScale, "OxbelEngine.Time::set_timeScale")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Time_get_realtimeSinceStartup, "OxbelEngine.Time::get_realtimeSinceStartup")
+float Time_get_time()
+{
+    return static_cast<float>(GetTimeManager().GetCurTime());
+}
+
+float Time_get_deltaTime()
+{
+    return GetTimeManager().GetDeltaTime();
+}
+
+float Time_get_timeScale()
+{
+    return GetTimeManager().GetTimeScale();
+}
+
+// Scales of 100 and above (and NaN) are refused; the scale stays.
+void Time_set_timeScale(float scale)
+{
+    if (scale < 100.0F)
+        GetTimeManager().SetTimeScale(scale);
+    else
+        ErrorString("Time.timeScale is out of range. Needs to be between 0.01 and 100.");
+}
+
+float Time_get_realtimeSinceStartup()
+{
+    return static_cast<float>(GetTimeManager().GetRealtimeSinceStartup());
+}
 
 const InternalCallEntry kApplicationEntries[] = {
     {"OxbelEngine.Application::Quit", OXBEL_INTERNAL_CALL(Application_Quit)},

@@ -21,6 +21,10 @@ const InternalCallClass* const* GetInternalCallClasses(int* classCount);
 // The number of internal calls over all classes.
 int GetInternalCallCount();
 
+// How the runtime calls an implementation: as a C function of the platform's calling convention, arguments in
+// managed order, an instance method's own wrapper first, value types passed by reference as pointers. A
+// value-type result (a vector, quaternion, matrix) is returned by value as the C convention returns such a
+// struct, so the engine type returned must have the managed type's exact layout and be trivially copyable.
 #define OXBEL_INTERNAL_CALL(function) reinterpret_cast<const void*>(&function)
 
 extern const InternalCallClass kAnimationInternalCalls;

@@ -1,94 +1,295 @@
-// Internal calls of the object model: objects, game objects, components, behaviours, script components and transforms.
-// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
-// once which call is missing; replace its stub with the implementation and keep the table entry in place.
+// Internal calls of the object model: objects, game objects, components, behaviours and script components.
+#define OXBEL_LOG_FILE "Runtime/Export/ObjectModelBindings"
+#include <cstdio>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/WrapperConversion.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// The raise functions leave through the calling script's frame: every check that may raise comes before any
+// local with a destructor, or in a helper whose locals are gone by then.
 
 namespace
 {
+MonoObject* ComponentOfAttached(MonoObject* self, int classID)
+{
+    return GetManagedWrapper(FindComponentOfClass(AttachedGameObject(self), classID));
+}
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_transform, "OxbelEngine.Component::get_transform")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_rigidbody, "OxbelEngine.Component::get_rigidbody")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_light, "OxbelEngine.Component::get_light")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_renderer, "OxbelEngine.Component::get_renderer")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_audio, "OxbelEngine.Component::get_audio")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_guiText, "OxbelEngine.Component::get_guiText")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_guiTexture, "OxbelEngine.Component::get_guiTexture")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Component_get_collider, "OxbelEngine.Component::get_collider")
+MonoObject* ComponentOfGameObject(MonoObject* self, int classID)
+{
+    return GetManagedWrapper(FindComponentOfClass(*WrapperToObject<GameObject>(self), classID));
+}
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_CreatePrimitive, "OxbelEngine.GameObject::CreatePrimitive")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_isStatic, "OxbelEngine.GameObject::get_isStatic")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_set_isStatic, "OxbelEngine.GameObject::set_isStatic")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_transform, "OxbelEngine.GameObject::get_transform")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_rigidbody, "OxbelEngine.GameObject::get_rigidbody")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_camera, "OxbelEngine.GameObject::get_camera")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_light, "OxbelEngine.GameObject::get_light")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_animation, "OxbelEngine.GameObject::get_animation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_constantForce, "OxbelEngine.GameObject::get_constantForce")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_renderer, "OxbelEngine.GameObject::get_renderer")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_audio, "OxbelEngine.GameObject::get_audio")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_guiText, "OxbelEngine.GameObject::get_guiText")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_networkView, "OxbelEngine.GameObject::get_networkView")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_guiElement, "OxbelEngine.GameObject::get_guiElement")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_guiTexture, "OxbelEngine.GameObject::get_guiTexture")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_collider, "OxbelEngine.GameObject::get_collider")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_hingeJoint, "OxbelEngine.GameObject::get_hingeJoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_particleEmitter, "OxbelEngine.GameObject::get_particleEmitter")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_layer, "OxbelEngine.GameObject::get_layer")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_set_layer, "OxbelEngine.GameObject::set_layer")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_active, "OxbelEngine.GameObject::get_active")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_set_active, "OxbelEngine.GameObject::set_active")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_get_tag, "OxbelEngine.GameObject::get_tag")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_set_tag, "OxbelEngine.GameObject::set_tag")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_CompareTag, "OxbelEngine.GameObject::CompareTag")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_FindGameObjectWithTag, "OxbelEngine.GameObject::FindGameObjectWithTag")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_FindGameObjectsWithTag, "OxbelEngine.GameObject::FindGameObjectsWithTag")
+// The value of a tag name; raises OxbelException "Tag: %s is not defined!" for a name the tag manager lacks.
+unsigned int TagFromNameOrRaise(MonoString* name)
+{
+    char undefined[kExceptionMessageBufferSize];
+    {
+        std::string text = MonoStringToStdString(name);
+        unsigned int tag = StringToTag(text);
+        if (tag != static_cast<unsigned int>(kUndefinedTag))
+            return tag;
+        snprintf(undefined, sizeof(undefined), "%s", text.c_str());
+    }
+    RaiseOxbelException("Tag: %s is not defined!", undefined);
+}
+
+MonoObject* Component_get_transform(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(Transform));
+}
+
+MonoObject* Component_get_rigidbody(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(Rigidbody));
+}
+
+MonoObject* Component_get_light(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(Light));
+}
+
+MonoObject* Component_get_renderer(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(Renderer));
+}
+
+MonoObject* Component_get_audio(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(AudioSource));
+}
+
+MonoObject* Component_get_guiText(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(GUIText));
+}
+
+MonoObject* Component_get_guiTexture(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(GUITexture));
+}
+
+MonoObject* Component_get_collider(MonoObject* self)
+{
+    return ComponentOfAttached(self, ClassID(Collider));
+}
+
+MonoObject* GameObject_CreatePrimitive(int type)
+{
+    return GetManagedWrapper(CreatePrimitive(type));
+}
+
+bool GameObject_get_isStatic(MonoObject*)
+{
+    return false;
+}
+
+void GameObject_set_isStatic(MonoObject*, bool)
+{
+}
+
+MonoObject* GameObject_get_transform(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Transform));
+}
+
+MonoObject* GameObject_get_rigidbody(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Rigidbody));
+}
+
+MonoObject* GameObject_get_camera(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Camera));
+}
+
+MonoObject* GameObject_get_light(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Light));
+}
+
+MonoObject* GameObject_get_animation(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Animation));
+}
+
+MonoObject* GameObject_get_constantForce(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(ConstantForce));
+}
+
+MonoObject* GameObject_get_renderer(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Renderer));
+}
+
+MonoObject* GameObject_get_audio(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(AudioSource));
+}
+
+MonoObject* GameObject_get_guiText(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(GUIText));
+}
+
+MonoObject* GameObject_get_networkView(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(NetworkView));
+}
+
+MonoObject* GameObject_get_guiElement(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(GUIElement));
+}
+
+MonoObject* GameObject_get_guiTexture(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(GUITexture));
+}
+
+MonoObject* GameObject_get_collider(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(Collider));
+}
+
+MonoObject* GameObject_get_hingeJoint(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(HingeJoint));
+}
+
+MonoObject* GameObject_get_particleEmitter(MonoObject* self)
+{
+    return ComponentOfGameObject(self, ClassID(ParticleEmitter));
+}
+
+int GameObject_get_layer(MonoObject* self)
+{
+    return static_cast<int>(WrapperToObject<GameObject>(self)->GetLayer());
+}
+
+// The game object refuses a layer outside 0 to 31 with an error report.
+void GameObject_set_layer(MonoObject* self, int layer)
+{
+    WrapperToObject<GameObject>(self)->SetLayer(static_cast<uint32_t>(layer));
+}
+
+bool GameObject_get_active(MonoObject* self)
+{
+    return WrapperToObject<GameObject>(self)->IsActive();
+}
+
+void GameObject_set_active(MonoObject* self, bool active)
+{
+    GameObject* gameObject = WrapperToObject<GameObject>(self);
+    if (active)
+        gameObject->Activate();
+    else
+        gameObject->Deactivate(kDeactivateByScript);
+}
+
+MonoString* GameObject_get_tag(MonoObject* self)
+{
+    const std::string& name = TagToString(WrapperToObject<GameObject>(self)->GetTag());
+    if (name.empty())
+        RaiseOxbelException("GameObject has undefined tag!");
+    return MonoStringFromStdString(name);
+}
+
+void GameObject_set_tag(MonoObject* self, MonoString* name)
+{
+    GameObject* gameObject = WrapperToObject<GameObject>(self);
+    gameObject->SetTag(static_cast<uint16_t>(TagFromNameOrRaise(name)));
+}
+
+bool GameObject_CompareTag(MonoObject* self, MonoString* name)
+{
+    GameObject* gameObject = WrapperToObject<GameObject>(self);
+    return TagFromNameOrRaise(name) == gameObject->GetTag();
+}
+
+MonoObject* GameObject_FindGameObjectWithTag(MonoString* name)
+{
+    return GetManagedWrapper(FindGameObjectWithTag(static_cast<int>(TagFromNameOrRaise(name))));
+}
+
+// The scratch list keeps its capacity between calls.
+MonoArray* GameObject_FindGameObjectsWithTag(MonoString* name)
+{
+    static std::vector<GameObject*>* found = new std::vector<GameObject*>;
+    int tag = static_cast<int>(TagFromNameOrRaise(name));
+    found->clear();
+    FindGameObjectsWithTag(tag, *found);
+    std::vector<Object*> objects(found->begin(), found->end());
+    return CreateMonoArrayOfWrappers(objects.data(), static_cast<int>(objects.size()), ClassID(GameObject));
+}
+
+// Sampling a clip onto a hierarchy needs the animation system.
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_SampleAnimation, "OxbelEngine.GameObject::SampleAnimation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_PlayAnimation, "OxbelEngine.GameObject::PlayAnimation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_StopAnimation, "OxbelEngine.GameObject::StopAnimation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_Find, "OxbelEngine.GameObject::Find")
 
+void GameObject_PlayAnimation(MonoObject*, MonoObject*)
+{
+    ErrorString("gameObject.PlayAnimation(); is not supported anymore. Use animation.Play();");
+}
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_Internal_CloneSingle, "OxbelEngine.Object::Internal_CloneSingle")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_INTERNAL_CALL_Internal_InstantiateSingle, "OxbelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_get_name, "OxbelEngine.Object::get_name")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_set_name, "OxbelEngine.Object::set_name")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_DontDestroyOnLoad, "OxbelEngine.Object::DontDestroyOnLoad")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Object_ToString, "OxbelEngine.Object::ToString")
+void GameObject_StopAnimation(MonoObject*)
+{
+    ErrorString("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();");
+}
 
+MonoObject* GameObject_Find(MonoString* path)
+{
+    Transform* found = FindActiveTransformWithPath(MonoStringToStdString(path).c_str());
+    return found ? GetManagedWrapper(found->GetGameObjectPtr()) : nullptr;
+}
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_position, "OxbelEngine.Transform::INTERNAL_get_position")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_position, "OxbelEngine.Transform::INTERNAL_set_position")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_localPosition, "OxbelEngine.Transform::INTERNAL_get_localPosition")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_localPosition, "OxbelEngine.Transform::INTERNAL_set_localPosition")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_localEulerAngles, "OxbelEngine.Transform::INTERNAL_get_localEulerAngles")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_localEulerAngles, "OxbelEngine.Transform::INTERNAL_set_localEulerAngles")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_rotation, "OxbelEngine.Transform::INTERNAL_get_rotation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_rotation, "OxbelEngine.Transform::INTERNAL_set_rotation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_localRotation, "OxbelEngine.Transform::INTERNAL_get_localRotation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_localRotation, "OxbelEngine.Transform::INTERNAL_set_localRotation")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_localScale, "OxbelEngine.Transform::INTERNAL_get_localScale")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_set_localScale, "OxbelEngine.Transform::INTERNAL_set_localScale")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_get_parent, "OxbelEngine.Transform::get_parent")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_set_parent, "OxbelEngine.Transform::set_parent")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_worldToLocalMatrix, "OxbelEngine.Transform::INTERNAL_get_worldToLocalMatrix")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_localToWorldMatrix, "OxbelEngine.Transform::INTERNAL_get_localToWorldMatrix")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_LookAt, "OxbelEngine.Transform::INTERNAL_CALL_LookAt")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_TransformDirection, "OxbelEngine.Transform::INTERNAL_CALL_TransformDirection")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_InverseTransformDirection, "OxbelEngine.Transform::INTERNAL_CALL_InverseTransformDirection")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_TransformPoint, "OxbelEngine.Transform::INTERNAL_CALL_TransformPoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_InverseTransformPoint, "OxbelEngine.Transform::INTERNAL_CALL_InverseTransformPoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_get_root, "OxbelEngine.Transform::get_root")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_get_childCount, "OxbelEngine.Transform::get_childCount")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_DetachChildren, "OxbelEngine.Transform::DetachChildren")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_Find, "OxbelEngine.Transform::Find")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_get_lossyScale, "OxbelEngine.Transform::INTERNAL_get_lossyScale")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_IsChildOf, "OxbelEngine.Transform::IsChildOf")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateAround, "OxbelEngine.Transform::INTERNAL_CALL_RotateAround")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateAroundLocal, "OxbelEngine.Transform::INTERNAL_CALL_RotateAroundLocal")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_GetChild, "OxbelEngine.Transform::GetChild")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Transform_GetChildCount, "OxbelEngine.Transform::GetChildCount")
+MonoObject* Object_Internal_CloneSingle(MonoObject* original)
+{
+    return GetManagedWrapper(CloneObject(*WrapperToObject<Object>(original)));
+}
+
+MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* original, const Vector3f* position,
+                                                             const Quaternionf* rotation)
+{
+    return GetManagedWrapper(Instantiate(*WrapperToObject<Object>(original), *position, *rotation));
+}
+
+MonoString* Object_get_name(MonoObject* self)
+{
+    return MonoStringFromUTF8(WrapperToObject<Object>(self)->GetName());
+}
+
+void Object_set_name(MonoObject* self, MonoString* name)
+{
+    Object* object = WrapperToObject<Object>(self);
+    object->SetName(MonoStringToStdString(name).c_str());
+}
+
+void Object_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = WrapperToObjectOrNull<Object>(target))
+        DontDestroyOnLoad(object);
+}
+
+MonoString* Object_ToString(MonoObject* object)
+{
+    return MonoStringFromStdString(DescribeObject(WrapperToObjectOrNull<Object>(object)));
+}
 
 const InternalCallEntry kBehaviourEntries[] = {
     {"OxbelEngine.Behaviour::set_enabled", OXBEL_INTERNAL_CALL(Behaviour_set_enabled)},
@@ -173,39 +374,6 @@ const InternalCallEntry kObjectEntries[] = {
 const InternalCallEntry kScriptableObjectEntries[] = {
     {"OxbelEngine.ScriptableObject::.ctor", OXBEL_INTERNAL_CALL(ScriptableObject_ctor)},
 };
-const InternalCallEntry kTransformEntries[] = {
-    {"OxbelEngine.Transform::INTERNAL_get_position", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_position)},
-    {"OxbelEngine.Transform::INTERNAL_set_position", OXBEL_INTERNAL_CALL(Transform_INTERNAL_set_position)},
-    {"OxbelEngine.Transform::INTERNAL_get_localPosition", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_localPosition)},
-    {"OxbelEngine.Transform::INTERNAL_set_localPosition", OXBEL_INTERNAL_CALL(Transform_INTERNAL_set_localPosition)},
-    {"OxbelEngine.Transform::INTERNAL_get_localEulerAngles", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_localEulerAngles)},
-    {"OxbelEngine.Transform::INTERNAL_set_localEulerAngles", OXBEL_INTERNAL_CALL(Transform_INTERNAL_set_localEulerAngles)},
-    {"OxbelEngine.Transform::INTERNAL_get_rotation", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_rotation)},
-    {"OxbelEngine.Transform::INTERNAL_set_rotation", OXBEL_INTERNAL_CALL(Transform_INTERNAL_set_rotation)},
-    {"OxbelEngine.Transform::INTERNAL_get_localRotation", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_localRotation)},
-    {"OxbelEngine.Transform::INTERNAL_set_localRotation", OXBEL_INTERNAL_CALL(Transform_INTERNAL_set_localRotation)},
-    {"OxbelEngine.Transform::INTERNAL_get_localScale", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_localScale)},
-    {"OxbelEngine.Transform::INTERNAL_set_localScale", OXBEL_INTERNAL_CALL(Transform_INTERNAL_set_localScale)},
-    {"OxbelEngine.Transform::get_parent", OXBEL_INTERNAL_CALL(Transform_get_parent)},
-    {"OxbelEngine.Transform::set_parent", OXBEL_INTERNAL_CALL(Transform_set_parent)},
-    {"OxbelEngine.Transform::INTERNAL_get_worldToLocalMatrix", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_worldToLocalMatrix)},
-    {"OxbelEngine.Transform::INTERNAL_get_localToWorldMatrix", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_localToWorldMatrix)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_LookAt", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_LookAt)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_TransformDirection", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_TransformDirection)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_InverseTransformDirection", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_InverseTransformDirection)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_TransformPoint", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_TransformPoint)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_InverseTransformPoint", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_InverseTransformPoint)},
-    {"OxbelEngine.Transform::get_root", OXBEL_INTERNAL_CALL(Transform_get_root)},
-    {"OxbelEngine.Transform::get_childCount", OXBEL_INTERNAL_CALL(Transform_get_childCount)},
-    {"OxbelEngine.Transform::DetachChildren", OXBEL_INTERNAL_CALL(Transform_DetachChildren)},
-    {"OxbelEngine.Transform::Find", OXBEL_INTERNAL_CALL(Transform_Find)},
-    {"OxbelEngine.Transform::INTERNAL_get_lossyScale", OXBEL_INTERNAL_CALL(Transform_INTERNAL_get_lossyScale)},
-    {"OxbelEngine.Transform::IsChildOf", OXBEL_INTERNAL_CALL(Transform_IsChildOf)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_RotateAround", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateAround)},
-    {"OxbelEngine.Transform::INTERNAL_CALL_RotateAroundLocal", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateAroundLocal)},
-    {"OxbelEngine.Transform::GetChild", OXBEL_INTERNAL_CALL(Transform_GetChild)},
-    {"OxbelEngine.Transform::GetChildCount", OXBEL_INTERNAL_CALL(Transform_GetChildCount)},
-};
 } // namespace
 
 extern const InternalCallClass kBehaviourInternalCalls = {"Behaviour", kBehaviourEntries, 1};
@@ -214,4 +382,3 @@ extern const InternalCallClass kGameObjectInternalCalls = {"GameObject", kGameOb
 extern const InternalCallClass kMonoBehaviourInternalCalls = {"MonoBehaviour", kMonoBehaviourEntries, 7};
 extern const InternalCallClass kObjectInternalCalls = {"Object", kObjectEntries, 10};
 extern const InternalCallClass kScriptableObjectInternalCalls = {"ScriptableObject", kScriptableObjectEntries, 1};
-extern const InternalCallClass kTransformInternalCalls = {"Transform", kTransformEntries, 31};

@@ -20,8 +20,6 @@
 // The raise functions leave through the calling script's frame: every check that may raise comes before any
 // local with a destructor.
 
-namespace
-{
 GameObject& AttachedGameObject(MonoObject* self)
 {
     Component* component = WrapperToObject<Component>(self);
@@ -31,6 +29,8 @@ GameObject& AttachedGameObject(MonoObject* self)
     return *gameObject;
 }
 
+namespace
+{
 void ReleaseCoroutineRecord(void* record)
 {
     Coroutine::ReleaseFromManaged(static_cast<Coroutine*>(record));

@@ -1,8 +1,14 @@
 #pragma once
 #include "Runtime/Mono/MonoTypes.h"
 
+class GameObject;
+
 // Internal calls of script components, coroutines, script messages and GUI control-ID lists. The tables of the
 // managed classes refer to these by name.
+
+// The game object of the component wrapper self; raises NullReferenceException for a null or destroyed
+// component and OxbelException "The component is not attached to any game object!" when it has none.
+GameObject& AttachedGameObject(MonoObject* self);
 
 void Behaviour_set_enabled(MonoObject* self, bool enabled);
 

@@ -105,7 +105,7 @@ TEST(MonoManager, EngineClassesWithoutAManagedClassUseTheNearestBase)
         {kClassIDGameObject, "GameObject"},
         {kClassIDTransform, "Transform"},
         {kClassIDMonoBehaviour, "MonoBehaviour"},
-        {kClassIDMeshRenderer, "Component"}, // no Renderer class in the assembly yet
+        {kClassIDMeshRenderer, "Renderer"}, // no MeshRenderer class in the assembly
     };
     for (const Case& c : cases)
     {

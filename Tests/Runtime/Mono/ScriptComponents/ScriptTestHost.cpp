@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -41,6 +42,7 @@ public:
     {
         RegisterAllClasses();
         InitializeClassRegistry();
+        RegisterDefaultTagsAndLayerMasks();
         std::string data = OXBEL_SCRIPT_TEST_DATA;
         SetBasePath(data);
         LogCapture capture;
