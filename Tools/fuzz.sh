@@ -12,7 +12,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 
-targets=(SerializeFuzzer)
+targets=(SerializeFuzzer ShaderParserFuzzer)
+# Inputs a target starts from besides its own corpus (read only).
+declare -A seeds=([ShaderParserFuzzer]=Tests/External/shaderkit/Shaders)
 cmake --build "$build" -j "${OXBEL_FUZZ_JOBS:-3}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
@@ -21,5 +23,5 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     echo "fuzzing $target for $seconds s"
     "$build/Tests/Fuzz/$target" \
-        -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus"
+        -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus" ${seeds[$target]:-}
 done

@@ -2,29 +2,22 @@
 #include <string>
 #include <vector>
 
-// The problems of one shader load, collected instead of thrown; a load that keeps a non-warning entry fails.
-// Owned by the load. A minimal form holding what the state and binding code records; the parse driver builds on it.
+// The problems of one shader load (scanner, parser, conversion), collected instead of thrown; a load that keeps a
+// non-warning entry fails. Owned by the load. Entries are kept ordered by line, then message (byte-wise); an entry
+// whose line and message equal an existing one's is not added again.
 class ShaderErrors
 {
 public:
     struct Entry
     {
         std::string message;
-        int line;
+        int line; // -1 or 0 when no line applies
         bool isWarning;
     };
 
-    void AddShaderError(const std::string& message, int line, bool isWarning)
-    {
-        m_Entries.push_back({message, line, isWarning});
-    }
-    bool HasErrors() const
-    {
-        for (const Entry& entry : m_Entries)
-            if (!entry.isWarning)
-                return true;
-        return false;
-    }
+    void AddShaderError(const std::string& message, int line, bool isWarning);
+    // True when any entry is an error (not a warning).
+    bool HasErrors() const;
     bool IsEmpty() const { return m_Entries.empty(); }
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
     void Clear() { m_Entries.clear(); }

@@ -1,0 +1,4 @@
+Shader "OpenComment" {
+    SubShader { Pass { } }
+/* comment /* nested */ never closed
+}

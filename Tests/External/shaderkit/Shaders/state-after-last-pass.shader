@@ -1,0 +1,6 @@
+Shader "LateState" {
+    SubShader {
+        Pass { }
+        ZWrite Off
+    }
+}

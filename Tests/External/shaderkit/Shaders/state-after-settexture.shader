@@ -1,0 +1,5 @@
+Shader "StageThenState" {
+    SubShader {
+        Pass { SetTexture [_MainTex] Lighting On }
+    }
+}

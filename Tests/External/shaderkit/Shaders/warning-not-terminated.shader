@@ -1,0 +1,4 @@
+Shader "Unterminated" {
+#warning
+    SubShader { Pass { } }
+}
