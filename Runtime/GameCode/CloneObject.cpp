@@ -67,15 +67,22 @@ void AppendCloneSuffix(Object& copy)
 }
 } // namespace
 
-void CollectHierarchyForCloning(Transform& transform, std::vector<Object*>& cloneSet)
+void CollectHierarchyForCloning(Transform& root, std::vector<Object*>& cloneSet)
 {
-    GameObject* gameObject = transform.GetGameObjectPtr();
-    if (!gameObject)
-        return;
-    AppendGameObjectAndComponents(*gameObject, cloneSet);
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-            CollectHierarchyForCloning(*child, cloneSet);
+    // Pre-order with an explicit stack, children in order: hierarchies may be far deeper than the call stack.
+    std::vector<Transform*> pending(1, &root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        GameObject* gameObject = transform->GetGameObjectPtr();
+        if (!gameObject)
+            continue;
+        AppendGameObjectAndComponents(*gameObject, cloneSet);
+        for (int i = transform->GetChildrenCount(); i-- > 0;)
+            if (Transform* child = transform->GetChild(i))
+                pending.push_back(child);
+    }
 }
 
 Object* CloneObjectImpl(Object& source, CloneRemapTable& table)

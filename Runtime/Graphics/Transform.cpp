@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Math/Matrix3x3f.h"
+#include "Runtime/Serialize/ObjectAwakeQueue.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -611,11 +612,13 @@ void Transform::InvalidateTransformCache()
         return;
     // Iterative: hierarchies from files may be deep. Every transform wakes with this call, so leaves are marked in
     // place and only transforms with children of their own are stacked: a flat hierarchy needs no allocation.
+    // A matrix is only ever cached on top of its father's, so below a stale child everything is stale already:
+    // the walk stops there, and waking a freshly loaded chain costs one step per transform.
     std::vector<Transform*> pending;
     for (Transform* t = this;;)
     {
         for (size_t i = 0; i < t->m_Children.size(); ++i)
-            if (Transform* child = t->ResolveLinkedChild(i); child && child != this)
+            if (Transform* child = t->ResolveLinkedChild(i); child && child != this && child->m_WorldMatrixCacheValid)
             {
                 child->m_WorldMatrixCacheValid = false;
                 if (!child->m_Children.empty())
@@ -650,10 +653,19 @@ void NotifyTransformChanged(Transform& transform, int mask)
 
 void Transform::SendTransformChanged(int mask)
 {
+    SendTransformChangedToSubtree(mask, nullptr);
+}
+
+void Transform::SendTransformChangedToSubtree(int mask, ObjectAwakeQueue* skippedBatch)
+{
     m_WorldMatrixCacheValid = false;
     NotifyTransformChanged(*this, mask);
     if (m_Children.empty())
         return;
+    // Children woken by the same batch hear their own wake-up message: they and their subtrees are left out.
+    auto isVisited = [skippedBatch, this](Transform* child) {
+        return child && child != this && !(skippedBatch && skippedBatch->Contains(child->GetInstanceID()));
+    };
 
     // Pre-order over the subtree with an explicit stack (hierarchies from files may be deep): each descendant
     // hears its ancestor's bits plus "position changed".
@@ -664,7 +676,7 @@ void Transform::SendTransformChanged(int mask)
     };
     std::vector<Pending> pending;
     for (size_t i = m_Children.size(); i-- > 0;)
-        if (Transform* child = ResolveLinkedChild(i); child && child != this)
+        if (Transform* child = ResolveLinkedChild(i); isVisited(child))
             pending.push_back(Pending{child, mask | kPositionChanged});
     while (!pending.empty())
     {
@@ -674,7 +686,7 @@ void Transform::SendTransformChanged(int mask)
         t.m_WorldMatrixCacheValid = false;
         NotifyTransformChanged(t, current.mask);
         for (size_t i = t.m_Children.size(); i-- > 0;)
-            if (Transform* child = t.ResolveLinkedChild(i); child && child != this)
+            if (Transform* child = t.ResolveLinkedChild(i); isVisited(child))
                 pending.push_back(Pending{child, current.mask | kPositionChanged});
     }
 }
@@ -715,10 +727,15 @@ void Transform::DidLoad(int mode)
 {
     Super::DidLoad(mode);
     InvalidateTransformCache();
-    // Objects integrated by the loader announce nothing: loading sends no change messages.
+    // Objects integrated by the loader announce nothing: loading sends no change messages. A clone's transforms
+    // wake as one batch, each with its own message, so when the batch wakes this one its walk leaves the others
+    // out: waking a cloned chain costs one message per transform instead of one per transform and ancestor.
     if ((mode & 1) == 0)
     {
-        SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+        ObjectAwakeQueue* batch = ObjectAwakeQueue::GetActive();
+        bool isWokenByBatch = batch && batch->IsWaking(GetInstanceID());
+        SendTransformChangedToSubtree(kPositionChanged | kRotationChanged | kScaleChanged,
+                                      isWokenByBatch ? batch : nullptr);
         UpdateScaleKind();
     }
 }
@@ -783,27 +800,46 @@ void Transform::RepairChildList()
     }
 }
 
-bool Transform::IsOnFatherRing() const
+bool Transform::IsOnFatherRing()
 {
-    // Two walkers up the father chain, one twice as fast: they meet only on a ring (Floyd).
-    const Transform* slow = GetParent();
-    const Transform* fast = slow ? slow->GetParent() : nullptr;
-    while (fast && slow != fast)
+    // Within one consistency pass a chain found to reach a root keeps doing so (repairs only cut father links),
+    // so its transforms are remembered and later walks stop at them: repairing a loaded chain stays linear.
+    ObjectAwakeQueue* batch = ObjectAwakeQueue::GetActive();
+    unsigned batchNumber = batch ? batch->GetBatchNumber() : 0;
+    auto reachesRoot = [batchNumber](const Transform* t) {
+        return t == nullptr || (batchNumber != 0 && t->m_RootReachedInBatch == batchNumber);
+    };
+    // Two walkers up the father chain, one twice as fast: they meet only on a ring (Floyd). The fast one passes
+    // every transform first, so it alone watches for the root.
+    const Transform* slow = this;
+    const Transform* fast = this;
+    for (;;)
     {
-        slow = slow->GetParent();
         fast = fast->GetParent();
-        fast = fast ? fast->GetParent() : nullptr;
+        if (reachesRoot(fast))
+            break;
+        fast = fast->GetParent();
+        if (reachesRoot(fast))
+            break;
+        slow = slow->GetParent();
+        if (slow == fast)
+            return IsOnRingThrough(slow);
     }
-    if (!fast)
-        return false;
-    // slow is on the ring; walk it once looking for this transform.
-    const Transform* t = slow;
+    if (batchNumber != 0)
+        for (Transform* t = this; !reachesRoot(t); t = t->GetParent())
+            t->m_RootReachedInBatch = batchNumber;
+    return false;
+}
+
+bool Transform::IsOnRingThrough(const Transform* member) const
+{
+    const Transform* t = member;
     do
     {
         if (t == this)
             return true;
         t = t->GetParent();
-    } while (t != slow);
+    } while (t != member);
     return false;
 }
 

@@ -11,6 +11,7 @@
 
 class Matrix3x3f;
 class MessageIdentifier;
+class ObjectAwakeQueue;
 struct MessageData;
 
 // Bits of the type returned with a world matrix: how the chain scales, and whether it mirrors.
@@ -168,7 +169,11 @@ private:
     // Computes the type bits of the chain and post-processes them as the world matrix reports them.
     int FinishTransformType(int chainKind) const;
     bool CheckOddNegativeScale() const;
-    bool IsOnFatherRing() const;
+    bool IsOnFatherRing();
+    // Whether this transform lies on the ring of fathers that member belongs to.
+    bool IsOnRingThrough(const Transform* member) const;
+    // The walk below this transform of SendTransformChanged, leaving out children that belong to skippedBatch.
+    void SendTransformChangedToSubtree(int mask, ObjectAwakeQueue* skippedBatch);
     // Loading repairs: non-finite values become 0; unloadable, foreign and repeated children are dropped.
     void RepairLoadedValues();
     void RepairChildList();
@@ -190,6 +195,8 @@ private:
     // The OR of the chain's scale kinds behind the cached matrix, before post-processing; children build on it.
     int m_WorldMatrixCacheChainKind;
     bool m_WorldMatrixCacheValid;
+    // The awake queue batch in which this transform's father chain was found to reach a root (0: none).
+    unsigned m_RootReachedInBatch = 0;
 };
 
 // Lookup of a slash-separated path over all active game objects (tagged ones first); a leading '/' restricts

@@ -23,33 +23,38 @@ void ReportDestroyError(const char* message, int line, int instanceID = 0)
     ReportLogMessage(message, 0, OXBEL_LOG_FILE, line, kLogModeError, instanceID);
 }
 
-// The game objects of the children of the game object's transform, in child order.
-std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
+// Appends the instance IDs of the game objects of the children of the game object's transform, last child
+// first, so that a stack pops them in child order.
+void PushChildGameObjects(GameObject& gameObject, std::vector<int>& stack)
 {
-    std::vector<GameObject*> children;
     Transform* transform = FindComponentOfClass<Transform>(gameObject);
     if (!transform)
-        return children;
-    // One allocation per parent: destroying a scene asks this twice for every game object.
-    children.reserve(static_cast<size_t>(transform->GetChildrenCount()));
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        return;
+    for (int i = transform->GetChildrenCount(); i-- > 0;)
         if (Transform* child = ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[static_cast<size_t>(i)]))
             if (GameObject* childObject = child->GetGameObjectPtr())
-                children.push_back(childObject);
-    return children;
+                stack.push_back(childObject->GetInstanceID());
 }
 
-void WillDestroyHierarchy(GameObject& gameObject)
+// The hierarchy walks keep an explicit stack: hierarchies from files or scripts may be far deeper than the call
+// stack allows. They hold instance IDs, since scripts told of the destruction may destroy objects themselves.
+// A game object is told before its children, the children in order.
+void WillDestroyHierarchy(GameObject& root)
 {
-    gameObject.WillDestroyGameObject();
-    for (GameObject* child : ChildGameObjects(gameObject))
-        WillDestroyHierarchy(*child);
+    std::vector<int> pending(1, root.GetInstanceID());
+    while (!pending.empty())
+    {
+        GameObject* gameObject = DynamicCastByClassID<GameObject>(InstanceIDToObject(pending.back()));
+        pending.pop_back();
+        if (!gameObject)
+            continue;
+        gameObject->WillDestroyGameObject();
+        PushChildGameObjects(*gameObject, pending);
+    }
 }
 
-void DestroyHierarchy(GameObject& gameObject)
+void DestroyGameObjectAndComponents(GameObject& gameObject)
 {
-    for (GameObject* child : ChildGameObjects(gameObject))
-        DestroyHierarchy(*child);
     // Collect first: each destroyed component leaves the list walk unaffected. A scene unload passes every game
     // object through here, and most carry a handful of components, so those are gathered without the heap.
     const int kInlineComponents = 8;
@@ -70,6 +75,36 @@ void DestroyHierarchy(GameObject& gameObject)
     for (Component* component : moreComponents)
         DestroySingleObject(component);
     DestroySingleObject(&gameObject);
+}
+
+// Children first, in order; each game object after its whole subtree. Entries below a mark are game objects
+// whose children are already on the stack above them.
+void DestroyHierarchy(GameObject& root)
+{
+    struct Pending
+    {
+        int instanceID;
+        bool childrenQueued;
+    };
+    std::vector<Pending> pending(1, Pending{root.GetInstanceID(), false});
+    std::vector<int> children;
+    while (!pending.empty())
+    {
+        Pending entry = pending.back();
+        GameObject* gameObject = DynamicCastByClassID<GameObject>(InstanceIDToObject(entry.instanceID));
+        if (!gameObject || entry.childrenQueued)
+        {
+            pending.pop_back();
+            if (gameObject)
+                DestroyGameObjectAndComponents(*gameObject);
+            continue;
+        }
+        pending.back().childrenQueued = true;
+        children.clear();
+        PushChildGameObjects(*gameObject, children);
+        for (int child : children)
+            pending.push_back(Pending{child, false});
+    }
 }
 
 void DestroyComponentImmediate(Component& component, bool force)

@@ -9,7 +9,45 @@ namespace
 const int kRigidbodyClassID = 54;
 const int kMonoBehaviourClassID = 114;
 const size_t kReadAhead = 8;
+
+ObjectAwakeQueue* gActiveQueue = nullptr;
+unsigned gBatchCounter = 0;
 } // namespace
+
+// Makes a queue the active one for a scope and restores the previous one (queues nest through loads).
+class ObjectAwakeQueue::ActiveScope
+{
+public:
+    explicit ActiveScope(ObjectAwakeQueue& queue) : m_Previous(gActiveQueue) { gActiveQueue = &queue; }
+    ~ActiveScope() { gActiveQueue = m_Previous; }
+    ActiveScope(const ActiveScope&) = delete;
+    ActiveScope& operator=(const ActiveScope&) = delete;
+
+private:
+    ObjectAwakeQueue* m_Previous;
+};
+
+ObjectAwakeQueue::ObjectAwakeQueue() : m_BatchNumber(++gBatchCounter)
+{
+}
+
+ObjectAwakeQueue* ObjectAwakeQueue::GetActive()
+{
+    return gActiveQueue;
+}
+
+bool ObjectAwakeQueue::Contains(int instanceID)
+{
+    if (!m_IsIndexed)
+    {
+        m_IsIndexed = true;
+        m_Members.reserve(GetCount());
+        for (const std::vector<Item>& list : m_Lists)
+            for (const Item& item : list)
+                m_Members.insert(item.instanceID);
+    }
+    return m_Members.count(instanceID) != 0;
+}
 
 int ObjectAwakeQueue::ListForClassID(int classID)
 {
@@ -34,6 +72,8 @@ void ObjectAwakeQueue::Add(Object* object)
         return;
     int classID = object->GetClassID();
     m_Lists[ListForClassID(classID)].push_back(Item{object->GetInstanceID(), classID, object});
+    if (m_IsIndexed)
+        m_Members.insert(object->GetInstanceID());
 }
 
 size_t ObjectAwakeQueue::GetCount() const
@@ -61,6 +101,7 @@ void ObjectAwakeQueue::SortAndAwakeAll(int mode)
 
 void ObjectAwakeQueue::CheckConsistencyAll()
 {
+    ActiveScope active(*this);
     for (std::vector<Item>& list : m_Lists)
     {
         for (const Item& item : list)
@@ -71,20 +112,30 @@ void ObjectAwakeQueue::CheckConsistencyAll()
 
 void ObjectAwakeQueue::AwakeLists(int mode)
 {
-    for (std::vector<Item>& list : m_Lists)
     {
-        // Waking one object may destroy or load others, so every object is looked up again by its ID.
-        for (size_t i = 0; i < list.size(); ++i)
+        ActiveScope active(*this);
+        for (std::vector<Item>& list : m_Lists)
         {
-            const Item& item = list[i];
-            if (i + kReadAhead < list.size())
-                __builtin_prefetch(list[i + kReadAhead].readAheadHint);
-            Object* object = InstanceIDToObject(item.instanceID);
-            if (!object)
-                object = InstanceIDToObjectLoading(item.instanceID);
-            if (object)
+            // Waking one object may destroy or load others, so every object is looked up again by its ID.
+            for (size_t i = 0; i < list.size(); ++i)
+            {
+                const Item& item = list[i];
+                if (i + kReadAhead < list.size())
+                    __builtin_prefetch(list[i + kReadAhead].readAheadHint);
+                Object* object = InstanceIDToObject(item.instanceID);
+                if (!object)
+                    object = InstanceIDToObjectLoading(item.instanceID);
+                if (!object)
+                    continue;
+                m_WakingInstanceID = item.instanceID;
                 object->DidLoad(mode);
+                m_WakingInstanceID = 0;
+            }
         }
-        list.clear();
     }
+    // Emptied only at the end: until then the queue answers Contains for objects of every list.
+    for (std::vector<Item>& list : m_Lists)
+        list.clear();
+    m_Members.clear();
+    m_IsIndexed = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 class Object;
@@ -26,6 +27,10 @@ public:
         kListCount = 4,
     };
 
+    ObjectAwakeQueue();
+    ObjectAwakeQueue(const ObjectAwakeQueue&) = delete;
+    ObjectAwakeQueue& operator=(const ObjectAwakeQueue&) = delete;
+
     void Reserve(size_t count);
     // Null objects are ignored.
     void Add(Object* object);
@@ -40,8 +45,24 @@ public:
     size_t GetCount() const;
     static int ListForClassID(int classID);
 
+    // The queue whose objects are being checked or woken, null when none (nested loads make their own). While
+    // it runs, an object can tell the others of its batch apart, which the queue handles itself.
+    static ObjectAwakeQueue* GetActive();
+    // Whether the object was added to this queue (woken already or not). The first call indexes the queue.
+    bool Contains(int instanceID);
+    // Whether the queue itself is calling the object's DidLoad now (not a call made from inside another's).
+    bool IsWaking(int instanceID) const { return instanceID != 0 && instanceID == m_WakingInstanceID; }
+    // Distinct for every queue of the run, never 0: facts an object learns about the batch (a transform's
+    // chain reaches a root) can be kept with this number and trusted while the same queue runs.
+    unsigned GetBatchNumber() const { return m_BatchNumber; }
+
 private:
+    class ActiveScope;
     void AwakeLists(int mode);
 
     std::vector<Item> m_Lists[kListCount];
+    std::unordered_set<int> m_Members; // built by the first Contains
+    bool m_IsIndexed = false;
+    int m_WakingInstanceID = 0;
+    unsigned m_BatchNumber;
 };

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Runtime/Misc/LevelTestSupport.h"
 
 namespace
@@ -107,5 +113,49 @@ TEST_F(CloneObjectTest, InstantiatePlacesTheCopyBeforeItWakes)
     EXPECT_FLOAT_EQ(position.x, 1.0f);
     EXPECT_FLOAT_EQ(position.z, 3.0f);
     AwakeAndActivateClonedObjects(table);
+}
+
+// A chain far deeper than the call stack allows to recurse: written to a file, loaded as a level is (the
+// loading thread, then one integration with repairs and wake-up), collected, cloned and destroyed. Each step
+// must walk the chain iteratively and in linear time.
+class DeepHierarchyTest : public LevelDataTest
+{
+};
+
+TEST_F(DeepHierarchyTest, ChainsTensOfThousandsDeepLoadCloneCollectAndDestroy)
+{
+    const int kDepth = 40000;
+    GameObject* parent = nullptr;
+    std::vector<Object*> objects;
+    for (int i = 0; i < kDepth; ++i)
+        parent = MakeGameObject(i == 0 ? "Root" : "Link", parent, m_Made);
+    objects = m_Made;
+    Write("deep.assets", objects);
+    Open();
+    PersistentManager& manager = GetPersistentManager();
+    std::thread loader([&] { manager.LoadFileCompletelyThreaded("deep.assets", nullptr, nullptr, -1, false); });
+    loader.join();
+    manager.IntegrateAllThreadedObjects();
+    GameObject* root =
+        dynamic_cast<GameObject*>(InstanceIDToObject(manager.InstanceIDForPathAndFileID("deep.assets", 1)));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(TransformOf(*root)->GetChildrenCount(), 1);
+
+    // Everything a kept root holds on to: each game object and its transform.
+    std::set<int> kept;
+    CollectPPtrs(*root, kept);
+    EXPECT_EQ(kept.size(), static_cast<size_t>(2 * kDepth));
+
+    GameObject* copy = dynamic_cast<GameObject*>(CloneObject(*root));
+    ASSERT_NE(copy, nullptr);
+    int depth = 0;
+    for (Transform* t = TransformOf(*copy); t; t = t->GetChildrenCount() ? t->GetChild(0) : nullptr)
+        ++depth;
+    EXPECT_EQ(depth, kDepth);
+
+    int gameObjectsBefore = FindObjectsOfType(ClassID(GameObject), nullptr);
+    DestroyObjectImmediate(copy);
+    DestroyObjectImmediate(root);
+    EXPECT_EQ(FindObjectsOfType(ClassID(GameObject), nullptr), gameObjectsBefore - 2 * kDepth);
 }
 } // namespace

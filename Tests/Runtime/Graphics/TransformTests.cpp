@@ -15,6 +15,7 @@
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Matrix3x3f.h"
 #include "Runtime/Serialize/BlockMemoryCacher.h"
+#include "Runtime/Serialize/ObjectAwakeQueue.h"
 #include "Runtime/Serialize/RemapFunctorVectorMap.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Tests/Support/LogCapture.h"
@@ -621,35 +622,53 @@ TEST_F(TransformTest, DamagedChildCountIsReportedNotAllocated)
 
 TEST_F(TransformTest, CheckConsistencyBreaksFatherRingsAndDuplicateChildren)
 {
-    // Loaded links: a -> b -> c -> a as fathers, and a child list naming b twice.
-    Transform* a = Make("a");
-    Transform* b = Make("b");
-    Transform* c = Make("c");
-    Transform* tail = Make("tail");
-    a->GetParentPtrInternal().SetObject(b);
-    b->GetParentPtrInternal().SetObject(c);
-    c->GetParentPtrInternal().SetObject(a);
-    tail->GetParentPtrInternal().SetObject(a);
-    a->GetChildrenInternal().push_back(LazyObjectPtr(c));
-    b->GetChildrenInternal().push_back(LazyObjectPtr(a));
-    c->GetChildrenInternal().push_back(LazyObjectPtr(b));
-    c->GetChildrenInternal().push_back(LazyObjectPtr(b));
+    // Checked one by one, and as a load checks them: in one batch, which remembers chains that reach a root.
+    for (bool inBatch : {false, true})
+    {
+        // Loaded links: a -> b -> c -> a as fathers, and a child list naming b twice; a healthy pair beside.
+        Transform* a = Make("a");
+        Transform* b = Make("b");
+        Transform* c = Make("c");
+        Transform* tail = Make("tail");
+        Transform* root = Make("root");
+        Transform* leaf = Make("leaf", root);
+        a->GetParentPtrInternal().SetObject(b);
+        b->GetParentPtrInternal().SetObject(c);
+        c->GetParentPtrInternal().SetObject(a);
+        tail->GetParentPtrInternal().SetObject(a);
+        a->GetChildrenInternal().push_back(LazyObjectPtr(c));
+        b->GetChildrenInternal().push_back(LazyObjectPtr(a));
+        c->GetChildrenInternal().push_back(LazyObjectPtr(b));
+        c->GetChildrenInternal().push_back(LazyObjectPtr(b));
 
-    LogCapture capture;
-    tail->CheckConsistency();  // reaches the ring without being on it: keeps its father
-    EXPECT_EQ(tail->GetParent(), a);
-    EXPECT_EQ(capture.Count(), 0u);
-    Transform* ring[] = {a, b, c};
-    for (Transform* t : ring)
-        t->CheckConsistency();
-    EXPECT_EQ(a->GetParent(), nullptr);
-    EXPECT_EQ(a->GetDepth(), 0);
-    EXPECT_EQ(tail->GetRoot(), a);
-    EXPECT_EQ(c->GetRoot(), a);
-    EXPECT_TRUE(capture.Contains("its own ancestor"));
-    EXPECT_TRUE(capture.Contains("listed twice"));
-    EXPECT_EQ(c->GetChildrenCount(), 1);
-    EXPECT_EQ(b->GetChildrenCount(), 0);  // a is a root now
+        LogCapture capture;
+        ObjectAwakeQueue queue;
+        for (Transform* t : {leaf, root, tail, a, b, c})
+            queue.Add(t);
+        if (inBatch)
+            queue.CheckConsistencyAll();
+        else
+        {
+            leaf->CheckConsistency();
+            root->CheckConsistency();
+            tail->CheckConsistency(); // reaches the ring without being on it: keeps its father
+            EXPECT_EQ(tail->GetParent(), a);
+            EXPECT_EQ(capture.Count(), 0u);
+            for (Transform* t : {a, b, c})
+                t->CheckConsistency();
+        }
+        EXPECT_EQ(leaf->GetParent(), root) << inBatch;
+        EXPECT_EQ(root->GetParent(), nullptr) << inBatch;
+        EXPECT_EQ(tail->GetParent(), a) << inBatch;
+        EXPECT_EQ(a->GetParent(), nullptr) << inBatch;
+        EXPECT_EQ(a->GetDepth(), 0) << inBatch;
+        EXPECT_EQ(tail->GetRoot(), a) << inBatch;
+        EXPECT_EQ(c->GetRoot(), a) << inBatch;
+        EXPECT_TRUE(capture.Contains("its own ancestor")) << inBatch;
+        EXPECT_TRUE(capture.Contains("listed twice")) << inBatch;
+        EXPECT_EQ(c->GetChildrenCount(), 1) << inBatch;
+        EXPECT_EQ(b->GetChildrenCount(), 0) << inBatch; // a is a root now
+    }
 }
 
 TEST_F(TransformTest, LoadingAnnouncesNothingWhileCreationAndActivationAnnounceAll)
@@ -668,6 +687,28 @@ TEST_F(TransformTest, LoadingAnnouncesNothingWhileCreationAndActivationAnnounceA
             EXPECT_EQ(HeardMessages()[0].mask, 11);
         }
     }
+}
+
+TEST_F(TransformTest, AChainWokenAsOneBatchTellsEachTransformOnce)
+{
+    // As a clone wakes: every transform of the chain in one batch, in creation mode, leaf first.
+    const int kDepth = 300;
+    std::vector<Transform*> chain(1, Make("root", nullptr, true));
+    for (int i = 1; i < kDepth; ++i)
+        chain.push_back(Make("link", chain.back(), true));
+    ObjectAwakeQueue queue;
+    for (size_t i = chain.size(); i-- > 0;)
+        queue.Add(chain[i]);
+    HeardMessages().clear();
+    queue.AwakeAll(kDidLoadCreated);
+    // Each hears its own wake-up, and nothing more: an ancestor's walk leaves the batch's transforms out.
+    ASSERT_EQ(HeardMessages().size(), static_cast<size_t>(kDepth));
+    for (const Heard& heard : HeardMessages())
+        EXPECT_EQ(heard.mask, 11);
+    // One transform woken on its own still tells its whole subtree.
+    HeardMessages().clear();
+    chain[0]->DidLoad(kDidLoadActivated);
+    EXPECT_EQ(HeardMessages().size(), static_cast<size_t>(kDepth));
 }
 
 TEST_F(TransformTest, BroadcastReachesTheHierarchyDepthFirst)
