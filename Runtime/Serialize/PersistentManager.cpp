@@ -2,6 +2,12 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -204,6 +210,45 @@ void PersistentManager::SetupInstanceIDRanges()
     ResetInstanceIDCounter();
 }
 
+bool PersistentManager::FileStamp::operator==(const FileStamp& other) const
+{
+    return std::equal(std::begin(values), std::end(values), std::begin(other.values));
+}
+
+namespace
+{
+PersistentManager::FileStamp StampFile(const std::string& path)
+{
+    PersistentManager::FileStamp stamp;
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+    {
+        stamp.values[0] = errno;
+        return stamp;
+    }
+    const long long values[] = {0, static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+                                static_cast<long long>(status.st_size),
+                                static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec,
+                                static_cast<long long>(status.st_mode)};
+    std::copy(std::begin(values), std::end(values), std::begin(stamp.values));
+    return stamp;
+}
+
+// Why the file cannot be opened for reading, empty when it can.
+std::string CauseFileCannotBeOpened(const std::string& path, const PersistentManager::FileStamp& stamp)
+{
+    if (stamp.values[0] != 0)
+        return strerror(static_cast<int>(stamp.values[0]));
+    if (!S_ISREG(static_cast<mode_t>(stamp.values[5])))
+        return "it is not a regular file";
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return strerror(errno);
+    close(descriptor);
+    return std::string();
+}
+} // namespace
+
 PersistentManager::StreamNameSpace& PersistentManager::GetStreamNameSpace(int fileIndex)
 {
     StreamNameSpace& entry = m_Streams[static_cast<size_t>(fileIndex)];
@@ -213,8 +258,17 @@ PersistentManager::StreamNameSpace& PersistentManager::GetStreamNameSpace(int fi
     if (name.empty())
         return entry;
     std::string path = RemapToAbsolutePath(name);
-    if (!IsRegularFile(path))
+    FileStamp stamp = StampFile(path);
+    if (entry.hasFailedToOpen && entry.failedStamp == stamp)
         return entry;
+    entry.hasFailedToOpen = true;
+    entry.failedStamp = stamp;
+    std::string cause = CauseFileCannotBeOpened(path, stamp);
+    if (!cause.empty())
+    {
+        ErrorString(Format("The asset file '%s' could not be opened: %s", path.c_str(), cause.c_str()));
+        return entry;
+    }
     int options = StrICmp(name, kBuiltinResourcesPath) == 0 ? SerializedFile::kBuiltinResourcesFile : 0;
 
     std::unique_ptr<ResourceImage> images[3];
@@ -229,8 +283,10 @@ PersistentManager::StreamNameSpace& PersistentManager::GetStreamNameSpace(int fi
         }
     }
     auto file = std::make_unique<SerializedFile>();
+    // A damaged file is reported by the reader.
     if (!file->InitializeRead(path, imagePointers, kStreamBlockSize, m_ReadCacheCount, options))
         return m_Streams[static_cast<size_t>(fileIndex)];
+    entry.hasFailedToOpen = false;
     entry.stream = std::move(file);
     for (int k = 0; k < 3; ++k)
         entry.resourceImages[k] = std::move(images[k]);

@@ -27,11 +27,20 @@ class SerializedFile;
 class PersistentManager
 {
 public:
+    // What a file on disk looks like from outside (the stat error, or its identity, size, time and type): a
+    // file that failed to open is tried again only once this changes, so each failure is reported once.
+    struct FileStamp
+    {
+        long long values[6] = {};
+        bool operator==(const FileStamp& other) const;
+    };
     struct StreamNameSpace
     {
         std::unique_ptr<SerializedFile> stream;
         std::unique_ptr<ResourceImage> resourceImages[3];
         int highestID = 0;
+        bool hasFailedToOpen = false; // reported; stays until the file changes or opens
+        FileStamp failedStamp;
         StreamNameSpace();
         ~StreamNameSpace();
         StreamNameSpace(StreamNameSpace&&) noexcept;

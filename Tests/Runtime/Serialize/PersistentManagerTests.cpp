@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Runtime/BaseClasses/TextAsset.h"
@@ -194,6 +195,70 @@ TEST_F(PersistentManagerTest, WrittenFilesLoadWithReferencesAcrossFiles)
     text->SetScript("changed", true);
     EXPECT_TRUE(m_Manager->ReloadFromDisk(text));
     EXPECT_EQ(text->GetScript(), "hello");
+}
+
+TEST_F(PersistentManagerTest, FilesThatCannotBeOpenedAreReportedOnceWithTheCause)
+{
+    ASSERT_TRUE(CreateDirectory(m_Folder + "/folder.assets"));
+    ASSERT_EQ(symlink((m_Folder + "/loop.assets").c_str(), (m_Folder + "/loop.assets").c_str()), 0);
+    struct Case { const char* name; const char* cause; };
+    std::vector<Case> cases = {{"absent.assets", "No such file or directory"},
+                               {"folder.assets", "it is not a regular file"},
+                               {"loop.assets", "Too many levels of symbolic links"}};
+    // Permissions do not hold root back.
+    if (geteuid() != 0)
+    {
+        ASSERT_TRUE(WriteBytesToFile("data", 4, m_Folder + "/locked.assets"));
+        chmod((m_Folder + "/locked.assets").c_str(), 0);
+        cases.push_back({"locked.assets", "Permission denied"});
+    }
+    for (const Case& c : cases)
+    {
+        int id = m_Manager->InstanceIDForPathAndFileID(c.name, 1);
+        LogCapture log;
+        for (int request = 0; request < 3; ++request)
+        {
+            EXPECT_FALSE(m_Manager->IsObjectAvailable(id)) << c.name;
+            EXPECT_EQ(Load<TextAsset>(id), nullptr) << c.name;
+            EXPECT_EQ(m_Manager->GetSerializedClassID(c.name, 1), -1) << c.name;
+        }
+        ASSERT_EQ(log.Count(), 1u) << c.name << "\n" << log.Console();
+        EXPECT_TRUE(log.Contains(std::string(c.name) + "' could not be opened: " + c.cause)) << log.Console();
+    }
+
+    // A file that appears later is opened then.
+    TextAsset* text = Create<TextAsset>();
+    text->SetName("late");
+    ASSERT_TRUE(m_Manager->WriteFile("late.assets", {text}));
+    Restart();
+    ASSERT_EQ(rename((m_Folder + "/late.assets").c_str(), (m_Folder + "/hidden").c_str()), 0);
+    int id = m_Manager->InstanceIDForPathAndFileID("late.assets", 1);
+    {
+        LogCapture log;
+        EXPECT_FALSE(m_Manager->IsObjectAvailable(id));
+        EXPECT_EQ(log.Count(), 1u);
+    }
+    ASSERT_EQ(rename((m_Folder + "/hidden").c_str(), (m_Folder + "/late.assets").c_str()), 0);
+    LogCapture log;
+    TextAsset* loaded = Load<TextAsset>(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->GetName(), "late");
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+// A damaged file is reported once, not at every request, until it changes.
+TEST_F(PersistentManagerTest, DamagedFilesAreReportedOnceUntilTheyChange)
+{
+    ASSERT_TRUE(WriteBytesToFile("too short", 9, m_Folder + "/short.assets"));
+    int id = m_Manager->InstanceIDForPathAndFileID("short.assets", 1);
+    LogCapture log;
+    for (int request = 0; request < 3; ++request)
+        EXPECT_EQ(Load<TextAsset>(id), nullptr);
+    ASSERT_EQ(log.Count(), 1u) << log.Console();
+    EXPECT_TRUE(log.Contains("is damaged and is not loaded: it is shorter than its header (9 bytes)"));
+    ASSERT_TRUE(WriteBytesToFile("still too short", 15, m_Folder + "/short.assets"));
+    EXPECT_EQ(Load<TextAsset>(id), nullptr);
+    EXPECT_EQ(log.Count(), 2u);
 }
 
 TEST_F(PersistentManagerTest, ReloadOfRunTimeObjectIsReported)
