@@ -7,14 +7,63 @@ namespace OxbelEngine
         public float g;
         public float b;
         public float a;
+
+        public Color(float r, float g, float b, float a)
+        {
+            this.r = r;
+            this.g = g;
+            this.b = b;
+            this.a = a;
+        }
+
+        public Color(float r, float g, float b)
+        {
+            this.r = r;
+            this.g = g;
+            this.b = b;
+            a = 1.0F;
+        }
     }
 
+    // x and y are the minimum corner.
     public struct Rect
     {
         private float m_XMin;
         private float m_YMin;
         private float m_Width;
         private float m_Height;
+
+        public Rect(float left, float top, float width, float height)
+        {
+            m_XMin = left;
+            m_YMin = top;
+            m_Width = width;
+            m_Height = height;
+        }
+
+        public float x
+        {
+            get { return m_XMin; }
+            set { m_XMin = value; }
+        }
+
+        public float y
+        {
+            get { return m_YMin; }
+            set { m_YMin = value; }
+        }
+
+        public float width
+        {
+            get { return m_Width; }
+            set { m_Width = value; }
+        }
+
+        public float height
+        {
+            get { return m_Height; }
+            set { m_Height = value; }
+        }
     }
 
     public struct Resolution
@@ -36,9 +85,22 @@ namespace OxbelEngine
         private Color m_Color;
     }
 
+    // One bit per layer.
     public struct LayerMask
     {
         private int m_Mask;
+
+        public static implicit operator int(LayerMask mask)
+        {
+            return mask.m_Mask;
+        }
+
+        public static implicit operator LayerMask(int intVal)
+        {
+            LayerMask mask;
+            mask.m_Mask = intVal;
+            return mask;
+        }
     }
 
     public struct BoneWeight

@@ -12,10 +12,12 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoBehaviourHooks.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptFieldLayout.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -81,7 +83,7 @@ MonoBehaviour::~MonoBehaviour()
 
 // The behaviour's engine data: the behaviour part, the script reference and the own name. Reading always sets the
 // script from the reference read, which makes (or rebuilds) the managed instance. The script's own fields follow
-// the engine data when an instance exists; their walk belongs to the script-field serialization.
+// the engine data when an instance exists (not in byte-swapped data, which only carries the engine data).
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
@@ -94,6 +96,9 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
         SetScript(script.Get());
     else if (TransferFunction::IsRemapPPtrTransfer())
         m_Script = script;
+    if constexpr (!std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>)
+        if (MonoObject* instance = GetInstance(); instance && m_Class)
+            TransferScriptObject(instance, *GetScriptClassLayout(m_Class), 0, transfer);
 }
 
 const char* MonoBehaviour::GetName() const

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptFieldLayout.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -169,6 +170,7 @@ bool MonoManager::ReloadAssemblies(AssemblyMask selection)
         }
     }
 
+    ClearScriptClassLayouts();
     mono_gc_collect(mono_gc_max_generation());
 
     if (MonoImage* engineImage = GetEngineImage())
