@@ -9,5 +9,5 @@ void RegisterShadersClasses()
 {
     RegisterClassCallbacks(ClassID(Material), &Material::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(ScriptMapper), &ScriptMapper::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(Shader), &Shader::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(Shader), &Shader::RegisterClassAndBase, nullptr, &Shader::CleanupClass);
 }
