@@ -122,8 +122,9 @@ bool Pass::IsSupported(const PropertySheet* sheet)
         return false;
     if (m_Combiners)
         return true;
+    // Without a device (tools that only read or write shader assets) the stages are checked when drawn.
     if (!IsGfxDevice())
-        return false;
+        return true;
     m_Combiners = GetGfxDevice().CreateTextureCombiners(static_cast<int>(stages.size()), stages.data(), sheet);
     return m_Combiners != nullptr;
 }
