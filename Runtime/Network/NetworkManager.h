@@ -1,5 +1,208 @@
 #pragma once
-#include "Runtime/BaseClasses/GlobalGameManager.h"
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-// Runs the network peer and its messages; a global settings manager.
-OXBEL_SHELL_CLASS(NetworkManager, GlobalGameManager)
+#include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/NetTypes.h"
+#include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/Network/AssetGUID.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
+#include "Runtime/Utilities/DynamicBitset.h"
+#include "Runtime/Utilities/ListNode.h"
+
+class GameObject;
+class MessageIdentifier;
+class NetPeer;
+class NetworkView;
+struct NetworkViewID;
+
+// A connected player as this peer knows it (copied by value).
+struct NetworkPlayer
+{
+    int playerID = -1;
+    int scopeIndex = 0;       // bit in the views' scope and initial-state sets
+    NetAddress address;       // where its messages come from
+    uint32_t receiveGroups = ~0u;
+    uint32_t sendGroups = ~0u;
+    bool disconnected = false; // set just before the record goes
+    bool relayed = false;      // reaches this server through the relay proxy
+    std::string guidText;
+};
+
+// This peer's side of a networked game: the kit's peer, the connected players, the network views, the view
+// identifier batches and the endpoints of the relay proxy. Its frame update takes every waiting message from the
+// peer and handles it; scripts learn of connections through engine messages to all active game objects. Global
+// manager in slot 15; main thread only. Nothing in the game starts a server or a connection: tools and tests do.
+class NetworkManager : public GlobalGameManager
+{
+    OXBEL_DECLARE_CLASS(NetworkManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE(NetworkManager)
+
+public:
+    enum PeerType
+    {
+        kDisconnected = 0,
+        kServer = 1,
+        kClient = 2,
+    };
+    // Engine message ids of the state, handshake and relay messages.
+    enum MessageId : uint8_t
+    {
+        kStateUpdate = 127,
+        kStateInitial = 128,
+        kServerInit = 129,
+        kRemoveRPCs = 130,
+        kClientInit = 131,
+        kProxiedClientInit = 132,
+        kProxyMarker = 133,
+        kRelayWrapper = 134,
+        kRelayedMessage = 135,
+        kProxyRelay = 136,
+    };
+    static constexpr int kDefaultProxyPort = 10746;
+    // The relay proxy is a service outside the player; by default one is looked for on this machine.
+    static const char* const kDefaultProxyHost;
+
+    NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    // Rebuilds the prefab-to-asset map.
+    void DidLoad(int mode) override;
+    bool SkipReferenceTracking() const override { return true; }
+    // Runs only when the application really quits: disconnects and restores the endpoint settings.
+    void ApplicationQuit() override;
+    // The frame update: handles every waiting message.
+    void NetworkUpdate() override;
+
+    // Starts a server listening on port (0: any free port; bindHost empty: every interface). 0 on success,
+    // -1 when the peer cannot start (reported).
+    int InitializeServer(int connections, int port, const std::string& bindHost = "");
+    // Starts a client connection: 0, -2 (the proxy refused the request) or -3 (the kit refused it).
+    int Connect(const std::string& host, int port, const std::string& password);
+    // Leaves the game (telling the scripts when it was in one) and resets the session state.
+    void Disconnect(int blockMs, bool resetSecurity);
+
+    // Handles one received message; false ends this frame's update.
+    bool HandlePacket(const NetPacket& packet);
+
+    // Players.
+    int FindPlayerID(const NetAddress& address) const;
+    NetworkPlayer* FindPlayer(int playerID);
+    NetworkPlayer* FindPlayerByAddress(const NetAddress& address);
+    NetAddress GetPlayerAddress(int playerID) const;
+    bool IsReceivingEnabled(const NetAddress& address, int group) const;
+    bool IsSendingEnabled(const NetAddress& address, int group) const;
+    const std::vector<NetworkPlayer>& GetPlayers() const { return m_Players; }
+    void RemovePlayer(const NetAddress& address);
+    // The first free scope index (every view puts it in scope), growing the set when all are taken.
+    int AllocateScopeIndex();
+    int GetScopeIndexCount() const { return static_cast<int>(m_UsedScopeIndices.Size()); }
+
+    // Views (NetworkView keeps itself in these lists).
+    void AddToAllViews(NetworkView& view);
+    void AddToSyncList(NetworkView& view, bool synchronized);
+    // Searches the synchronised views, then the others; reports and answers null when none matches.
+    NetworkView* FindView(const NetworkViewID& id);
+    ListNode& GetAllViews() { return m_AllViews; }
+
+    NetPeer& GetPeer() { return *m_Peer; }
+    PeerType GetPeerType() const { return m_PeerType; }
+    bool IsServer() const { return m_PeerType == kServer; }
+    bool IsClient() const { return m_PeerType == kClient; }
+    int GetPlayerID() const { return m_PlayerID; }
+    NetworkViewIDAllocator& GetAllocator() { return m_Allocator; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
+    int GetMinimumViewIDs() const { return m_MinimumViewIDs; }
+    void SetMinimumViewIDs(int count) { m_MinimumViewIDs = count; }
+    uint32_t GetSendGroups() const { return m_SendGroups; }
+    bool IsMessageQueueRunning() const { return m_MessageQueueRunning; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    int GetMaxConnections() const { return m_MaxConnections; }
+    // Connections must give this password; empty lets everyone in. Travels in clear (see the README).
+    void SetIncomingPassword(const std::string& password);
+    const NetAddress& GetServerAddress() const { return m_ServerAddress; }
+
+    // The relay proxy; its address (with port) is zero until set or resolved from the default.
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetProxyAddress(const NetAddress& address) { m_ProxyAddress = address; }
+    const NetAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int GetRelayPort() const { return m_RelayPort; }
+
+    const std::map<AssetGUID, PPtr<GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
+
+    // Sends an engine message with an int argument (or none) to every active game object.
+    static void SendToAllActive(const MessageIdentifier& message, int value);
+    static void SendToAllActive(const MessageIdentifier& message);
+
+private:
+    void ResetEndpointSettings();
+    // Loads the message into m_Stream, past its id (and a timestamp before it); answers the id.
+    uint8_t LoadMessage(const NetPacket& packet);
+    void UnlinkAllViews();
+    bool StartPeerAsClient();
+    bool ResolveProxyAddress();
+    void FailToConnect(int code, const std::string& message);
+
+    // Message handlers (NetworkManagerMessages.cpp).
+    bool HandleConnectionAccepted(const NetPacket& packet);
+    bool HandleNewIncomingConnection(const NetPacket& packet);
+    void HandleDisconnection(const NetPacket& packet, uint8_t id);
+    void HandleAttemptFailed(const NetPacket& packet);
+    void HandleInvalidPassword(const NetPacket& packet);
+
+    // The handshake and the relay proxy (NetworkHandshake.cpp).
+    void SendClientInit(const NetPacket& packet);
+    void RegisterClient(const NetPacket& packet, const NetAddress* relayedAddress);
+    void ReceiveServerInit(const NetPacket& packet);
+    bool IsExpectedServerInit(const NetPacket& packet) const;
+    void HandleRelayedMessage(const NetPacket& packet);
+    bool HandleProxyConnected(const NetPacket& packet);
+    void HandleProxyAnswer(const NetPacket& packet);
+    bool Send(const BitStream& stream, const NetAddress& address);
+
+    // Serialized settings.
+    int m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    std::map<AssetGUID, PPtr<GameObject>> m_AssetToPrefab;
+
+    // Session.
+    std::unique_ptr<NetPeer> m_Peer;
+    bool m_MessageQueueRunning = true;
+    double m_LastSendTime = -1.0;
+    PeerType m_PeerType = kDisconnected;
+    int m_PlayerID = -1;
+    int m_MinimumViewIDs = NetworkViewIDAllocator::kDefaultMinimumAvailable;
+    const NetPacket* m_Packet = nullptr; // the message being handled
+    BitStream m_Stream;                  // reused for building and parsing messages
+    int m_LevelPrefix = 0;
+    NetAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::vector<NetworkPlayer> m_Players;
+    ListHead m_SyncViews;
+    ListHead m_NonSyncViews;
+    ListHead m_AllViews;
+    int m_PlayerCounter = 0;
+    NetworkViewIDAllocator m_Allocator;
+    uint32_t m_SendGroups = 0;
+    bool m_Connecting = false;
+    DynamicBitset m_UsedScopeIndices;
+    int m_MaxConnections = 0;
+    bool m_UseNAT = false;
+    NetAddress m_ProxyAddress = NetAddress::Zero(); // zero: the default proxy host and port
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    int m_RelayPort = 0;
+    std::map<int, AssetGUID> m_PrefabToAsset;
+};

@@ -1,0 +1,730 @@
+#include "Platform/NetKit/NetPeer.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "Platform/NetKit/BitStream.h"
+
+namespace
+{
+// Carried by the transport's connect request: only peers of this kit are let in.
+constexpr enet_uint32 kConnectMagic = 0x4F584E31;
+// Disconnect data of an orderly close; a timed-out link carries 0.
+constexpr enet_uint32 kGracefulMagic = 0x4F584E44;
+// The kit's own handshake travels on a channel after the application's 32.
+constexpr uint8_t kControlChannel = NetPeer::kChannelCount;
+// Transport slots beyond the connection limit, so that surplus clients still hear their refusal.
+constexpr int kSpareSlots = 4;
+// An incoming link that has not introduced itself by then is dropped.
+constexpr uint64_t kHelloTimeoutMs = 5000;
+constexpr size_t kMaximumPacketSize = 1u << 20;
+constexpr size_t kMaximumPasswordLength = 1024;
+// Unconnected datagrams of the kit start with this; the transport never sends these bytes first.
+const uint8_t kOfflineMagic[8] = {0x00, 0xFE, 'O', 'X', 'N', 'E', 'T', 0x01};
+constexpr size_t kOfflineHeader = sizeof(kOfflineMagic) + 1;
+
+enum ControlMessage : uint8_t
+{
+    kControlHello = 1,  // client: guid, clock, password
+    kControlAccept = 2, // server: guid, clock, the client's clock echoed
+    kControlRefuse = 3, // server: refusal code
+};
+
+enum OfflineMessage : uint8_t
+{
+    kOfflinePing = 1, // 64-bit time of the sender
+    kOfflinePong = 2, // the ping's time echoed
+};
+
+void InitializeTransportOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { enet_initialize(); });
+}
+
+NetAddress FromTransport(const ENetAddress& address)
+{
+    return NetAddress{address.host, address.port};
+}
+
+ENetAddress ToTransport(const NetAddress& address)
+{
+    ENetAddress result;
+    result.host = address.binaryAddress;
+    result.port = address.port;
+    return result;
+}
+
+bool Resolve(const std::string& host, uint16_t port, ENetAddress& address)
+{
+    address.port = port;
+    return !host.empty() && enet_address_set_host(&address, host.c_str()) == 0;
+}
+
+enet_uint32 PacketFlags(NetReliability reliability)
+{
+    switch (reliability)
+    {
+    case NetReliability::Unreliable:
+        return ENET_PACKET_FLAG_UNSEQUENCED;
+    case NetReliability::UnreliableSequenced:
+        return 0;
+    default:
+        return ENET_PACKET_FLAG_RELIABLE;
+    }
+}
+
+bool IsRefusalCode(uint8_t code)
+{
+    return code == kNetIdNoFreeIncomingConnections || code == kNetIdPublicKeyMismatch ||
+           code == kNetIdConnectionBanned || code == kNetIdInvalidPassword;
+}
+} // namespace
+
+struct NetPeer::Impl
+{
+    struct Connection
+    {
+        ENetPeer* peer = nullptr;
+        NetAddress address;
+        NetGuid guid;
+        NetConnectionState state = NetConnectionState::Connecting;
+        bool outgoing = false;
+        bool silent = false;      // closed here or refused: its end produces no message
+        int64_t clockOffset = 0;  // the remote clock minus ours
+        uint64_t helloDeadline = 0;
+        std::string password;     // outgoing: what the hello carries
+    };
+
+    // Everything below is guarded by mutex: the service thread and the owner's calls share it.
+    std::mutex mutex;
+    ENetHost* host = nullptr;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    int threadSleepMs = 1;
+    std::vector<std::unique_ptr<Connection>> connections;
+    std::deque<std::unique_ptr<NetPacket>> incoming;
+    int maxConnections = 0;
+    int maxIncoming = 0;
+    std::string password;
+    std::vector<uint32_t> banned;
+    NetGuid guid;
+    NetAddress ownAddress;
+
+    // The impl whose host this thread is servicing, for the transport's intercept callback.
+    static thread_local Impl* servicing;
+
+    Connection* Find(const NetAddress& address);
+    Connection* Find(const ENetPeer* peer);
+    void Remove(Connection* connection);
+    void Push(uint8_t id, const Connection& connection);
+
+    void ServiceLoop();
+    int ServiceOnce(ENetEvent& event, enet_uint32 timeoutMs);
+    void HandleEvent(ENetEvent& event);
+    void HandleConnect(ENetEvent& event);
+    void HandleDisconnect(ENetEvent& event);
+    void HandleControl(Connection& connection, const uint8_t* data, size_t length);
+    void OnHello(Connection& connection, BitStream& message);
+    void OnAccept(Connection& connection, BitStream& message);
+    void OnRefuse(Connection& connection, BitStream& message);
+    void Refuse(Connection& connection, uint8_t code);
+    void SendControl(Connection& connection, const BitStream& message);
+    void Deliver(Connection& connection, const ENetPacket& packet);
+    void ExpireHellos();
+    int CountConnected(bool outgoing) const;
+    bool HandleOffline(const NetAddress& from, const uint8_t* data, size_t length);
+    bool SendOffline(const ENetAddress& to, uint8_t type, uint64_t time);
+    void SendHello(Connection& connection);
+
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event);
+};
+
+thread_local NetPeer::Impl* NetPeer::Impl::servicing = nullptr;
+
+NetPeer::Impl::Connection* NetPeer::Impl::Find(const NetAddress& address)
+{
+    for (auto& connection : connections)
+        if (connection->address == address)
+            return connection.get();
+    return nullptr;
+}
+
+NetPeer::Impl::Connection* NetPeer::Impl::Find(const ENetPeer* peer)
+{
+    for (auto& connection : connections)
+        if (connection->peer == peer)
+            return connection.get();
+    return nullptr;
+}
+
+void NetPeer::Impl::Remove(Connection* connection)
+{
+    auto found = std::find_if(connections.begin(), connections.end(),
+                              [connection](const std::unique_ptr<Connection>& entry) { return entry.get() == connection; });
+    if (found != connections.end())
+        connections.erase(found);
+}
+
+void NetPeer::Impl::Push(uint8_t id, const Connection& connection)
+{
+    auto packet = std::make_unique<NetPacket>();
+    packet->data.push_back(id);
+    packet->systemAddress = connection.address;
+    packet->guid = connection.guid;
+    incoming.push_back(std::move(packet));
+}
+
+int NetPeer::Impl::CountConnected(bool outgoing) const
+{
+    int count = 0;
+    for (const auto& connection : connections)
+        count += connection->state == NetConnectionState::Connected && connection->outgoing == outgoing;
+    return count;
+}
+
+void NetPeer::Impl::ServiceLoop()
+{
+    while (!stopping.load())
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ENetEvent event;
+            while (ServiceOnce(event, 0) > 0)
+                HandleEvent(event);
+            ExpireHellos();
+            enet_host_flush(host);
+        }
+        // Wait outside the lock, so that sends from the owner's thread go out at once.
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        enet_socket_wait(host->socket, &condition, static_cast<enet_uint32>(threadSleepMs));
+    }
+}
+
+int NetPeer::Impl::ServiceOnce(ENetEvent& event, enet_uint32 timeoutMs)
+{
+    servicing = this;
+    int result = enet_host_service(host, &event, timeoutMs);
+    servicing = nullptr;
+    return result;
+}
+
+void NetPeer::Impl::HandleEvent(ENetEvent& event)
+{
+    switch (event.type)
+    {
+    case ENET_EVENT_TYPE_CONNECT:
+        HandleConnect(event);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        if (Connection* connection = Find(event.peer))
+        {
+            if (event.channelID == kControlChannel)
+                HandleControl(*connection, event.packet->data, event.packet->dataLength);
+            else if (connection->state == NetConnectionState::Connected)
+                Deliver(*connection, *event.packet);
+        }
+        enet_packet_destroy(event.packet);
+        break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        HandleDisconnect(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetPeer::Impl::HandleConnect(ENetEvent& event)
+{
+    if (Connection* outgoing = Find(event.peer))
+    {
+        SendHello(*outgoing);
+        return;
+    }
+    if (event.data != kConnectMagic)
+    {
+        enet_peer_reset(event.peer);
+        return;
+    }
+    auto connection = std::make_unique<Connection>();
+    connection->peer = event.peer;
+    connection->address = FromTransport(event.peer->address);
+    connection->helloDeadline = GetNetTime() + kHelloTimeoutMs;
+    connections.push_back(std::move(connection));
+}
+
+void NetPeer::Impl::HandleDisconnect(ENetEvent& event)
+{
+    Connection* connection = Find(event.peer);
+    if (!connection)
+        return;
+    if (!connection->silent)
+    {
+        if (connection->state == NetConnectionState::Connected)
+            Push(event.data == kGracefulMagic ? kNetIdDisconnection : kNetIdConnectionLost, *connection);
+        else if (connection->outgoing)
+            Push(kNetIdConnectionAttemptFailed, *connection);
+    }
+    Remove(connection);
+}
+
+void NetPeer::Impl::SendControl(Connection& connection, const BitStream& message)
+{
+    ENetPacket* packet = enet_packet_create(message.GetData(), message.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(connection.peer, kControlChannel, packet) < 0)
+        enet_packet_destroy(packet);
+}
+
+void NetPeer::Impl::SendHello(Connection& connection)
+{
+    BitStream hello;
+    hello.Write(static_cast<uint8_t>(kControlHello));
+    hello.Write(guid.value);
+    hello.Write(GetNetTime());
+    hello.Write(static_cast<uint16_t>(connection.password.size()));
+    hello.WriteBytes(connection.password.data(), connection.password.size());
+    SendControl(connection, hello);
+}
+
+void NetPeer::Impl::HandleControl(Connection& connection, const uint8_t* data, size_t length)
+{
+    BitStream message(data, length);
+    uint8_t type = 0;
+    if (!message.Read(type) || connection.state != NetConnectionState::Connecting)
+        return;
+    if (type == kControlHello && !connection.outgoing)
+        OnHello(connection, message);
+    else if (type == kControlAccept && connection.outgoing)
+        OnAccept(connection, message);
+    else if (type == kControlRefuse && connection.outgoing)
+        OnRefuse(connection, message);
+}
+
+void NetPeer::Impl::OnHello(Connection& connection, BitStream& message)
+{
+    uint64_t remoteGuid = 0, remoteClock = 0;
+    uint16_t passwordLength = 0;
+    std::string offered;
+    bool ok = message.Read(remoteGuid) && message.Read(remoteClock) && message.Read(passwordLength) &&
+              passwordLength <= kMaximumPasswordLength;
+    if (ok)
+    {
+        offered.resize(passwordLength);
+        ok = message.ReadBytes(offered.data(), passwordLength);
+    }
+    if (!ok)
+    {
+        enet_peer_reset(connection.peer);
+        Remove(&connection);
+        return;
+    }
+    if (std::find(banned.begin(), banned.end(), connection.address.binaryAddress) != banned.end())
+        return Refuse(connection, kNetIdConnectionBanned);
+    if (CountConnected(false) >= maxIncoming)
+        return Refuse(connection, kNetIdNoFreeIncomingConnections);
+    if (offered != password)
+        return Refuse(connection, kNetIdInvalidPassword);
+
+    uint64_t now = GetNetTime();
+    connection.guid.value = remoteGuid;
+    connection.state = NetConnectionState::Connected;
+    connection.clockOffset = static_cast<int64_t>(remoteClock + connection.peer->roundTripTime / 2 - now);
+    BitStream accept;
+    accept.Write(static_cast<uint8_t>(kControlAccept));
+    accept.Write(guid.value);
+    accept.Write(now);
+    accept.Write(remoteClock);
+    SendControl(connection, accept);
+    Push(kNetIdNewIncomingConnection, connection);
+}
+
+void NetPeer::Impl::OnAccept(Connection& connection, BitStream& message)
+{
+    uint64_t remoteGuid = 0, remoteClock = 0, echoedClock = 0;
+    if (!message.Read(remoteGuid) || !message.Read(remoteClock) || !message.Read(echoedClock))
+        return;
+    uint64_t now = GetNetTime();
+    uint64_t halfRoundTrip = echoedClock <= now ? (now - echoedClock) / 2 : 0;
+    connection.guid.value = remoteGuid;
+    connection.state = NetConnectionState::Connected;
+    connection.clockOffset = static_cast<int64_t>(remoteClock + halfRoundTrip - now);
+    enet_peer_timeout(connection.peer, 0, 0, 0); // the transport's defaults once the link is up
+    Push(kNetIdConnectionAccepted, connection);
+}
+
+void NetPeer::Impl::OnRefuse(Connection& connection, BitStream& message)
+{
+    uint8_t code = 0;
+    message.Read(code);
+    Push(IsRefusalCode(code) ? code : static_cast<uint8_t>(kNetIdConnectionAttemptFailed), connection);
+    connection.silent = true;
+    connection.state = NetConnectionState::Disconnecting;
+    enet_peer_disconnect(connection.peer, kGracefulMagic);
+}
+
+void NetPeer::Impl::Refuse(Connection& connection, uint8_t code)
+{
+    BitStream refusal;
+    refusal.Write(static_cast<uint8_t>(kControlRefuse));
+    refusal.Write(code);
+    SendControl(connection, refusal);
+    connection.silent = true;
+    connection.state = NetConnectionState::Disconnecting;
+    enet_peer_disconnect_later(connection.peer, kGracefulMagic);
+}
+
+void NetPeer::Impl::Deliver(Connection& connection, const ENetPacket& received)
+{
+    if (received.dataLength == 0)
+        return;
+    auto packet = std::make_unique<NetPacket>();
+    packet->data.assign(received.data, received.data + received.dataLength);
+    packet->systemAddress = connection.address;
+    packet->guid = connection.guid;
+    if (packet->data.size() >= 9 && packet->data[0] == kNetIdTimestamp)
+    {
+        BitStream time(packet->data.data() + 1, 8);
+        uint64_t remote = 0;
+        time.Read(remote);
+        uint64_t local = remote - static_cast<uint64_t>(connection.clockOffset);
+        for (int i = 0; i < 8; ++i)
+            packet->data[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(local >> (56 - 8 * i));
+    }
+    incoming.push_back(std::move(packet));
+}
+
+void NetPeer::Impl::ExpireHellos()
+{
+    uint64_t now = GetNetTime();
+    for (size_t i = connections.size(); i-- > 0;)
+    {
+        Connection& connection = *connections[i];
+        if (!connection.outgoing && connection.state == NetConnectionState::Connecting &&
+            now > connection.helloDeadline)
+        {
+            enet_peer_reset(connection.peer);
+            connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+bool NetPeer::Impl::SendOffline(const ENetAddress& to, uint8_t type, uint64_t time)
+{
+    BitStream datagram;
+    datagram.WriteBytes(kOfflineMagic, sizeof(kOfflineMagic));
+    datagram.Write(type);
+    datagram.Write(time);
+    ENetBuffer buffer;
+    buffer.data = const_cast<uint8_t*>(datagram.GetData());
+    buffer.dataLength = datagram.GetNumberOfBytesUsed();
+    return enet_socket_send(host->socket, &to, &buffer, 1) > 0;
+}
+
+bool NetPeer::Impl::HandleOffline(const NetAddress& from, const uint8_t* data, size_t length)
+{
+    if (length < kOfflineHeader || memcmp(data, kOfflineMagic, sizeof(kOfflineMagic)) != 0)
+        return false;
+    BitStream body(data + kOfflineHeader, length - kOfflineHeader);
+    uint64_t time = 0;
+    if (!body.Read(time))
+        return true;
+    if (data[sizeof(kOfflineMagic)] == kOfflinePing)
+        SendOffline(ToTransport(from), kOfflinePong, time);
+    else if (data[sizeof(kOfflineMagic)] == kOfflinePong)
+    {
+        auto packet = std::make_unique<NetPacket>();
+        packet->data.push_back(kNetIdPong);
+        packet->data.insert(packet->data.end(), data + kOfflineHeader, data + kOfflineHeader + 8);
+        packet->systemAddress = from;
+        incoming.push_back(std::move(packet));
+    }
+    return true;
+}
+
+int ENET_CALLBACK NetPeer::Impl::Intercept(ENetHost* host, ENetEvent*)
+{
+    Impl* impl = servicing;
+    if (!impl)
+        return 0;
+    return impl->HandleOffline(FromTransport(host->receivedAddress), host->receivedData, host->receivedDataLength)
+               ? 1
+               : 0;
+}
+
+NetPeer::NetPeer() : m_Impl(std::make_unique<Impl>()) {}
+
+NetPeer::~NetPeer()
+{
+    Shutdown(0);
+}
+
+bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, const std::string& bindHost)
+{
+    if (m_Impl->host || maxConnections < 1)
+        return false;
+    InitializeTransportOnce();
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    if (!bindHost.empty() && !Resolve(bindHost, port, address))
+        return false;
+    ENetHost* host = enet_host_create(&address, static_cast<size_t>(maxConnections + kSpareSlots),
+                                      kChannelCount + 1, 0, 0);
+    if (!host)
+        return false;
+    host->intercept = &Impl::Intercept;
+    host->maximumPacketSize = kMaximumPacketSize;
+    ENetAddress bound;
+    enet_socket_get_address(host->socket, &bound);
+
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->host = host;
+    m_Impl->ownAddress = NetAddress{address.host == ENET_HOST_ANY ? htonl(INADDR_LOOPBACK) : address.host, bound.port};
+    m_Impl->maxConnections = maxConnections;
+    m_Impl->maxIncoming = 0;
+    m_Impl->threadSleepMs = std::max(1, threadSleepMs);
+    std::random_device device;
+    m_Impl->guid.value = (static_cast<uint64_t>(device()) << 32) ^ device();
+    m_Impl->stopping = false;
+    m_Impl->thread = std::thread(&Impl::ServiceLoop, m_Impl.get());
+    return true;
+}
+
+void NetPeer::Shutdown(int blockMs, uint8_t, NetPriority)
+{
+    if (!m_Impl->host)
+        return;
+    m_Impl->stopping = true;
+    m_Impl->thread.join();
+
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl& impl = *m_Impl;
+    for (auto& connection : impl.connections)
+    {
+        connection->silent = true;
+        enet_peer_disconnect(connection->peer, kGracefulMagic);
+    }
+    enet_host_flush(impl.host);
+    uint64_t deadline = GetNetTime() + static_cast<uint64_t>(std::max(0, blockMs));
+    ENetEvent event;
+    while (!impl.connections.empty() && GetNetTime() < deadline && impl.ServiceOnce(event, 5) >= 0)
+    {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(event.packet);
+        else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+            impl.Remove(impl.Find(event.peer));
+    }
+    for (auto& connection : impl.connections)
+        enet_peer_reset(connection->peer);
+    impl.connections.clear();
+    impl.incoming.clear();
+    enet_host_destroy(impl.host);
+    impl.host = nullptr;
+}
+
+bool NetPeer::IsActive() const
+{
+    return m_Impl->host != nullptr;
+}
+
+void NetPeer::SetMaximumIncomingConnections(int count)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->maxIncoming = std::max(0, count);
+}
+
+int NetPeer::GetMaximumIncomingConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->maxIncoming;
+}
+
+int NetPeer::GetMaximumNumberOfPeers() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->maxConnections;
+}
+
+int NetPeer::NumberOfConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->CountConnected(true) + m_Impl->CountConnected(false);
+}
+
+void NetPeer::SetIncomingPassword(const std::string& password)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->password = password.substr(0, kMaximumPasswordLength);
+}
+
+std::string NetPeer::GetIncomingPassword() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->password;
+}
+
+void NetPeer::AddToBanList(const std::string& address)
+{
+    NetAddress parsed;
+    if (!parsed.SetFromString(address))
+        return;
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->banned.push_back(parsed.binaryAddress);
+}
+
+bool NetPeer::Connect(const std::string& host, uint16_t port, const std::string& password, int attempts,
+                      int intervalMs)
+{
+    ENetAddress address;
+    if (!IsActive() || !Resolve(host, port, address))
+        return false;
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl& impl = *m_Impl;
+    if (impl.Find(FromTransport(address)) || static_cast<int>(impl.connections.size()) >= impl.maxConnections)
+        return false;
+    ENetPeer* peer = enet_host_connect(impl.host, &address, kChannelCount + 1, kConnectMagic);
+    if (!peer)
+        return false;
+    enet_uint32 giveUpMs = static_cast<enet_uint32>(std::max(1, attempts) * std::max(1, intervalMs));
+    enet_peer_timeout(peer, static_cast<enet_uint32>(std::max(1, attempts)), giveUpMs, giveUpMs);
+    auto connection = std::make_unique<Impl::Connection>();
+    connection->peer = peer;
+    connection->address = FromTransport(address);
+    connection->outgoing = true;
+    connection->password = password.substr(0, kMaximumPasswordLength);
+    impl.connections.push_back(std::move(connection));
+    enet_host_flush(impl.host);
+    return true;
+}
+
+void NetPeer::CloseConnection(const NetAddress& address, bool notify, uint8_t, NetPriority)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl::Connection* connection = m_Impl->Find(address);
+    if (!connection)
+        return;
+    connection->silent = true;
+    if (notify)
+    {
+        connection->state = NetConnectionState::Disconnecting;
+        enet_peer_disconnect(connection->peer, kGracefulMagic);
+        enet_host_flush(m_Impl->host);
+        return;
+    }
+    enet_peer_reset(connection->peer);
+    m_Impl->Remove(connection);
+}
+
+NetConnectionState NetPeer::GetConnectionState(const NetAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl::Connection* connection = m_Impl->Find(address);
+    return connection ? connection->state : NetConnectionState::NotConnected;
+}
+
+bool NetPeer::Send(const BitStream& stream, NetPriority priority, NetReliability reliability, uint8_t channel,
+                   const NetAddress& address, bool broadcast)
+{
+    return Send(stream.GetData(), stream.GetNumberOfBytesUsed(), priority, reliability, channel, address, broadcast);
+}
+
+bool NetPeer::Send(const uint8_t* data, size_t length, NetPriority, NetReliability reliability, uint8_t channel,
+                   const NetAddress& address, bool broadcast)
+{
+    if (channel >= kChannelCount || length == 0 || length > kMaximumPacketSize)
+        return false;
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    if (!m_Impl->host)
+        return false;
+    bool sent = false;
+    for (auto& connection : m_Impl->connections)
+    {
+        if (connection->state != NetConnectionState::Connected ||
+            (broadcast ? connection->address == address : connection->address != address))
+            continue;
+        ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
+        if (enet_peer_send(connection->peer, channel, packet) < 0)
+            enet_packet_destroy(packet);
+        else
+            sent = true;
+    }
+    if (sent)
+        enet_host_flush(m_Impl->host);
+    return sent;
+}
+
+std::unique_ptr<NetPacket> NetPeer::Receive()
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    if (m_Impl->incoming.empty())
+        return nullptr;
+    std::unique_ptr<NetPacket> packet = std::move(m_Impl->incoming.front());
+    m_Impl->incoming.pop_front();
+    return packet;
+}
+
+bool NetPeer::Ping(const std::string& host, uint16_t port)
+{
+    ENetAddress address;
+    if (!IsActive() || !Resolve(host, port, address))
+        return false;
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->SendOffline(address, kOfflinePing, GetNetTime());
+}
+
+bool NetPeer::RemoteCall(const std::string& name, const BitStream& arguments, NetPriority priority,
+                         NetReliability reliability, uint8_t channel, const NetAddress& address, bool broadcast,
+                         const uint64_t* timestamp, const NetAddress* relayDestination)
+{
+    BitStream frame;
+    NetRemoteCalls::WriteFrame(frame, name, arguments, timestamp, relayDestination);
+    return Send(frame, priority, reliability, channel, address, broadcast);
+}
+
+std::string NetPeer::HandleRemoteCallPacket(const uint8_t* data, size_t length, const NetAddress& sender)
+{
+    return m_RemoteCalls.Dispatch(*this, data, length, sender);
+}
+
+NetAddress NetPeer::GetOwnAddress() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->host ? m_Impl->ownAddress : NetAddress::Unassigned();
+}
+
+uint16_t NetPeer::GetListeningPort() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->host ? m_Impl->ownAddress.port : 0;
+}
+
+NetGuid NetPeer::GetGuid() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->guid;
+}
+
+NetGuid NetPeer::GetGuidFromAddress(const NetAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl::Connection* connection = m_Impl->Find(address);
+    return connection && connection->state == NetConnectionState::Connected ? connection->guid : NetGuid();
+}
+
+int NetPeer::GetAveragePing(const NetAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl::Connection* connection = m_Impl->Find(address);
+    return connection && connection->state == NetConnectionState::Connected
+               ? static_cast<int>(connection->peer->roundTripTime)
+               : -1;
+}

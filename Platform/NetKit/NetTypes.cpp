@@ -1,0 +1,84 @@
+#include "Platform/NetKit/NetTypes.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <netdb.h>
+#include <ctime>
+
+#include "Platform/NetKit/BitStream.h"
+
+NetAddress NetAddress::Loopback(uint16_t port)
+{
+    return NetAddress{htonl(INADDR_LOOPBACK), port};
+}
+
+std::string NetAddress::ToString(bool withPort) const
+{
+    char text[INET_ADDRSTRLEN] = {};
+    in_addr address{};
+    address.s_addr = binaryAddress;
+    inet_ntop(AF_INET, &address, text, sizeof(text));
+    return withPort ? std::string(text) + ":" + std::to_string(port) : std::string(text);
+}
+
+bool NetAddress::SetFromString(const std::string& text)
+{
+    std::string host = text;
+    long newPort = port;
+    size_t colon = text.find(':');
+    if (colon != std::string::npos)
+    {
+        host = text.substr(0, colon);
+        const char* digits = text.c_str() + colon + 1;
+        char* end = nullptr;
+        newPort = strtol(digits, &end, 10);
+        if (end == digits || *end != '\0' || newPort < 0 || newPort > 65535)
+            return false;
+    }
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1)
+        return false;
+    binaryAddress = address.s_addr;
+    port = static_cast<uint16_t>(newPort);
+    return true;
+}
+
+void NetAddress::Write(BitStream& stream) const
+{
+    uint32_t inverted = ~binaryAddress;
+    stream.WriteBytes(&inverted, 4); // already in network byte order in memory
+    stream.Write(port);
+}
+
+bool NetAddress::Read(BitStream& stream)
+{
+    if (stream.GetNumberOfUnreadBits() < kWireBytes * 8)
+        return false;
+    uint32_t inverted;
+    stream.ReadBytes(&inverted, 4);
+    stream.Read(port);
+    binaryAddress = ~inverted;
+    return true;
+}
+
+bool ResolveNetAddress(const std::string& host, uint16_t port, NetAddress& address)
+{
+    if (host.empty())
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* results = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &results) != 0 || !results)
+        return false;
+    address.binaryAddress = reinterpret_cast<sockaddr_in*>(results->ai_addr)->sin_addr.s_addr;
+    address.port = port;
+    freeaddrinfo(results);
+    return true;
+}
+
+uint64_t GetNetTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}

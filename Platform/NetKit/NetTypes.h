@@ -1,0 +1,105 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BitStream;
+
+// An IPv4 endpoint of the kit. The unassigned address names no system; the zero address is "not known yet".
+struct NetAddress
+{
+    uint32_t binaryAddress = 0xFFFFFFFFu; // network byte order, as in a socket address
+    uint16_t port = 0xFFFF;               // host byte order
+
+    static NetAddress Unassigned() { return NetAddress(); }
+    static NetAddress Zero() { return NetAddress{0, 0}; }
+    // 127.0.0.1 with the port.
+    static NetAddress Loopback(uint16_t port);
+
+    bool IsUnassigned() const { return binaryAddress == 0xFFFFFFFFu && port == 0xFFFF; }
+    bool operator==(const NetAddress& other) const = default;
+    bool operator<(const NetAddress& other) const
+    {
+        return binaryAddress != other.binaryAddress ? binaryAddress < other.binaryAddress : port < other.port;
+    }
+
+    // "a.b.c.d:port", or without the port.
+    std::string ToString(bool withPort = true) const;
+    // Dotted IPv4 text, with an optional ":port" (the port stays as it was without one). False for anything else.
+    bool SetFromString(const std::string& text);
+
+    // The kit's wire form (48 bits): the address with every bit inverted, in network byte order, then the port
+    // big-endian.
+    void Write(BitStream& stream) const;
+    bool Read(BitStream& stream);
+    static constexpr size_t kWireBytes = 6;
+};
+
+// The 64-bit identity of a started peer, random per start.
+struct NetGuid
+{
+    uint64_t value = ~0ull;
+    bool operator==(const NetGuid& other) const = default;
+    std::string ToString() const { return std::to_string(value); }
+};
+
+// Message ids of the kit: the first byte of a packet. Ids from 127 up belong to the engine.
+enum NetMessageId : uint8_t
+{
+    kNetIdInternalPing = 1,
+    kNetIdRemoteCall = 11,
+    kNetIdConnectionAccepted = 14,
+    kNetIdConnectionAttemptFailed = 15,
+    kNetIdNewIncomingConnection = 17,
+    kNetIdNoFreeIncomingConnections = 18,
+    kNetIdDisconnection = 19,
+    kNetIdConnectionLost = 20,
+    kNetIdPublicKeyMismatch = 21,
+    kNetIdConnectionBanned = 22,
+    kNetIdInvalidPassword = 23,
+    kNetIdModifiedPacket = 26,
+    kNetIdTimestamp = 27,
+    kNetIdPong = 28,
+    kNetIdNatTargetNotConnected = 69,
+    kNetIdNatTargetConnectionLost = 71,
+    kNetIdNatPunchthroughFailed = 73,
+    kNetIdNatPunchthroughSucceeded = 74,
+    kNetIdDatabaseQueryReply = 78,
+    kNetIdDatabaseUnknownTable = 79,
+    kNetIdDatabaseIncorrectPassword = 80,
+};
+
+enum class NetPriority : int
+{
+    System = 0,
+    High = 1,
+    Medium = 2,
+    Low = 3,
+};
+
+enum class NetReliability : int
+{
+    Unreliable = 0,
+    UnreliableSequenced = 1,
+    Reliable = 2,
+    ReliableOrdered = 3,
+    ReliableSequenced = 4,
+};
+
+// One received message: its bytes (the first is its id) and where it came from.
+struct NetPacket
+{
+    std::vector<uint8_t> data;
+    NetAddress systemAddress;
+    NetGuid guid;
+
+    size_t Length() const { return data.size(); }
+    uint8_t Id() const { return data.empty() ? 0 : data[0]; }
+};
+
+// Looks a host name or dotted address up (IPv4); false when it does not resolve.
+bool ResolveNetAddress(const std::string& host, uint16_t port, NetAddress& address);
+
+// The kit's millisecond clock (monotonic); timestamps in messages are in this clock.
+uint64_t GetNetTime();

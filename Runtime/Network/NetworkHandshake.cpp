@@ -1,0 +1,259 @@
+#define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
+#include "Platform/NetKit/NetPeer.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Network/NetworkLog.h"
+#include "Runtime/Network/NetworkManager.h"
+
+// The connection handshake (a client's init request, the server's reply with the player ID and view ID
+// batches) and the relay proxy that carries both for clients that cannot reach the server directly.
+
+namespace
+{
+constexpr int32_t kProtocolVersion = 1;
+constexpr size_t kRelayedIdOffset = 1 + NetAddress::kWireBytes;
+constexpr size_t kRelayedTimestampedIdOffset = kRelayedIdOffset + 9;
+} // namespace
+
+bool NetworkManager::Send(const BitStream& stream, const NetAddress& address)
+{
+    return m_Peer->Send(stream, NetPriority::High, NetReliability::ReliableOrdered, 0, address, false);
+}
+
+void NetworkManager::SendClientInit(const NetPacket& packet)
+{
+    BitStream request;
+    bool sent;
+    if (!m_UseProxy)
+    {
+        request.Write(static_cast<uint8_t>(kClientInit));
+        request.Write(kProtocolVersion);
+        m_ServerAddress = packet.systemAddress;
+        sent = Send(request, packet.systemAddress);
+    }
+    else
+    {
+        // The password travels in clear: proxies rely on this layout.
+        request.Write(static_cast<uint8_t>(kProxiedClientInit));
+        request.Write(kProtocolVersion);
+        m_ServerAddress.Write(request);
+        request.Write(!m_ServerPassword.empty());
+        if (!m_ServerPassword.empty())
+        {
+            request.Write(static_cast<int32_t>(m_ServerPassword.size()));
+            request.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+        }
+        request.Write(m_UseNAT);
+        request.Write(kProtocolVersion);
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Sending init req. to %s, relayed through proxy",
+                    m_ServerAddress.ToString().c_str());
+        sent = Send(request, m_ProxyAddress);
+    }
+    if (!sent)
+        NETWORK_ERROR("Failed to send client init to server.");
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Connected to %s\n", packet.systemAddress.ToString().c_str());
+}
+
+void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* relayedAddress)
+{
+    const NetAddress& address = relayedAddress ? *relayedAddress : packet.systemAddress;
+    if (!IsServer() || FindPlayerID(address) != -1)
+    {
+        NETWORK_ERROR("Refused a client initialisation from %s: %s", address.ToString().c_str(),
+                      IsServer() ? "it is already a connected player" : "this peer is not a server");
+        return;
+    }
+    int playerID = ++m_PlayerCounter;
+    int32_t version = 0;
+    m_Stream.Read(version);
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Network protocol version %d connected", version);
+
+    NetworkPlayer player;
+    player.playerID = playerID;
+    player.scopeIndex = AllocateScopeIndex();
+    player.address = address;
+    player.relayed = relayedAddress != nullptr;
+    player.guidText = packet.guid.ToString();
+    BitStream reply;
+    if (relayedAddress)
+    {
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Registering new proxied client %s", address.ToString().c_str());
+        reply.Write(static_cast<uint8_t>(kRelayWrapper));
+        address.Write(reply);
+    }
+    m_Players.push_back(player);
+
+    int batchSize = m_Allocator.GetBatchSize();
+    int wanted = (m_MinimumViewIDs - 1) / batchSize + 1;
+    std::vector<int32_t> batches;
+    for (int i = 0; i < wanted; ++i)
+    {
+        int batch = m_Allocator.AllocateBatch(playerID);
+        if (batch < 0)
+        {
+            NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is "
+                          "handed out", playerID);
+            break;
+        }
+        batches.push_back(batch);
+    }
+    reply.Write(static_cast<uint8_t>(kServerInit));
+    reply.Write(kProtocolVersion);
+    reply.Write(static_cast<int32_t>(m_PlayerID));
+    reply.Write(static_cast<int32_t>(playerID));
+    reply.Write(static_cast<int32_t>(batchSize));
+    reply.Write(static_cast<int32_t>(batches.size()));
+    for (int32_t batch : batches)
+        reply.Write(batch);
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Allocated %d batches of size %d for player %d",
+                static_cast<int>(batches.size()), batchSize, playerID);
+    if (Send(reply, packet.systemAddress))
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Sent initalization to player %d", playerID);
+    else
+        NETWORK_ERROR("Failed to send initialization message to new client");
+    SendToAllActive(kOnPlayerConnected, playerID);
+}
+
+bool NetworkManager::IsExpectedServerInit(const NetPacket& packet) const
+{
+    const NetAddress& server = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+    return m_PeerType == kDisconnected && m_Connecting && packet.systemAddress == server;
+}
+
+void NetworkManager::ReceiveServerInit(const NetPacket& packet)
+{
+    std::string sender = packet.systemAddress.ToString();
+    if (!IsExpectedServerInit(packet))
+    {
+        NETWORK_ERROR("Refused a server initialisation from %s: %s", sender.c_str(),
+                      IsClient() ? "this client is already initialised" : "it is not the server this peer connects to");
+        return;
+    }
+    LoadMessage(packet);
+    int32_t version = 0, serverID = 0, ownID = 0, batchSize = 0, batchCount = 0;
+    if (!m_Stream.Read(version) || !m_Stream.Read(serverID) || !m_Stream.Read(ownID) || !m_Stream.Read(batchSize) ||
+        !m_Stream.Read(batchCount) || batchSize < 1 || batchCount < 0 ||
+        static_cast<size_t>(batchCount) > m_Stream.GetNumberOfUnreadBits() / 32)
+    {
+        NETWORK_ERROR("Malformed server initialisation from %s", sender.c_str());
+        return;
+    }
+    m_Allocator.Initialize(batchSize, m_MinimumViewIDs, serverID, ownID);
+    for (int32_t i = 0; i < batchCount; ++i)
+    {
+        int32_t batch = 0;
+        m_Stream.Read(batch);
+        if (batch < 0 || !m_Allocator.AddBatch(static_cast<uint32_t>(batch)))
+            NETWORK_ERROR("Server initialisation from %s gave the view ID batch %d, which the network cannot carry",
+                          sender.c_str(), batch);
+    }
+    m_PlayerID = ownID;
+    NetworkPlayer server;
+    server.playerID = serverID;
+    server.scopeIndex = 0;
+    server.address = packet.systemAddress;
+    server.guidText = packet.guid.ToString();
+    m_Players.push_back(server);
+    m_PeerType = kClient;
+    m_SendGroups = ~0u;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
+    SendToAllActive(kOnConnectedToServer);
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Set player ID to %d\n", ownID);
+}
+
+void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
+{
+    std::string sender = packet.systemAddress.ToString();
+    if (!IsServer() || !m_UseProxy || !(packet.systemAddress == m_ProxyAddress))
+    {
+        NETWORK_ERROR("Refused a relayed message from %s: it is not the relay proxy of this server", sender.c_str());
+        return;
+    }
+    LoadMessage(packet);
+    NetAddress client;
+    if (!client.Read(m_Stream) || packet.Length() <= kRelayedIdOffset)
+    {
+        NETWORK_ERROR("Malformed relayed message from %s", sender.c_str());
+        return;
+    }
+    uint8_t innerId = packet.data[kRelayedIdOffset];
+    if (innerId == kNetIdTimestamp)
+        innerId = packet.Length() > kRelayedTimestampedIdOffset ? packet.data[kRelayedTimestampedIdOffset] : 0;
+    switch (innerId)
+    {
+    case kNetIdRemoteCall:
+    {
+        std::string error = m_Peer->HandleRemoteCallPacket(packet.data.data() + kRelayedIdOffset,
+                                                           packet.Length() - kRelayedIdOffset, client);
+        if (!error.empty())
+            NETWORK_ERROR("Error receiving proxy RPC: %s", error.c_str());
+        break;
+    }
+    case kNetIdDisconnection:
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                    "A proxied client has disconnected from this server. Player ID %d, IP %s", FindPlayerID(client),
+                    client.ToString().c_str());
+        RemovePlayer(client);
+        break;
+    case kClientInit:
+    {
+        m_Stream.IgnoreBits(8);
+        int32_t proxyVersion = 0;
+        m_Stream.Read(proxyVersion);
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Proxy version %d", proxyVersion);
+        RegisterClient(packet, &client);
+        break;
+    }
+    default:
+        NETWORK_ERROR("Unhandled relayed message %d from %s", innerId, client.ToString().c_str());
+        break;
+    }
+}
+
+bool NetworkManager::HandleProxyConnected(const NetPacket& packet)
+{
+    if (!m_UseProxy)
+    {
+        NETWORK_ERROR("Connected to proxy server but proxy support not enabled.");
+        return false;
+    }
+    BitStream request;
+    request.Write(static_cast<uint8_t>(kProxyRelay));
+    request.Write(kProtocolVersion);
+    if (Send(request, packet.systemAddress))
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Sending init req. to proxy server at %s",
+                    packet.systemAddress.ToString().c_str());
+    else
+        NETWORK_ERROR("Failed to send server init to proxy server.");
+    return true;
+}
+
+void NetworkManager::HandleProxyAnswer(const NetPacket& packet)
+{
+    std::string sender = packet.systemAddress.ToString();
+    if (!IsServer() || !m_UseProxy || !(packet.systemAddress == m_ProxyAddress))
+    {
+        NETWORK_ERROR("Refused a relay answer from %s: it is not the relay proxy of this server", sender.c_str());
+        return;
+    }
+    LoadMessage(packet);
+    int32_t proxyVersion = 0;
+    uint16_t relayPort = 0;
+    if (!m_Stream.Read(proxyVersion) || !m_Stream.Read(relayPort))
+    {
+        NETWORK_ERROR("Malformed relay answer from %s", sender.c_str());
+        return;
+    }
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Proxy version %d", proxyVersion);
+    if (relayPort != 0)
+    {
+        m_RelayPort = relayPort;
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                    "Successfully initialized relay service from proxy server. Using port %u.", relayPort);
+        SendToAllActive(kOnServerInitialized, -2);
+        return;
+    }
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                "Failed to initialize relay service from proxy server. No available ports reported.");
+    SendToAllActive(kOnServerInitialized, -1);
+}

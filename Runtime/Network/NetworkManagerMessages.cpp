@@ -1,0 +1,165 @@
+#define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
+#include "Platform/NetKit/NetPeer.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Network/NetworkLog.h"
+#include "Runtime/Network/NetworkManager.h"
+
+// The network manager's message table: what each received message id does.
+
+uint8_t NetworkManager::LoadMessage(const NetPacket& packet)
+{
+    m_Stream.SetData(packet.data.data(), packet.Length());
+    uint8_t id = 0;
+    m_Stream.Read(id);
+    if (id == kNetIdTimestamp)
+    {
+        m_Stream.IgnoreBits(64);
+        m_Stream.Read(id);
+    }
+    return id;
+}
+
+bool NetworkManager::HandlePacket(const NetPacket& packet)
+{
+    std::string sender = packet.systemAddress.ToString();
+    uint8_t id = packet.Id();
+    if (id == kNetIdTimestamp)
+    {
+        if (packet.Length() < 10)
+        {
+            NETWORK_ERROR("Unhandled message %d from %s", id, sender.c_str());
+            return true;
+        }
+        id = packet.data[9];
+    }
+    switch (id)
+    {
+    case kNetIdInternalPing:
+        return true;
+    case kNetIdRemoteCall:
+    {
+        std::string error = m_Peer->HandleRemoteCallPacket(packet.data.data(), packet.Length(), packet.systemAddress);
+        if (!error.empty())
+            NETWORK_ERROR("%s", error.c_str());
+        return true;
+    }
+    case kNetIdConnectionAccepted:
+        return HandleConnectionAccepted(packet);
+    case kNetIdConnectionAttemptFailed:
+        HandleAttemptFailed(packet);
+        return true;
+    case kNetIdNewIncomingConnection:
+        return HandleNewIncomingConnection(packet);
+    case kNetIdNoFreeIncomingConnections:
+        FailToConnect(id, "The system we attempted to connect to is not accepting new connections.");
+        return true;
+    case kNetIdDisconnection:
+    case kNetIdConnectionLost:
+        HandleDisconnection(packet, id);
+        return true;
+    case kNetIdPublicKeyMismatch:
+        FailToConnect(id, "We preset an RSA public key which does not match what the system we connected to is "
+                          "using.");
+        return true;
+    case kNetIdConnectionBanned:
+        FailToConnect(id, "We are banned from the system we attempted to connect to.");
+        return true;
+    case kNetIdInvalidPassword:
+        HandleInvalidPassword(packet);
+        return true;
+    case kNetIdModifiedPacket:
+        NETWORK_ERROR("A packet has been tampered with in transit.");
+        return true;
+    case kNetIdPong:
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Received pong from %s", sender.c_str());
+        return true;
+    case kServerInit:
+        ReceiveServerInit(packet);
+        return true;
+    case kClientInit:
+        LoadMessage(packet);
+        RegisterClient(packet, nullptr);
+        return true;
+    case kRelayedMessage:
+        HandleRelayedMessage(packet);
+        return true;
+    case kProxyRelay:
+        HandleProxyAnswer(packet);
+        return true;
+    default:
+        NETWORK_ERROR("Unhandled message %d from %s", id, sender.c_str());
+        return true;
+    }
+}
+
+void NetworkManager::FailToConnect(int code, const std::string& message)
+{
+    NETWORK_ERROR("%s", message.c_str());
+    SendToAllActive(kOnFailedToConnect, code);
+}
+
+bool NetworkManager::HandleConnectionAccepted(const NetPacket& packet)
+{
+    if (IsServer())
+    {
+        if (packet.systemAddress == m_ProxyAddress)
+            return HandleProxyConnected(packet);
+        return true;
+    }
+    SendClientInit(packet);
+    return true;
+}
+
+bool NetworkManager::HandleNewIncomingConnection(const NetPacket& packet)
+{
+    if (IsServer())
+    {
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "New connection established (%s)",
+                    packet.systemAddress.ToString().c_str());
+        return true;
+    }
+    m_Peer->CloseConnection(packet.systemAddress, true);
+    NETWORK_ERROR("New incoming connection but not a server.");
+    return false;
+}
+
+void NetworkManager::HandleAttemptFailed(const NetPacket& packet)
+{
+    FailToConnect(kNetIdConnectionAttemptFailed,
+                  Format("The connection request to %s failed. Are you sure the server can be connected to?",
+                         packet.systemAddress.ToString().c_str()));
+}
+
+void NetworkManager::HandleInvalidPassword(const NetPacket& packet)
+{
+    if (packet.systemAddress == m_ProxyAddress)
+        FailToConnect(kNetIdInvalidPassword, "The proxy server is using a password and has refused our connection "
+                                             "because we did not set it correctly.");
+    else
+        FailToConnect(kNetIdInvalidPassword, "The remote system is using a password and has refused our connection "
+                                             "because we did not set the correct password.");
+}
+
+void NetworkManager::HandleDisconnection(const NetPacket& packet, uint8_t id)
+{
+    std::string sender = packet.systemAddress.ToString();
+    if (packet.systemAddress == m_ProxyAddress)
+    {
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Lost connection to proxy server at %s", sender.c_str());
+        if (IsClient())
+            SendToAllActive(kOnDisconnectedFromServer, id);
+        return;
+    }
+    if (IsServer())
+    {
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "A client has disconnected from this server. Player ID %d, IP %s",
+                    FindPlayerID(packet.systemAddress), sender.c_str());
+        RemovePlayer(packet.systemAddress);
+        return;
+    }
+    NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                "The server has disconnected from the client. Most likely the server has shut down.");
+    SendToAllActive(kOnDisconnectedFromServer, id);
+    m_PeerType = kDisconnected;
+    m_Players.clear();
+}
