@@ -1,0 +1,199 @@
+// oxbel-netpeer: runs the engine's network manager as a server or a client, or a relay proxy, on this machine,
+// and prints connections as they come and go. Start a server in one terminal and clients in others:
+//   oxbel-netpeer server [--port 25000] [--password TEXT] [--proxy PORT] [--bind ADDRESS] [--seconds N]
+//   oxbel-netpeer client [--host 127.0.0.1] [--port 25000] [--password TEXT] [--proxy PORT] [--seconds N]
+//   oxbel-netpeer proxy [--port 10746] [--seconds N]
+//   oxbel-netpeer demo       a server and two clients in one process; exit status 0 when all went as expected
+// --proxy makes the peer go through a relay proxy on that port of this machine. Peers run until interrupted or
+// for --seconds.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "Platform/NetKit/LocalRelayProxy.h"
+#include "Platform/NetKit/NetPeer.h"
+#include "Tools/NetPeer/LoopbackPeer.h"
+
+namespace
+{
+volatile std::sig_atomic_t gInterrupted = 0;
+
+struct Options
+{
+    std::string mode;
+    std::string host = "127.0.0.1";
+    std::string bind = "127.0.0.1";
+    std::string password;
+    int port = -1;
+    int proxyPort = 0;
+    double seconds = 0; // 0: until interrupted
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    if (argc < 2)
+        return false;
+    options.mode = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2)
+    {
+        std::string name = argv[i];
+        const char* value = argv[i + 1];
+        if (name == "--host")
+            options.host = value;
+        else if (name == "--bind")
+            options.bind = value;
+        else if (name == "--password")
+            options.password = value;
+        else if (name == "--port")
+            options.port = atoi(value);
+        else if (name == "--proxy")
+            options.proxyPort = atoi(value);
+        else if (name == "--seconds")
+            options.seconds = atof(value);
+        else
+            return false;
+    }
+    return argc % 2 == 0;
+}
+
+// Calls frame every 10 ms until it answers false, the time is up or the user interrupts.
+void RunFrames(double seconds, const std::function<bool()>& frame)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (!gInterrupted && frame())
+    {
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > 0 && elapsed >= seconds)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void UseProxy(NetworkManager& manager, int proxyPort)
+{
+    if (proxyPort <= 0)
+        return;
+    manager.SetUseProxy(true);
+    manager.SetProxyAddress(NetAddress::Loopback(static_cast<uint16_t>(proxyPort)));
+}
+
+int RunServer(const Options& options)
+{
+    LoopbackPeer server("server");
+    server.Manager().SetIncomingPassword(options.password);
+    UseProxy(server.Manager(), options.proxyPort);
+    if (server.Manager().InitializeServer(32, options.port < 0 ? 25000 : options.port, options.bind) != 0)
+        return 1;
+    RunFrames(options.seconds, [&] {
+        server.Update();
+        return true;
+    });
+    return 0;
+}
+
+int RunClient(const Options& options)
+{
+    LoopbackPeer client("client");
+    UseProxy(client.Manager(), options.proxyPort);
+    if (!client.Manager().GetPeer().Startup(4, 5, 0, options.bind) ||
+        client.Manager().Connect(options.host, options.port < 0 ? 25000 : options.port, options.password) != 0)
+        return 1;
+    bool wasConnected = false;
+    RunFrames(options.seconds, [&] {
+        client.Update();
+        wasConnected = wasConnected || client.Manager().IsClient();
+        return !wasConnected || client.Manager().IsClient();
+    });
+    return wasConnected ? 0 : 1;
+}
+
+int RunProxy(const Options& options)
+{
+    LocalRelayProxy proxy;
+    if (!proxy.Start(static_cast<uint16_t>(options.port < 0 ? NetworkManager::kDefaultProxyPort : options.port),
+                     options.bind))
+    {
+        fprintf(stderr, "oxbel-netpeer: cannot open the proxy's port\n");
+        return 1;
+    }
+    printf("proxy: relaying on port %u\n", proxy.GetPort());
+    fflush(stdout);
+    RunFrames(options.seconds, [&] {
+        proxy.Update();
+        return true;
+    });
+    proxy.Stop();
+    return 0;
+}
+
+// Runs the peers' frames until done answers true; false after ten seconds.
+bool Step(const char* what, std::initializer_list<LoopbackPeer*> peers, const std::function<bool()>& done)
+{
+    bool reached = false;
+    RunFrames(10, [&] {
+        for (LoopbackPeer* peer : peers)
+            peer->Update();
+        reached = done();
+        return !reached;
+    });
+    if (!reached)
+        fprintf(stderr, "demo: %s did not happen\n", what);
+    return reached;
+}
+
+int RunDemo()
+{
+    LoopbackPeer server("server"), first("client 1"), second("client 2");
+    if (server.Manager().InitializeServer(4, 0, "127.0.0.1") != 0)
+        return 1;
+    int port = server.Manager().GetPeer().GetListeningPort();
+    for (LoopbackPeer* client : {&first, &second})
+        if (!client->Manager().GetPeer().Startup(4, 5, 0, "127.0.0.1") ||
+            client->Manager().Connect("127.0.0.1", port, "") != 0)
+            return 1;
+    NetworkManager& host = server.Manager();
+    bool ok = Step("connecting both clients", {&server, &first, &second},
+                   [&] { return first.Manager().IsClient() && second.Manager().IsClient(); });
+    if (ok)
+    {
+        first.Manager().Disconnect(200, true);
+        ok = Step("client 1 leaving", {&server, &first, &second}, [&] { return host.GetPlayers().size() == 1; });
+    }
+    if (ok)
+    {
+        host.Disconnect(200, true);
+        ok = Step("client 2 seeing the server go", {&server, &second}, [&] { return !second.Manager().IsClient(); });
+    }
+    printf("demo: %s\n", ok ? "done" : "failed");
+    return ok ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+    {
+        fprintf(stderr, "usage: %s server|client|proxy|demo [--host H] [--port N] [--password P] [--proxy PORT] "
+                        "[--bind ADDRESS] [--seconds N]\n", argv[0]);
+        return 2;
+    }
+    signal(SIGINT, [](int) { gInterrupted = 1; });
+    signal(SIGTERM, [](int) { gInterrupted = 1; });
+    InitializeToolEngine();
+    if (options.mode == "server")
+        return RunServer(options);
+    if (options.mode == "client")
+        return RunClient(options);
+    if (options.mode == "proxy")
+        return RunProxy(options);
+    if (options.mode == "demo")
+        return RunDemo();
+    fprintf(stderr, "%s: unknown mode %s\n", argv[0], options.mode.c_str());
+    return 2;
+}
