@@ -12,16 +12,22 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 
-targets=(SerializeFuzzer ShaderParserFuzzer NetworkPacketFuzzer)
+targets=(SerializeFuzzer ShaderParserFuzzer NetworkPacketFuzzer DataFolderFuzzer)
 # Inputs a target starts from besides its own corpus (read only).
-declare -A seeds=([ShaderParserFuzzer]=Tests/External/shaderkit/Shaders)
+declare -A seeds=([ShaderParserFuzzer]=Tests/External/shaderkit/Shaders [DataFolderFuzzer]=Tests/Fuzz/DataFolderSeeds)
 cmake --build "$build" -j "${OXBEL_FUZZ_JOBS:-3}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
+    # Inputs may grow to the largest seed, so that every seed is read whole.
+    max_len=4096
+    if [ -n "${seeds[$target]:-}" ]; then
+        largest=$(find "${seeds[$target]}" -type f -printf '%s\n' | sort -n | tail -1)
+        max_len=$((largest > max_len ? largest : max_len))
+    fi
     echo "fuzzing $target for $seconds s"
     "$build/Tests/Fuzz/$target" \
-        -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus" ${seeds[$target]:-}
+        -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 "$corpus" ${seeds[$target]:-}
 done

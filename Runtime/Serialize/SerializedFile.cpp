@@ -199,6 +199,17 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
     // Lookups are binary searches; a file listing its objects out of order is still read correctly.
     std::stable_sort(m_Objects.begin(), m_Objects.end(),
                      [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID < b.pathID; });
+    // One path ID names one object: a second entry would be read as a second object under the same instance ID.
+    auto firstRepeat = std::adjacent_find(m_Objects.begin(), m_Objects.end(),
+                                          [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID == b.pathID; });
+    if (firstRepeat != m_Objects.end())
+    {
+        WarningString(Format("The serialized file \"%s\" lists object %d more than once; the first entry is used.",
+                             m_Cache->GetPathName().c_str(), firstRepeat->pathID));
+        m_Objects.erase(std::unique(m_Objects.begin(), m_Objects.end(),
+                                    [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID == b.pathID; }),
+                        m_Objects.end());
+    }
 
     if (!m_Objects.empty() && typeTreeCount == 0 && version != kEngineVersion && !(m_Options & kBuiltinResourcesFile))
     {

@@ -79,6 +79,25 @@ TEST(SerializedFile, ReadsTableExternalsAndUserInformation)
     EXPECT_EQ(file.GetHighestID(), 7);
 }
 
+TEST(SerializedFile, AnObjectListedTwiceKeepsItsFirstEntry)
+{
+    std::vector<unsigned char> bytes = TwoObjectFile();
+    // The second record (path ID 3, 12 bytes) now claims path ID 1 too.
+    size_t record = FirstRecordOffset(bytes) + 20;
+    int pathID = 0;
+    memcpy(&pathID, &bytes[record], 4);
+    ASSERT_EQ(pathID, 3);
+    pathID = 1;
+    memcpy(&bytes[record], &pathID, 4);
+    MemoryFile memory;
+    SerializedFile file;
+    LogCapture log;
+    ASSERT_TRUE(memory.Open(file, bytes));
+    ASSERT_EQ(file.GetObjects().size(), 1U);
+    EXPECT_EQ(file.GetObjects()[0].byteSize, 16);
+    EXPECT_TRUE(log.Contains("lists object 1 more than once")) << log.Console();
+}
+
 TEST(SerializedFile, RejectsBadHeaders)
 {
     struct Case
