@@ -71,8 +71,10 @@ Shader::Shader(BaseAllocator* allocator, ObjectCreationMode mode)
 
 Shader::~Shader()
 {
-    if (m_RuntimeShader != gDefaultRuntimeShader)
+    if (m_OwnsRuntimeShader)
         delete m_RuntimeShader;
+    if (gDefaultShader == this)
+        gDefaultShader = nullptr;
     if (!IsPersistent())
         if (ScriptMapper* mapper = ScriptMapper::Find())
             mapper->RemoveShader(*this);
@@ -96,30 +98,29 @@ bool Shader::SetScript(const std::string& text, bool skipValidation)
 
 bool Shader::IsSupported() const
 {
-    return m_RuntimeShader != gDefaultRuntimeShader;
+    return m_OwnsRuntimeShader;
 }
 
 void Shader::Parse()
 {
-    if (m_RuntimeShader != gDefaultRuntimeShader)
+    if (m_OwnsRuntimeShader)
         delete m_RuntimeShader;
     ShaderErrors errors;
     std::unique_ptr<ParserShader> parsed;
     m_RuntimeShader = ShaderKit::CreateRuntimeShader(m_Script.data(), m_Script.size(), parsed, errors);
+    m_OwnsRuntimeShader = m_RuntimeShader != nullptr;
     m_ShadowCasterPass = m_ShadowCollectorPass = nullptr;
     m_ShaderName = GetParsedShaderName();
-    if (!m_RuntimeShader)
-    {
-        m_RuntimeShader = GetDefaultRuntimeShader();
-        return;
-    }
-    if (m_RuntimeShader->GetSubShaderCount() == 0)
+    if (m_RuntimeShader && m_RuntimeShader->GetSubShaderCount() == 0)
     {
         const std::string message = "No valid subshaders in '" + m_ShaderName + "'.shader";
         ErrorStringObject(message.substr(0, 254), this);
         delete m_RuntimeShader;
-        m_RuntimeShader = GetDefaultRuntimeShader();
+        m_RuntimeShader = nullptr;
+        m_OwnsRuntimeShader = false;
     }
+    if (!m_RuntimeShader)
+        m_RuntimeShader = GetDefaultRuntimeShader();
 }
 
 void Shader::FindShadowPasses()
@@ -159,7 +160,6 @@ Shader* Shader::GetDefault()
         return gDefaultShader;
     gDefaultShader = static_cast<Shader*>(Produce(ClassID(Shader), 0, nullptr, kCreateObjectDefault));
     gDefaultShader->Reset();
-    gDefaultShader->m_RuntimeShader = GetDefaultRuntimeShader();
     gDefaultShader->FindShadowPasses();
     gDefaultShader->SetHideFlags(kHiddenEngineInternal);
     return gDefaultShader;

@@ -44,14 +44,16 @@ class Shader : public TextAsset
 
     // The shader every unusable shader draws with; made on first use, hidden as engine-internal.
     static Shader* GetDefault();
-    // Engine shutdown: deletes the default runtime shader and stops the shader system.
+    // Engine shutdown: deletes the default runtime shader and stops the shader system. Shaders still alive must not
+    // draw afterwards.
     static void CleanupClass();
 
 private:
     void Parse();
     void FindShadowPasses();
 
-    ShaderKit::IntShader* m_RuntimeShader; // owned unless it is the default runtime shader
+    ShaderKit::IntShader* m_RuntimeShader;
+    bool m_OwnsRuntimeShader = false; // false while it is the shared default runtime shader
     ShaderKit::Pass* m_ShadowCasterPass = nullptr;
     ShaderKit::Pass* m_ShadowCollectorPass = nullptr;
     std::string m_ShaderName;

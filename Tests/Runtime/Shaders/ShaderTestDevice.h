@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
+#include "Runtime/Shaders/Shader.h"
 
 // A headless OpenGL ES device for the shader runtime: passes are checked against it and applied through it.
 class ShaderTestDevice : public ::testing::Test
@@ -28,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        // The default shader's passes hold state records of this device; the next test's device builds its own.
+        Shader::CleanupClass();
         SetGfxDevice(nullptr);
         m_Device.reset();
         ResetRenderSurfacesGLES();
