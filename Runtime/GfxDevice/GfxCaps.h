@@ -1,24 +1,11 @@
 #pragma once
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 // What the graphics driver can do, filled once by GfxDevice::Create before the device exists; every other part of
 // the engine reads these instead of asking GL. One global record (GetGraphicsCaps()).
 enum
 {
-    kTexFormatCount = 35,      // texture formats 0..34 (5 ARGB32, 10 DXT1, 11 DXT3, 12 DXT5, 30-33 PVRTC, 34 ETC_RGB4)
-    kRTFormatCount = 7,        // render-texture formats 0..6 (0 ARGB32, 1 depth, 4 RGB565, 5 ARGB4444, 6 ARGB1555)
-};
-
-enum TextureFormatNumber
-{
-    kTexFormatARGB32 = 5,
-    kTexFormatDXT1 = 10,
-    kTexFormatDXT3 = 11,
-    kTexFormatDXT5 = 12,
-    kTexFormatPVRTC_RGB2 = 30,
-    kTexFormatPVRTC_RGBA2 = 31,
-    kTexFormatPVRTC_RGB4 = 32,
-    kTexFormatPVRTC_RGBA4 = 33,
-    kTexFormatETC_RGB4 = 34,
+    kRTFormatCount = 7, // render-texture formats 0..6 (0 ARGB32, 1 depth, 4 RGB565, 5 ARGB4444, 6 ARGB1555)
 };
 
 enum RenderTextureFormat

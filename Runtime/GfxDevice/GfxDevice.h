@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
@@ -82,6 +83,13 @@ public:
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix);
     void DeleteTexture(int textureName);
     bool IsTexture(int textureName);
+    // Uploads the mip levels of one 2D image (data: dataSize bytes, levels from the largest), converting or
+    // decompressing what the GPU cannot take; the top mipSkip levels are left out (TexturesGLES.h).
+    void UploadTexture2D(int textureName, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, int mipSkip);
+    // Replaces a rectangle of one level of an uncompressed texture.
+    void UploadTextureSubData2D(int textureName, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                int height, int format);
     // ES 1.1 has neither: both report and upload nothing.
     void UploadTexture3D();
     void UploadTextureCube();

@@ -1,5 +1,14 @@
 #pragma once
 #include "Runtime/Graphics/Texture2D.h"
 
-// A six-faced cube texture; owned by its asset file.
-OXBEL_SHELL_CLASS(Cubemap, Texture2D)
+// A cube texture: a Texture2D whose six images are the faces, which must be square. This device has no cube
+// textures, so uploading one reports that and sends nothing. Owned by its asset file.
+class Cubemap : public Texture2D
+{
+    OXBEL_DECLARE_CLASS(Cubemap, Texture2D)
+    Cubemap(BaseAllocator* allocator, ObjectCreationMode mode) : Texture2D(allocator, mode) {}
+
+    int GetDimension() const override { return 4; }
+    void UploadTexture(bool force) override;
+    bool InitTexture(int width, int height, int format, int flags = kInitMipMaps, int imageCount = 6) override;
+};

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PreloadLevelOperation.h"
 
+#include "Runtime/Graphics/PendingTextureUploads.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -106,6 +107,7 @@ void PreloadLevelOperation::Perform()
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
+    UploadPendingTextures();
     switch (m_LoadMode)
     {
     case kLoadAdditiveLevel:

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PreloadManager.h"
 
+#include "Runtime/Graphics/PendingTextureUploads.h"
 #include "Runtime/Misc/PreloadManagerOperation.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -106,6 +107,7 @@ void PreloadManager::UpdatePreloading()
         m_Thread.Run(&PreloadManager::Run, this, kLoadingThreadStackSize);
     }
 
+    UploadPendingTextures();
     if (PersistentManager* persistent = GetPersistentManagerPtr())
     {
         int budget = IntegrationBudgetMilliseconds(m_Thread.GetPriority());

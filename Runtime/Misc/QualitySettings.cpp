@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -11,8 +12,6 @@ namespace
 {
 const int kQualityMetaFlags = 0x800;
 const char* const kLevelNames[QualitySettings::kLevelCount] = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
-
-TextureQualityHooks gTextureQualityHooks;
 
 // Only 1, 2 and 4 are meaningful counts (cascades, bone weights); 3 rounds down.
 int ClampToOneTwoOrFour(int value)
@@ -40,11 +39,6 @@ QualitySetting MakeLevel(int pixelLights, int shadows, int shadowResolution, int
     return level;
 }
 } // namespace
-
-void SetTextureQualityHooks(const TextureQualityHooks& hooks)
-{
-    gTextureQualityHooks = hooks;
-}
 
 template <class TransferFunction>
 void QualitySetting::Transfer(TransferFunction& transfer)
@@ -113,10 +107,8 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::ApplySettings()
 {
     const QualitySetting& current = GetCurrent();
-    if (gTextureQualityHooks.setAnisotropyMode)
-        gTextureQualityHooks.setAnisotropyMode(current.anisotropicTextures);
-    if (gTextureQualityHooks.setMipSkip)
-        gTextureQualityHooks.setMipSkip(current.textureQuality);
+    Texture::SetGlobalAnisotropicFiltering(current.anisotropicTextures);
+    SetTextureQualityMipSkip(current.textureQuality);
 }
 
 int QualitySettings::GetDesiredMSAASamples() const

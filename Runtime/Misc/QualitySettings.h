@@ -23,15 +23,6 @@ struct QualitySetting
     void Transfer(TransferFunction& transfer);
 };
 
-// Where applying a quality level reaches the textures: the texture subsystem installs these. Each setter does
-// nothing when the value is unchanged and otherwise re-applies it to every loaded texture.
-struct TextureQualityHooks
-{
-    void (*setAnisotropyMode)(int mode) = nullptr; // 0, 1 or 2
-    void (*setMipSkip)(int levels) = nullptr;      // top mip levels skipped on upload
-};
-void SetTextureQualityHooks(const TextureQualityHooks& hooks);
-
 // The six graphics quality levels ("Fastest" ... "Fantastic") and the current one. A global settings manager in
 // slot 13 of the manager table, read from "mainData"; the player preference "OxbelGraphicsQuality" overrides the
 // stored mobile default.

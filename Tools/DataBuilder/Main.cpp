@@ -1,6 +1,7 @@
 // oxbel-databuilder: writes the player's data folder from the project's content description.
 //   oxbel-databuilder <content.json> <data folder>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,12 @@ int main(int argc, char** argv)
     InitializeClassRegistry();
     DataBuilder builder;
     ContentBuilder content(builder);
+    // The content's images are written beside the data folder, where they can be looked at.
+    std::filesystem::path dataFolder = std::filesystem::path(argv[2]).lexically_normal();
+    if (!dataFolder.has_filename())
+        dataFolder = dataFolder.parent_path();
+    content.SetImageFolders(std::filesystem::path(argv[1]).parent_path().string(),
+                            (dataFolder.parent_path() / "ContentImages").string());
     std::string error;
     if (!content.Build(project, error) || !builder.WriteFiles(argv[2]))
     {

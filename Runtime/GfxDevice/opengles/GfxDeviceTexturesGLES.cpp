@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles/CombinerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -147,6 +148,18 @@ void GfxDevice::DeleteTexture(int textureName)
 }
 
 bool GfxDevice::IsTexture(int textureName) { return GetGLES().IsTexture(static_cast<GLuint>(textureName)) != 0; }
+
+void GfxDevice::UploadTexture2D(int textureName, int dimension, const uint8_t* data, size_t dataSize, int width,
+                                int height, int format, int mipCount, int mipSkip)
+{
+    UploadTexture2DGLES(*this, textureName, dimension, data, dataSize, width, height, format, mipCount, mipSkip);
+}
+
+void GfxDevice::UploadTextureSubData2D(int textureName, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                       int height, int format)
+{
+    UploadTextureSubData2DGLES(*this, textureName, data, mipLevel, x, y, width, height, format);
+}
 
 void GfxDevice::UploadTexture3D() { ErrorString("3D textures are not supported by OpenGLES!"); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -9,27 +10,19 @@
 
 namespace
 {
-std::vector<int> gAnisotropyCalls;
-std::vector<int> gMipSkipCalls;
-
 class QualitySettingsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         SetUpEngineClassesOnce();
-        gAnisotropyCalls.clear();
-        gMipSkipCalls.clear();
-        TextureQualityHooks hooks;
-        hooks.setAnisotropyMode = [](int mode) { gAnisotropyCalls.push_back(mode); };
-        hooks.setMipSkip = [](int levels) { gMipSkipCalls.push_back(levels); };
-        SetTextureQualityHooks(hooks);
         m_Settings = CreateTestObject<QualitySettings>();
     }
     void TearDown() override
     {
-        SetTextureQualityHooks(TextureQualityHooks());
         DestroySingleObject(m_Settings);
+        SetTextureQualityMipSkip(0);
+        Texture::SetGlobalAnisotropicFiltering(1);
     }
     // The settings as stored and read back into a new object.
     QualitySettings* RoundTrip()
@@ -108,7 +101,7 @@ TEST_F(QualitySettingsTest, CurrentLevelAfterLoadingIsTheMobileDefaultOrThePrefe
         read->CheckConsistency();
         read->DidLoad(1);
         EXPECT_EQ(read->GetCurrentIndex(), c.expected) << "preference " << c.preference;
-        EXPECT_EQ(gMipSkipCalls.size(), gAnisotropyCalls.size());
+        EXPECT_EQ(GetTextureQualityMipSkip(), read->GetCurrent().textureQuality) << "applied on load";
         DestroySingleObject(read);
     }
 }
@@ -153,8 +146,10 @@ TEST_F(QualitySettingsTest, ApplyingHandsAnisotropyThenTextureQualityToTheTextur
 {
     m_Settings->SetCurrentIndex(QualitySettings::kFastest);
     m_Settings->ApplySettings();
-    EXPECT_EQ(gAnisotropyCalls, std::vector<int>({0}));
-    EXPECT_EQ(gMipSkipCalls, std::vector<int>({1}));
+    // The fastest level turns anisotropic filtering off and skips one mip level.
+    EXPECT_EQ(TextureSettings::GetAnisoMinimum(), 1);
+    EXPECT_EQ(TextureSettings::GetAnisoMaximum(), 1);
+    EXPECT_EQ(GetTextureQualityMipSkip(), 1);
 }
 
 TEST_F(QualitySettingsTest, AStoredDefaultOutsideTheLevelsReadsAsTheNearestLevel)

@@ -1,12 +1,17 @@
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 
-#include <map>
-#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
+#include "Tools/DataBuilder/Builder/ImageGenerator.h"
+#include "Tools/DataBuilder/Builder/TextureBuilder.h"
 
 const char* const ContentBuilder::kBuiltinResourcesFile = "library/oxbel default resources";
 const char* const ContentBuilder::kBuiltinResourcesOutputPath = "oxbel default resources";
@@ -51,9 +56,16 @@ bool ContentBuilder::Fail(const std::string& message)
     return false;
 }
 
+void ContentBuilder::SetImageFolders(const std::string& contentFolder, const std::string& generatedFolder)
+{
+    m_ContentFolder = contentFolder;
+    m_GeneratedImageFolder = generatedFolder;
+}
+
 bool ContentBuilder::Build(const nlohmann::json& project, std::string& error)
 {
     bool ok = project.is_object() || Fail("the content description must be a JSON object");
+    ok = ok && AddImages(project);
     ok = ok && AddGlobalManagers(project);
     if (ok)
     {
@@ -144,8 +156,58 @@ bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::jso
     if (key.empty())
         key = defaultKey;
     int pathID = description.contains("pathID") ? description["pathID"].get<int>() : 0;
-    if (!m_Builder.AddObject(file, key, className, FieldsOf(description, "fields"), pathID))
+    nlohmann::json fields = FieldsOf(description, "fields");
+    if (description.contains("image") && !MakeTextureFields(description, fields))
+        return Fail(file + ": object '" + key + "': " + m_Error);
+    if (!m_Builder.AddObject(file, key, className, fields, pathID))
         return Fail(m_Builder.GetError());
+    return true;
+}
+
+bool ContentBuilder::AddImages(const nlohmann::json& project)
+{
+    const nlohmann::json& images = FieldsOf(project, "images");
+    for (auto item = images.begin(); item != images.end(); ++item)
+    {
+        std::vector<uint8_t>& png = m_Images[item.key()];
+        std::string error;
+        if (!GenerateImagePNG(item.value(), png, error))
+            return Fail("image '" + item.key() + "': " + error);
+        if (m_GeneratedImageFolder.empty())
+            continue;
+        const std::filesystem::path path = std::filesystem::path(m_GeneratedImageFolder) / item.key();
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        std::ofstream out(path, std::ios::binary);
+        if (!out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
+            return Fail("cannot write " + path.string());
+    }
+    return true;
+}
+
+bool ContentBuilder::MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields)
+{
+    if (StringOf(description, "class") != "Texture2D")
+        return Fail("only Texture2D objects take an \"image\"");
+    const std::string path = StringOf(description, "image");
+    std::vector<uint8_t> png;
+    if (auto generated = m_Images.find(path); generated != m_Images.end())
+        png = generated->second;
+    else
+    {
+        std::ifstream in(std::filesystem::path(m_ContentFolder) / path, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (png.empty())
+            return Fail("image '" + path + "' is neither described under \"images\" nor a file of the content");
+    }
+    const int format = TextureFormatFromDescription(description.value("format", nlohmann::json("RGBA32")));
+    nlohmann::json textureFields;
+    std::string error;
+    if (!MakeTexture2DFieldsFromPNG(png, format, description.value("mipMaps", true), textureFields, error))
+        return Fail("image '" + path + "': " + error);
+    for (auto item = fields.begin(); item != fields.end(); ++item)
+        textureFields[item.key()] = item.value();
+    fields = std::move(textureFields);
     return true;
 }
 
@@ -246,11 +308,24 @@ bool ContentBuilder::AddBuiltinResources()
         if (classID < 0 || !m_Builder.GetClassTemplate(classID))
             continue;
         nlohmann::json fields = nlohmann::json::object();
+        if (classID == ClassID(Texture2D) && !AddBuiltinTexturePixels(fields))
+            return false;
         if (m_Builder.ClassHasField(classID, "m_Name"))
             fields["m_Name"] = entry.name;
         std::string key = std::string("builtin:") + entry.className + ":" + entry.name;
         if (!m_Builder.AddObject(kBuiltinResourcesFile, key, classID, fields, entry.fileID))
             return Fail(m_Builder.GetError());
     }
+    return true;
+}
+
+// Built-in textures hold 4x4 opaque white pixels until their pictures are drawn by the content.
+bool ContentBuilder::AddBuiltinTexturePixels(nlohmann::json& fields)
+{
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    std::string error;
+    if (!MakeTexture2DFields(ImageReference(4, 4, 16, kTexFormatRGBA32, white.data()), kTexFormatRGBA32, false,
+                             fields, error))
+        return Fail("built-in texture: " + error);
     return true;
 }

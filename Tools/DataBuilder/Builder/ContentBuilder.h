@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +16,10 @@ class DataBuilder;
 //   "scenes":       [ { "name": "<scene path>", "gameObjects": [ <game object> ], "objects": [ <object> ] } ]
 //   "sharedAssets": [ { "level": <index>, <object> } ]
 //   "resources":    { "<resource path>": "@key" }                    the resource manager's container
-// An <object> is { "class": name, "key": name, "pathID": id, "fields": { stored fields } }; a <game object> is
+//   "images":       { "<path>": <image description> }                PNG images drawn by ImageGenerator
+// An <object> is { "class": name, "key": name, "pathID": id, "fields": { stored fields } }; a Texture2D object
+// may name its pixels with "image": "<path>" (a described image, else a PNG file below the content folder),
+// "format" (a TextureBuilder format, default "RGBA32") and "mipMaps" (default true). A <game object> is
 // { "key", "name", "fields", "transform": { stored fields }, "components": [ <object> ], "children": [ ... ] }:
 // the component list, the components' game object and the transform hierarchy are filled in. Built-in
 // resources are referred to as "@builtin:<class>:<name>".
@@ -21,6 +27,10 @@ class ContentBuilder
 {
 public:
     explicit ContentBuilder(DataBuilder& builder) : m_Builder(builder) {}
+
+    // Where image paths of the content are read from, and where the described images are written as PNG files
+    // (empty: kept in memory only).
+    void SetImageFolders(const std::string& contentFolder, const std::string& generatedFolder);
 
     // False with a message naming the faulty entry.
     bool Build(const nlohmann::json& project, std::string& error);
@@ -39,9 +49,16 @@ private:
                        const std::string& fatherKey);
     bool AddPlainObject(const std::string& file, const nlohmann::json& description, const std::string& defaultKey);
     bool AddSharedAssets(const nlohmann::json& project);
+    bool AddImages(const nlohmann::json& project);
+    // The stored fields of a Texture2D description that names an image.
+    bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
+    bool AddBuiltinTexturePixels(nlohmann::json& fields);
     bool Fail(const std::string& message);
 
     DataBuilder& m_Builder;
+    std::string m_ContentFolder;
+    std::string m_GeneratedImageFolder;
+    std::map<std::string, std::vector<uint8_t>> m_Images; // described images by path, as PNG bytes
     std::string m_Error;
     int m_GeneratedKeys = 0;
 };

@@ -193,6 +193,16 @@ bool TypeTreeFieldWriter::WriteArray(const TypeTree& node, Input& in, std::vecto
     // The description replaces the default elements.
     for (int i = 0; i < count; ++i)
         WriteNode(element, in, nullptr, nullptr, path + "[]");
+    if (value->is_binary())
+    {
+        // Raw bytes (image data): written as they are.
+        if (element.m_Type != "UInt8")
+            return Fail(path, "bytes given for an array of " + element.m_Type);
+        const nlohmann::json::binary_t& bytes = value->get_binary();
+        AppendInt(out, static_cast<int>(bytes.size()));
+        Append(out, bytes.data(), bytes.size());
+        return true;
+    }
     nlohmann::json elements = nlohmann::json::array();
     if (value->is_array())
         elements = *value;

@@ -11,7 +11,7 @@ class TypeTree;
 // of a default object and replaces every field the description names. Field names are the stored names
 // ("m_LocalPosition", "m_Name"); a composite value may be given as an object of its fields or as an array in
 // field order ([1, 2, 3] for a vector); an array field as a JSON array (a map also as a JSON object of
-// key -> value); references go through the resolver. A field the description does not name keeps its default,
+// key -> value, a byte array also as JSON binary); references go through the resolver. A field the description does not name keeps its default,
 // except references, which default to null.
 class TypeTreeFieldWriter
 {
