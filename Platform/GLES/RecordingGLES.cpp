@@ -59,6 +59,55 @@ void Materialfv(GLenum face, GLenum pname, const GLfloat* p) { RecordVector("Mat
 void Fogfv(GLenum pname, const GLfloat* p) { RecordVector("Fogfv", {double(pname)}, p, VectorCount(pname)); }
 void LightModelfv(GLenum pname, const GLfloat* p) { RecordVector("LightModelfv", {double(pname)}, p, 4); }
 void TexEnvfv(GLenum target, GLenum pname, const GLfloat* p) { RecordVector("TexEnvfv", {double(target), double(pname)}, p, 4); }
+// Texture uploads keep a copy of the pixels they were given, which is freed by the caller right after.
+size_t PixelBytes(GLsizei width, GLsizei height, GLenum format, GLenum type)
+{
+    size_t perPixel = 4;
+    if (type == gl::UNSIGNED_SHORT_4_4_4_4 || type == gl::UNSIGNED_SHORT_5_6_5 || type == gl::UNSIGNED_SHORT_5_5_5_1)
+        perPixel = 2;
+    else if (format == gl::RGB)
+        perPixel = 3;
+    else if (format == gl::ALPHA || format == gl::LUMINANCE)
+        perPixel = 1;
+    else if (format == gl::LUMINANCE_ALPHA)
+        perPixel = 2;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * perPixel;
+}
+
+void RecordPixels(const char* name, std::vector<double> args, const void* pixels, size_t byteCount)
+{
+    if (!gCurrent)
+        return;
+    args.push_back(ToArgument(pixels));
+    gCurrent->Record(name, std::move(args));
+    if (pixels)
+        gCurrent->AttachBytes(pixels, byteCount);
+}
+
+void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                GLenum format, GLenum type, const GLvoid* pixels)
+{
+    RecordPixels("TexImage2D", {double(target), double(level), double(internalFormat), double(width), double(height),
+                                double(border), double(format), double(type)},
+                 pixels, PixelBytes(width, height, format, type));
+}
+
+void TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                   GLenum type, const GLvoid* pixels)
+{
+    RecordPixels("TexSubImage2D", {double(target), double(level), double(x), double(y), double(width), double(height),
+                                   double(format), double(type)},
+                 pixels, PixelBytes(width, height, format, type));
+}
+
+void CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
+                          GLint border, GLsizei imageSize, const GLvoid* data)
+{
+    RecordPixels("CompressedTexImage2D", {double(target), double(level), double(internalFormat), double(width),
+                                          double(height), double(border), double(imageSize)},
+                 data, static_cast<size_t>(imageSize));
+}
+
 void LoadMatrixf(const GLfloat* m) { RecordVector("LoadMatrixf", {}, m, 16); }
 void MultMatrixf(const GLfloat* m) { RecordVector("MultMatrixf", {}, m, 16); }
 
@@ -123,6 +172,9 @@ RecordingGLES::RecordingGLES()
     m_Table.Fogfv = &Fogfv;
     m_Table.LightModelfv = &LightModelfv;
     m_Table.TexEnvfv = &TexEnvfv;
+    m_Table.TexImage2D = &TexImage2D;
+    m_Table.TexSubImage2D = &TexSubImage2D;
+    m_Table.CompressedTexImage2D = &CompressedTexImage2D;
     m_Table.LoadMatrixf = &LoadMatrixf;
     m_Table.MultMatrixf = &MultMatrixf;
     m_Table.GenBuffers = &GenerateNames<kGenBuffers>;
@@ -151,6 +203,12 @@ RecordingGLES* RecordingGLES::Current() { return gCurrent; }
 void RecordingGLES::Record(const char* name, std::vector<double> args) { m_Calls.push_back({name, std::move(args), {}}); }
 
 void RecordingGLES::AttachData(const float* values, size_t count) { m_Calls.back().data.assign(values, values + count); }
+
+void RecordingGLES::AttachBytes(const void* bytes, size_t count)
+{
+    const uint8_t* first = static_cast<const uint8_t*>(bytes);
+    m_Calls.back().bytes.assign(first, first + count);
+}
 
 void RecordingGLES::Generate(GLsizei count, GLuint* names)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ public:
         std::string name;          // entry point without the "gl" prefix: "BlendFunc", "TexEnvi"
         std::vector<double> args;  // scalar arguments in order; pointers as their address
         std::vector<float> data;   // floats behind a vector argument (matrix: 16, light position: 4 ...)
+        std::vector<uint8_t> bytes; // pixels of a texture upload
     };
 
     RecordingGLES();
@@ -48,6 +50,7 @@ public:
     // Used by the recording entry points.
     void Record(const char* name, std::vector<double> args);
     void AttachData(const float* values, size_t count);
+    void AttachBytes(const void* bytes, size_t count);
     void Generate(GLsizei count, GLuint* names);
     const GLubyte* GetString(GLenum name) const;
     bool GetInteger(GLenum pname, GLint* value) const;

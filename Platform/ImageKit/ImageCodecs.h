@@ -20,9 +20,13 @@ typedef std::function<uint8_t*(int width, int height)> ImageDecodeDestination;
 // are all expanded to that; an image with a gamma chunk is corrected for a screen gamma of 2.0.
 bool DecodePNG(const uint8_t* data, size_t size, const ImageDecodeDestination& destination);
 
+// Receives the JPEG library's messages (its warnings and the reason of a failure); null drops them.
+typedef void (*ImageCodecMessageHandler)(const char* message);
+
 // Rows of width x 3 bytes (R, G, B); grey images give equal channels. Data that ends early decodes as far as it
-// goes (the library fills the rest) and succeeds.
-bool DecodeJPEG(const uint8_t* data, size_t size, const ImageDecodeDestination& destination);
+// goes (the library fills the rest, with a premature-end message) and succeeds.
+bool DecodeJPEG(const uint8_t* data, size_t size, const ImageDecodeDestination& destination,
+                ImageCodecMessageHandler messages);
 
 // Encodes 8-bit RGB (hasAlpha false) or RGBA rows, stored bottom-up at rowBytes, with the fastest compression.
 // out receives the file's bytes; false when the library fails.

@@ -13,9 +13,21 @@ struct JumpingErrorManager
 {
     jpeg_error_mgr manager;
     jmp_buf jump;
+    ImageCodecMessageHandler messages;
 };
 
-// libjpeg's fatal errors must not return: print the library's message, then jump back to the decoder.
+// The library's messages go to the caller's handler instead of standard error.
+void ForwardMessage(j_common_ptr info)
+{
+    ImageCodecMessageHandler messages = reinterpret_cast<JumpingErrorManager*>(info->err)->messages;
+    if (!messages)
+        return;
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    messages(text);
+}
+
+// libjpeg's fatal errors must not return: pass the library's message on, then jump back to the decoder.
 [[noreturn]] void ExitToDecoder(j_common_ptr info)
 {
     (*info->err->output_message)(info);
@@ -85,7 +97,8 @@ void ReadScanLines(jpeg_decompress_struct& info, JSAMPARRAY sampleRow, uint8_t* 
 }
 } // namespace
 
-bool DecodeJPEG(const uint8_t* data, size_t size, const ImageDecodeDestination& destination)
+bool DecodeJPEG(const uint8_t* data, size_t size, const ImageDecodeDestination& destination,
+                ImageCodecMessageHandler messages)
 {
     // Anything that does not start with the start-of-image marker is not handed to the library, which would print
     // its complaint for every PNG tried here first.
@@ -95,6 +108,8 @@ bool DecodeJPEG(const uint8_t* data, size_t size, const ImageDecodeDestination& 
     JumpingErrorManager errors;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = &ExitToDecoder;
+    errors.manager.output_message = &ForwardMessage;
+    errors.messages = messages;
     if (setjmp(errors.jump))
     {
         jpeg_destroy_decompress(&info);

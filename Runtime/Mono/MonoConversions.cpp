@@ -49,6 +49,13 @@ std::string MonoStringToStdString(MonoString* text)
     return result;
 }
 
+UTF16String MonoStringToUTF16View(MonoString* text)
+{
+    if (!text)
+        return UTF16String();
+    return UTF16String::View(reinterpret_cast<const uint16_t*>(mono_string_chars(text)), mono_string_length(text));
+}
+
 int GetMonoArrayLength(MonoArray* array)
 {
     return static_cast<int>(mono_array_length(array));

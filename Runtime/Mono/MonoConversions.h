@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/Mono/MonoTypes.h"
+#include "Runtime/Utilities/UTF16String.h"
 
 // Conversions between engine values and managed ones, used by internal calls and by everything that hands
 // values to scripts. Safe on the main thread and on the attached loading thread.
@@ -13,6 +14,10 @@ MonoString* MonoStringFromStdString(const std::string& text);
 // UTF-8 text of a managed string; null gives "". Short ASCII strings (up to 256 units) are copied without
 // the runtime's conversion.
 std::string MonoStringToStdString(MonoString* text);
+
+// A view of the managed string's own UTF-16 characters, valid while the string lives (copy it to keep it); null
+// and "" give an empty view.
+UTF16String MonoStringToUTF16View(MonoString* text);
 
 int GetMonoArrayLength(MonoArray* array);
 // 0 for a null array.

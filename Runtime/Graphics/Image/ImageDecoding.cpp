@@ -26,6 +26,8 @@ ImageDecodeDestination TextureDestination(Texture2D& texture, int format)
     };
 }
 
+void ReportJPEGMessage(const char* message) { WarningString(Format("JPEG decoder: %s", message)); }
+
 // Red rows of the 8x8 question mark, from the bottom row up: bit n set means column n is red.
 const uint8_t kQuestionMarkRows[8] = {0x18, 0x18, 0x00, 0x18, 0x30, 0x66, 0x66, 0x3C};
 
@@ -46,7 +48,7 @@ void FillWithQuestionMark(Texture2D& texture)
 
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* data, size_t size)
 {
-    const bool isDecoded = DecodeJPEG(data, size, TextureDestination(texture, kTexFormatRGB24)) ||
+    const bool isDecoded = DecodeJPEG(data, size, TextureDestination(texture, kTexFormatRGB24), &ReportJPEGMessage) ||
                            DecodePNG(data, size, TextureDestination(texture, kTexFormatARGB32));
     if (!isDecoded)
     {

@@ -34,6 +34,30 @@ TEST(MonoConversions, NullAndInvalidTextGiveEmptyStrings)
     EXPECT_EQ(mono_string_length(none), 0);
 }
 
+TEST(MonoConversions, UTF16ViewsBorrowTheStringAndCopiesOwnTheirCharacters)
+{
+    MonoString* managed = MonoStringFromStdString("h\xC3\xA9llo");
+    UTF16String view = MonoStringToUTF16View(managed);
+    ASSERT_EQ(view.GetLength(), 5);
+    EXPECT_EQ(view.GetText(), reinterpret_cast<const uint16_t*>(mono_string_chars(managed)));
+    EXPECT_FALSE(view.IsOwned());
+    EXPECT_EQ(view[1], 0xE9);
+
+    UTF16String copy(view);
+    EXPECT_TRUE(copy.IsOwned());
+    EXPECT_NE(copy.GetText(), view.GetText());
+    EXPECT_TRUE(copy == view);
+
+    MonoString* kEmpties[] = {nullptr, MonoStringFromStdString("")};
+    for (MonoString* empty : kEmpties)
+    {
+        UTF16String none = MonoStringToUTF16View(empty);
+        EXPECT_EQ(none.GetText(), nullptr);
+        EXPECT_FALSE(none.IsOwned());
+        EXPECT_FALSE(UTF16String(none).IsOwned());
+    }
+}
+
 TEST(MonoConversions, ArraysAreFilledFromABufferByOneCopy)
 {
     const int values[] = {3, 1, 4, 1, 5};
