@@ -68,12 +68,19 @@ void PrintConsoleV(const char* format, va_list arguments);
 #define OXBEL_LOG_FILE __FILE__
 #endif
 
+// The instance ID a report names; a function, so that passing `this` is not a comparison of `this` with null.
+template <class T>
+int ReportedInstanceID(const T* object)
+{
+    return object ? object->GetInstanceID() : 0;
+}
+
 #define ErrorString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeError)
 #define ErrorStringObject(message, object) \
-    ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeError, (object) ? (object)->GetInstanceID() : 0)
+    ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeError, ReportedInstanceID(object))
 #define WarningString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeWarning)
 #define WarningStringObject(message, object) \
-    ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeWarning, (object) ? (object)->GetInstanceID() : 0)
+    ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeWarning, ReportedInstanceID(object))
 #define LogString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeLog)
 #define FatalErrorString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeFatalError)
 

@@ -33,7 +33,9 @@ protected:
         T* texture = CreateTestObject<T>();
         m_Made.push_back(texture);
         if (width > 0)
+        {
             EXPECT_TRUE(texture->InitTexture(width, height, format, flags, 1));
+        }
         return texture;
     }
     std::vector<const RecordingGLES::Call*> Uploads() const
