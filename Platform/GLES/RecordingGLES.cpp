@@ -200,7 +200,7 @@ RecordingGLES::~RecordingGLES()
 
 RecordingGLES* RecordingGLES::Current() { return gCurrent; }
 
-void RecordingGLES::Record(const char* name, std::vector<double> args) { m_Calls.push_back({name, std::move(args), {}}); }
+void RecordingGLES::Record(const char* name, std::vector<double> args) { m_Calls.push_back({name, std::move(args), {}, {}}); }
 
 void RecordingGLES::AttachData(const float* values, size_t count) { m_Calls.back().data.assign(values, values + count); }
 
