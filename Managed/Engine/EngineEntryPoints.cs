@@ -53,14 +53,6 @@ namespace OxbelEngine
         Exception = 4,
     }
 
-    public sealed class Application
-    {
-        // Called by the engine for every report while a log callback is registered.
-        private static void CallLogCallback(string logString, string stackTrace, LogType type)
-        {
-        }
-    }
-
     public class GUIUtility
     {
         private static int s_KeyboardControl;

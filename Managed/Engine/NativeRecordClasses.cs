@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OxbelEngine
@@ -17,10 +18,19 @@ namespace OxbelEngine
         internal IntPtr m_Ptr;
     }
 
+    // A level or asset load in progress; the engine's operation is released when the object is collected.
     [StructLayout(LayoutKind.Sequential)]
     public class AsyncOperation
     {
         internal IntPtr m_Ptr;
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void InternalDestroy();
+
+        ~AsyncOperation()
+        {
+            InternalDestroy();
+        }
     }
 
     public sealed class AssetBundleRequest : AsyncOperation

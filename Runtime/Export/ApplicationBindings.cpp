@@ -7,17 +7,100 @@
 #include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
+#include "Runtime/Mono/WrapperConversion.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/Format.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
+void ReleaseAsyncOperation(void* operation)
+{
+    static_cast<AsyncOperation*>(operation)->Release();
+}
+
+// A managed AsyncOperation holding the operation's reference; null for none.
+MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* klass = manager ? manager->GetCommonClass(kCommonAsyncOperation) : nullptr;
+    if (!operation || !klass)
+    {
+        if (operation)
+            operation->Release();
+        return nullptr;
+    }
+    MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+    NativeRecordField(managed) = operation;
+    TrackNativeRecord(&ReleaseAsyncOperation, operation);
+    return managed;
+}
+
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_Quit, "OxbelEngine.Application::Quit")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CancelQuit, "OxbelEngine.Application::CancelQuit")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_loadedLevel, "OxbelEngine.Application::get_loadedLevel")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_loadedLevelName, "OxbelEngine.Application::get_loadedLevelName")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_LoadLevelAsync, "OxbelEngine.Application::LoadLevelAsync")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_isLoadingLevel, "OxbelEngine.Application::get_isLoadingLevel")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_levelCount, "OxbelEngine.Application::get_levelCount")
+int Application_get_loadedLevel()
+{
+    return GetLoadedLevel();
+}
+
+MonoString* Application_get_loadedLevelName()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    return MonoStringFromStdString(build ? build->GetLevelName(GetLoadedLevel()) : std::string());
+}
+
+// The level file of an index (by name when the index is -1), or an empty path after the report.
+std::string ResolveLevelPath(const std::string& name, int& index)
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build && index == -1)
+        index = build->GetLevelIndex(name);
+    std::string path = build ? build->GetLevelPathName(index) : std::string();
+    if (path.empty() || !IsRegularFile(JoinPath(GetBasePath(), path)))
+    {
+        ErrorString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                           "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                           name.c_str(), index));
+        return std::string();
+    }
+    return path;
+}
+
+// Queues the level on the background loader; the managed AsyncOperation owns one reference to it.
+MonoObject* Application_LoadLevelAsync(MonoString* name, int index, bool additive, bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation = nullptr;
+    {
+        std::string levelPath = ResolveLevelPath(MonoStringToStdString(name), index);
+        if (levelPath.empty())
+            return nullptr;
+        operation = PreloadLevelOperation::LoadLevel(
+            levelPath, Format("sharedassets%d.assets", index),
+            index, additive ? PreloadLevelOperation::kLoadAdditiveLevel : PreloadLevelOperation::kLoadLevel,
+            mustCompleteNextFrame);
+    }
+    return CreateManagedAsyncOperation(operation);
+}
+
+bool Application_get_isLoadingLevel()
+{
+    return GetPreloadManager().IsLoadingOrQueued();
+}
+
+int Application_get_levelCount()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    return build ? build->GetLevelCount() : 0;
+}
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_GetStreamProgressForLevelByName, "OxbelEngine.Application::GetStreamProgressForLevelByName")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_GetStreamProgressForLevel, "OxbelEngine.Application::GetStreamProgressForLevel")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_streamedBytes, "OxbelEngine.Application::get_streamedBytes")
@@ -51,7 +134,13 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_SetLogCallbackDefined, "OxbelEngine.
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_backgroundLoadingPriority, "OxbelEngine.Application::get_backgroundLoadingPriority")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_set_backgroundLoadingPriority, "OxbelEngine.Application::set_backgroundLoadingPriority")
 
-OXBEL_RELEASE_INTERNAL_CALL_STUB(AsyncOperation_InternalDestroy)
+// Runs on the finalizer thread: the reference is dropped on the main thread.
+void AsyncOperation_InternalDestroy(MonoObject* self)
+{
+    void* operation = NativeRecordField(self);
+    if (operation && UntrackNativeRecord(operation))
+        ReleaseNativeRecordOnMainThread(&ReleaseAsyncOperation, operation);
+}
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioClip_get_length, "OxbelEngine.AudioClip::get_length")
 
@@ -68,7 +157,13 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_PlayOneShot, "OxbelEngine.AudioSourc
 OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_set_playOnAwake, "OxbelEngine.AudioSource::set_playOnAwake")
 
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Debug_Internal_Log, "OxbelEngine.Debug::Internal_Log")
+// Level 0 logs, 1 warns, anything else is a script error; reported against the context object.
+void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
+{
+    int mode = level == 0 ? kLogModeScriptLog : level == 1 ? kLogModeScriptWarning : kLogModeScriptError;
+    ReportLogMessageString(MonoStringToStdString(message), 0, "Runtime/Export/Generated/BaseClass", 2505,
+                           mode | kLogModeFromScript, WrapperToInstanceID(context));
+}
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetButton, "OxbelEngine.Input::GetButton")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetMouseButton, "OxbelEngine.Input::GetMouseButton")

@@ -217,8 +217,7 @@ void ScriptableObject_ctor(MonoObject* self)
 // Runs on the finalizer thread: the record is released on the main thread.
 void Coroutine_ReleaseCoroutine(MonoObject* self)
 {
-    void* record = *reinterpret_cast<void**>(reinterpret_cast<char*>(self) + sizeof(void*) * 2);
-    if (record)
+    if (void* record = NativeRecordField(self))
         ReleaseNativeRecordOnMainThread(&ReleaseCoroutineRecord, record);
 }
 

@@ -106,8 +106,10 @@ void CleanupMono()
     // The runtime's JIT clean-up stops its thread layer and thread pool and suspends the other managed
     // threads before it tears the root domain down.
     mono_jit_cleanup(gRootDomain);
-    // Finalizers run during the clean-up may have queued releases.
+    // Finalizers run during the clean-up may have queued releases; the runtime does not finalize what is left,
+    // so the records of managed owners that were never finalized are released here.
     ProcessPendingNativeRecordReleases();
+    ReleaseTrackedNativeRecords();
     UninstallMonoRuntimeExtensions();
     gRootDomain = nullptr;
 }

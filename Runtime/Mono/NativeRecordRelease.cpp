@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct PendingRelease
 
 std::mutex gPendingMutex;
 std::vector<PendingRelease> gPending;
+std::unordered_map<void*, NativeRecordReleaseFunction> gTracked; // guarded by gPendingMutex
 pthread_t gMainThread;
 bool gHasMainThread = false;
 } // namespace
@@ -54,6 +56,29 @@ void ProcessPendingNativeRecordReleases()
     // Outside the lock: a release may free a record whose finalizer queues another.
     for (const PendingRelease& entry : pending)
         entry.release(entry.record);
+}
+
+void TrackNativeRecord(NativeRecordReleaseFunction release, void* record)
+{
+    std::lock_guard<std::mutex> lock(gPendingMutex);
+    gTracked[record] = release;
+}
+
+bool UntrackNativeRecord(void* record)
+{
+    std::lock_guard<std::mutex> lock(gPendingMutex);
+    return gTracked.erase(record) != 0;
+}
+
+void ReleaseTrackedNativeRecords()
+{
+    std::unordered_map<void*, NativeRecordReleaseFunction> tracked;
+    {
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        tracked.swap(gTracked);
+    }
+    for (const auto& [record, release] : tracked)
+        release(record);
 }
 
 int GetPendingNativeRecordReleaseCount()

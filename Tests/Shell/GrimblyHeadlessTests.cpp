@@ -175,6 +175,23 @@ TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAnd
     EXPECT_EQ(height, 960);
 }
 
+// The demo's director script moves on to the next level after two seconds; in the scripted-objects level the
+// scripts turn and move their objects and a report script logs where they got to.
+TEST_F(GrimblyHeadlessTest, DemoScriptsStepToTheNextLevelAndMoveObjects)
+{
+    std::string events = WriteEvents("3.0 quit\n");
+    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    size_t first = Find(run.output, "Demo level 0: Demo\n");
+    size_t second = Find(run.output, "Demo level 1: ScriptedObjects\n");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    ASSERT_NE(second, std::string::npos) << run.output;
+    EXPECT_LT(first, second);
+    EXPECT_NE(Find(run.output, "Moon at (", second), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Blade at (", second), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+}
+
 TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
 {
     fs::path frames = m_Folder / "frames";

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
+#include "Tools/DataBuilder/Builder/ScriptHost.h"
 
 int main(int argc, char** argv)
 {
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     InitializeClassRegistry();
     DataBuilder builder;
+    ScriptHost scripts;
     ContentBuilder content(builder);
     // The content's images are written beside the data folder, where they can be looked at.
     std::filesystem::path dataFolder = std::filesystem::path(argv[2]).lexically_normal();
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
         dataFolder = dataFolder.parent_path();
     content.SetImageFolders(std::filesystem::path(argv[1]).parent_path().string(),
                             (dataFolder.parent_path() / "ContentImages").string());
+    // Script components are laid out by the script assemblies the build already put in <data folder>/Managed.
+    content.SetScriptHost(&scripts, argv[2]);
     std::string error;
     if (!content.Build(project, error) || !builder.WriteFiles(argv[2]))
     {

@@ -16,6 +16,11 @@
 #include "Tests/Tools/DataBuilder/DataFixtures.h"
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
+#include "Tools/DataBuilder/Builder/ScriptHost.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
 
 namespace
 {
@@ -381,17 +386,40 @@ TEST_F(DataFolderTest, AReservedBlockGivesComputedIDsThatAreForgottenAfterwards)
     EXPECT_EQ(manager.InstanceIDForPathAndFileID("level0", 1), 10024) << "block IDs are never handed out again";
 }
 
-// The demo content that the build turns into <build>/Data: every object of every file loads.
+namespace
+{
+// Script components of a loaded scene join the behaviour managers' update lists.
+struct BehaviourManagersScope
+{
+    BehaviourManagersScope() { InitializeBehaviourManagers(); }
+    ~BehaviourManagersScope() { CleanupBehaviourManagers(); }
+};
+
+MonoObject* ScriptFieldValue(MonoBehaviour& behaviour, const char* field)
+{
+    MonoObject* instance = behaviour.GetInstance();
+    MonoClassField* found = mono_class_get_field_from_name(mono_object_get_class(instance), field);
+    return found ? mono_field_get_value_object(mono_domain_get(), found, instance) : nullptr;
+}
+} // namespace
+
+// The demo content that the build turns into <build>/Data: every object of every file loads, script components
+// with the field values the content gives them.
 TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
 {
     SetUpEngineClassesOnce();
+    BehaviourManagersScope behaviourManagers;
     DataFolderScope scope;
     std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
     ASSERT_TRUE(input.good());
     nlohmann::json project = nlohmann::json::parse(input, nullptr, false, true);
     ASSERT_FALSE(project.is_discarded());
+    // The script host lays out the script components from the build's script assemblies, and its scripting
+    // manager gives the loaded ones their instances.
+    ScriptHost scripts;
     DataBuilder builder;
     ContentBuilder content(builder);
+    content.SetScriptHost(&scripts, OXBEL_DATA_DIR);
     std::string error;
     ASSERT_TRUE(content.Build(project, error)) << error;
     ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
@@ -401,16 +429,17 @@ TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
     LogCapture log;
     for (const std::string& file : builder.GetFileNames())
     {
-        SerializedFile* serialized = nullptr;
         scope.Manager().Lock();
-        serialized = scope.Manager().GetSerializedFile(file);
+        SerializedFile* serialized = scope.Manager().GetSerializedFile(file);
         std::vector<int> pathIDs;
         if (serialized)
             serialized->GetAllFileIDs(pathIDs);
-        // The scripting manager and script components need a running scripting runtime when they are read.
+        // The build's scripting manager is the host's (the file's would load the assemblies a second time); the
+        // built-in resources' script component is a placeholder without a script.
         std::erase_if(pathIDs, [&](int pathID) {
             int classID = serialized->GetClassID(pathID);
-            return classID == ClassID(MonoManager) || classID == ClassID(MonoBehaviour);
+            return classID == ClassID(MonoManager) ||
+                   (classID == ClassID(MonoBehaviour) && file == ContentBuilder::kBuiltinResourcesFile);
         });
         scope.Manager().Unlock();
         ASSERT_NE(serialized, nullptr) << file;
@@ -419,6 +448,18 @@ TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
             EXPECT_NE(scope.Load(file, pathID), nullptr) << file << " " << pathID;
     }
     EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Entries()[0].message : std::string());
+
+    std::string file;
+    int pathID = 0;
+    ASSERT_TRUE(builder.FindObject("director.DemoDirector0", file, pathID));
+    MonoBehaviour* director = dynamic_cast<MonoBehaviour*>(scope.Load(file, pathID));
+    ASSERT_TRUE(director && director->GetInstance());
+    EXPECT_EQ(*static_cast<float*>(mono_object_unbox(ScriptFieldValue(*director, "secondsPerLevel"))), 2.0F);
+    ASSERT_TRUE(builder.FindObject("scripted.moon.Orbiter0", file, pathID));
+    MonoBehaviour* orbiter = dynamic_cast<MonoBehaviour*>(scope.Load(file, pathID));
+    ASSERT_TRUE(orbiter && orbiter->GetInstance());
+    ASSERT_TRUE(builder.FindObject("scripted.pivot.Transform", file, pathID));
+    EXPECT_EQ(ScriptFieldValue(*orbiter, "center"), GetManagedWrapper(scope.Load(file, pathID)));
 }
 
 // Every truncation and a sweep of single-byte changes over the whole main data file: loading every object

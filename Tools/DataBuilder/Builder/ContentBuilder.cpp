@@ -5,12 +5,14 @@
 #include <iterator>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
+#include "Tools/DataBuilder/Builder/ScriptHost.h"
 #include "Tools/DataBuilder/Builder/TextureBuilder.h"
 
 const char* const ContentBuilder::kBuiltinResourcesFile = "library/oxbel default resources";
@@ -230,8 +232,9 @@ bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json
     {
         std::string componentKey = StringOf(component, "key");
         if (componentKey.empty())
-            componentKey = key + "." + StringOf(component, "class") + std::to_string(componentEntries.size());
-        int classID = StringToClassID(StringOf(component, "class"));
+            componentKey = key + "." + StringOf(component, component.contains("script") ? "script" : "class") +
+                           std::to_string(componentEntries.size());
+        int classID = component.contains("script") ? ClassID(MonoBehaviour) : StringToClassID(StringOf(component, "class"));
         if (classID < 0)
             return Fail(file + ": game object '" + key + "': unknown component class '" + StringOf(component, "class") + "'");
         components.push_back(nlohmann::json::array({classID, "@" + componentKey}));
@@ -259,7 +262,7 @@ bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json
         nlohmann::json entry = component;
         entry["fields"] = FieldsOf(component, "fields");
         entry["fields"]["m_GameObject"] = "@" + key;
-        if (!AddPlainObject(file, entry, componentKey))
+        if (!AddComponent(file, entry, componentKey))
             return false;
     }
 
@@ -270,10 +273,78 @@ bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json
     return true;
 }
 
+bool ContentBuilder::AddComponent(const std::string& file, const nlohmann::json& component, const std::string& key)
+{
+    std::string scriptClass = StringOf(component, "script");
+    if (scriptClass.empty())
+        return AddPlainObject(file, component, key);
+    if (!EnsureScriptAsset(scriptClass))
+        return false;
+    nlohmann::json fields = component["fields"];
+    fields["m_Script"] = "@script:" + scriptClass;
+    if (!m_Builder.AddScriptObject(file, key, scriptClass, fields))
+        return Fail(m_Builder.GetError());
+    return true;
+}
+
+// One script asset per class, in "mainData", listed by the scripting manager.
+bool ContentBuilder::EnsureScriptAsset(const std::string& scriptClass)
+{
+    std::string key = "script:" + scriptClass;
+    std::string file;
+    int pathID = 0;
+    if (m_Builder.FindObject(key, file, pathID))
+        return true;
+    if (!StartScriptHost())
+        return false;
+    std::string assembly = m_Scripts->FindAssembly(scriptClass);
+    if (assembly.empty())
+        return Fail("script class '" + scriptClass + "' is in none of the scripting manager's script assemblies");
+    std::string nameSpace, className;
+    SplitScriptClassName(scriptClass, nameSpace, className);
+    nlohmann::json fields = {{"m_Name", className}, {"m_ClassName", className}, {"m_Namespace", nameSpace},
+                             {"m_AssemblyName", assembly}};
+    if (!m_Builder.AddObject("mainData", key, "MonoScript", fields))
+        return Fail(m_Builder.GetError());
+    nlohmann::json* manager = m_Builder.FindObjectFields("MonoManager");
+    if (!manager)
+        return Fail("script components need the scripting manager in \"managers\"");
+    (*manager)["m_Scripts"].push_back("@" + key);
+    return true;
+}
+
+void ContentBuilder::SetScriptHost(ScriptHost* host, const std::string& dataFolder)
+{
+    m_Scripts = host;
+    m_DataFolder = dataFolder;
+}
+
+bool ContentBuilder::StartScriptHost()
+{
+    if (!m_Scripts)
+        return Fail("script components need the scripting runtime (no script host was given)");
+    if (m_Scripts->IsStarted())
+        return true;
+    nlohmann::json* manager = m_Builder.FindObjectFields("MonoManager");
+    std::vector<std::string> assemblies;
+    if (manager && manager->contains("m_AssemblyNames"))
+        for (const nlohmann::json& name : (*manager)["m_AssemblyNames"])
+            assemblies.push_back(name.is_string() ? name.get<std::string>() : std::string());
+    std::string error;
+    if (!m_Scripts->Start(m_DataFolder, assemblies, error))
+        return Fail(error);
+    m_Builder.SetScriptComponentFactory(
+        [this](const std::string& scriptClass) { return m_Scripts->MakeScriptComponent(scriptClass); });
+    return true;
+}
+
 bool ContentBuilder::AddSharedAssets(const nlohmann::json& project)
 {
-    // Per level: its assets with their keys, in description order.
+    // Per level: its assets with their keys, in description order. Every scene gets its shared-assets file,
+    // which loading the level reads, even when the scene has no assets of its own.
     std::map<int, std::vector<std::pair<nlohmann::json, std::string>>> assetsByLevel;
+    for (size_t scene = 0; scene < FieldsOf(project, "scenes").size(); ++scene)
+        assetsByLevel[static_cast<int>(scene)];
     for (const nlohmann::json& asset : FieldsOf(project, "sharedAssets"))
     {
         int level = asset.contains("level") ? asset["level"].get<int>() : 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 class DataBuilder;
+class ScriptHost;
 
 // Turns the project's content description (JSON) into the files of a data folder, through a DataBuilder:
 // "mainData" (the global settings managers at path IDs slot + 1, then scene 0), "level<i-1>" for scene i,
@@ -22,7 +23,10 @@ class DataBuilder;
 // "format" (a TextureBuilder format, default "RGBA32") and "mipMaps" (default true). A <game object> is
 // { "key", "name", "fields", "transform": { stored fields }, "components": [ <object> ], "children": [ ... ] }:
 // the component list, the components' game object and the transform hierarchy are filled in. Built-in
-// resources are referred to as "@builtin:<class>:<name>".
+// resources are referred to as "@builtin:<class>:<name>". A script component is { "script": "Namespace.Class",
+// "key", "fields": { engine fields and the script's serialized fields } }: its script asset ("@script:<class>")
+// is added to "mainData" once and listed by the scripting manager, whose "m_AssemblyNames" say where classes are
+// looked for; script components need a script host (SetScriptHost).
 class ContentBuilder
 {
 public:
@@ -34,6 +38,8 @@ public:
 
     // False with a message naming the faulty entry.
     bool Build(const nlohmann::json& project, std::string& error);
+    // Lets the builder write script components: the host is started over dataFolder's Managed/ at the first one.
+    void SetScriptHost(ScriptHost* host, const std::string& dataFolder);
 
     // The built-in resources file alone: every entry of the engine's table as an object of its class, named
     // after the resource where the class stores a name.
@@ -53,12 +59,17 @@ private:
     // The stored fields of a Texture2D description that names an image.
     bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
     bool AddBuiltinTexturePixels(nlohmann::json& fields);
+    bool AddComponent(const std::string& file, const nlohmann::json& component, const std::string& key);
+    bool EnsureScriptAsset(const std::string& scriptClass);
+    bool StartScriptHost();
     bool Fail(const std::string& message);
 
     DataBuilder& m_Builder;
     std::string m_ContentFolder;
     std::string m_GeneratedImageFolder;
     std::map<std::string, std::vector<uint8_t>> m_Images; // described images by path, as PNG bytes
+    ScriptHost* m_Scripts = nullptr;
+    std::string m_DataFolder;
     std::string m_Error;
     int m_GeneratedKeys = 0;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/BlockMemoryCacher.h"
@@ -82,10 +83,31 @@ bool DataBuilder::AddObject(const std::string& file, const std::string& key, int
     for (const ObjectEntry& object : entry.objects)
         if (object.pathID == pathID)
             return Fail(file + ": path ID " + std::to_string(pathID) + " is taken");
-    entry.objects.push_back({key, classID, pathID, fields});
+    entry.objects.push_back({key, classID, pathID, fields, std::string()});
     if (!key.empty())
         m_Keys[key] = std::make_pair(file, pathID);
     return true;
+}
+
+bool DataBuilder::AddScriptObject(const std::string& file, const std::string& key, const std::string& scriptClass,
+                                  const nlohmann::json& fields, int pathID)
+{
+    if (!AddObject(file, key, ClassID(MonoBehaviour), fields, pathID))
+        return false;
+    GetFile(file).objects.back().scriptClass = scriptClass;
+    return true;
+}
+
+nlohmann::json* DataBuilder::FindObjectFields(const std::string& key)
+{
+    std::string file;
+    int pathID = 0;
+    if (!FindObject(key, file, pathID))
+        return nullptr;
+    for (ObjectEntry& object : m_Files[file].objects)
+        if (object.pathID == pathID)
+            return &object.fields;
+    return nullptr;
 }
 
 bool DataBuilder::FindObject(const std::string& key, std::string& file, int& pathID) const
@@ -113,20 +135,39 @@ const DataBuilder::ClassTemplate* DataBuilder::GetClassTemplate(int classID)
     // Authored game objects take part in their scene unless the description says otherwise.
     if (GameObject* gameObject = DynamicCastByClassID<GameObject>(object))
         gameObject->SetIsActiveInternal(true);
-    auto made = std::make_unique<ClassTemplate>();
-    GenerateTypeTree(*object, made->tree);
-    BlockMemoryCacher cache;
-    BinaryWriteTransfer writer;
-    writer.SetupWrite(cache, 0);
-    object->VirtualRedirectTransfer(writer);
-    int length = writer.CompleteWriting();
-    made->defaults.resize(static_cast<size_t>(length));
-    if (length > 0)
-        cache.DirectRead(made->defaults.data(), 0, length);
+    std::unique_ptr<ClassTemplate> made = MakeTemplate(*object);
     DestroySingleObject(object);
     const ClassTemplate* result = made.get();
     m_Templates[classID] = std::move(made);
     return result;
+}
+
+const DataBuilder::ClassTemplate* DataBuilder::GetScriptTemplate(const std::string& scriptClass)
+{
+    auto found = m_ScriptTemplates.find(scriptClass);
+    if (found != m_ScriptTemplates.end())
+        return found->second.get();
+    Object* component = m_ScriptFactory ? m_ScriptFactory(scriptClass) : nullptr;
+    std::unique_ptr<ClassTemplate> made = component ? MakeTemplate(*component) : nullptr;
+    const ClassTemplate* result = made.get();
+    m_ScriptTemplates[scriptClass] = std::move(made);
+    return result;
+}
+
+// The type tree of the object and the bytes it writes as it stands.
+std::unique_ptr<DataBuilder::ClassTemplate> DataBuilder::MakeTemplate(Object& object)
+{
+    auto made = std::make_unique<ClassTemplate>();
+    GenerateTypeTree(object, made->tree);
+    BlockMemoryCacher cache;
+    BinaryWriteTransfer writer;
+    writer.SetupWrite(cache, 0);
+    object.VirtualRedirectTransfer(writer);
+    int length = writer.CompleteWriting();
+    made->defaults.resize(static_cast<size_t>(length));
+    if (length > 0)
+        cache.DirectRead(made->defaults.data(), 0, length);
+    return made;
 }
 
 bool DataBuilder::ClassHasField(int classID, const std::string& field)
@@ -187,9 +228,11 @@ bool DataBuilder::BuildFile(const std::string& name, std::vector<unsigned char>&
     SerializedFileWriter file;
     for (const ObjectEntry& object : found->second.objects)
     {
-        const ClassTemplate* made = GetClassTemplate(object.classID);
+        const ClassTemplate* made =
+            object.scriptClass.empty() ? GetClassTemplate(object.classID) : GetScriptTemplate(object.scriptClass);
         std::vector<unsigned char> data;
-        std::string error;
+        std::string error = object.scriptClass.empty() ? std::string() : "script class '" + object.scriptClass +
+                                                                              "' is no script component";
         if (!made || !writer.Write(made->tree, made->defaults, object.fields, data, error))
             return Fail(name + ": object " + std::to_string(object.pathID) + " (" + ClassIDToString(object.classID) +
                         (object.key.empty() ? "" : " '" + object.key + "'") + "): " + error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+class Object;
 class TypeTree;
 
 // Writes serialized asset files from descriptions of their objects: each object is a class, a path ID in its
@@ -30,6 +32,16 @@ public:
                    int pathID = 0);
     bool AddObject(const std::string& file, const std::string& key, const std::string& className,
                    const nlohmann::json& fields, int pathID = 0);
+    // Adds a script component (or scriptable object) of a script class ("Namespace.Class"): its stored form is
+    // the engine data followed by the script's serialized fields, which the fields may name like any other.
+    bool AddScriptObject(const std::string& file, const std::string& key, const std::string& scriptClass,
+                         const nlohmann::json& fields, int pathID = 0);
+    // Makes a script component of a class with its default field values (null when it cannot); needed to
+    // build files with script objects. The builder does not own what it returns.
+    typedef std::function<Object*(const std::string& scriptClass)> ScriptComponentFactory;
+    void SetScriptComponentFactory(ScriptComponentFactory factory) { m_ScriptFactory = std::move(factory); }
+    // The stored fields of a keyed object, for changes after it was added; null for an unknown key.
+    nlohmann::json* FindObjectFields(const std::string& key);
     // Where a keyed object was placed.
     bool FindObject(const std::string& key, std::string& file, int& pathID) const;
     int GetHighestPathID(const std::string& file) const;
@@ -54,6 +66,7 @@ private:
         int classID;
         int pathID;
         nlohmann::json fields;
+        std::string scriptClass; // script objects only
     };
     struct FileEntry
     {
@@ -62,6 +75,8 @@ private:
     };
 
     FileEntry& GetFile(const std::string& name);
+    std::unique_ptr<ClassTemplate> MakeTemplate(Object& object);
+    const ClassTemplate* GetScriptTemplate(const std::string& scriptClass);
     bool ResolveReference(const std::string& file, std::vector<std::string>& externals, const nlohmann::json& value,
                           int& fileID, int& pathID, std::string& error) const;
     bool Fail(const std::string& message);
@@ -70,5 +85,7 @@ private:
     std::vector<std::string> m_FileOrder;
     std::map<std::string, std::pair<std::string, int>> m_Keys; // key -> (file, path ID)
     std::map<int, std::unique_ptr<ClassTemplate>> m_Templates;
+    std::map<std::string, std::unique_ptr<ClassTemplate>> m_ScriptTemplates;
+    ScriptComponentFactory m_ScriptFactory;
     std::string m_Error;
 };
