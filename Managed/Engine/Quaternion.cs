@@ -58,7 +58,8 @@ namespace OxbelEngine
 
         public static Quaternion Euler(float x, float y, float z)
         {
-            return Internal_FromEulerRad(new Vector3(x, y, z) * 0.0174532924F);
+            Vector3 radians = new Vector3(x * 0.0174532924F, y * 0.0174532924F, z * 0.0174532924F);
+            return INTERNAL_CALL_Internal_FromEulerRad(ref radians);
         }
 
         public static Quaternion Euler(Vector3 euler)

@@ -155,10 +155,24 @@ namespace OxbelEngine
         // Self composes in local space; World (any other value) pre-multiplies the world rotation.
         public void Rotate(Vector3 eulerAngles, Space relativeTo)
         {
-            Quaternion q = Quaternion.Euler(eulerAngles.x, eulerAngles.y, eulerAngles.z);
+            Rotate(eulerAngles.x, eulerAngles.y, eulerAngles.z, relativeTo);
+        }
+
+        public void Rotate(Vector3 eulerAngles)
+        {
+            Rotate(eulerAngles.x, eulerAngles.y, eulerAngles.z, Space.Self);
+        }
+
+        public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
+        {
+            Quaternion q = Quaternion.Euler(xAngle, yAngle, zAngle);
             if (relativeTo == Space.Self)
             {
-                localRotation = localRotation * q;
+                // localRotation = localRotation * q, without the property calls (the hot path of scripts).
+                Quaternion local;
+                INTERNAL_get_localRotation(out local);
+                Quaternion turned = local * q;
+                INTERNAL_set_localRotation(ref turned);
             }
             else
             {
@@ -169,19 +183,9 @@ namespace OxbelEngine
             }
         }
 
-        public void Rotate(Vector3 eulerAngles)
-        {
-            Rotate(eulerAngles, Space.Self);
-        }
-
-        public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
-        {
-            Rotate(new Vector3(xAngle, yAngle, zAngle), relativeTo);
-        }
-
         public void Rotate(float xAngle, float yAngle, float zAngle)
         {
-            Rotate(new Vector3(xAngle, yAngle, zAngle), Space.Self);
+            Rotate(xAngle, yAngle, zAngle, Space.Self);
         }
 
         // The axis is not normalised here.

@@ -12,15 +12,32 @@ Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle)
     return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(half));
 }
 
+namespace
+{
+// The half-angle cosine and sine; an angle of exactly 0 (the common case of turning about one axis) needs no
+// trigonometry.
+void HalfAngle(float angle, float& cosine, float& sine)
+{
+    if (angle == 0.0F)
+    {
+        cosine = 1.0F;
+        sine = 0.0F;
+        return;
+    }
+    cosine = std::cos(angle * 0.5F);
+    sine = std::sin(angle * 0.5F);
+}
+} // namespace
+
 Quaternionf EulerToQuaternion(const Vector3f& euler)
 {
-    float cx = std::cos(euler.x * 0.5F), sx = std::sin(euler.x * 0.5F);
-    float cy = std::cos(euler.y * 0.5F), sy = std::sin(euler.y * 0.5F);
-    float cz = std::cos(euler.z * 0.5F), sz = std::sin(euler.z * 0.5F);
-    Quaternionf qx(sx, 0.0F, 0.0F, cx);
-    Quaternionf qy(0.0F, sy, 0.0F, cy);
-    Quaternionf qz(0.0F, 0.0F, sz, cz);
-    return (qy * qx) * qz;
+    float cx, sx, cy, sy, cz, sz;
+    HalfAngle(euler.x, cx, sx);
+    HalfAngle(euler.y, cy, sy);
+    HalfAngle(euler.z, cz, sz);
+    // (qy * qx) * qz with the zero terms of the three axis rotations left out.
+    float x = cy * sx, y = sy * cx, z = -(sy * sx), w = cy * cx;
+    return Quaternionf(x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz);
 }
 
 Vector3f QuaternionToEuler(const Quaternionf& q)

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,15 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
-// Cost of a player frame spent in scripts: many script components with an empty Update, and many coroutines
-// that yield null every frame.
+// Cost of a player frame spent in scripts: many script components with an empty Update, many coroutines that
+// yield null every frame, and the two scripted workloads of the object model: N objects that each turn
+// themselves through Transform every frame, and 10 000 instantiations of a ten-node prefab from a script.
 
 namespace
 {
@@ -142,6 +145,67 @@ void FrameWithNullYieldingCoroutines(benchmark::State& state)
     DestroyAll(objects);
 }
 BENCHMARK(FrameWithNullYieldingCoroutines)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// "Scripted objects": after 30 warm-up frames, the mean of 300 frames (pacing off) with N objects whose script
+// turns its transform about Y by the frame's delta time.
+void FrameWithRotatingScripts(benchmark::State& state)
+{
+    if (!SetUpPlayer())
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    std::vector<GameObject*> objects = MakeScripted("YRotator", static_cast<int>(state.range(0)));
+    for (int warmUp = 0; warmUp < 30; ++warmUp)
+        Frame();
+    for (auto _ : state)
+        Frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    DestroyAll(objects);
+}
+BENCHMARK(FrameWithRotatingScripts)->Arg(5000)->Arg(20000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+MonoObject* CallWorkload(const char* method, void** arguments)
+{
+    MonoImage* scripts = SetUpPlayer()->GetLoadedImage(2);
+    MonoClass* workload = mono_class_from_name(scripts, "", "InstancingWorkload");
+    return CallStaticMonoMethod(mono_class_get_method_from_name(workload, method, -1), arguments);
+}
+
+// "Instancing": 10 000 instantiations from a script of a ten-node prefab under one parent (timed), then the
+// parent destroyed (reported as destroySeconds).
+void InstantiatePrefabFromScript(benchmark::State& state)
+{
+    if (!SetUpPlayer())
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    int count = static_cast<int>(state.range(0));
+    MonoObject* prefab = CallWorkload("MakePrefab", nullptr);
+    uint32_t prefabHandle = mono_gchandle_new(prefab, false);
+    double destroySeconds = 0.0;
+    int made = 0;
+    for (auto _ : state)
+    {
+        void* instantiate[] = {prefab, &count};
+        MonoObject* parent = CallWorkload("Instantiate", instantiate);
+        state.PauseTiming();
+        void* parentArgument[] = {parent};
+        made = *static_cast<int*>(mono_object_unbox(CallWorkload("CountUnder", parentArgument)));
+        auto start = std::chrono::steady_clock::now();
+        CallWorkload("Destroy", parentArgument);
+        destroySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Frame();
+        state.ResumeTiming();
+    }
+    state.counters["instances"] = made;
+    state.counters["destroySeconds"] = destroySeconds / static_cast<double>(state.iterations());
+    void* prefabArgument[] = {prefab};
+    CallWorkload("Destroy", prefabArgument);
+    mono_gchandle_free(prefabHandle);
+}
+BENCHMARK(InstantiatePrefabFromScript)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The same frame with no scripts, for the fixed cost of the loop itself.
 void EmptyFrame(benchmark::State& state)

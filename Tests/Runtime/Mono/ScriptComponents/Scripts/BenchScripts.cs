@@ -1,5 +1,6 @@
 using System.Collections;
 using OxbelEngine;
+using Object = OxbelEngine.Object;
 
 // Scripts of the frame-cost benchmarks.
 public class EmptyUpdate : MonoBehaviour
@@ -16,4 +17,61 @@ public class NullYielder : MonoBehaviour
     }
 
     public void StartLoop() { StartCoroutine("Loop"); }
+}
+
+// The "scripted objects" workload: every object turns itself about Y by the frame's delta time.
+public class YRotator : MonoBehaviour
+{
+    void Update()
+    {
+        transform.Rotate(0, Time.deltaTime, 0);
+    }
+}
+
+// The "instancing" workload: a ten-node prefab (Root; A{A1,A2}; B{B1,B2}; C{C1{C1a}}) cloned under one parent.
+public static class InstancingWorkload
+{
+    private static GameObject Node(string name, GameObject parent)
+    {
+        GameObject node = new GameObject(name);
+        if (parent != null)
+            node.transform.parent = parent.transform;
+        return node;
+    }
+
+    public static GameObject MakePrefab()
+    {
+        GameObject root = Node("Root", null);
+        GameObject a = Node("A", root);
+        Node("A1", a);
+        Node("A2", a);
+        GameObject b = Node("B", root);
+        Node("B1", b);
+        Node("B2", b);
+        GameObject c = Node("C", root);
+        Node("C1a", Node("C1", c));
+        return root;
+    }
+
+    public static GameObject Instantiate(GameObject prefab, int count)
+    {
+        GameObject parent = new GameObject("Instances");
+        Transform under = parent.transform;
+        for (int i = 0; i < count; i++)
+        {
+            GameObject copy = (GameObject)Object.Instantiate(prefab, Vector3.zero, Quaternion.identity);
+            copy.transform.parent = under;
+        }
+        return parent;
+    }
+
+    public static int CountUnder(GameObject parent)
+    {
+        return parent.transform.childCount;
+    }
+
+    public static void Destroy(GameObject parent)
+    {
+        Object.DestroyImmediate(parent);
+    }
 }
