@@ -18,7 +18,8 @@ const BulletObjectInfo* InfoOf(const btCollisionObject* object)
 // infinity (a ray of the largest float would overflow Bullet's arithmetic).
 float ClipRayLength(const KitRay& ray, float maxDistance, const btVector3& minimum, const btVector3& maximum)
 {
-    if (!(maxDistance > 0.0F) || !IsFinite(ray.origin) || !IsFinite(ray.direction))
+    if (!(maxDistance > 0.0F) || !IsFinite(ray.origin) || !IsFinite(ray.direction) ||
+        SqrMagnitude(ray.direction) < 0.5F)
         return 0.0F;
     btVector3 center = (minimum + maximum) * 0.5F;
     btVector3 half = (maximum - minimum) * 0.5F;

@@ -97,6 +97,18 @@ void MessageHandler::Initialize(const std::vector<MessageForwarder>& records)
     }
 }
 
+void MessageHandler::SetMessageEnabled(int classID, const MessageIdentifier& identifier, bool enabled)
+{
+    if (classID < 0 || classID >= m_ClassCount || identifier.messageID < 0 || identifier.messageID >= m_MessageCount)
+        return;
+    size_t bit = static_cast<size_t>(identifier.messageID) * static_cast<size_t>(m_ClassCount) +
+                 static_cast<size_t>(classID);
+    if (enabled && m_Forwarders[static_cast<size_t>(classID)].WillHandle(identifier))
+        m_SupportedMessages[bit / 32] |= 1u << (bit % 32);
+    else
+        m_SupportedMessages[bit / 32] &= ~(1u << (bit % 32));
+}
+
 bool MessageHandler::HasMessageCallback(Object* receiver, int classID, const MessageIdentifier& identifier) const
 {
     if (classID < 0 || classID >= m_ClassCount)

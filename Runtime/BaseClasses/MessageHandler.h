@@ -8,7 +8,8 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 
 // The engine's message dispatch tables: per class ID the merged handler record, and a class-by-message bit
-// matrix answering "does class c handle message m" with one bit test. Built once at start-up; read-only after.
+// matrix answering "does class c handle message m" with one bit test. Built once at start-up; after that only
+// SetMessageEnabled changes bits. Main thread only.
 class MessageHandler
 {
 public:
@@ -28,6 +29,9 @@ public:
         return (m_SupportedMessages[bit / 32] >> (bit % 32)) & 1u;
     }
     bool HasMessageCallback(Object* receiver, int classID, const MessageIdentifier& identifier) const;
+    // Switches dispatch of one message to one class off, or back on; a class without a handler for the message
+    // stays off. Lets a subsystem mute a message for a whole class while it causes that message itself.
+    void SetMessageEnabled(int classID, const MessageIdentifier& identifier, bool enabled);
     // Calls the class's handler; only after HasMessage said yes.
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const
     {

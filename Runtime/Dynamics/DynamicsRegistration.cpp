@@ -19,13 +19,14 @@ void RegisterDynamicsClasses()
     RegisterClassCallbacks(ClassID(BoxCollider), &BoxCollider::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(CapsuleCollider), &CapsuleCollider::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(CharacterController), &CharacterController::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(Collider), &Collider::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(Collider), &Collider::RegisterClassAndBase, &Collider::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(ConstantForce), &ConstantForce::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(HingeJoint), &HingeJoint::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(Joint), &Joint::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(MeshCollider), &MeshCollider::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(PhysicMaterial), &PhysicMaterial::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(PhysicsManager), &PhysicsManager::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(Rigidbody), &Rigidbody::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(PhysicsManager), &PhysicsManager::RegisterClassAndBase, &PhysicsManager::InitializeClass,
+                           &PhysicsManager::CleanupClass);
+    RegisterClassCallbacks(ClassID(Rigidbody), &Rigidbody::RegisterClassAndBase, &Rigidbody::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(SphereCollider), &SphereCollider::RegisterClassAndBase, nullptr, nullptr);
 }
