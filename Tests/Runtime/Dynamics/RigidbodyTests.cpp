@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsFixture.h"
@@ -209,4 +211,27 @@ TEST_F(PhysicsTest, ContactReportGroupFollowsTheScriptsOfTheGameObject)
     GameObject& wall = NewObject("Wall", {"BoxCollider"});
     Listen(wall);
     EXPECT_EQ(Get<BoxCollider>(wall).GetShape()->GetActor().GetGroup(), 2);
+}
+
+TEST_F(PhysicsTest, ConstantForcePushesEveryFixedStepWhileEnabledAndTheBodyIsNotKinematic)
+{
+    StartPhysics(true);
+    GameObject& object = NewObject("Rocket", {"ConstantForce"});
+    ConstantForce& force = Get<ConstantForce>(object);
+    Rigidbody& body = Get<Rigidbody>(object);
+    const std::string actor = ActorOf(body).name;
+    force.SetRelativeForce(Vector3f(0, 0, 10));
+    m_Kit->Clear();
+    GetFixedBehaviourManager().Update();
+    EXPECT_EQ(Calls(), actor + ".AddForce(0, 0, 0, 0, true)\n" + actor + ".AddLocalForce(0, 0, 10, 0, true)\n" + actor +
+                           ".AddTorque(0, 0, 0, 0, true)\n" + actor + ".AddLocalTorque(0, 0, 0, 0, true)\n");
+    body.SetIsKinematic(true);
+    m_Kit->Clear();
+    GetFixedBehaviourManager().Update();
+    EXPECT_EQ(m_Kit->Count(actor + ".Add"), 0u);
+    body.SetIsKinematic(false);
+    force.SetEnabled(false);
+    m_Kit->Clear();
+    GetFixedBehaviourManager().Update();
+    EXPECT_EQ(m_Kit->Count(actor + ".Add"), 0u);
 }
