@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptCollision.h"
 #include "Runtime/Mono/ScriptFieldLayout.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -542,7 +544,7 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, MessageData& 
         if ((typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8) || data.type == kMessageParameterInt)
             argument = &data.data; // the value word holds the int, bool or float bits at its start
         else if (data.type == kMessageParameterCollision)
-            argument = nullptr; // no managed collision record exists in this build
+            argument = CreateScriptCollision(*static_cast<const ContactRecord*>(data.GetPointer()));
         else if (data.type == kMessageParameterControllerHit)
         {
             MonoObject* hit = static_cast<MonoObject*>(data.GetPointer());
