@@ -27,6 +27,19 @@ float ClipRayLength(const KitRay& ray, float maxDistance, const btVector3& minim
     return std::min(maxDistance, reach);
 }
 
+// The segment a scene ray covers; false when the ray can hit nothing.
+bool SceneRaySegment(const BulletScene& scene, const KitRay& ray, float maxDistance, btVector3& from, btVector3& to,
+                     float& length)
+{
+    btVector3 minimum, maximum;
+    if (!scene.GetWorldBounds(minimum, maximum))
+        return false;
+    length = ClipRayLength(ray, maxDistance, minimum, maximum);
+    from = ToBullet(ray.origin);
+    to = from + ToBullet(ray.direction) * length;
+    return length > 0.0F;
+}
+
 bool IsWantedKind(const BulletActor& actor, int shapesType)
 {
     return (shapesType & (actor.IsDynamic() ? kKitDynamicShapes : kKitStaticShapes)) != 0;
@@ -127,14 +140,10 @@ void ShapesOfObject(const btCollisionObject* object, std::vector<BulletShape*>& 
 KitShape* BulletScene::RaycastClosestShape(const KitRay& ray, int shapesType, KitRaycastHit& hit, uint32_t groups,
                                            float maxDistance, uint32_t)
 {
-    btVector3 minimum, maximum;
-    if (!GetWorldBounds(minimum, maximum))
+    btVector3 from, to;
+    float length;
+    if (!SceneRaySegment(*this, ray, maxDistance, from, to, length))
         return nullptr;
-    float length = ClipRayLength(ray, maxDistance, minimum, maximum);
-    if (length <= 0.0F)
-        return nullptr;
-    btVector3 from = ToBullet(ray.origin);
-    btVector3 to = from + ToBullet(ray.direction) * length;
     KitRayCallback callback(from, to, shapesType, groups, false);
     m_World->rayTest(from, to, callback);
     if (!callback.hitShape)
@@ -145,14 +154,10 @@ KitShape* BulletScene::RaycastClosestShape(const KitRay& ray, int shapesType, Ki
 
 bool BulletScene::RaycastAnyShape(const KitRay& ray, int shapesType, uint32_t groups, float maxDistance)
 {
-    btVector3 minimum, maximum;
-    if (!GetWorldBounds(minimum, maximum))
+    btVector3 from, to;
+    float length;
+    if (!SceneRaySegment(*this, ray, maxDistance, from, to, length))
         return false;
-    float length = ClipRayLength(ray, maxDistance, minimum, maximum);
-    if (length <= 0.0F)
-        return false;
-    btVector3 from = ToBullet(ray.origin);
-    btVector3 to = from + ToBullet(ray.direction) * length;
     KitRayCallback callback(from, to, shapesType, groups, true);
     m_World->rayTest(from, to, callback);
     return callback.hitShape != nullptr;

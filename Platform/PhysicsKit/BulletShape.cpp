@@ -149,6 +149,9 @@ void BulletShape::SetFlag(uint32_t flag, bool value)
 
 void BulletShape::SetLocalPose(const KitPose& pose)
 {
+    // Colliders re-send their pose whenever their transform moves; an unchanged one costs no rebuild.
+    if (pose == m_LocalPose)
+        return;
     m_Actor.RemoveFromWorld();
     m_LocalPose = pose;
     m_Actor.AddToWorld();

@@ -61,6 +61,14 @@ KitPose Inverse(const KitPose& pose)
     return KitPose(inverse, -(inverse * pose.position));
 }
 
+bool operator==(const KitPose& a, const KitPose& b)
+{
+    for (int i = 0; i < 9; ++i)
+        if (a.rotation[i] != b.rotation[i])
+            return false;
+    return a.position == b.position;
+}
+
 bool KitMaterialDesc::IsValid() const
 {
     if (!IsNonNegativeFinite(dynamicFriction) || !IsNonNegativeFinite(staticFriction) ||

@@ -156,6 +156,7 @@ struct KitPose
 // a then b: the pose of frame b given in frame a, placed by a.
 KitPose operator*(const KitPose& a, const KitPose& b);
 KitPose Inverse(const KitPose& pose);
+bool operator==(const KitPose& a, const KitPose& b);
 
 struct KitRay
 {
