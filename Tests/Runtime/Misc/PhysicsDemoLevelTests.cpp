@@ -25,6 +25,17 @@
 
 namespace
 {
+void RemoveScripts(nlohmann::json& gameObject)
+{
+    if (nlohmann::json* components = gameObject.contains("components") ? &gameObject["components"] : nullptr)
+        for (size_t i = components->size(); i-- > 0;)
+            if ((*components)[i].contains("script"))
+                components->erase(i);
+    if (gameObject.contains("children"))
+        for (nlohmann::json& child : gameObject["children"])
+            RemoveScripts(child);
+}
+
 class PhysicsDemoLevelTest : public LevelDataTest
 {
 protected:
@@ -34,6 +45,15 @@ protected:
         std::ifstream input(OXBEL_CONTENT_FILE);
         nlohmann::json project = nlohmann::json::parse(input, nullptr, false, true);
         ASSERT_FALSE(project.is_discarded());
+        // The scripts of the demo need the scripting runtime to be laid out; the physics needs none of them.
+        for (nlohmann::json& scene : project["scenes"])
+        {
+            if (scene["name"] == "Assets/Scenes/Boxes.scene")
+                m_Level = &scene - &project["scenes"][0];
+            for (nlohmann::json& gameObject : scene["gameObjects"])
+                RemoveScripts(gameObject);
+        }
+        ASSERT_GT(m_Level, 0);
         DataBuilder builder;
         ContentBuilder content(builder);
         std::string error;
@@ -64,6 +84,7 @@ protected:
     }
 
     EngineLevelLoader m_Loader;
+    long m_Level = 0;
 };
 } // namespace
 
@@ -73,8 +94,9 @@ TEST_F(PhysicsDemoLevelTest, BoxesAndBallFallAndSettleOnTheGround)
     ASSERT_EQ(m_Loader.LoadGlobalManagers("mainData"), "");
     ResetLevelState(0);
     m_Loader.LoadFirstLevel();
-    PreloadLevelOperation* operation =
-        PreloadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevel, true);
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
+        "level" + std::to_string(m_Level - 1), "sharedassets" + std::to_string(m_Level) + ".assets",
+        static_cast<int>(m_Level), PreloadLevelOperation::kLoadLevel, true);
     m_Loader.UpdatePreloadingForFrame();
     ASSERT_TRUE(operation->IsDone());
     operation->Release();
