@@ -1,0 +1,77 @@
+#include "Platform/SoundKit/DeviceSoundOutput.h"
+
+#include <SDL.h>
+
+DeviceSoundOutput::DeviceSoundOutput()
+{
+    m_HasAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+DeviceSoundOutput::~DeviceSoundOutput()
+{
+    Close();
+    if (m_HasAudio)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int DeviceSoundOutput::GetDriverCount()
+{
+    if (!m_HasAudio)
+        return 0;
+    // A backend that cannot list its devices still has a default one.
+    int count = SDL_GetNumAudioDevices(0);
+    return count < 0 ? 1 : count;
+}
+
+SoundResult DeviceSoundOutput::GetDriverChannels(int driver, int* channels)
+{
+    if (driver < 0 || driver >= GetDriverCount())
+        return kSoundErrOutputDriver;
+    SDL_AudioSpec spec{};
+    if (SDL_GetAudioDeviceSpec(driver, 0, &spec) != 0 || spec.channels == 0)
+        spec.channels = 2;
+    *channels = spec.channels;
+    return kSoundOK;
+}
+
+SoundResult DeviceSoundOutput::Open(int driver, SoundOutputFormat& format, Pull pull)
+{
+    if (driver < 0 || driver >= GetDriverCount())
+        return kSoundErrOutputDriver;
+    Close();
+    SDL_AudioSpec wanted{};
+    wanted.freq = format.sampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = static_cast<Uint8>(format.channels);
+    wanted.samples = static_cast<Uint16>(format.bufferFrames);
+    wanted.callback = &DeviceSoundOutput::Callback;
+    wanted.userdata = this;
+    m_Pull = std::move(pull);
+    m_Channels = format.channels;
+    // Driver 0 is the default device, which SDL opens by a null name.
+    const char* name = driver == 0 ? nullptr : SDL_GetAudioDeviceName(driver, 0);
+    SDL_AudioSpec obtained{};
+    m_Device = SDL_OpenAudioDevice(name, 0, &wanted, &obtained, 0);
+    if (m_Device == 0)
+    {
+        m_Pull = nullptr;
+        return kSoundErrOutputInit;
+    }
+    SDL_PauseAudioDevice(m_Device, 0);
+    return kSoundOK;
+}
+
+void DeviceSoundOutput::Close()
+{
+    if (m_Device != 0)
+        SDL_CloseAudioDevice(m_Device); // waits for a running callback
+    m_Device = 0;
+    m_Pull = nullptr;
+}
+
+void DeviceSoundOutput::Callback(void* self, unsigned char* stream, int bytes)
+{
+    DeviceSoundOutput& output = *static_cast<DeviceSoundOutput*>(self);
+    int frames = bytes / static_cast<int>(sizeof(float) * output.m_Channels);
+    output.m_Pull(reinterpret_cast<float*>(stream), frames);
+}
