@@ -9,7 +9,7 @@
 #include "Runtime/Allocator/FrameArena.h"
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Animation/AnimationManagerHooks.h"
-#include "Runtime/Audio/AudioManagerHooks.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -135,7 +135,7 @@ void RunFixedSteps(TimeManager& time, bool playMode)
         if (firstStep)
             CallManagerHook(kPhysicsManagerSlot, &GameManager::BeforeFixedSteps);
         firstStep = false;
-        if (AudioManagerHooks* audio = GetAudioManagerHooks())
+        if (AudioManager* audio = GetAudioManagerPtr())
             audio->FixedUpdate();
         GetFixedBehaviourManager().Update();
         if (AnimationManagerHooks* animation = GetAnimationManagerHooks())
@@ -164,7 +164,7 @@ void RunUpdates(bool playMode)
     }
     GetLateBehaviourManager().Update();
     UpdateDelayedCalls(DelayedCallManager::kRunDynamicFrame);
-    if (AudioManagerHooks* audio = GetAudioManagerHooks())
+    if (AudioManager* audio = GetAudioManagerPtr())
         audio->Update();
 }
 
@@ -329,7 +329,7 @@ void SetPlayerPause(int state)
     // Before the global managers are loaded there is nobody to tell.
     if (GetGameManagerPtr(kBuildSettingsSlot) == nullptr)
         return;
-    if (AudioManagerHooks* audio = GetAudioManagerHooks())
+    if (AudioManager* audio = GetAudioManagerPtr())
         audio->SetPauseState(state);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetPauseResync();

@@ -41,6 +41,7 @@ class PlayerSettings : public GlobalGameManager
     // Stores the value; turning it on (from off) sets a paused player running again.
     void SetRunInBackground(bool run);
     bool GetOverrideIPodMusic() const { return overrideIPodMusic; }
+    void SetOverrideIPodMusic(bool silencesOthers) { overrideIPodMusic = silencesOthers; }
     bool GetUsePlayerLog() const { return usePlayerLog; }
     const std::string& GetCompanyName() const { return companyName; }
     const std::string& GetProductName() const { return productName; }

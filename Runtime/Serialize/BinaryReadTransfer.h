@@ -21,6 +21,12 @@ public:
     void SetResourceImage(int index, ResourceImage* image);
     // Makes entry index the active image: the next container is stored in it as ("ri_size", "ri_offset").
     void ActivateResourceImage(int index);
+    // Takes back an activation whose container the caller reads itself (or does not find in an image).
+    void DeactivateResourceImage()
+    {
+        m_ActiveImage = nullptr;
+        m_ActiveImageRequested = false;
+    }
     bool IsResourceImageActive() const { return m_ActiveImage != nullptr || m_ActiveImageRequested; }
     // The address offset bytes into the active image; null (reported) with no image or a bad range.
     const unsigned char* GetResourceImageData(unsigned int offset, unsigned int size);

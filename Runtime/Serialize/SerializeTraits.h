@@ -120,6 +120,8 @@ constexpr int MinimumElementBytes()
         return 8;
     else if constexpr (kIsString<T> || IsVector<T>::value || IsSet<T>::value || IsMap<T>::value)
         return 4;
+    else if constexpr (requires { T::kMinimumStoredBytes; })
+        return T::kMinimumStoredBytes; // a record that states its stored size
     else
         return 1;
 }

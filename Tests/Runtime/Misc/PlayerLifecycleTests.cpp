@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
-#include "Runtime/Audio/AudioManagerHooks.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -63,13 +63,17 @@ void SetUpMessagesOnce()
     GameObject::InitializeMessageHandlers();
 }
 
-class RecordingLifecycle : public AudioManagerHooks, public LevelLoaderHooks, public RenderingFrameHooks
+// The audio manager in its slot, recording the pause states it is given.
+class RecordingAudio : public AudioManager
 {
 public:
-    // Audio
-    void FixedUpdate() override {}
-    void Update() override {}
+    RecordingAudio() : AudioManager(&GetDefaultAllocator(), kCreateObjectDefault) {}
     void SetPauseState(int state) override { gEvents.push_back("audio " + std::to_string(state)); }
+};
+
+class RecordingLifecycle : public LevelLoaderHooks, public RenderingFrameHooks
+{
+public:
     // Loading: the unload destroys every game object not marked to survive.
     void CreatePersistentManager(const std::string& dataFolder, const std::string& builtinResources) override
     {
@@ -183,7 +187,7 @@ protected:
         }
         SetManagerPtrInContext(kNetworkManagerSlot, &network);
         SetManagerPtrInContext(kMasterServerInterfaceSlot, &masterServer);
-        SetAudioManagerHooks(&recorder);
+        SetManagerPtrInContext(kAudioManagerSlot, &audio);
         SetLevelLoaderHooks(&recorder);
         SetRenderingFrameHooks(&recorder);
         kept = &CreateGameObject("Kept", {"Light"});
@@ -191,7 +195,7 @@ protected:
     }
     void TearDown() override
     {
-        SetAudioManagerHooks(nullptr);
+        SetManagerPtrInContext(kAudioManagerSlot, nullptr);
         SetLevelLoaderHooks(nullptr);
         SetRenderingFrameHooks(nullptr);
         std::vector<Object*> gameObjects;
@@ -209,6 +213,7 @@ protected:
     RecordingNetwork network{"network"};
     RecordingNetwork masterServer{"master server"};
     RecordingLifecycle recorder;
+    RecordingAudio audio;
     GameObject* kept = nullptr;
     GameObject* scene = nullptr;
 };

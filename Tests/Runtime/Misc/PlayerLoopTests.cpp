@@ -8,7 +8,7 @@
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
 #include "Runtime/Animation/AnimationManagerHooks.h"
-#include "Runtime/Audio/AudioManagerHooks.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -45,18 +45,13 @@ void Phase(const std::string& name)
 }
 
 // Every subsystem the loop calls, recording the calls in order.
-class RecordingSubsystems : public AudioManagerHooks,
-                            public GUIManagerHooks,
+class RecordingSubsystems : public GUIManagerHooks,
                             public GfxDeviceFrameHooks,
                             public RenderingFrameHooks,
                             public LevelLoaderHooks,
                             public PluginMessageReceiver
 {
 public:
-    // Audio
-    void FixedUpdate() override { Phase("audio fixed"); }
-    void Update() override { Phase("audio"); }
-    void SetPauseState(int state) override { Phase("audio pause " + std::to_string(state)); }
     // GUI
     void ProcessInputEvents() override { Phase("gui input"); }
     void Repaint() override { Phase("gui repaint"); }
@@ -111,6 +106,16 @@ class AnimationRecorder : public AnimationManagerHooks
 {
 public:
     void Update() override { Phase(GetTimeManager().IsInsideFixedStep() ? "animation physics" : "animation"); }
+};
+
+// The audio manager in its slot, recording the loop's calls instead of driving a sound kit.
+class RecordingAudio : public AudioManager
+{
+public:
+    RecordingAudio() : AudioManager(&GetDefaultAllocator(), kCreateObjectDefault) {}
+    void FixedUpdate() override { Phase("audio fixed"); }
+    void Update() override { Phase("audio"); }
+    void SetPauseState(int state) override { Phase("audio pause " + std::to_string(state)); }
 };
 
 // The physics, network and master-server managers as the loop sees them: GameManager hooks.
@@ -183,7 +188,7 @@ protected:
         SetManagerPtrInContext(kNetworkManagerSlot, &network);
         SetManagerPtrInContext(kMasterServerInterfaceSlot, &masterServer);
         InitializeBehaviourManagers();
-        SetAudioManagerHooks(&subsystems);
+        SetManagerPtrInContext(kAudioManagerSlot, &audio);
         SetGUIManagerHooks(&subsystems);
         SetGfxDeviceFrameHooks(&subsystems);
         SetRenderingFrameHooks(&subsystems);
@@ -194,7 +199,7 @@ protected:
     }
     void TearDown() override
     {
-        SetAudioManagerHooks(nullptr);
+        SetManagerPtrInContext(kAudioManagerSlot, nullptr);
         SetGUIManagerHooks(nullptr);
         SetGfxDeviceFrameHooks(nullptr);
         SetRenderingFrameHooks(nullptr);
@@ -242,6 +247,7 @@ protected:
     InputManager* input = nullptr;
     DelayedCallManager* calls = nullptr;
     Object* target = nullptr;
+    RecordingAudio audio;
     RecordingManager physics{"physics"};
     RecordingManager network{"network"};
     RecordingManager masterServer{"master server"};
@@ -383,7 +389,7 @@ TEST_F(PlayerLoopTest, FrameArenaKeepsOneRewoundBlockAcrossFrames)
 
 TEST_F(PlayerLoopTest, ManyFramesRunWithDefaultManagersAndNothingInstalled)
 {
-    SetAudioManagerHooks(nullptr);
+    SetManagerPtrInContext(kAudioManagerSlot, nullptr);
     SetGUIManagerHooks(nullptr);
     SetGfxDeviceFrameHooks(nullptr);
     SetRenderingFrameHooks(nullptr);
