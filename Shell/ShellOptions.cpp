@@ -49,8 +49,8 @@ bool ParseSwitch(const std::string& name, ShellOptions& options)
 
 bool TakesValue(const std::string& name)
 {
-    static const char* const kNames[] = {"--bundle",  "--home",   "--events", "--device",
-                                         "--png-dir", "--screen", "--frames", "--png-every"};
+    static const char* const kNames[] = {"--bundle", "--home",   "--events", "--device",    "--png-dir",
+                                         "--screen", "--frames", "--png-every", "--audio-wav"};
     for (const char* known : kNames)
         if (name == known)
             return true;
@@ -69,6 +69,8 @@ bool ParseValue(const std::string& name, const char* value, ShellOptions& option
         options.deviceIdentifier = value;
     else if (name == "--png-dir")
         options.pngFolder = value;
+    else if (name == "--audio-wav")
+        options.audioWavPath = value;
     else if (name == "--screen")
         return ParseScreen(value, options);
     else if (name == "--frames")
@@ -113,8 +115,10 @@ const char* GetShellUsage()
     return "usage: grimbly [--headless] [--bundle folder] [--home folder] [--events script]\n"
            "               [--screen WIDTHxHEIGHT@SCALE] [--device machine-identifier]\n"
            "               [--frames N] [--png-dir folder] [--png-every K] [--no-pacing] [--report-timing]\n"
+           "               [--audio-wav file]\n"
            "  --frames N      quit after N frames\n"
            "  --png-dir D     save presented frames as D/frame-NNNNN.png (every K-th with --png-every K)\n"
            "  --no-pacing     run frames back to back instead of at 30 per second\n"
+           "  --audio-wav F   write the sound into the WAV file F instead of playing it, 1/30 s of it per frame\n"
            "  --report-timing print the time to the first presented frame and the frame rate at the end\n";
 }

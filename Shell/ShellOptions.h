@@ -15,6 +15,7 @@ struct ShellOptions
     float screenScale = 1.0F;
     int frameLimit = 0;         // frames to run before quitting; 0 runs until the game or the platform quits
     std::string pngFolder;      // empty: presented frames are not saved
+    std::string audioWavPath;   // empty: sound goes to the sound card (when there is one)
     int pngEvery = 1;           // save every k-th presented frame
     bool isPacing = true;       // false runs frames back to back (measurements)
     bool reportsTiming = false; // print start-up and frame-rate figures at the end

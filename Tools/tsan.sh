@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the background-loading tests under ThreadSanitizer: configures build/tsan, builds only their test
-# executable and runs the tests that involve the loading thread. Any data race or lock-order inversion fails.
+# Runs the tests of code that runs on several threads (background loading, the mixer) under ThreadSanitizer:
+# configures build/tsan, builds only their test executables and runs the tests that involve other threads.
+# Any data race or lock-order inversion fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tsan"
@@ -10,13 +11,17 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
     > "$build/configure.log"
-cmake --build "$build" -j"$jobs" --target LevelsTests
+cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests
 
 # Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
 run=()
 if command -v setarch > /dev/null && setarch "$(uname -m)" -R true 2> /dev/null; then
     run=(setarch "$(uname -m)" -R)
 fi
-cd "$build/Tests/Runtime/Misc"
-TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-    "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*'
+export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+(cd "$build/Tests/Runtime/Misc" &&
+    "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*')
+# The mixer's thread against the main thread, and sounds made on a loading thread.
+(cd "$build/Tests/Platform/SoundKit" &&
+    "${run[@]}" ./SoundKitTests --gtest_filter='*LineUp*:*SeveralThreads*')
+(cd "$build/Tests/Runtime/Audio" && "${run[@]}" ./AudioTests --gtest_filter='*AnotherThread*')

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Platform/AppKit/AppDevice.h"
 #include "Platform/AppKit/AppPaths.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/SoundKit/SoundOutputChoice.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Shell/AppController.h"
 #include "Shell/FrameRecorder.h"
@@ -32,6 +34,26 @@ void ApplyPlatformOptions(const ShellOptions& options)
         AppScreen::Main().SetBounds(options.screenWidth, options.screenHeight);
         AppScreen::Main().SetScale(options.screenScale);
     }
+}
+
+// Sound goes to the sound card, or into a file when one is given; a file that cannot be written ends the run
+// before it starts.
+bool ChooseSoundOutput(const ShellOptions& options, std::string& error)
+{
+    SoundOutputChoice choice;
+    choice.outputType = kSoundOutputDevice;
+    if (!options.audioWavPath.empty())
+    {
+        if (!std::ofstream(options.audioWavPath, std::ios::binary | std::ios::trunc))
+        {
+            error = "cannot write the sound file " + options.audioWavPath;
+            return false;
+        }
+        choice.outputType = kSoundOutputWavFile;
+        choice.wavPath = options.audioWavPath;
+    }
+    SetDefaultSoundOutput(choice);
+    return true;
 }
 
 // The engine's entry points, with the frame recorder put in front of the present once the device exists (the
@@ -79,6 +101,11 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!options.pngFolder.empty() && !FrameRecorder::Shared().SetPngFolder(options.pngFolder, options.pngEvery, error))
+    {
+        fprintf(stderr, "grimbly: %s\n", error.c_str());
+        return 2;
+    }
+    if (!ChooseSoundOutput(options, error))
     {
         fprintf(stderr, "grimbly: %s\n", error.c_str());
         return 2;

@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "Platform/SoundKit/SoundDecoder.h"
 
 extern char** environ;
 
@@ -134,6 +137,34 @@ protected:
         fs::path path = m_Folder / "events.txt";
         std::ofstream(path) << text;
         return path.string();
+    }
+
+    // A bundle whose data folder holds only the demo scene of that name, as the first scene, with its assets.
+    fs::path MakeBundleOfDemoScene(const std::string& sceneName)
+    {
+        std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
+        nlohmann::json project = nlohmann::json::parse(input, nullptr, true, true);
+        nlohmann::json scenes = nlohmann::json::array();
+        nlohmann::json assets = nlohmann::json::array();
+        for (size_t index = 0; index < project["scenes"].size(); ++index)
+        {
+            if (project["scenes"][index]["name"] != sceneName)
+                continue;
+            scenes.push_back(project["scenes"][index]);
+            for (nlohmann::json asset : project["sharedAssets"])
+                if (asset.value("level", 0) == static_cast<int>(index))
+                    assets.push_back((asset["level"] = 0, asset));
+        }
+        EXPECT_EQ(scenes.size(), 1u) << sceneName;
+        project["scenes"] = scenes;
+        project["sharedAssets"] = assets;
+        project.erase("resources");
+        fs::path description = m_Folder / "project.json";
+        std::ofstream(description) << project.dump();
+        fs::path bundle = MakeBundle(false);
+        ProcessResult built = Spawn({DATABUILDER_PATH, description.string(), (bundle / "Data").string()});
+        EXPECT_EQ(built.status, 0) << built.output;
+        return bundle;
     }
 
     fs::path m_Folder;
@@ -285,6 +316,47 @@ TEST_F(GrimblyHeadlessTest, BadCommandLineShowsTheUsageWithStatusTwo)
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(Find(run.output, "cannot create the frame folder"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
+
+    // And so does a sound file that cannot be written.
+    run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--audio-wav", (m_Folder / "file" / "sound.wav").string()});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(Find(run.output, "cannot write the sound file"), std::string::npos) << run.output;
+}
+
+TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFileFromItsFirstFrame)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Audio.scene");
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run =
+        Start({"--bundle", bundle.string(), "--frames", "20", "--no-pacing", "--audio-wav", wav.string()});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+
+    std::string bytes = ReadFile(wav);
+    SoundSamples sound;
+    ASSERT_EQ(DecodeSound(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, sound), kSoundOK);
+    ASSERT_EQ(sound.channels, 2);
+    ASSERT_EQ(sound.rate, 48000);
+    // One thirtieth of a second per frame.
+    ASSERT_EQ(sound.GetFrameCount(), 20 * 1600);
+    auto left = [&](int64_t frame) { return sound.frames[static_cast<size_t>(frame) * 2]; };
+    auto right = [&](int64_t frame) { return sound.frames[static_cast<size_t>(frame) * 2 + 1]; };
+    // The beep (a 2D square wave of 0.5 s at half volume) starts on the first sample of the first frame and
+    // ends after 0.5 s; the drone (3D, to the listener's right) never reaches the left speaker.
+    // (The wave's edges fall between output samples, which get values in between.)
+    EXPECT_EQ(left(0), 16384);
+    for (int64_t block = 0; block < 24000; block += 480)
+    {
+        int64_t loud = 0;
+        for (int64_t frame = block; frame < block + 480; ++frame)
+            loud += std::abs(left(frame)) == 16384;
+        ASSERT_GE(loud, 470) << "block at " << block;
+    }
+    for (int64_t frame = 24000; frame < sound.GetFrameCount(); ++frame)
+        ASSERT_EQ(left(frame), 0) << "frame " << frame;
+    int64_t droneEnergy = 0;
+    for (int64_t frame = 24000; frame < sound.GetFrameCount(); ++frame)
+        droneEnergy += std::abs(right(frame));
+    EXPECT_GT(droneEnergy / (sound.GetFrameCount() - 24000), 1000) << "the drone plays on the right";
 }
 
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)

@@ -19,7 +19,8 @@ TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
     std::string error;
     ASSERT_TRUE(
         Parse({"--headless", "--bundle", "b", "--home", "h", "--events", "e", "--device", "iPhone2,1", "--screen",
-               "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3", "--no-pacing", "--report-timing"},
+               "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3", "--no-pacing", "--report-timing",
+               "--audio-wav", "sound.wav"},
               options, error))
         << error;
     EXPECT_TRUE(options.isHeadless);
@@ -36,6 +37,7 @@ TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
     EXPECT_EQ(options.pngEvery, 3);
     EXPECT_FALSE(options.isPacing);
     EXPECT_TRUE(options.reportsTiming);
+    EXPECT_EQ(options.audioWavPath, "sound.wav");
 }
 
 TEST(ShellOptions, DefaultsRunPacedWithoutLimitOrFrames)
@@ -49,6 +51,7 @@ TEST(ShellOptions, DefaultsRunPacedWithoutLimitOrFrames)
     EXPECT_EQ(options.pngEvery, 1);
     EXPECT_TRUE(options.isPacing);
     EXPECT_FALSE(options.hasScreen);
+    EXPECT_TRUE(options.audioWavPath.empty());
 }
 
 TEST(ShellOptions, BadArgumentsAreRefusedWithTheirName)
@@ -70,6 +73,7 @@ TEST(ShellOptions, BadArgumentsAreRefusedWithTheirName)
         {{"--screen", "320x480@0"}, "--screen"},
         {{"--screen", "320x480@2junk"}, "--screen"},
         {{"--bundle", ""}, "--bundle"},
+        {{"--audio-wav", ""}, "--audio-wav"},
         {{"--fast", "1"}, "unknown option --fast"},
         {{"--headless", "--fast"}, "unknown option --fast"},
         {{"bundle"}, "unknown option bundle"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Platform/SoundKit/Sound.h"
 #include "Platform/SoundKit/SoundSystem.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -242,4 +244,39 @@ TEST_F(AudioTest, OneShotsPlayAtOnceAtTheirOwnVolumeAndLeaveWhenTheyEnd)
     EXPECT_EQ(FirstSoundingFrame(), 0) << "no scheduling for one-shots";
     AudioFrame(1);
     EXPECT_TRUE(source.GetOneShots().empty()) << "an ended one-shot is dropped at the next update";
+}
+
+TEST_F(AudioTest, ClipsLoadedOnAnotherThreadMakeTheirSoundsThereWhileTheMainThreadPlays)
+{
+    StartAudio();
+    std::vector<unsigned char> good =
+        SoundFixtures::Encode(SoundFileFormat::Wav, SoundFixtures::Constant(0.1F, 2000, 1), 1, kRate);
+    std::vector<AudioClip*> loaded(8);
+    for (AudioClip*& clip : loaded)
+        clip = static_cast<AudioClip*>(Produce(ClassID(AudioClip), 0, nullptr, kCreateObjectDefault));
+    // Half of them fail, so that the loading thread records failures while the main thread does too.
+    std::thread loader([&] {
+        for (size_t i = 0; i < loaded.size(); ++i)
+        {
+            if (i % 2 == 0)
+                loaded[i]->SetAudioData(std::vector<uint8_t>(good.begin(), good.end()));
+            else
+                loaded[i]->SetAudioData({1, 2, 3, 4, 5, 6, 7, 8});
+            loaded[i]->DidLoadThreaded();
+        }
+    });
+    AudioClip* mine = MakeConstantClip(0.5F, kRate);
+    AudioSource& source = MakeSource(mine);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        source.Play(0);
+        EXPECT_FALSE(audio->PlaySound(nullptr, true)) << "a failure the main thread records";
+        AudioFrame();
+    }
+    loader.join();
+    for (size_t i = 0; i < loaded.size(); ++i)
+    {
+        EXPECT_EQ(loaded[i]->GetSound() != nullptr, i % 2 == 0) << i;
+        clips.push_back(loaded[i]);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "Platform/SoundKit/SoundDecoder.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Graphics/Transform.h"
@@ -254,6 +256,60 @@ TEST(DataBuilder, DescriptionsThatDoNotFitTheirClassAreRefusedWithTheField)
     std::vector<unsigned char> bytes;
     EXPECT_FALSE(builder.BuildFile("file", bytes));
     EXPECT_NE(builder.GetError().find("nobody"), std::string::npos);
+}
+
+TEST(DataBuilder, SoundRecipesBecomeTheDataOfAudioClips)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    nlohmann::json project = nlohmann::json::parse(R"({
+        "scenes": [ { "name": "Assets/Sound.scene" } ],
+        "sharedAssets": [
+            { "key": "tone", "class": "AudioClip", "fields": { "m_Name": "Tone", "m_3D": false },
+              "sound": { "format": "ogg", "rate": 22050, "channels": 2, "seconds": 0.25,
+                         "tones": [ { "wave": "sine", "frequency": 300, "seconds": 0.25, "volume": 0.4 } ] } },
+            { "key": "stored", "class": "AudioClip", "fields": { "m_Type": 13 },
+              "sound": { "format": "mp3", "seconds": 0.1 } } ]
+    })");
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    ASSERT_TRUE(content.Build(project, error)) << error;
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+    // Without an audio manager the clip keeps its bytes: what the recipe made is there to see.
+    AudioClip* clip = dynamic_cast<AudioClip*>(scope.Load("sharedassets0.assets", 2));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip->GetName(), "Tone");
+    EXPECT_FALSE(clip->Is3D());
+    SoundSamples samples;
+    ASSERT_EQ(DecodeSound(clip->GetAudioData().data(), clip->GetAudioData().size(), 0, samples), kSoundOK);
+    EXPECT_EQ(samples.type, kSoundTypeOggVorbis);
+    EXPECT_EQ(samples.channels, 2);
+    EXPECT_EQ(samples.rate, 22050);
+    EXPECT_NEAR(static_cast<double>(samples.GetFrameCount()) / 22050.0, 0.25, 0.01);
+
+    struct Case
+    {
+        const char* recipe;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {R"({"format": "flac"})", "flac"},
+        {R"({"rate": 100})", "rate"},
+        {R"({"channels": 3})", "channels"},
+        {R"({"tones": [ { "wave": "hum" } ]})", "hum"},
+        {R"({"tones": [ { "frequency": 30000 } ]})", "frequency"},
+    };
+    for (const Case& c : kCases)
+    {
+        DataBuilder failing;
+        ContentBuilder failingContent(failing);
+        nlohmann::json broken = {{"sharedAssets", {{{"key", "bad"}, {"class", "AudioClip"},
+                                                    {"sound", nlohmann::json::parse(c.recipe)}}}}};
+        EXPECT_FALSE(failingContent.Build(broken, error)) << c.recipe;
+        EXPECT_NE(error.find("'bad': sound"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 TEST(DataFolder, ExternalReferencesNeverLeaveTheDataFolder)

@@ -14,6 +14,7 @@
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 #include "Tools/DataBuilder/Builder/TextureBuilder.h"
+#include "Tools/DataBuilder/Builder/SoundGenerator.h"
 
 const char* const ContentBuilder::kBuiltinResourcesFile = "library/oxbel default resources";
 const char* const ContentBuilder::kBuiltinResourcesOutputPath = "oxbel default resources";
@@ -161,6 +162,8 @@ bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::jso
     nlohmann::json fields = FieldsOf(description, "fields");
     if (description.contains("image") && !MakeTextureFields(description, fields))
         return Fail(file + ": object '" + key + "': " + m_Error);
+    if (description.contains("sound") && !AddGeneratedSound(description["sound"], fields))
+        return Fail(file + ": object '" + key + "': " + m_Error);
     if (!m_Builder.AddObject(file, key, className, fields, pathID))
         return Fail(m_Builder.GetError());
     return true;
@@ -210,6 +213,20 @@ bool ContentBuilder::MakeTextureFields(const nlohmann::json& description, nlohma
     for (auto item = fields.begin(); item != fields.end(); ++item)
         textureFields[item.key()] = item.value();
     fields = std::move(textureFields);
+    return true;
+}
+
+// An audio clip's data from a sound recipe: the generated file's bytes, and its type unless the fields give one.
+bool ContentBuilder::AddGeneratedSound(const nlohmann::json& recipe, nlohmann::json& fields)
+{
+    std::vector<unsigned char> bytes;
+    int soundType = 0;
+    std::string error;
+    if (!GenerateSoundFile(recipe, bytes, soundType, error))
+        return Fail("sound: " + error);
+    fields["m_AudioData"] = bytes;
+    if (!fields.contains("m_Type"))
+        fields["m_Type"] = soundType;
     return true;
 }
 

@@ -26,7 +26,8 @@ class ScriptHost;
 // resources are referred to as "@builtin:<class>:<name>". A script component is { "script": "Namespace.Class",
 // "key", "fields": { engine fields and the script's serialized fields } }: its script asset ("@script:<class>")
 // is added to "mainData" once and listed by the scripting manager, whose "m_AssemblyNames" say where classes are
-// looked for; script components need a script host (SetScriptHost).
+// looked for; script components need a script host (SetScriptHost). An <object> may carry a "sound" recipe
+// (SoundGenerator.h): the generated sound file becomes its "m_AudioData" (audio clips).
 class ContentBuilder
 {
 public:
@@ -54,6 +55,7 @@ private:
     bool AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
                        const std::string& fatherKey);
     bool AddPlainObject(const std::string& file, const nlohmann::json& description, const std::string& defaultKey);
+    bool AddGeneratedSound(const nlohmann::json& recipe, nlohmann::json& fields);
     bool AddSharedAssets(const nlohmann::json& project);
     bool AddImages(const nlohmann::json& project);
     // The stored fields of a Texture2D description that names an image.
