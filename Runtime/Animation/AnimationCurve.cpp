@@ -494,6 +494,9 @@ int InfinityToWrapMode(int infinity)
     return 8;
 }
 
+template struct CurveSegmentCache<float>;
+template struct CurveSegmentCache<Vector3f>;
+template struct CurveSegmentCache<Quaternionf>;
 template struct KeyframeTpl<float>;
 template struct KeyframeTpl<Vector3f>;
 template struct KeyframeTpl<Quaternionf>;

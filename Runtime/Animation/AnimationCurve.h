@@ -153,6 +153,12 @@ typedef KeyframeTpl<float> Keyframe;
 int WrapModeToInfinity(int wrapMode);
 int InfinityToWrapMode(int infinity);
 
+extern template struct KeyframeTpl<float>;
+extern template struct KeyframeTpl<Vector3f>;
+extern template struct KeyframeTpl<Quaternionf>;
+extern template struct CurveSegmentCache<float>;
+extern template struct CurveSegmentCache<Vector3f>;
+extern template struct CurveSegmentCache<Quaternionf>;
 extern template class AnimationCurveTpl<float>;
 extern template class AnimationCurveTpl<Vector3f>;
 extern template class AnimationCurveTpl<Quaternionf>;
