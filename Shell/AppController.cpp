@@ -74,6 +74,8 @@ void AppController::Repaint()
     m_Engine.updateInput();
     bool hasQuit = m_Engine.playerLoop();
     ++m_FrameCount;
+    if (hasQuit || (m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit))
+        NotifyQuit();
     if (hasQuit)
     {
         // The player is cleaned up; end the run (main returns status 0).
@@ -123,10 +125,20 @@ void AppController::DidBecomeActive()
 void AppController::WillTerminate()
 {
     ShellPrint("-> applicationWillTerminate()");
+    NotifyQuit();
     StopRendering();
     if (!m_HasQuit)
         m_Engine.cleanup();
     m_HasQuit = true;
+}
+
+void AppController::NotifyQuit()
+{
+    if (!m_QuitListener)
+        return;
+    std::function<void()> listener = std::move(m_QuitListener);
+    m_QuitListener = nullptr;
+    listener();
 }
 
 void AppController::DidReceiveMemoryWarning()

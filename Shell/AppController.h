@@ -52,8 +52,14 @@ public:
     // Off: frames run back to back instead of at 30 a second. Set before launch.
     void SetPacing(bool isPacing) { m_Pacer.SetPacing(isPacing); }
     bool IsPausedByFocusLoss() const { return m_IsPausedByFocusLoss; }
+    // Called once when the run is to end: after the last frame of the frame limit or the system's termination,
+    // both before the player is cleaned up, or after the frame in which the game quit (its clean-up runs inside
+    // that frame). Exit-time measurements start here.
+    void SetQuitListener(std::function<void()> listener) { m_QuitListener = std::move(listener); }
 
 private:
+    void NotifyQuit();
+
     std::string m_BundlePath;
     Engine m_Engine;
     FramePacer m_Pacer;
@@ -63,4 +69,5 @@ private:
     bool m_HasQuit = false;
     int m_FrameLimit = 0;
     int m_FrameCount = 0;
+    std::function<void()> m_QuitListener;
 };

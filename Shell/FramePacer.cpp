@@ -19,7 +19,13 @@ void FramePacer::Start(std::function<void()> frame)
     Stop();
     m_Frame = std::move(frame);
     m_ShouldStop = false;
-    m_Thread = std::thread([this] { Run(); });
+    if (m_IsPacing)
+    {
+        m_Thread = std::thread([this] { Run(); });
+        return;
+    }
+    m_UnpacedFrames = std::make_shared<bool>(true);
+    PostUnpacedFrame();
 }
 
 void FramePacer::Stop()
@@ -27,6 +33,25 @@ void FramePacer::Stop()
     m_ShouldStop = true;
     if (m_Thread.joinable())
         m_Thread.join();
+    if (m_UnpacedFrames)
+        *m_UnpacedFrames = false;
+    m_UnpacedFrames.reset();
+}
+
+void FramePacer::PostUnpacedFrame()
+{
+    std::shared_ptr<bool> isRunning = m_UnpacedFrames;
+    RunLoop::Main().Perform(
+        [this, isRunning]
+        {
+            if (!*isRunning)
+                return;
+            // The frame may stop the pacer; then no next frame is posted.
+            m_Frame();
+            if (*isRunning)
+                PostUnpacedFrame();
+        },
+        false);
 }
 
 void FramePacer::Run()
@@ -38,8 +63,6 @@ void FramePacer::Run()
         // A stopped run loop refuses the post: the application is ending.
         if (!RunLoop::Main().Perform(m_Frame, true))
             break;
-        if (!m_IsPacing)
-            continue;
         double frameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         double sleep = ComputePacingSleep(frameSeconds);
         if (sleep > 0.0)

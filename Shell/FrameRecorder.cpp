@@ -64,7 +64,11 @@ void FrameRecorder::FramePresenting()
     ++m_PresentedCount;
     m_LastPresentSeconds = std::chrono::duration<double>(Clock::now() - m_StartTime).count();
     if (m_PresentedCount == 1)
+    {
         m_FirstPresentSeconds = m_LastPresentSeconds;
+        if (m_AnnouncesFirstPresent)
+            fputs("grimbly: first frame presented\n", stderr);
+    }
     if (!m_PngFolder.empty() && !m_HasSaveFailed && (m_PresentedCount - 1) % m_PngEvery == 0)
         SaveFrame();
 }

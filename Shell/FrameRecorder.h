@@ -16,6 +16,8 @@ public:
     // created. False with the reason when it cannot be.
     bool SetPngFolder(const std::string& folder, int every, std::string& error);
     void SetStartTime(Clock::time_point start) { m_StartTime = start; }
+    // At the first present, says so on standard error at once (start-up measurements watch for the line).
+    void SetAnnouncesFirstPresent(bool announces) { m_AnnouncesFirstPresent = announces; }
 
     // Puts the recorder in front of the present hook of the graphics device; Uninstall restores the hook.
     void Install();
@@ -39,6 +41,7 @@ private:
     std::string m_PngFolder;
     int m_PngEvery = 1;
     bool m_HasSaveFailed = false;
+    bool m_AnnouncesFirstPresent = false;
     int m_PresentedCount = 0;
     int m_SavedCount = 0;
     Clock::time_point m_StartTime = Clock::now();

@@ -120,5 +120,6 @@ const char* GetShellUsage()
            "  --png-dir D     save presented frames as D/frame-NNNNN.png (every K-th with --png-every K)\n"
            "  --no-pacing     run frames back to back instead of at 30 per second\n"
            "  --audio-wav F   write the sound into the WAV file F instead of playing it, 1/30 s of it per frame\n"
-           "  --report-timing print the time to the first presented frame and the frame rate at the end\n";
+           "  --report-timing announce the first presented frame and the quit as they happen; print the time to\n"
+           "                  the first presented frame and the frame rate at the end\n";
 }

@@ -47,9 +47,12 @@ PreloadManager::~PreloadManager()
 
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
-    Mutex::AutoLock lock(m_QueueMutex);
-    operation->Retain();
-    m_Queue.push_back(operation);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        operation->Retain();
+        m_Queue.push_back(operation);
+    }
+    m_QueueChanged.Signal();
 }
 
 int PreloadManager::IntegrationBudgetMilliseconds(int priorityKind)
@@ -103,6 +106,8 @@ void PreloadManager::UpdatePreloading()
     {
         // A new loading thread always starts below normal, whatever kind was asked for meanwhile.
         m_Thread.WaitForExit(false);
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->SetIntegrationListener(&m_MainThreadWork);
         m_Thread.SetPriority(Thread::kBelowNormalPriority);
         m_Thread.Run(&PreloadManager::Run, this, kLoadingThreadStackSize);
     }
@@ -158,19 +163,20 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
     {
         UpdatePreloading();
         PersistentManager* persistent = GetPersistentManagerPtr();
-        if (!persistent || !persistent->HasThreadedObjectsToIntegrate())
-            Thread::Sleep(kWaitPollSeconds);
+        if (!persistent || !persistent->CanIntegrateThreadedObjects())
+            m_MainThreadWork.WaitFor(kWaitPollSeconds);
     }
 }
 
 void PreloadManager::Stop()
 {
     m_QuitRequested = true;
+    m_QueueChanged.Signal();
     while (m_Thread.IsRunning())
     {
         // Services a pending main-thread step so that the thread can finish its operation.
         UpdatePreloading();
-        Thread::Sleep(kStopPollSeconds);
+        m_MainThreadWork.WaitFor(kStopPollSeconds);
     }
     m_Thread.WaitForExit(true);
     ProcessFinishedOperations();
@@ -188,6 +194,8 @@ void PreloadManager::Stop()
         operation->Release();
     }
     m_QuitRequested = false;
+    if (PersistentManager* persistent = GetPersistentManagerPtr())
+        persistent->SetIntegrationListener(nullptr);
 }
 
 void* PreloadManager::Run(void* userData)
@@ -220,7 +228,7 @@ void PreloadManager::RunLoop()
         PreloadManagerOperation* operation = TakeNextOperation();
         if (!operation)
         {
-            Thread::Sleep(kQueuePollSeconds);
+            m_QueueChanged.WaitFor(kQueuePollSeconds);
             continue;
         }
         Mutex::AutoLock loading(m_LoadingMutex);
@@ -228,13 +236,18 @@ void PreloadManager::RunLoop()
         if (operation->HasIntegrateMainThread())
         {
             m_IntegrateMainThreadOperation.store(operation);
+            m_MainThreadWork.Signal();
             // The loop on the slot makes a spurious or failed wake harmless.
             while (m_IntegrateMainThreadOperation.load() != nullptr)
                 m_IntegrationSemaphore.WaitForSignal();
         }
-        Mutex::AutoLock queue(m_QueueMutex);
-        m_FinishedOperations.push_back(operation);
-        m_LoadingOperation = nullptr;
+        {
+            Mutex::AutoLock queue(m_QueueMutex);
+            m_FinishedOperations.push_back(operation);
+            m_LoadingOperation = nullptr;
+        }
+        m_MainThreadWork.Signal();
     }
     DetachCurrentThreadFromMono();
+    m_MainThreadWork.Signal();
 }

@@ -5,13 +5,15 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/WakeEvent.h"
 
 class PreloadManagerOperation;
 
 // Owns the background loading thread, the queue of operations it performs and the hand-over of each
-// operation's main-thread step. The loading thread polls the queue every 0.1 s and performs the operation of
-// highest priority first; the main thread integrates what was read within a per-frame budget and runs the
-// main-thread steps and completion callbacks. One instance (GetPreloadManager); every entry point is for the
+// operation's main-thread step. The loading thread is woken when an operation is queued (and looks at the queue
+// every 0.1 s besides) and performs the operation of highest priority first; the main thread integrates what
+// was read within a per-frame budget and runs the main-thread steps and completion callbacks. A main thread
+// waiting for the loads is woken whenever the loading thread leaves it work. One instance (GetPreloadManager); every entry point is for the
 // main thread. Lock order: m_LoadingMutex, then m_QueueMutex, then the persistent manager's locks.
 class PreloadManager
 {
@@ -59,6 +61,8 @@ private:
     PreloadManagerOperation* m_LoadingOperation;
     std::atomic<PreloadManagerOperation*> m_IntegrateMainThreadOperation;
     Semaphore m_IntegrationSemaphore;
+    WakeEvent m_QueueChanged;      // wakes the loading thread: an operation was queued, or a stop requested
+    WakeEvent m_MainThreadWork;    // wakes a waiting main thread: objects to integrate, a step, a finished load
     // Thread's own quit request is set only when it is joined; stopping first lets the thread finish.
     std::atomic<bool> m_QuitRequested;
 };

@@ -58,6 +58,16 @@ MonoDomain* CreateRootDomain()
 {
     return mono_jit_init(kMonoRootDomainName);
 }
+// Collects the managed heap and waits until the finalizers of everything found unreachable have run.
+void FinalizeUnreachableObjects()
+{
+    mono_gc_collect(mono_gc_max_generation());
+    MonoClass* collector = mono_class_from_name(mono_get_corlib(), "System", "GC");
+    MonoMethod* wait = collector ? mono_class_get_method_from_name(collector, "WaitForPendingFinalizers", 0) : nullptr;
+    MonoObject* exception = nullptr;
+    if (wait)
+        mono_runtime_invoke(wait, nullptr, nullptr, &exception);
+}
 } // namespace
 
 void RegisterMonoModules()
@@ -102,14 +112,15 @@ void CleanupMono()
         return;
     UninstallManagedWrapperHooks();
     ProcessPendingNativeRecordReleases();
-    mono_runtime_set_shutting_down();
-    // The runtime's JIT clean-up stops its thread layer and thread pool and suspends the other managed
-    // threads before it tears the root domain down.
-    mono_jit_cleanup(gRootDomain);
-    // Finalizers run during the clean-up may have queued releases; the runtime does not finalize what is left,
-    // so the records of managed owners that were never finalized are released here.
+    FinalizeUnreachableObjects();
+    // Finalizers may have queued releases; the records of managed owners that are still alive are never
+    // finalized, so they are released here.
     ProcessPendingNativeRecordReleases();
     ReleaseTrackedNativeRecords();
+    // The runtime's own clean-up (mono_jit_cleanup) is not run: in this runtime build it always waits 2 s for
+    // its finalizer thread to report back, which it never does, and the runtime cannot start again in the same
+    // process anyway. The process ends soon after; the managed heap and the runtime's threads end with it.
+    mono_runtime_set_shutting_down();
     UninstallMonoRuntimeExtensions();
     gRootDomain = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/ThreadedObjectActivation.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/WakeEvent.h"
 
 class Object;
 class ResourceImage;
@@ -118,8 +119,13 @@ public:
     // Main thread, only while the loading thread is not reading: integrates the whole queue in class order.
     void IntegrateAllThreadedObjects();
     bool HasThreadedObjectsToIntegrate();
-    // Loading thread: allows budgeted integration and blocks until the queue is empty.
+    // Whether IntegrateThreadedObjects would integrate something now (records queued and integration allowed).
+    bool CanIntegrateThreadedObjects();
+    // Loading thread: allows budgeted integration, wakes the main thread's listener and blocks until the queue
+    // is empty (woken when it empties).
     void AllowIntegrationAndWait();
+    // Signalled whenever the main thread is allowed to integrate; null for none. Main thread.
+    void SetIntegrationListener(WakeEvent* listener);
     // Loading thread: the queued object of the ID (possibly still being read), or null.
     Object* FindInActivationQueue(int instanceID);
     bool IsInstanceIDLoadingThreaded(int instanceID);
@@ -157,9 +163,12 @@ private:
     Mutex m_Mutex;
     Mutex m_MemoryPathsMutex;
 
-    // Guards the activation queue, its index, m_ThreadedLoadingIDs and m_AllowIntegrateThreadedObjects.
+    // Guards the activation queue, its index, m_ThreadedLoadingIDs, m_AllowIntegrateThreadedObjects and
+    // m_IntegrationListener.
     Mutex m_IntegrationMutex;
     bool m_AllowIntegrateThreadedObjects = false;
+    WakeEvent* m_IntegrationListener = nullptr;
+    WakeEvent m_QueueEmptied;
     // The activation queue in read order and its index by instance ID. Records and index entries are carved
     // from an arena that is dropped whole whenever the queue has emptied: a level completes by integrating tens
     // of thousands of records at once, which must not cost the main thread a heap free per record.

@@ -10,7 +10,6 @@
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/Serialize/ObjectAwakeQueue.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -40,8 +39,10 @@ ThreadedObjectActivation& PersistentManager::CreateThreadActivationQueueEntry(in
 // keeps a record only while it reads it, and a record is queued for all of that time.
 void PersistentManager::DropActivationQueueIfEmpty()
 {
-    if (m_ActivationQueue->records.empty())
-        m_ActivationQueue = std::make_unique<ActivationQueue>();
+    if (!m_ActivationQueue->records.empty())
+        return;
+    m_ActivationQueue = std::make_unique<ActivationQueue>();
+    m_QueueEmptied.Signal();
 }
 
 Object* PersistentManager::FindInActivationQueue(int instanceID)
@@ -74,6 +75,18 @@ bool PersistentManager::HasThreadedObjectsToIntegrate()
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
     return !m_ActivationQueue->records.empty();
+}
+
+bool PersistentManager::CanIntegrateThreadedObjects()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return !m_ActivationQueue->records.empty() && m_AllowIntegrateThreadedObjects;
+}
+
+void PersistentManager::SetIntegrationListener(WakeEvent* listener)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_IntegrationListener = listener;
 }
 
 // Reads one object on the loading thread into a fresh queue record. Caller holds m_Mutex.
@@ -275,6 +288,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     }
     // The whole queue goes at once, arena and all.
     m_ActivationQueue = std::make_unique<ActivationQueue>();
+    m_QueueEmptied.Signal();
     UnlockObjectCreation();
     awakeQueue.CheckConsistencyAll();
     awakeQueue.SortAndAwakeAll(kDidLoadThreadedAndIntegrated);
@@ -285,9 +299,12 @@ void PersistentManager::AllowIntegrationAndWait()
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         m_AllowIntegrateThreadedObjects = true;
+        if (m_IntegrationListener)
+            m_IntegrationListener->Signal();
     }
+    // Woken as the queue empties; the bounded wait only guards against a wake that went elsewhere.
     while (HasThreadedObjectsToIntegrate())
-        Thread::Sleep(kIntegrationPollSeconds);
+        m_QueueEmptied.WaitFor(kIntegrationPollSeconds);
     Mutex::AutoLock lock(m_IntegrationMutex);
     m_AllowIntegrateThreadedObjects = false;
 }

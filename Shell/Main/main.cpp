@@ -119,6 +119,11 @@ int main(int argc, char** argv)
         AppController controller(AppPaths::GetBundlePath(), RecordingEngine());
         controller.SetFrameLimit(options.frameLimit);
         controller.SetPacing(options.isPacing);
+        if (options.reportsTiming)
+        {
+            FrameRecorder::Shared().SetAnnouncesFirstPresent(true);
+            controller.SetQuitListener([] { fputs("grimbly: quit requested\n", stderr); });
+        }
         application.Start(&controller, options.isHeadless);
         controller.DidFinishLaunching();
         // The script's clock starts with the first paced frame, so its times do not depend on how long the

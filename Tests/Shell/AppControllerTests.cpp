@@ -188,6 +188,12 @@ TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
 {
     AppController controller("/bundle", m_Engine.Make());
     controller.SetFrameLimit(3);
+    size_t cleanupsWhenToldOfTheQuit = 99;
+    int quitsTold = 0;
+    controller.SetQuitListener([&] {
+        ++quitsTold;
+        cleanupsWhenToldOfTheQuit = m_Engine.Count("cleanup");
+    });
     testing::internal::CaptureStdout();
     controller.Repaint();
     controller.Repaint();
@@ -203,4 +209,7 @@ TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
     controller.WillTerminate();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(m_Engine.Count("cleanup"), 1u);
+    // Told once, after the last frame and before the clean-up.
+    EXPECT_EQ(quitsTold, 1);
+    EXPECT_EQ(cleanupsWhenToldOfTheQuit, 0u);
 }

@@ -52,3 +52,40 @@ TEST(FramePacer, FramesRunOnTheMainLoopOneAtATime)
     EXPECT_FALSE(offMain);
     loop.Restart();
 }
+
+TEST(FramePacer, UnpacedFramesRunOnePerPassOfTheMainLoopWithoutAThread)
+{
+    RunLoop& loop = RunLoop::Main();
+    loop.BindToCurrentThread();
+    loop.Restart();
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool offMain = false;
+    int frames = 0;
+    FramePacer pacer;
+    pacer.SetPacing(false);
+    pacer.Start(
+        [&]
+        {
+            offMain |= std::this_thread::get_id() != mainThread;
+            if (++frames == 5)
+                pacer.Stop(); // as a quit inside a frame does
+        });
+    EXPECT_TRUE(pacer.IsRunning());
+    // Each pass runs one frame, so the platform's events are handled between frames.
+    for (int pass = 1; pass <= 3; ++pass)
+    {
+        EXPECT_EQ(loop.RunPending(0.0), 1);
+        EXPECT_EQ(frames, pass);
+    }
+    while (loop.RunPending(0.0) > 0)
+    {
+    }
+    EXPECT_EQ(frames, 5);
+    EXPECT_FALSE(pacer.IsRunning());
+    EXPECT_FALSE(offMain);
+    // Stopped from outside a frame, a frame already posted does not run.
+    pacer.Start([&] { ++frames; });
+    pacer.Stop();
+    EXPECT_EQ(loop.RunPending(0.0), 1);
+    EXPECT_EQ(frames, 5);
+}

@@ -1,0 +1,176 @@
+// Runs the player as a user would and reports three figures, medians over several runs:
+//   - launch to the first presented frame, on the demo data;
+//   - quit (the end of the last frame of --frames) to process exit;
+//   - the cost of an empty frame with pacing off, on a data folder whose scene is empty.
+// The player announces its first present and its quit on standard error (--report-timing); the lines are
+// timed as they arrive. Run from a Release build: build/bench/Tests/Bench/Shell/StartupBench [runs]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Run
+{
+    bool ok = false;
+    double firstFrameMs = 0.0;
+    double quitToExitMs = 0.0;
+    double frameMicroseconds = 0.0;
+};
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Spawns program with arguments, its standard output and error going to the returned descriptor.
+pid_t Spawn(const std::vector<std::string>& arguments, int& output)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    output = pipeEnds[0];
+    return child;
+}
+
+Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
+{
+    Run run;
+    std::vector<std::string> arguments = {GRIMBLY_PATH, "--headless", "--bundle", bundle.string(), "--home",
+                                          home.string(), "--frames", std::to_string(frames), "--no-pacing",
+                                          "--report-timing"};
+    Clock::time_point launch = Clock::now();
+    int output = -1;
+    pid_t child = Spawn(arguments, output);
+    if (child < 0)
+        return run;
+    Clock::time_point firstFrame{}, quit{};
+    double framesPerSecond = 0.0;
+    std::string pending, text;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(output, buffer, sizeof(buffer))) > 0)
+    {
+        Clock::time_point now = Clock::now();
+        pending.append(buffer, static_cast<size_t>(count));
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos)
+        {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            text += line + "\n";
+            if (line == "grimbly: first frame presented")
+                firstFrame = now;
+            else if (line == "grimbly: quit requested")
+                quit = now;
+            else if (size_t at = line.find("; "); line.find("frames per second after it") != std::string::npos)
+                for (size_t next = at; next != std::string::npos; next = line.find("; ", next + 1))
+                    if (sscanf(line.c_str() + next, "; %lf frames per second", &framesPerSecond) == 1)
+                        break;
+        }
+    }
+    close(output);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Clock::time_point exited = Clock::now();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && firstFrame != Clock::time_point{} &&
+             quit != Clock::time_point{};
+    if (!run.ok)
+    {
+        fprintf(stderr, "the player failed:\n%s\n", text.c_str());
+        return run;
+    }
+    run.firstFrameMs = MillisecondsBetween(launch, firstFrame);
+    run.quitToExitMs = MillisecondsBetween(quit, exited);
+    run.frameMicroseconds = framesPerSecond > 0.0 ? 1e6 / framesPerSecond : 0.0;
+    return run;
+}
+
+// A bundle whose data folder holds one empty scene, the built-in resources and the build's assemblies.
+bool MakeEmptyBundle(const fs::path& bundle)
+{
+    fs::path data = bundle / "Data";
+    fs::create_directories(data);
+    fs::path project = bundle / "Empty.json";
+    std::ofstream(project) << R"({ "scenes": [ { "name": "Assets/Empty.scene", "gameObjects": [] } ] })";
+    std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + DATABUILDER_PATH + "' '" + project.string() +
+                          "' '" + data.string() + "'";
+    if (system(command.c_str()) != 0)
+        return false;
+    std::error_code error;
+    fs::copy(fs::path(OXBEL_DATA_DIR) / "Managed", data / "Managed", fs::copy_options::recursive, error);
+    return !error;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void Report(const char* what, const char* unit, const std::vector<double>& values)
+{
+    auto [low, high] = std::minmax_element(values.begin(), values.end());
+    printf("%-44s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", what, Median(values), unit, *low, *high,
+           values.size());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const int kEmptyFrames = 20000;
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+    fs::path folder = fs::temp_directory_path() / ("oxbel-startup-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder / "home");
+    if (!MakeEmptyBundle(folder / "empty"))
+    {
+        fprintf(stderr, "cannot build the empty data folder in %s\n", folder.c_str());
+        return 1;
+    }
+    std::vector<double> firstFrame, quitToExit, emptyFrame;
+    for (int i = 0; i < runs; ++i)
+    {
+        Run demo = RunPlayer(OXBEL_BUNDLE_DIR, folder / "home", 3);
+        Run empty = RunPlayer(folder / "empty", folder / "home", kEmptyFrames);
+        if (!demo.ok || !empty.ok)
+            return 1;
+        firstFrame.push_back(demo.firstFrameMs);
+        quitToExit.push_back(demo.quitToExitMs);
+        emptyFrame.push_back(empty.frameMicroseconds);
+    }
+    fs::remove_all(folder);
+    Report("launch to first presented frame (demo data)", "ms", firstFrame);
+    Report("quit to process exit (demo data)", "ms", quitToExit);
+    Report("empty frame, pacing off", "us", emptyFrame);
+    return 0;
+}
