@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Serialize/TransferLazyObjectPtr.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 OXBEL_IMPLEMENT_CLASS(Component)
 
@@ -64,6 +65,21 @@ GameObject* Component::GetGameObjectPtr() const
     // A reference read from a file that names an object which is not a game object leaves the component
     // detached.
     return ResolveLazyObjectPointer<GameObject>(m_GameObject);
+}
+
+void Component::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // Left attached, it would outlive that game object with a dangling link, or be taken along by hierarchy
+    // walks it is no part of.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && gameObject->GetComponentIndex(this) < 0)
+    {
+        ReportLogMessageString(Format("Component %s names game object %d, which does not list it; it is detached",
+                                      GetClassName().c_str(), gameObject->GetInstanceID()),
+                               0, OXBEL_LOG_FILE, __LINE__, kLogModeError, GetInstanceID());
+        m_GameObject.SetObject(nullptr);
+    }
 }
 
 void Component::SetGameObjectInternal(GameObject* gameObject)

@@ -18,6 +18,8 @@ class Component : public EditorExtension
     ~Component() override;
 
     void DidLoad(int mode) override;
+    // A component whose game object does not list it (damaged data) is detached, with a report.
+    void CheckConsistency() override;
     // The game object's name; the class name while detached.
     const char* GetName() const override;
     // Renames the game object; nothing while detached.

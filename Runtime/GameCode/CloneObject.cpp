@@ -79,8 +79,9 @@ void CollectHierarchyForCloning(Transform& root, std::vector<Object*>& cloneSet)
         if (!gameObject)
             continue;
         AppendGameObjectAndComponents(*gameObject, cloneSet);
+        // Only children whose father link points back belong to the hierarchy.
         for (int i = transform->GetChildrenCount(); i-- > 0;)
-            if (Transform* child = transform->GetChild(i))
+            if (Transform* child = transform->GetChild(i); child && child->GetParent() == transform)
                 pending.push_back(child);
     }
 }

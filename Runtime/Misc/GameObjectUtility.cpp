@@ -24,7 +24,8 @@ void ReportDestroyError(const char* message, int line, int instanceID = 0)
 }
 
 // Appends the instance IDs of the game objects of the children of the game object's transform, last child
-// first, so that a stack pops them in child order.
+// first, so that a stack pops them in child order. Only children whose father link points back count: an entry
+// of a damaged list, or of a copy whose child was not copied, names a transform of another hierarchy.
 void PushChildGameObjects(GameObject& gameObject, std::vector<int>& stack)
 {
     Transform* transform = FindComponentOfClass<Transform>(gameObject);
@@ -32,7 +33,7 @@ void PushChildGameObjects(GameObject& gameObject, std::vector<int>& stack)
         return;
     for (int i = transform->GetChildrenCount(); i-- > 0;)
         if (Transform* child = ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[static_cast<size_t>(i)]))
-            if (GameObject* childObject = child->GetGameObjectPtr())
+            if (GameObject* childObject = child->GetGameObjectPtr(); childObject && child->GetParent() == transform)
                 stack.push_back(childObject->GetInstanceID());
 }
 

@@ -6,8 +6,10 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -413,6 +415,38 @@ TEST(DataFolder, TransformLinksNamingOtherClassesReadAsNull)
     // Asking again reports nothing more.
     EXPECT_EQ(t->GetParent(), nullptr);
     EXPECT_EQ(log.Count(), reports);
+}
+
+// A child transform claiming a game object that does not list it: loading detaches it, and neither cloning nor
+// destroying the hierarchy above it reaches that game object through it.
+TEST(DataFolder, ComponentsTheirGameObjectDoesNotListAreDetachedAndNeverWalkedInto)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    DataBuilder builder;
+    ASSERT_TRUE(builder.AddObject("claims.assets", "stranger", "GameObject", {{"m_Name", "Stranger"}}, 1));
+    ASSERT_TRUE(builder.AddObject("claims.assets", "parent", "GameObject", {{"m_Component", {{4, "@pt"}}}}, 2));
+    ASSERT_TRUE(builder.AddObject("claims.assets", "pt", "Transform", {{"m_GameObject", "@parent"}, {"m_Children", {"@ct"}}},
+                                  3));
+    ASSERT_TRUE(builder.AddObject("claims.assets", "ct", "Transform", {{"m_GameObject", "@stranger"}, {"m_Father", "@pt"}},
+                                  4));
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+
+    LogCapture log;
+    GameObject* parent = dynamic_cast<GameObject*>(scope.Load("claims.assets", 2));
+    Transform* child = dynamic_cast<Transform*>(scope.Load("claims.assets", 4));
+    GameObject* stranger = dynamic_cast<GameObject*>(scope.Load("claims.assets", 1));
+    ASSERT_TRUE(parent && child && stranger);
+    EXPECT_EQ(child->GetGameObjectPtr(), nullptr);
+    EXPECT_TRUE(log.Contains("does not list it")) << log.Console();
+
+    int strangerID = stranger->GetInstanceID();
+    Object* copy = CloneObject(*parent);
+    ASSERT_NE(copy, nullptr);
+    DestroyObjectImmediate(copy);
+    EXPECT_NE(InstanceIDToObject(strangerID), nullptr);
+    DestroyObjectImmediate(stranger);
+    EXPECT_EQ(child->GetGameObjectPtr(), nullptr);
 }
 
 TEST_F(DataFolderTest, AReservedBlockGivesComputedIDsThatAreForgottenAfterwards)
