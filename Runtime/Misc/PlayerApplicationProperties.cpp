@@ -86,20 +86,6 @@ std::string GetLoadedLevelName()
     return buildSettings ? buildSettings->GetLevelName(GetLoadedLevel()) : std::string();
 }
 
-bool CreateDirectoryRecursive(const std::string& path)
-{
-    std::string parent = GetPathParent(path);
-    if (parent.empty() || IsDirectory(parent))
-    {
-        if (IsDirectory(path))
-            return true;
-        if (IsRegularFile(path))
-            return false;
-        return CreateDirectory(path);
-    }
-    return CreateDirectoryRecursive(parent) && CreateDirectory(path);
-}
-
 namespace
 {
 std::string ExistingFolderOrEmpty(const std::string& folder)

@@ -20,5 +20,3 @@ std::string GetLoadedLevelName();
 // The user's caches and documents folders, created when missing; empty when there is none or it cannot be made.
 std::string GetTemporaryCachePath();
 std::string GetPersistentDataPath();
-// Creates the folder and every missing folder above it; false when a file is in the way or creation fails.
-bool CreateDirectoryRecursive(const std::string& path);

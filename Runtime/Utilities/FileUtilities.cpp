@@ -185,6 +185,22 @@ bool CreateDirectory(const std::string& path)
     return mkdir(absolute.c_str(), 0755) == 0;
 }
 
+bool CreateDirectoryRecursive(const std::string& path)
+{
+    std::string absolute = MakeAbsolutePath(path);
+    if (IsDirectory(absolute))
+        return true;
+    std::string parent = GetPathParent(absolute);
+    if (!parent.empty() && parent != absolute && !CreateDirectoryRecursive(parent))
+        return false;
+    return CreateDirectory(absolute);
+}
+
+bool MoveFileOrDirectory(const std::string& from, const std::string& to)
+{
+    return rename(MakeAbsolutePath(from).c_str(), MakeAbsolutePath(to).c_str()) == 0;
+}
+
 bool DeleteFileOrDirectory(const std::string& path)
 {
     return DeleteAbsolute(MakeAbsolutePath(path));

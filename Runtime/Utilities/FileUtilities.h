@@ -26,6 +26,10 @@ bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // False when a regular file is in the way; true when the directory exists or was created (0755).
 bool CreateDirectory(const std::string& path);
+// Creates the directory and every missing parent; false when a file is in the way or creation fails.
+bool CreateDirectoryRecursive(const std::string& path);
+// Moves a file or directory to a path that does not exist yet (within one file system).
+bool MoveFileOrDirectory(const std::string& from, const std::string& to);
 // Removes a file, or a directory with everything below it. Symbolic links are removed, never followed,
 // so a link to a folder outside never has its target emptied. The first failure stops the walk.
 bool DeleteFileOrDirectory(const std::string& path);

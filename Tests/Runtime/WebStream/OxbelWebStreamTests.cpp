@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Serialize/CompressedFileStream.h"
+#include "Runtime/Serialize/OxbelWebStream.h"
+#include "Tests/Runtime/WebStream/WebStreamTestSupport.h"
+#include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
+
+namespace
+{
+std::vector<unsigned char> BigEndian(std::initializer_list<unsigned int> values)
+{
+    std::vector<unsigned char> bytes;
+    for (unsigned int value : values)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<unsigned char>(value >> shift));
+    return bytes;
+}
+
+// A header with the given fields; headerSize 0 means "exactly the header's own length".
+std::vector<unsigned char> MakeHeader(unsigned int version, unsigned int minimum, std::vector<unsigned int> levelEnds,
+                                      unsigned int headerSize = 0, const char* signature = "OxbelWeb")
+{
+    std::vector<unsigned char> bytes(signature, signature + strlen(signature) + 1);
+    auto append = [&](const std::vector<unsigned char>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); };
+    append(BigEndian({version}));
+    for (const char* text : {"1.0", "3.3.0f4"})
+        bytes.insert(bytes.end(), text, text + strlen(text) + 1);
+    append(BigEndian({0}));
+    size_t headerSizeAt = bytes.size();
+    append(BigEndian({0, minimum, static_cast<unsigned int>(levelEnds.size())}));
+    for (size_t i = 0; i < levelEnds.size(); ++i)
+        append(BigEndian({static_cast<unsigned int>(i + 1), levelEnds[i]}));
+    if (version >= 2)
+        append(BigEndian({123456}));
+    std::vector<unsigned char> size = BigEndian({headerSize ? headerSize : static_cast<unsigned int>(bytes.size())});
+    std::copy(size.begin(), size.end(), bytes.begin() + static_cast<long>(headerSizeAt));
+    return bytes;
+}
+
+int Parse(const std::vector<unsigned char>& bytes, size_t length, OxbelWebHeader* out = nullptr)
+{
+    OxbelWebHeader header;
+    int result = ParseOxbelWebHeader(header, bytes.data(), bytes.data() + length);
+    if (out)
+        *out = header;
+    return result;
+}
+
+// A stream of two files whose levels end after the first and the second.
+std::vector<unsigned char> TwoLevelStream(size_t firstSize, size_t secondSize, int minimumLevelCount = 1)
+{
+    OxbelWebWriter writer;
+    writer.AddFile("first", NoiseBytes(firstSize, 11));
+    writer.EndLevel();
+    writer.AddFile("second", NoiseBytes(secondSize, 12));
+    writer.EndLevel();
+    return writer.Write(minimumLevelCount);
+}
+} // namespace
+
+TEST(OxbelWebHeader, ParsesVersionsAndAnswersIncompleteOrInvalid)
+{
+    OxbelWebHeader header;
+    std::vector<unsigned char> version1 = MakeHeader(1, 1, {1000, 5000});
+    ASSERT_EQ(Parse(version1, version1.size(), &header), kOxbelWebParsed);
+    EXPECT_TRUE(header.isParsed);
+    EXPECT_EQ(header.streamVersion, 1u);
+    EXPECT_EQ(header.firstVersion, "1.0");
+    EXPECT_EQ(header.secondVersion, "3.3.0f4");
+    EXPECT_EQ(header.completeSize, 0u);
+    ASSERT_EQ(header.levels.size(), 2u);
+    EXPECT_EQ(header.levels[1].second, 5000u);
+
+    std::vector<unsigned char> version2 = MakeHeader(2, 1, {1000, 5000});
+    EXPECT_EQ(version2.size(), version1.size() + 4);
+    ASSERT_EQ(Parse(version2, version2.size(), &header), kOxbelWebParsed);
+    EXPECT_EQ(header.completeSize, 123456u);
+
+    for (size_t length = 0; length < version2.size(); ++length)
+        EXPECT_EQ(Parse(version2, length), kOxbelWebIncomplete) << length;
+
+    // The header size counts: fewer bytes than it gives are incomplete, bytes beyond the fields are skipped.
+    std::vector<unsigned char> padded = MakeHeader(2, 1, {10}, 200);
+    padded.resize(200, 0);
+    EXPECT_EQ(Parse(padded, 199), kOxbelWebIncomplete);
+    EXPECT_EQ(Parse(padded, 200), kOxbelWebParsed);
+
+    std::vector<unsigned char> fewerLevels = MakeHeader(2, 4, {1, 2, 3});
+    EXPECT_EQ(Parse(fewerLevels, fewerLevels.size()), kOxbelWebInvalid);
+    for (const char* signature : {"OxbelWex", "OxbelWebX", "Other"})
+    {
+        std::vector<unsigned char> bad = MakeHeader(2, 1, {10}, 0, signature);
+        EXPECT_EQ(Parse(bad, bad.size()), kOxbelWebInvalid) << signature;
+        EXPECT_EQ(Parse(bad, 9), kOxbelWebInvalid) << signature;
+    }
+}
+
+TEST(OxbelWebHeader, LevelCountLargerThanTheBytesIsIncompleteWithoutSizingATable)
+{
+    std::vector<unsigned char> bytes = MakeHeader(1, 0, {});
+    std::vector<unsigned char> count = BigEndian({0x7FFFFFFF});
+    std::copy(count.begin(), count.end(), bytes.end() - 4);
+    OxbelWebHeader header;
+    EXPECT_EQ(Parse(bytes, bytes.size(), &header), kOxbelWebIncomplete);
+    EXPECT_TRUE(header.levels.empty());
+}
+
+TEST(OxbelWebStream, FeedingFillsBlocksOfOneHundredTwentyEightKilobytes)
+{
+    // Not a stream: the thread fails on the first full block and leaves the rest queued.
+    std::vector<unsigned char> bytes(300000, 'x');
+    StreamHolder stream;
+    stream->Feed(bytes.data(), static_cast<int>(bytes.size()), false);
+    ASSERT_TRUE(WaitUntil([&] { return stream->IsDone(); }));
+    EXPECT_STREQ(stream->GetError(), "Invalid Oxbel Web File (Can't parse header).");
+    EXPECT_EQ(stream->GetQueuedBlockSizes(), (std::list<int>{131072, 37856}));
+}
+
+TEST(OxbelWebStream, WholeStreamsPublishEveryLevelHoweverTheyAreFed)
+{
+    std::vector<unsigned char> file = TwoLevelStream(60, 300000);
+    for (size_t chunk : {size_t(100), size_t(131072), size_t(1) << 30})
+    {
+        StreamHolder stream;
+        FeedAll(*stream, file, chunk);
+        ASSERT_EQ(stream->GetError(), nullptr) << chunk;
+        EXPECT_TRUE(stream->IsDone());
+        EXPECT_EQ(stream->GetLevelsReady(), 2);
+        EXPECT_TRUE(stream->IsPlayable());
+        EXPECT_EQ(stream->GetDecompressor().GetFiles().size(), 2u);
+        EXPECT_EQ(stream->GetBytesProcessed(), static_cast<int>(file.size() - stream->GetHeader().headerSize));
+    }
+}
+
+TEST(OxbelWebStream, PublishesALevelOnceItsBytesAreDecompressed)
+{
+    // Incompressible data: the first 131 072 fed bytes decode to about as many, past the first level's end
+    // and short of the second's.
+    std::vector<unsigned char> file = TwoLevelStream(1000, 400000);
+    StreamHolder stream;
+    stream->Feed(file.data(), 140000, false);
+    ASSERT_TRUE(WaitUntil([&] { return stream->GetDecompressor().GetDecompressedBytes() > 100000; }));
+    int activeBefore = GetActiveWebStreamCount();
+    UpdateWebStreams();
+    EXPECT_EQ(stream->GetLevelsReady(), 1);
+    EXPECT_TRUE(stream->IsPlayable());
+    EXPECT_EQ(stream->GetDecompressor().GetFiles().count("first"), 1u);
+    EXPECT_EQ(stream->GetDecompressor().GetFiles().count("second"), 0u);
+
+    stream->Feed(file.data() + 140000, static_cast<int>(file.size() - 140000), true);
+    stream->StopThread();
+    EXPECT_EQ(stream->GetLevelsReady(), 2);
+    // Every level published: the stream left the list of streams to update.
+    EXPECT_EQ(GetActiveWebStreamCount(), activeBefore - 1);
+}
+
+TEST(OxbelWebStream, MinimumLevelCountDecidesWhenTheStreamIsPlayable)
+{
+    std::vector<unsigned char> file = TwoLevelStream(1000, 400000, 2);
+    StreamHolder stream;
+    stream->Feed(file.data(), 140000, false);
+    ASSERT_TRUE(WaitUntil([&] { return stream->GetDecompressor().GetDecompressedBytes() > 100000; }));
+    stream->Update();
+    EXPECT_EQ(stream->GetLevelsReady(), 1);
+    EXPECT_FALSE(stream->IsPlayable());
+    stream->Feed(file.data() + 140000, static_cast<int>(file.size() - 140000), true);
+    stream->StopThread();
+    EXPECT_TRUE(stream->IsPlayable());
+}
+
+TEST(OxbelWebStream, BrokenStreamsEndWithTheirErrorAndPublishNothing)
+{
+    std::vector<unsigned char> file = TwoLevelStream(1000, 2000);
+    size_t headerSize = MakeHeader(2, 1, {1, 2}).size();
+    std::vector<unsigned char> badSignature = file;
+    badSignature[0] = 'X';
+    std::vector<unsigned char> corruptBody = file;
+    corruptBody[headerSize + 13] = 0xFF;
+    std::vector<unsigned char> badProperties = file;
+    badProperties[headerSize + 12] = 1; // the high half of the size
+    struct Case
+    {
+        std::vector<unsigned char> bytes;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {std::vector<unsigned char>(file.begin(), file.end() - 10), "Bad file length."},
+        {std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(headerSize)), "Bad file length."},
+        {std::vector<unsigned char>(file.begin(), file.begin() + 20), "Invalid Oxbel Web File (Can't parse header)."},
+        {{}, "Bad file length."},
+        {badSignature, "Invalid Oxbel Web File (Can't parse header)."},
+        {corruptBody, "Invalid Oxbel Web File (Decompression Failure)."},
+        {badProperties, "Invalid Oxbel Web File (Couldn't Decode Properties)."},
+    };
+    for (const Case& c : kCases)
+    {
+        StreamHolder stream;
+        FeedAll(*stream, c.bytes);
+        EXPECT_STREQ(stream->GetError(), c.error) << c.bytes.size();
+        EXPECT_TRUE(stream->IsDone());
+        EXPECT_EQ(stream->GetLevelsReady(), 0);
+        EXPECT_FALSE(stream->IsPlayable());
+    }
+}
+
+TEST(OxbelWebStream, ReleasingAStreamThatIsStillBeingFedStopsItsThread)
+{
+    std::vector<unsigned char> file = TwoLevelStream(1000, 400000);
+    OxbelWebStream* stream = OxbelWebStream::Create(nullptr, 0);
+    stream->Retain();
+    stream->Feed(file.data(), 200000, false);
+    stream->Release();
+    SUCCEED();
+}

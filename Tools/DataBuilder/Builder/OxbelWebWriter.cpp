@@ -1,0 +1,179 @@
+#include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
+
+#include <lzma/LzmaEnc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/Format.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+void* LzmaAlloc(void*, size_t size)
+{
+    return malloc(size);
+}
+
+void LzmaFree(void*, void* address)
+{
+    free(address);
+}
+
+void AppendBigEndian32(std::vector<unsigned char>& out, size_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void AppendString(std::vector<unsigned char>& out, const std::string& text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    std::string text;
+    if (!ReadFileToString(text, path))
+        return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+} // namespace
+
+std::vector<unsigned char> LzmaCompress(const std::vector<unsigned char>& data)
+{
+    ISzAlloc allocator = {&LzmaAlloc, &LzmaFree};
+    CLzmaEncProps properties;
+    LzmaEncProps_Init(&properties);
+    properties.level = 5;
+    properties.reduceSize = static_cast<UInt32>(data.size());
+    // Worst case: incompressible data grows by a little over one byte in a hundred.
+    SizeT compressedSize = data.size() + data.size() / 64 + 1024;
+    std::vector<unsigned char> out(13 + compressedSize);
+    SizeT propertiesSize = LZMA_PROPS_SIZE;
+    SRes result = LzmaEncode(out.data() + 13, &compressedSize, data.data(), data.size(), &properties, out.data(),
+                             &propertiesSize, 0, nullptr, &allocator, &allocator);
+    if (result != SZ_OK)
+        return {};
+    unsigned long long size = data.size();
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<size_t>(5 + i)] = static_cast<unsigned char>(size >> (8 * i));
+    out.resize(13 + compressedSize);
+    return out;
+}
+
+void OxbelWebWriter::AddFile(const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    m_Files.push_back(File{name, bytes});
+}
+
+void OxbelWebWriter::EndLevel()
+{
+    m_LevelEnds.push_back(m_Files.size());
+}
+
+std::vector<unsigned char> OxbelWebWriter::BuildPayload() const
+{
+    size_t directorySize = 4;
+    for (const File& file : m_Files)
+        directorySize += file.name.size() + 1 + 8;
+    std::vector<unsigned char> payload;
+    AppendBigEndian32(payload, m_Files.size());
+    size_t offset = directorySize;
+    for (const File& file : m_Files)
+    {
+        AppendString(payload, file.name);
+        AppendBigEndian32(payload, offset);
+        AppendBigEndian32(payload, file.bytes.size());
+        offset += file.bytes.size();
+    }
+    for (const File& file : m_Files)
+        payload.insert(payload.end(), file.bytes.begin(), file.bytes.end());
+    return payload;
+}
+
+std::vector<unsigned char> OxbelWebWriter::Write(int minimumLevelCount, int streamVersion)
+{
+    if (m_LevelEnds.empty() || m_LevelEnds.back() != m_Files.size())
+        EndLevel();
+    std::vector<unsigned char> payload = BuildPayload();
+    std::vector<unsigned char> body = LzmaCompress(payload);
+
+    // Where each level's last file ends in the payload.
+    size_t directorySize = payload.size();
+    for (const File& file : m_Files)
+        directorySize -= file.bytes.size();
+    std::vector<size_t> fileEnds;
+    size_t offset = directorySize;
+    for (const File& file : m_Files)
+        fileEnds.push_back(offset += file.bytes.size());
+
+    std::vector<unsigned char> header;
+    AppendString(header, "OxbelWeb");
+    AppendBigEndian32(header, static_cast<size_t>(streamVersion));
+    AppendString(header, "1.0");
+    AppendString(header, "3.3.0f4");
+    AppendBigEndian32(header, 0);
+    size_t headerSizeAt = header.size();
+    AppendBigEndian32(header, 0);
+    AppendBigEndian32(header, static_cast<size_t>(minimumLevelCount));
+    AppendBigEndian32(header, m_LevelEnds.size());
+    for (size_t end : m_LevelEnds)
+    {
+        AppendBigEndian32(header, end);
+        AppendBigEndian32(header, end == 0 ? directorySize : fileEnds[end - 1]);
+    }
+    if (streamVersion >= 2)
+        AppendBigEndian32(header, header.size() + 4 + body.size());
+    std::vector<unsigned char> headerSize;
+    AppendBigEndian32(headerSize, header.size());
+    std::copy(headerSize.begin(), headerSize.end(), header.begin() + static_cast<long>(headerSizeAt));
+    header.insert(header.end(), body.begin(), body.end());
+    return header;
+}
+
+bool OxbelWebWriter::AddDataFolder(const std::string& folder, std::string& error)
+{
+    std::set<std::string> paths;
+    GetDirectoryContents(folder, paths);
+    std::set<std::string> names;
+    for (const std::string& path : paths)
+        if (IsRegularFile(path))
+            names.insert(GetPathLastComponent(path));
+    if (!names.count("mainData"))
+    {
+        error = folder + " has no mainData";
+        return false;
+    }
+    std::vector<std::vector<std::string>> levels(1, {"mainData", "sharedassets0.assets"});
+    for (int level = 1; names.count(Format("level%d", level)); ++level)
+        levels.push_back({Format("level%d", level), Format("sharedassets%d.assets", level)});
+    for (const auto& level : levels)
+        for (const std::string& name : level)
+            names.erase(name);
+    // Files of no level (resources) may be needed at any time: they come with the first level.
+    levels[0].insert(levels[0].end(), names.begin(), names.end());
+    for (const auto& level : levels)
+    {
+        for (const std::string& name : level)
+        {
+            std::string path = JoinPath(folder, name);
+            std::vector<unsigned char> bytes;
+            if (!IsRegularFile(path))
+                continue;
+            if (!ReadWholeFile(path, bytes))
+            {
+                error = "cannot read " + path;
+                return false;
+            }
+            AddFile(name, bytes);
+        }
+        EndLevel();
+    }
+    return true;
+}
