@@ -23,6 +23,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 
 static std::unique_ptr<InputManagerMouseTarget> gMouseTarget;
+static std::string gDataStreamPath;
 
 // The settings the platform side reads, once the global managers are loaded.
 static int TargetResolution()
@@ -54,7 +55,7 @@ bool PlayerStartup(const std::string& bundlePath)
 {
     PlayerPrefsOpen();
     // The engine reaches loading only through the level-loader hooks; the player uses the real loader.
-    InstallEngineLevelLoader();
+    InstallEngineLevelLoader().SetDataStream(gDataStreamPath);
     std::string dataFolder = JoinPath(bundlePath, "Data");
     std::string managedFolder = JoinPath(dataFolder, "Managed");
     if (!InitializeMono({managedFolder}, managedFolder))
@@ -78,6 +79,11 @@ bool PlayerStartup(const std::string& bundlePath)
     GetScreenManager().RequestOrientation(InterfaceOrientationFromDefault(GetDefaultOrientation()));
     SetPlayerStartedFlag(true);
     return true;
+}
+
+void SetPlayerDataStream(const std::string& streamPath)
+{
+    gDataStreamPath = streamPath;
 }
 
 void ShellUpdateInput()

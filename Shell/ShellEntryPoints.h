@@ -8,6 +8,9 @@
 // the initial orientation. On failure prints its line ("   engine intialization failed\n" ...) and answers
 // false; the caller then ends the process with status 1.
 bool PlayerStartup(const std::string& bundlePath);
+// Before start-up: the asset files come from this web stream file instead of the bundle's data folder (which
+// still holds the managed assemblies and the built-in resources).
+void SetPlayerDataStream(const std::string& streamPath);
 // Unless paused: ages the touches and emulates the mouse.
 void ShellUpdateInput();
 // Unless paused: one player-loop frame. True when the game asked to quit during it (the player is then cleaned

@@ -49,8 +49,8 @@ bool ParseSwitch(const std::string& name, ShellOptions& options)
 
 bool TakesValue(const std::string& name)
 {
-    static const char* const kNames[] = {"--bundle", "--home",   "--events", "--device",    "--png-dir",
-                                         "--screen", "--frames", "--png-every", "--audio-wav"};
+    static const char* const kNames[] = {"--bundle",    "--home",   "--events",    "--device",   "--png-dir",
+                                         "--screen",    "--frames", "--png-every", "--audio-wav", "--stream"};
     for (const char* known : kNames)
         if (name == known)
             return true;
@@ -71,6 +71,8 @@ bool ParseValue(const std::string& name, const char* value, ShellOptions& option
         options.pngFolder = value;
     else if (name == "--audio-wav")
         options.audioWavPath = value;
+    else if (name == "--stream")
+        options.streamPath = value;
     else if (name == "--screen")
         return ParseScreen(value, options);
     else if (name == "--frames")
@@ -112,10 +114,11 @@ bool ParseShellOptions(int argc, const char* const* argv, ShellOptions& options,
 
 const char* GetShellUsage()
 {
-    return "usage: grimbly [--headless] [--bundle folder] [--home folder] [--events script]\n"
+    return "usage: grimbly [--headless] [--bundle folder] [--home folder] [--events script] [--stream file]\n"
            "               [--screen WIDTHxHEIGHT@SCALE] [--device machine-identifier]\n"
            "               [--frames N] [--png-dir folder] [--png-every K] [--no-pacing] [--report-timing]\n"
            "               [--audio-wav file]\n"
+           "  --stream F      play the asset files of the web stream file F as they decompress\n"
            "  --frames N      quit after N frames\n"
            "  --png-dir D     save presented frames as D/frame-NNNNN.png (every K-th with --png-every K)\n"
            "  --no-pacing     run frames back to back instead of at 30 per second\n"

@@ -8,6 +8,7 @@ struct ShellOptions
     std::string bundlePath; // empty: the executable's folder
     std::string homePath;   // empty: the platform's default home folder
     std::string eventsPath; // a script of timed platform events (touches, quit ...)
+    std::string streamPath; // a web stream file to play instead of the data folder's asset files
     std::string deviceIdentifier;
     bool hasScreen = false;   // --screen given: the three values below hold
     float screenWidth = 0.0F; // points

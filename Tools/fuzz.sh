@@ -12,7 +12,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 
-targets=(SerializeFuzzer ShaderParserFuzzer NetworkPacketFuzzer DataFolderFuzzer ImageDecodeFuzzer ScriptFieldFuzzer SoundDecoderFuzzer)
+targets=(SerializeFuzzer ShaderParserFuzzer NetworkPacketFuzzer DataFolderFuzzer ImageDecodeFuzzer ScriptFieldFuzzer SoundDecoderFuzzer
+         WebStreamFuzzer)
 # Inputs a target starts from besides its own corpus (read only).
 declare -A seeds=([ShaderParserFuzzer]=Tests/External/shaderkit/Shaders [DataFolderFuzzer]=Tests/Fuzz/DataFolderSeeds)
 cmake --build "$build" -j "${OXBEL_FUZZ_JOBS:-3}" --target "${targets[@]}"

@@ -3,8 +3,11 @@
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Misc/StreamedDataFile.h"
+#include "Runtime/Serialize/OxbelWebStream.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
 {
@@ -14,18 +17,31 @@ const char* const kMainDataPath = "mainData";
 const char* const kFirstSharedAssetsPath = "sharedassets0.assets";
 } // namespace
 
-void InstallEngineLevelLoader()
+EngineLevelLoader& InstallEngineLevelLoader()
 {
     static EngineLevelLoader* loader = new EngineLevelLoader();
     SetLevelLoaderHooks(loader);
+    return *loader;
 }
+
+EngineLevelLoader::EngineLevelLoader() = default;
+
+EngineLevelLoader::~EngineLevelLoader() = default;
 
 void EngineLevelLoader::CreatePersistentManager(const std::string& dataFolder, const std::string& builtinResourcesPath)
 {
-    // Relative file names ("mainData", "level1") are found in the data folder.
-    SetBasePath(dataFolder);
+    // Relative file names ("mainData", "level1") are found in the data folder, or, when playing from a stream,
+    // only among the stream's published files (its folder holds none of them).
+    SetBasePath(HasDataStream() ? GetPathParent(MakeAbsolutePath(m_DataStreamPath)) : dataFolder);
     PersistentManager* manager = new PathNamePersistentManager(kReadCacheCount);
     manager->SetPathRemap(kBuiltinResourcesName, builtinResourcesPath);
+    if (!HasDataStream())
+        return;
+    // The global managers and the first scene come with the stream's first level: wait for it. A stream that
+    // fails leaves "mainData" missing, and loading the global managers reports it.
+    m_DataStream = std::make_unique<StreamedDataFile>();
+    if (m_DataStream->Open(m_DataStreamPath))
+        m_DataStream->WaitForFirstLevel();
 }
 
 bool EngineLevelLoader::InitializeEngine()
@@ -63,7 +79,10 @@ void EngineLevelLoader::LoadFirstLevel()
     operation->Release();
 }
 
-void EngineLevelLoader::UpdateWebStreams() {}
+void EngineLevelLoader::UpdateWebStreams()
+{
+    ::UpdateWebStreams();
+}
 
 void EngineLevelLoader::UpdatePreloadingForFrame()
 {
@@ -102,5 +121,7 @@ void EngineLevelLoader::CleanupEngine()
 
 void EngineLevelLoader::DeletePersistentManager()
 {
+    // The stream's files read from its memory: they go first.
+    m_DataStream.reset();
     delete GetPersistentManagerPtr();
 }

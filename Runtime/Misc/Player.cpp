@@ -448,12 +448,12 @@ void FinishLevelLoad(int levelIndex, const std::string& levelPath, const std::ve
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
 {
     Thread::SetMainThreadID(Thread::GetCurrentThreadID());
-    if (!IsRegularFile(JoinPath(dataFolder, "mainData")))
+    LevelLoaderHooks* loader = GetLevelLoaderHooks();
+    if (!IsRegularFile(JoinPath(dataFolder, "mainData")) && !(loader && loader->HasDataStream()))
     {
         PrintConsole("No mainData file was found, quitting player!\n");
         return false;
     }
-    LevelLoaderHooks* loader = GetLevelLoaderHooks();
     if (loader == nullptr)
     {
         PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");

@@ -83,3 +83,16 @@ std::vector<unsigned char*> CompressedFileStreamMemory::GetBlocks(int end) const
     int used = std::min((std::max(end, 0) + kBlockSize - 1) / kBlockSize, m_BlockCount);
     return std::vector<unsigned char*>(m_BlockTable.get(), m_BlockTable.get() + used);
 }
+
+void CompressedFileStreamMemory::CopyDecompressed(int position, int count, unsigned char* destination) const
+{
+    while (count > 0)
+    {
+        int offset = position % kBlockSize;
+        int piece = std::min(count, kBlockSize - offset);
+        memcpy(destination, m_BlockTable[position / kBlockSize] + offset, static_cast<size_t>(piece));
+        destination += piece;
+        position += piece;
+        count -= piece;
+    }
+}

@@ -22,6 +22,8 @@ public:
     bool UpdateDirectory();
     // The blocks that hold [0, end) of the decompressed data; end must lie within the decoded bytes.
     std::vector<unsigned char*> GetBlocks(int end) const;
+    // Copies decoded bytes [position, position + count) out of the blocks.
+    void CopyDecompressed(int position, int count, unsigned char* destination) const;
     bool IsDiskCache() const override { return false; }
     // The block table's size, 0 before the first write.
     int GetBlockCount() const { return m_BlockCount; }

@@ -14,6 +14,8 @@ public:
     // Creates the persistent manager over the data folder and remaps the built-in resources file to
     // builtinResourcesPath.
     virtual void CreatePersistentManager(const std::string& dataFolder, const std::string& builtinResourcesPath) = 0;
+    // The player's asset files come from a web stream (opened by CreatePersistentManager), not the data folder.
+    virtual bool HasDataStream() { return false; }
     virtual bool InitializeEngine() = 0;
     // Both answer an error text, empty on success.
     virtual std::string PreloadGlobalManagers(const std::string& mainDataPath) = 0;

@@ -90,7 +90,10 @@ OxbelWebStream::OxbelWebStream(const char* cacheURL, int cacheVersion)
 
 OxbelWebStream::~OxbelWebStream()
 {
-    m_Stop.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(m_WakeMutex);
+        m_Stop.store(true, std::memory_order_release);
+    }
     m_WakeCondition.notify_all();
     m_Thread.WaitForExit(true);
     // Registered files read from the blocks that are freed with the decompressor.
@@ -152,6 +155,10 @@ void OxbelWebStream::Feed(const unsigned char* bytes, int length, bool last)
     }
     if (last)
         m_AllDataFed.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(m_WakeMutex);
+        ++m_FeedCount;
+    }
     m_WakeCondition.notify_all();
 }
 
@@ -174,6 +181,7 @@ void OxbelWebStream::RunDecompression()
 {
     while (!m_Stop.load(std::memory_order_acquire))
     {
+        int feedCount = GetFeedCount();
         bool allDataFed = m_AllDataFed.load(std::memory_order_acquire);
         unsigned char* buffer;
         int used;
@@ -194,7 +202,7 @@ void OxbelWebStream::RunDecompression()
             if (empty)
                 return FinishDecompression();
         }
-        WaitForData();
+        WaitForData(feedCount);
     }
 }
 
@@ -211,10 +219,18 @@ bool OxbelWebStream::TakeBlock(bool allDataFed, unsigned char*& buffer, int& use
     return true;
 }
 
-void OxbelWebStream::WaitForData()
+int OxbelWebStream::GetFeedCount()
+{
+    std::lock_guard<std::mutex> lock(m_WakeMutex);
+    return m_FeedCount;
+}
+
+void OxbelWebStream::WaitForData(int feedCountSeen)
 {
     std::unique_lock<std::mutex> lock(m_WakeMutex);
-    m_WakeCondition.wait_for(lock, kPollInterval);
+    m_WakeCondition.wait_for(lock, kPollInterval, [&] {
+        return m_FeedCount != feedCountSeen || m_Stop.load(std::memory_order_acquire);
+    });
 }
 
 void OxbelWebStream::EndWithError(const char* message)
@@ -305,11 +321,35 @@ void OxbelWebStream::RegisterPublishedFiles()
         // Each file is tried once: a damaged one is reported when it is refused, not again at every level.
         if (!m_TriedPaths.insert(file.first).second || manager->IsStreamLoaded(file.first))
             continue;
-        if (manager->LoadMemoryBlockStream(file.first, memory.GetBlocks(file.second.end), file.second.start,
-                                           file.second.end))
+        int start = file.second.start;
+        int end = file.second.end;
+        std::vector<unsigned char*> blocks = memory.GetBlocks(end);
+        // Asset files align their data to 4 bytes of the position they are read at: a file placed at an
+        // unaligned offset is read from a copy of its own.
+        if (start % 4 != 0)
+        {
+            blocks = CopyToOwnBlocks(start, end);
+            end -= start;
+            start = 0;
+        }
+        if (manager->LoadMemoryBlockStream(file.first, blocks, start, end))
             m_LoadedPaths.push_back(file.first);
     }
     manager->Unlock();
+}
+
+std::vector<unsigned char*> OxbelWebStream::CopyToOwnBlocks(int start, int end)
+{
+    const auto& memory = static_cast<CompressedFileStreamMemory&>(*m_Decompressor);
+    std::vector<unsigned char*> blocks;
+    for (int position = start; position < end; position += CompressedFileStreamMemory::kBlockSize)
+    {
+        m_CopiedBlocks.emplace_back(new unsigned char[CompressedFileStreamMemory::kBlockSize]);
+        int count = std::min(end - position, CompressedFileStreamMemory::kBlockSize);
+        memory.CopyDecompressed(position, count, m_CopiedBlocks.back().get());
+        blocks.push_back(m_CopiedBlocks.back().get());
+    }
+    return blocks;
 }
 
 void OxbelWebStream::StopThread()

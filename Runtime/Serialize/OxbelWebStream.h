@@ -76,9 +76,12 @@ private:
     bool TakeBlock(bool allDataFed, unsigned char*& buffer, int& used);
     void DecodeBlock(unsigned char* buffer, int used);
     void FinishDecompression();
-    void WaitForData();
+    int GetFeedCount();
+    // Sleeps until more data is fed, the stream stops, or the poll interval passed.
+    void WaitForData(int feedCountSeen);
     void EndWithError(const char* message);
     void RegisterPublishedFiles();
+    std::vector<unsigned char*> CopyToOwnBlocks(int start, int end);
     void Unlink();
 
     int m_LevelsReady = 0;
@@ -100,9 +103,11 @@ private:
     // Wakes the decompression thread early when data arrives; it polls every 0.05 s otherwise.
     std::mutex m_WakeMutex;
     std::condition_variable m_WakeCondition;
+    int m_FeedCount = 0; // Feed calls so far, under m_WakeMutex
     // Published files offered to the persistent manager, and those it took.
     std::set<std::string> m_TriedPaths;
     std::vector<std::string> m_LoadedPaths;
+    std::vector<std::unique_ptr<unsigned char[]>> m_CopiedBlocks;
 };
 
 // Main thread, once per frame: updates every stream that still has levels to publish.

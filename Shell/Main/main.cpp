@@ -27,6 +27,8 @@ void ApplyPlatformOptions(const ShellOptions& options)
         AppPaths::SetBundlePath(std::filesystem::absolute(options.bundlePath).lexically_normal().string());
     if (!options.homePath.empty())
         AppPaths::SetHomePath(options.homePath);
+    if (!options.streamPath.empty())
+        SetPlayerDataStream(std::filesystem::absolute(options.streamPath).lexically_normal().string());
     if (!options.deviceIdentifier.empty())
         AppDevice::Current().SetMachineIdentifier(options.deviceIdentifier);
     if (options.hasScreen)

@@ -268,6 +268,34 @@ TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFram
     EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
 }
 
+TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
+{
+    // A bundle without the asset files: they come from the stream the build wrote beside the data folder.
+    fs::path bundle = MakeBundle(false);
+    fs::copy_file(fs::path(OXBEL_DATA_DIR) / "oxbel default resources", bundle / "Data" / "oxbel default resources");
+    fs::path streamFrames = m_Folder / "stream-frames";
+    ProcessResult run = Start({"--bundle", bundle.string(), "--stream", std::string(OXBEL_DATA_DIR) + ".oxbelweb",
+                               "--frames", "3", "--png-dir", streamFrames.string(), "--no-pacing"});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "intialization failed"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "corrupted"), std::string::npos) << run.output;
+    // The same first image as the run from the data folder.
+    fs::path folderFrames = m_Folder / "folder-frames";
+    ASSERT_EQ(Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "3", "--png-dir", folderFrames.string(), "--no-pacing"})
+                  .status,
+              0);
+    std::string streamed = ReadFile(streamFrames / "frame-00001.png");
+    EXPECT_FALSE(streamed.empty());
+    EXPECT_EQ(streamed, ReadFile(folderFrames / "frame-00001.png"));
+
+    // A cut stream never publishes the first level: start-up fails as without "mainData".
+    std::string bytes = ReadFile(std::string(OXBEL_DATA_DIR) + ".oxbelweb");
+    fs::path cut = m_Folder / "cut.oxbelweb";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    run = Start({"--bundle", bundle.string(), "--stream", cut.string(), "--frames", "3"});
+    EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
+}
+
 TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
 {
     struct Case

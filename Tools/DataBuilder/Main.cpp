@@ -1,5 +1,7 @@
-// oxbel-databuilder: writes the player's data folder from the project's content description.
+// oxbel-databuilder: writes the player's data folder from the project's content description, or a web stream
+// file of a data folder's asset files (one level per scene, as the player plays it with --stream).
 //   oxbel-databuilder <content.json> <data folder>
+//   oxbel-databuilder --stream <data folder> <stream file>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,13 +12,39 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
+
+namespace
+{
+int WriteStream(const char* tool, const char* folder, const char* streamPath)
+{
+    OxbelWebWriter writer;
+    std::string error;
+    if (!writer.AddDataFolder(folder, error))
+    {
+        fprintf(stderr, "%s: %s\n", tool, error.c_str());
+        return 1;
+    }
+    std::vector<unsigned char> stream = writer.Write();
+    if (stream.empty() || !WriteBytesToFile(stream.data(), static_cast<int>(stream.size()), streamPath))
+    {
+        fprintf(stderr, "%s: cannot write %s\n", tool, streamPath);
+        return 1;
+    }
+    return 0;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--stream")
+        return WriteStream(argv[0], argv[2], argv[3]);
     if (argc != 3)
     {
-        fprintf(stderr, "usage: %s <content.json> <data folder>\n", argv[0]);
+        fprintf(stderr, "usage: %s <content.json> <data folder>\n       %s --stream <data folder> <stream file>\n",
+                argv[0], argv[0]);
         return 2;
     }
     std::ifstream input(argv[1]);

@@ -77,23 +77,38 @@ void OxbelWebWriter::EndLevel()
     m_LevelEnds.push_back(m_Files.size());
 }
 
-std::vector<unsigned char> OxbelWebWriter::BuildPayload() const
+std::vector<size_t> OxbelWebWriter::FileOffsets() const
 {
-    size_t directorySize = 4;
+    size_t offset = 4;
     for (const File& file : m_Files)
-        directorySize += file.name.size() + 1 + 8;
-    std::vector<unsigned char> payload;
-    AppendBigEndian32(payload, m_Files.size());
-    size_t offset = directorySize;
+        offset += file.name.size() + 1 + 8;
+    std::vector<size_t> offsets;
     for (const File& file : m_Files)
     {
-        AppendString(payload, file.name);
-        AppendBigEndian32(payload, offset);
-        AppendBigEndian32(payload, file.bytes.size());
+        offset = (offset + m_FileAlignment - 1) / m_FileAlignment * m_FileAlignment;
+        offsets.push_back(offset);
         offset += file.bytes.size();
     }
-    for (const File& file : m_Files)
-        payload.insert(payload.end(), file.bytes.begin(), file.bytes.end());
+    offsets.push_back(offset);
+    return offsets;
+}
+
+std::vector<unsigned char> OxbelWebWriter::BuildPayload() const
+{
+    std::vector<size_t> offsets = FileOffsets();
+    std::vector<unsigned char> payload;
+    AppendBigEndian32(payload, m_Files.size());
+    for (size_t i = 0; i < m_Files.size(); ++i)
+    {
+        AppendString(payload, m_Files[i].name);
+        AppendBigEndian32(payload, offsets[i]);
+        AppendBigEndian32(payload, m_Files[i].bytes.size());
+    }
+    for (size_t i = 0; i < m_Files.size(); ++i)
+    {
+        payload.resize(offsets[i], 0);
+        payload.insert(payload.end(), m_Files[i].bytes.begin(), m_Files[i].bytes.end());
+    }
     return payload;
 }
 
@@ -101,17 +116,14 @@ std::vector<unsigned char> OxbelWebWriter::Write(int minimumLevelCount, int stre
 {
     if (m_LevelEnds.empty() || m_LevelEnds.back() != m_Files.size())
         EndLevel();
-    std::vector<unsigned char> payload = BuildPayload();
-    std::vector<unsigned char> body = LzmaCompress(payload);
-
-    // Where each level's last file ends in the payload.
-    size_t directorySize = payload.size();
-    for (const File& file : m_Files)
-        directorySize -= file.bytes.size();
-    std::vector<size_t> fileEnds;
-    size_t offset = directorySize;
-    for (const File& file : m_Files)
-        fileEnds.push_back(offset += file.bytes.size());
+    std::vector<unsigned char> body = LzmaCompress(BuildPayload());
+    if (body.empty())
+        return {};
+    // A level is complete where its last file ends (an empty first level: where the directory ends).
+    std::vector<size_t> offsets = FileOffsets();
+    auto levelEnd = [&](size_t fileCount) {
+        return fileCount == 0 ? offsets[0] : offsets[fileCount - 1] + m_Files[fileCount - 1].bytes.size();
+    };
 
     std::vector<unsigned char> header;
     AppendString(header, "OxbelWeb");
@@ -123,10 +135,10 @@ std::vector<unsigned char> OxbelWebWriter::Write(int minimumLevelCount, int stre
     AppendBigEndian32(header, 0);
     AppendBigEndian32(header, static_cast<size_t>(minimumLevelCount));
     AppendBigEndian32(header, m_LevelEnds.size());
-    for (size_t end : m_LevelEnds)
+    for (size_t fileCount : m_LevelEnds)
     {
-        AppendBigEndian32(header, end);
-        AppendBigEndian32(header, end == 0 ? directorySize : fileEnds[end - 1]);
+        AppendBigEndian32(header, fileCount);
+        AppendBigEndian32(header, levelEnd(fileCount));
     }
     if (streamVersion >= 2)
         AppendBigEndian32(header, header.size() + 4 + body.size());

@@ -8,14 +8,19 @@
 class OxbelWebWriter
 {
 public:
+    // Files start at multiples of fileAlignment in the decompressed data: asset files align their fields to
+    // 4 bytes of the position they are read at, so the player reads 4-aligned files in place.
+    explicit OxbelWebWriter(size_t fileAlignment = 4) : m_FileAlignment(fileAlignment) {}
+
     // Appends a file to the current level. Names are paths relative to the stream's folder.
     void AddFile(const std::string& name, const std::vector<unsigned char>& bytes);
     // Closes the current level: it is complete once every file added so far is.
     void EndLevel();
 
-    // The decompressed data: the directory ("count, then name, offset, size" per file) and the files.
+    // The decompressed data: the directory ("count, then name, offset, size" per file) and the files, with
+    // zero padding before each file up to its alignment.
     std::vector<unsigned char> BuildPayload() const;
-    // The whole stream file. Levels not closed with EndLevel are closed first.
+    // The whole stream file, empty when encoding fails. Levels not closed with EndLevel are closed first.
     std::vector<unsigned char> Write(int minimumLevelCount = 1, int streamVersion = 2);
 
     // Reads every file of folder's top level (no sub-folders) as the levels of a player's data folder:
@@ -30,9 +35,13 @@ private:
         std::string name;
         std::vector<unsigned char> bytes;
     };
+    // Where each file starts, then where the last one ends.
+    std::vector<size_t> FileOffsets() const;
+
+    size_t m_FileAlignment;
     std::vector<File> m_Files;
     std::vector<size_t> m_LevelEnds; // file counts at which levels end
 };
 
-// LZMA-alone encoding of data, with the uncompressed size in the header and no end mark.
+// LZMA-alone encoding of data, with the uncompressed size in the header and no end mark; empty on failure.
 std::vector<unsigned char> LzmaCompress(const std::vector<unsigned char>& data);
