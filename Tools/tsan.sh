@@ -24,4 +24,4 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
 # The mixer's thread against the main thread, and sounds made on a loading thread.
 (cd "$build/Tests/Platform/SoundKit" &&
     "${run[@]}" ./SoundKitTests --gtest_filter='*LineUp*:*SeveralThreads*')
-(cd "$build/Tests/Runtime/Audio" && "${run[@]}" ./AudioTests --gtest_filter='*AnotherThread*')
+(cd "$build/Tests/Runtime/Audio" && "${run[@]}" ./AudioTests --gtest_filter='*AnotherThread*:*HandsTheSourceOver*')

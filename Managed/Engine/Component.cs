@@ -140,10 +140,6 @@ namespace OxbelEngine
     {
     }
 
-    public class AudioSource : Behaviour
-    {
-    }
-
     public class GUIElement : Behaviour
     {
     }

@@ -7,12 +7,6 @@ namespace OxbelEngine
     // Classes whose first field holds the address of a native record that the engine owns.
 
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class AnimationCurve
-    {
-        internal IntPtr m_Ptr;
-    }
-
-    [StructLayout(LayoutKind.Sequential)]
     public sealed class AnimationEvent
     {
         internal IntPtr m_Ptr;

@@ -121,5 +121,13 @@ namespace OxbelEngine
         private float m_Value;
         private float m_InTangent;
         private float m_OutTangent;
+
+        public Keyframe(float time, float value, float inTangent, float outTangent)
+        {
+            m_Time = time;
+            m_Value = value;
+            m_InTangent = inTangent;
+            m_OutTangent = outTangent;
+        }
     }
 }

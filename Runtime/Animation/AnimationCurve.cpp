@@ -213,6 +213,9 @@ float AnimationCurveTpl<T>::Evaluate(float time, Cache& cache) const
         return count == 1 ? Components<T>::Of(m_Curve[0].value)[0] : 0.0F;
     const float first = m_Curve.front().time;
     const float last = m_Curve.back().time;
+    // Keys that all share one time leave no range to repeat or reflect over.
+    if (!(last > first))
+        return Components<T>::Of(time < first ? m_Curve.front().value : m_Curve.back().value)[0];
     int mode = -1;
     if (time >= last)
     {
@@ -259,8 +262,8 @@ float AnimationCurveTpl<T>::WrapToKeyRange(float time) const
 {
     const float first = m_Curve.front().time;
     const float last = m_Curve.back().time;
-    if (time >= first && time <= last)
-        return time;
+    if ((time >= first && time <= last) || !(last > first))
+        return time < first ? first : (time > last ? last : time);
     int mode = time < first ? m_PreInfinity : m_PostInfinity;
     if (mode == kInfinityConstant)
         return time < first ? first : last;
@@ -335,7 +338,8 @@ int AnimationCurveTpl<T>::AddKey(const Keyframe& key)
                                      [](const Keyframe& existing, float t) { return existing.time < t; });
     if (position != m_Curve.end() && position->time == key.time)
         return -1;
-    return static_cast<int>(m_Curve.insert(position, key) - m_Curve.begin());
+    auto inserted = m_Curve.insert(position, key);
+    return static_cast<int>(inserted - m_Curve.begin());
 }
 
 template <class T>

@@ -77,6 +77,7 @@ public:
     ChannelGroup* GetWetParentGroup() const { return m_WetParentGroup; }
     ChannelGroup* GetDryParentGroup() const { return m_DryParentGroup; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     int GetActiveSpeakerMode() const { return m_ActiveSpeakerMode; }
     int GetDefaultSpeakerMode() const { return m_DefaultSpeakerMode; }
     void SetDefaultSpeakerMode(int speakerMode) { m_DefaultSpeakerMode = speakerMode; }

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -256,8 +257,7 @@ void AudioSource::Play(uint64_t delay)
         return;
     ApplyChannelProperties();
     Vector3f position = GetWorldPosition();
-    Vector3f velocity = (position - m_LastPosition) * (GetTimeManagerPtr() ? GetTimeManager().GetInvDeltaTime() : 1.0F);
-    if (UpdateChannel3D(m_Channel, position, velocity))
+    if (UpdateChannel3D(m_Channel, position, ComputeVelocity(position)))
         m_LastPosition = position;
     m_Channel.SetPosition(0, kSoundTimeUnitPcm);
     manager->ScheduleSource(*this, delay);
@@ -401,14 +401,21 @@ Vector3f AudioSource::GetWorldPosition() const
     return transform ? transform->GetPosition() : Vector3f();
 }
 
+Vector3f AudioSource::ComputeVelocity(const Vector3f& position) const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (Rigidbody* body = gameObject ? FindComponentOfClass<Rigidbody>(*gameObject) : nullptr)
+        return body->GetVelocity();
+    // Per second of the running phase: the fixed step inside it, the frame outside.
+    TimeManager* time = GetTimeManagerPtr();
+    return (position - m_LastPosition) * (time ? time->GetInvDeltaTime() : 1.0F);
+}
+
 void AudioSource::UpdateChannels()
 {
     // Every channel of one pass gets the same velocity: the last position changes after the last channel.
-    // TODO: a rigid body on the source's own game object should give its velocity; rigid bodies do not keep
-    // one yet, so the change of position stands in for it.
     Vector3f position = GetWorldPosition();
-    TimeManager* time = GetTimeManagerPtr();
-    Vector3f velocity = (position - m_LastPosition) * (time ? time->GetInvDeltaTime() : 1.0F);
+    Vector3f velocity = ComputeVelocity(position);
     bool updated = false;
     for (size_t i = 0; i < m_OneShots.size();)
     {

@@ -133,6 +133,8 @@ private:
     bool UpdateChannel3D(SoundChannel channel, const Vector3f& position, const Vector3f& velocity);
     void DecideVelocityUpdateMode();
     Vector3f GetWorldPosition() const;
+    // The rigid body's velocity on the source's own game object, else the change of position per second.
+    Vector3f ComputeVelocity(const Vector3f& position) const;
     static void PlayOnAwakeCallback(Object* target, void* userData);
 
     AnimationCurve m_PanLevelCustomCurve;

@@ -1,8 +1,15 @@
 // Internal calls of animation: animation components, curves and events.
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/Mono/MonoCommonClasses.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 
 namespace
 {
@@ -12,22 +19,126 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_Blend, "OxbelEngine.Animation::Blend")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_GetStateAtIndex, "OxbelEngine.Animation::GetStateAtIndex")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_GetStateCount, "OxbelEngine.Animation::GetStateCount")
 
-OXBEL_RELEASE_INTERNAL_CALL_STUB(AnimationCurve_Cleanup)
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_Evaluate, "OxbelEngine.AnimationCurve::Evaluate")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_AddKey, "OxbelEngine.AnimationCurve::AddKey")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_INTERNAL_CALL_AddKey_Internal, "OxbelEngine.AnimationCurve::INTERNAL_CALL_AddKey_Internal")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_INTERNAL_CALL_MoveKey, "OxbelEngine.AnimationCurve::INTERNAL_CALL_MoveKey")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_RemoveKey, "OxbelEngine.AnimationCurve::RemoveKey")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_get_length, "OxbelEngine.AnimationCurve::get_length")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_SetKeys, "OxbelEngine.AnimationCurve::SetKeys")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_GetKey_Internal, "OxbelEngine.AnimationCurve::GetKey_Internal")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_GetKeys, "OxbelEngine.AnimationCurve::GetKeys")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_SmoothTangents, "OxbelEngine.AnimationCurve::SmoothTangents")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_get_preWrapMode, "OxbelEngine.AnimationCurve::get_preWrapMode")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_set_preWrapMode, "OxbelEngine.AnimationCurve::set_preWrapMode")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_get_postWrapMode, "OxbelEngine.AnimationCurve::get_postWrapMode")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_set_postWrapMode, "OxbelEngine.AnimationCurve::set_postWrapMode")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AnimationCurve_Init, "OxbelEngine.AnimationCurve::Init")
+// A managed AnimationCurve holds its native curve's address in its first field.
+AnimationCurve& Curve(MonoObject* self)
+{
+    return *static_cast<AnimationCurve*>(NativeRecordField(self));
+}
+
+// Index-taking calls change nothing for an index outside the keys.
+void CheckKeyIndex(MonoObject* self, int index)
+{
+    if (index < 0 || index >= Curve(self).GetKeyCount())
+        RaiseIndexOutOfRangeException("%s", "");
+}
+
+void DeleteCurve(void* curve)
+{
+    delete static_cast<AnimationCurve*>(curve);
+}
+
+void SetKeysFromArray(AnimationCurve& curve, MonoArray* keys)
+{
+    int count = GetMonoArrayLengthOrZero(keys);
+    const Keyframe* elements =
+        count > 0 ? static_cast<const Keyframe*>(GetMonoArrayElements(keys, sizeof(Keyframe))) : nullptr;
+    curve.SetKeys(elements, count);
+}
+
+void AnimationCurve_Init(MonoObject* self, MonoArray* keys)
+{
+    AnimationCurve* curve = new AnimationCurve();
+    TrackNativeRecord(&DeleteCurve, curve);
+    NativeRecordField(self) = curve;
+    if (keys)
+        SetKeysFromArray(*curve, keys);
+}
+
+// Called by the finalizer, on the collector's thread: the curve goes on the main thread. One left at runtime
+// shutdown was released then already.
+void AnimationCurve_Cleanup(MonoObject* self)
+{
+    void* curve = NativeRecordField(self);
+    if (curve && UntrackNativeRecord(curve))
+        ReleaseNativeRecordOnMainThread(&DeleteCurve, curve);
+}
+
+float AnimationCurve_Evaluate(MonoObject* self, float time)
+{
+    return Curve(self).Evaluate(time);
+}
+
+int AnimationCurve_AddKey(MonoObject* self, float time, float value)
+{
+    return Curve(self).AddKeyWithSmoothing(time, value);
+}
+
+int AnimationCurve_INTERNAL_CALL_AddKey_Internal(MonoObject* self, const Keyframe* key)
+{
+    return Curve(self).AddKey(*key);
+}
+
+int AnimationCurve_INTERNAL_CALL_MoveKey(MonoObject* self, int index, const Keyframe* key)
+{
+    CheckKeyIndex(self, index);
+    return Curve(self).MoveKey(index, *key);
+}
+
+void AnimationCurve_RemoveKey(MonoObject* self, int index)
+{
+    CheckKeyIndex(self, index);
+    Curve(self).RemoveKeys(index, index + 1);
+}
+
+int AnimationCurve_get_length(MonoObject* self)
+{
+    return Curve(self).GetKeyCount();
+}
+
+void AnimationCurve_SetKeys(MonoObject* self, MonoArray* keys)
+{
+    SetKeysFromArray(Curve(self), keys);
+}
+
+Keyframe AnimationCurve_GetKey_Internal(MonoObject* self, int index)
+{
+    CheckKeyIndex(self, index);
+    return Curve(self).GetKey(index);
+}
+
+MonoArray* AnimationCurve_GetKeys(MonoObject* self)
+{
+    const AnimationCurve& curve = Curve(self);
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* keyClass = manager ? manager->GetCommonClass(kCommonKeyframe) : nullptr;
+    return CreateMonoArrayFromBuffer(curve.GetKeys().data(), curve.GetKeyCount(), keyClass);
+}
+
+void AnimationCurve_SmoothTangents(MonoObject* self, int index, float weight)
+{
+    CheckKeyIndex(self, index);
+    Curve(self).SmoothTangents(index, weight);
+}
+
+int AnimationCurve_get_preWrapMode(MonoObject* self)
+{
+    return Curve(self).GetPreInfinity();
+}
+
+void AnimationCurve_set_preWrapMode(MonoObject* self, int wrapMode)
+{
+    Curve(self).SetPreInfinity(wrapMode);
+}
+
+int AnimationCurve_get_postWrapMode(MonoObject* self)
+{
+    return Curve(self).GetPostInfinity();
+}
+
+void AnimationCurve_set_postWrapMode(MonoObject* self, int wrapMode)
+{
+    Curve(self).SetPostInfinity(wrapMode);
+}
 
 OXBEL_RELEASE_INTERNAL_CALL_STUB(AnimationEvent_Destroy)
 

@@ -1,4 +1,4 @@
-// Internal calls of application services: application, loading, audio, coroutines, logging, input, preferences, random numbers, resources and time.
+// Internal calls of application services: application, loading, coroutines, logging, input, preferences, random numbers, resources and time.
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #define OXBEL_LOG_FILE "Runtime/Export/ApplicationBindings"
@@ -142,21 +142,6 @@ void AsyncOperation_InternalDestroy(MonoObject* self)
         ReleaseNativeRecordOnMainThread(&ReleaseAsyncOperation, operation);
 }
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioClip_get_length, "OxbelEngine.AudioClip::get_length")
-
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_get_volume, "OxbelEngine.AudioSource::get_volume")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_set_volume, "OxbelEngine.AudioSource::set_volume")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_get_pitch, "OxbelEngine.AudioSource::get_pitch")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_set_pitch, "OxbelEngine.AudioSource::set_pitch")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_get_clip, "OxbelEngine.AudioSource::get_clip")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_set_clip, "OxbelEngine.AudioSource::set_clip")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_Play, "OxbelEngine.AudioSource::Play")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_INTERNAL_CALL_Stop, "OxbelEngine.AudioSource::INTERNAL_CALL_Stop")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_get_isPlaying, "OxbelEngine.AudioSource::get_isPlaying")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_PlayOneShot, "OxbelEngine.AudioSource::PlayOneShot")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(AudioSource_set_playOnAwake, "OxbelEngine.AudioSource::set_playOnAwake")
-
-
 // Level 0 logs, 1 warns, anything else is a script error; reported against the context object.
 void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
 {
@@ -260,22 +245,6 @@ const InternalCallEntry kApplicationEntries[] = {
 const InternalCallEntry kAsyncOperationEntries[] = {
     {"OxbelEngine.AsyncOperation::InternalDestroy", OXBEL_INTERNAL_CALL(AsyncOperation_InternalDestroy)},
 };
-const InternalCallEntry kAudioClipEntries[] = {
-    {"OxbelEngine.AudioClip::get_length", OXBEL_INTERNAL_CALL(AudioClip_get_length)},
-};
-const InternalCallEntry kAudioSourceEntries[] = {
-    {"OxbelEngine.AudioSource::get_volume", OXBEL_INTERNAL_CALL(AudioSource_get_volume)},
-    {"OxbelEngine.AudioSource::set_volume", OXBEL_INTERNAL_CALL(AudioSource_set_volume)},
-    {"OxbelEngine.AudioSource::get_pitch", OXBEL_INTERNAL_CALL(AudioSource_get_pitch)},
-    {"OxbelEngine.AudioSource::set_pitch", OXBEL_INTERNAL_CALL(AudioSource_set_pitch)},
-    {"OxbelEngine.AudioSource::get_clip", OXBEL_INTERNAL_CALL(AudioSource_get_clip)},
-    {"OxbelEngine.AudioSource::set_clip", OXBEL_INTERNAL_CALL(AudioSource_set_clip)},
-    {"OxbelEngine.AudioSource::Play", OXBEL_INTERNAL_CALL(AudioSource_Play)},
-    {"OxbelEngine.AudioSource::INTERNAL_CALL_Stop", OXBEL_INTERNAL_CALL(AudioSource_INTERNAL_CALL_Stop)},
-    {"OxbelEngine.AudioSource::get_isPlaying", OXBEL_INTERNAL_CALL(AudioSource_get_isPlaying)},
-    {"OxbelEngine.AudioSource::PlayOneShot", OXBEL_INTERNAL_CALL(AudioSource_PlayOneShot)},
-    {"OxbelEngine.AudioSource::set_playOnAwake", OXBEL_INTERNAL_CALL(AudioSource_set_playOnAwake)},
-};
 const InternalCallEntry kCoroutineEntries[] = {
     {"OxbelEngine.Coroutine::ReleaseCoroutine", OXBEL_INTERNAL_CALL(Coroutine_ReleaseCoroutine)},
 };
@@ -320,8 +289,6 @@ const InternalCallEntry kTimeEntries[] = {
 
 extern const InternalCallClass kApplicationInternalCalls = {"Application", kApplicationEntries, 39};
 extern const InternalCallClass kAsyncOperationInternalCalls = {"AsyncOperation", kAsyncOperationEntries, 1};
-extern const InternalCallClass kAudioClipInternalCalls = {"AudioClip", kAudioClipEntries, 1};
-extern const InternalCallClass kAudioSourceInternalCalls = {"AudioSource", kAudioSourceEntries, 11};
 extern const InternalCallClass kCoroutineInternalCalls = {"Coroutine", kCoroutineEntries, 1};
 extern const InternalCallClass kDebugInternalCalls = {"Debug", kDebugEntries, 1};
 extern const InternalCallClass kInputInternalCalls = {"Input", kInputEntries, 9};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -351,40 +352,62 @@ TEST_F(GrimblyHeadlessTest, BadCommandLineShowsTheUsageWithStatusTwo)
     EXPECT_NE(Find(run.output, "cannot write the sound file"), std::string::npos) << run.output;
 }
 
-TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFileFromItsFirstFrame)
+// The audio scene, heard through the sound file (1600 samples at 48 kHz per frame): a 2D beep from the first
+// sample, a 2D ping that a script plays 44100 samples (at 44.1 kHz) after its first frame, and a 3D hum on the
+// listener's right that a script carries further away every frame.
+TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFile)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Audio.scene");
     fs::path wav = m_Folder / "sound.wav";
     ProcessResult run =
-        Start({"--bundle", bundle.string(), "--frames", "20", "--no-pacing", "--audio-wav", wav.string()});
+        Start({"--bundle", bundle.string(), "--frames", "45", "--no-pacing", "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 
     std::string bytes = ReadFile(wav);
     SoundSamples sound;
     ASSERT_EQ(DecodeSound(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, sound), kSoundOK);
     ASSERT_EQ(sound.channels, 2);
     ASSERT_EQ(sound.rate, 48000);
-    // One thirtieth of a second per frame.
-    ASSERT_EQ(sound.GetFrameCount(), 20 * 1600);
+    ASSERT_EQ(sound.GetFrameCount(), 45 * 1600);
     auto left = [&](int64_t frame) { return sound.frames[static_cast<size_t>(frame) * 2]; };
     auto right = [&](int64_t frame) { return sound.frames[static_cast<size_t>(frame) * 2 + 1]; };
-    // The beep (a 2D square wave of 0.5 s at half volume) starts on the first sample of the first frame and
-    // ends after 0.5 s; the drone (3D, to the listener's right) never reaches the left speaker.
-    // (The wave's edges fall between output samples, which get values in between.)
-    EXPECT_EQ(left(0), 16384);
-    for (int64_t block = 0; block < 24000; block += 480)
-    {
-        int64_t loud = 0;
-        for (int64_t frame = block; frame < block + 480; ++frame)
-            loud += std::abs(left(frame)) == 16384;
-        ASSERT_GE(loud, 470) << "block at " << block;
-    }
-    for (int64_t frame = 24000; frame < sound.GetFrameCount(); ++frame)
-        ASSERT_EQ(left(frame), 0) << "frame " << frame;
-    int64_t droneEnergy = 0;
-    for (int64_t frame = 24000; frame < sound.GetFrameCount(); ++frame)
-        droneEnergy += std::abs(right(frame));
-    EXPECT_GT(droneEnergy / (sound.GetFrameCount() - 24000), 1000) << "the drone plays on the right";
+
+    // The left speaker hears only the 2D sounds: square waves at half volume, from their first sample on. (The
+    // waves' edges fall between output samples, which get values in between.)
+    auto expectSquare = [&](int64_t begin, int64_t end) {
+        EXPECT_EQ(left(begin), 16384) << "first sample at " << begin;
+        for (int64_t block = begin; block < end; block += 480)
+        {
+            int64_t loud = 0;
+            for (int64_t frame = block; frame < block + 480; ++frame)
+                loud += std::abs(left(frame)) == 16384;
+            ASSERT_GE(loud, 460) << "block at " << block;
+        }
+    };
+    auto expectSilence = [&](int64_t begin, int64_t end) {
+        for (int64_t frame = begin; frame < end; ++frame)
+            ASSERT_EQ(left(frame), 0) << "frame " << frame;
+    };
+    expectSquare(0, 24000);       // the beep, 0.5 s, played on awake in the first frame
+    expectSilence(24000, 48000);
+    expectSquare(48000, 60000);   // the ping, 0.25 s, delayed by 44100 samples at 44.1 kHz = 48000 here
+    expectSilence(60000, 45 * 1600);
+
+    // The right speaker also hears the hum, quieter frame after frame as it goes away (gain (21 - x) / 20, x
+    // growing by 0.25 a frame). Between the beep and the ping it is alone there.
+    auto loudness = [&](int firstFrame, int lastFrame) {
+        double sum = 0.0;
+        int64_t count = 0;
+        for (int64_t frame = static_cast<int64_t>(firstFrame - 1) * 1600; frame < lastFrame * 1600; ++frame, ++count)
+            sum += static_cast<double>(right(frame)) * right(frame);
+        return std::sqrt(sum / static_cast<double>(count));
+    };
+    double early = loudness(17, 20), middle = loudness(23, 26), late = loudness(27, 30);
+    EXPECT_GT(early, 1000.0);
+    EXPECT_GT(early, middle);
+    EXPECT_GT(middle, late);
+    EXPECT_NEAR(late / early, (21.0 - 8.125) / (21.0 - 5.625), 0.06);
 }
 
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
