@@ -1,8 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include "Platform/PhysicsKit/BulletContacts.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
@@ -14,6 +16,7 @@
 // pair rules and the materials are applied through Bullet's filter and contact callbacks.
 
 class BulletActor;
+class BulletJoint;
 class BulletScene;
 class BulletSDK;
 class BulletShape;
@@ -188,6 +191,8 @@ public:
     // Awake and simulated, so its contacts are renewed each step.
     bool IsAwake() const;
     uint32_t GetSolverIterationCount() const { return m_SolverIterations; }
+    // Centre of mass and principal axes in the actor frame: where the Bullet body's frame sits.
+    const KitPose& GetMassLocalPose() const { return m_MassLocalPose; }
     // Shape changes happen between these two: the collision objects leave the world, and come back rebuilt.
     void RemoveFromWorld();
     void AddToWorld();
@@ -242,6 +247,46 @@ private:
     bool m_HasMoveTarget = false;
 };
 
+// A hinge as Bullet's six-axis spring constraint: the three linear axes and two angular ones locked, the
+// angular X axis of both frames along the hinge axis with the limits, motor and spring on it.
+class BulletJoint final : public KitJoint
+{
+public:
+    BulletJoint(BulletScene& scene, const KitRevoluteJointDesc& desc);
+    ~BulletJoint() override;
+
+    KitScene& GetScene() const override;
+    int GetState() const override { return m_State; }
+    void SaveToDesc(KitRevoluteJointDesc& desc) const override { desc = m_Desc; }
+    void LoadFromDesc(const KitRevoluteJointDesc& desc) override;
+
+    bool Involves(const KitActor& actor) const { return m_Desc.actors[0] == &actor || m_Desc.actors[1] == &actor; }
+    // An actor of the joint is going away: the constraint goes with it and the joint is unbound.
+    void Unbind();
+    // Frames (the bodies' centres of mass may have moved), break threshold and free-spin motor for the step.
+    void BeforeStep(float elapsedTime);
+    // True once, after the step that broke the joint.
+    bool CheckBroken();
+    // The load at which it broke.
+    float GetBreakingImpulse() const { return std::min(m_Desc.maxForce, m_Desc.maxTorque); }
+
+private:
+    void CreateConstraint();
+    void RemoveConstraint();
+    void ApplySettings();
+    void ApplySpring();
+    // The joint frame of one side in its Bullet body's frame (or the world's); the hinge axis is its X axis.
+    btTransform FrameOf(int side) const;
+    BulletActor* ActorOf(int side) const;
+
+    BulletScene& m_Scene;
+    KitRevoluteJointDesc m_Desc;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> m_Constraint;
+    // Bullet's first body must move: when actor 0 does not, the sides are swapped and angles negated.
+    bool m_Swapped = false;
+    int m_State = kKitJointSimulating;
+};
+
 class BulletScene final : public KitScene
 {
 public:
@@ -260,6 +305,8 @@ public:
     KitMaterial* GetMaterialFromIndex(uint16_t index) override;
     KitActor* CreateActor(const KitActorDesc& desc) override;
     void ReleaseActor(KitActor& actor) override;
+    KitJoint* CreateJoint(const KitRevoluteJointDesc& desc) override;
+    void ReleaseJoint(KitJoint& joint) override;
     void SetUserTriggerReport(KitTriggerReport* report) override { m_TriggerReport = report; }
     KitTriggerReport* GetUserTriggerReport() const override { return m_TriggerReport; }
     void SetUserContactReport(KitContactReport* report) override { m_ContactReport = report; }
@@ -273,7 +320,7 @@ public:
     uint32_t GetNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
     uint32_t GetNbStaticShapes() const override;
     uint32_t GetNbDynamicShapes() const override;
-    uint32_t GetNbJoints() const override { return 0; }
+    uint32_t GetNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
     KitShape* RaycastClosestShape(const KitRay& ray, int shapesType, KitRaycastHit& hit, uint32_t groups,
                                   float maxDistance, uint32_t hintFlags) override;
     bool RaycastAnyShape(const KitRay& ray, int shapesType, uint32_t groups, float maxDistance) override;
@@ -310,6 +357,8 @@ private:
     Vector3f m_Gravity;
     std::vector<std::unique_ptr<BulletMaterial>> m_Materials; // by index; null where released
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
+    std::vector<std::unique_ptr<BulletJoint>> m_Joints;
+    std::vector<BulletJoint*> m_BrokenJoints; // broken by the last step, told at FetchResults
     uint32_t m_GroupCollision[32];
     uint32_t m_PairFlags[32][32];
     bool m_PairsInvalid = false;

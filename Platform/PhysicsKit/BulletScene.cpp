@@ -66,7 +66,8 @@ BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk),
 
 BulletScene::~BulletScene()
 {
-    // Actors leave the world before it goes.
+    // Joints, then actors, leave the world before it goes.
+    m_Joints.clear();
     m_Actors.clear();
 }
 
@@ -233,9 +234,44 @@ void BulletScene::ReleaseActor(KitActor& actor)
         m_SDK.ReportInvalidParameter("ReleaseActor: not an actor of this scene", __LINE__);
         return;
     }
+    for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+        if (joint->Involves(own))
+            joint->Unbind();
     std::swap(m_Actors[index], m_Actors.back());
     m_Actors[index]->sceneIndex = index;
     m_Actors.pop_back();
+}
+
+KitJoint* BulletScene::CreateJoint(const KitRevoluteJointDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        m_SDK.ReportInvalidParameter("CreateJoint: the joint description is not valid", __LINE__);
+        return nullptr;
+    }
+    for (KitActor* actor : desc.actors)
+    {
+        if (actor && &actor->GetScene() != this)
+        {
+            m_SDK.ReportInvalidParameter("CreateJoint: an actor of another scene", __LINE__);
+            return nullptr;
+        }
+    }
+    m_Joints.push_back(std::make_unique<BulletJoint>(*this, desc));
+    return m_Joints.back().get();
+}
+
+void BulletScene::ReleaseJoint(KitJoint& joint)
+{
+    auto found = std::find_if(m_Joints.begin(), m_Joints.end(),
+                              [&](const std::unique_ptr<BulletJoint>& own) { return own.get() == &joint; });
+    if (found == m_Joints.end())
+    {
+        m_SDK.ReportInvalidParameter("ReleaseJoint: not a joint of this scene", __LINE__);
+        return;
+    }
+    m_BrokenJoints.erase(std::remove(m_BrokenJoints.begin(), m_BrokenJoints.end(), found->get()), m_BrokenJoints.end());
+    m_Joints.erase(found);
 }
 
 uint32_t BulletScene::GetNbStaticShapes() const
@@ -279,10 +315,15 @@ void BulletScene::Simulate(float elapsedTime)
         UpdateSolverSettings();
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
             actor->BeforeStep(elapsedTime);
+        for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+            joint->BeforeStep(elapsedTime);
         // No substeps and no interpolation: one step of exactly the given time.
         m_World->stepSimulation(elapsedTime, 0);
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
             actor->AfterStep();
+        for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+            if (joint->CheckBroken())
+                m_BrokenJoints.push_back(joint.get());
     }
     else
     {
@@ -294,6 +335,12 @@ void BulletScene::Simulate(float elapsedTime)
 bool BulletScene::FetchResults(bool)
 {
     m_Contacts.Deliver(m_TriggerReport, m_ContactReport);
+    std::vector<BulletJoint*> broken;
+    broken.swap(m_BrokenJoints);
+    // A joint whose break the user accepts is released by the kit.
+    for (BulletJoint* joint : broken)
+        if (m_Notify && m_Notify->OnJointBreak(joint->GetBreakingImpulse(), *joint))
+            ReleaseJoint(*joint);
     return true;
 }
 

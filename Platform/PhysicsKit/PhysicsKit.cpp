@@ -126,6 +126,30 @@ bool KitActorDesc::IsValid() const
     return true;
 }
 
+bool KitRevoluteJointDesc::IsValid() const
+{
+    if (actors[0] == actors[1])
+        return false;
+    bool dynamic = (actors[0] && actors[0]->IsDynamic()) || (actors[1] && actors[1]->IsDynamic());
+    if (!dynamic || !(maxForce > 0.0F) || !(maxTorque > 0.0F))
+        return false;
+    for (int side = 0; side < 2; ++side)
+    {
+        if (!::IsFinite(localAnchor[side]) || std::fabs(SqrMagnitude(localAxis[side]) - 1.0F) > 0.001F ||
+            std::fabs(SqrMagnitude(localNormal[side]) - 1.0F) > 0.001F ||
+            std::fabs(Dot(localAxis[side], localNormal[side])) > 0.001F)
+            return false;
+    }
+    const float values[] = {limit.low.value,  limit.low.restitution,  limit.low.hardness,
+                            limit.high.value, limit.high.restitution, limit.high.hardness,
+                            motor.maxForce,   spring.spring,          spring.damper,
+                            spring.targetValue};
+    for (float value : values)
+        if (!std::isfinite(value))
+            return false;
+    return !std::isnan(motor.velTarget);
+}
+
 KitSDKFactory SetKitSDKFactory(KitSDKFactory factory)
 {
     KitSDKFactory previous = gFactory;

@@ -16,7 +16,6 @@
 
 class KitActor;
 class KitCCDSkeleton;
-class KitJoint;
 class KitMaterial;
 class KitScene;
 class KitShape;
@@ -260,6 +259,82 @@ struct KitActorDesc
     bool IsValid() const;
 };
 
+enum KitJointState : int
+{
+    kKitJointUnbound = 0,   // an actor it joined was released
+    kKitJointSimulating = 1,
+    kKitJointBroken = 2,
+};
+
+enum KitRevoluteJointFlag : uint32_t
+{
+    kKitRevoluteLimitEnabled = 0x1,
+    kKitRevoluteMotorEnabled = 0x2,
+    kKitRevoluteSpringEnabled = 0x4,
+};
+
+// One end of a joint's angle range (radians), how it bounces back and how hard it is.
+struct KitJointLimitDesc
+{
+    float value = 0.0F;
+    float restitution = 0.0F;
+    float hardness = 1.0F;
+};
+
+struct KitJointLimitPairDesc
+{
+    KitJointLimitDesc low;
+    KitJointLimitDesc high;
+};
+
+struct KitMotorDesc
+{
+    float velTarget = 3.40282347e38F; // radians per second
+    float maxForce = 0.0F;
+    bool freeSpin = false; // the motor only drives, it never brakes
+};
+
+struct KitSpringDesc
+{
+    float spring = 0.0F;
+    float damper = 0.0F;
+    float targetValue = 0.0F; // radians
+};
+
+// A hinge: both actors turn about one axis through one anchor. Frames are given per actor in its own frame
+// (for no actor: in the world); actor 0 or 1 may be null (the world). The joint breaks when the force or the
+// torque it carries exceeds the maximum.
+struct KitRevoluteJointDesc
+{
+    KitActor* actors[2] = {nullptr, nullptr};
+    Vector3f localNormal[2] = {Vector3f(0, 1, 0), Vector3f(0, 1, 0)};
+    Vector3f localAxis[2] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    Vector3f localAnchor[2];
+    float maxForce = 3.40282347e38F;
+    float maxTorque = 3.40282347e38F;
+    void* userData = nullptr;
+    KitJointLimitPairDesc limit;
+    KitMotorDesc motor;
+    KitSpringDesc spring;
+    uint32_t flags = 0; // KitRevoluteJointFlag
+
+    // Two different actors, not both null, at least one with a body; unit axes and normals at right angles;
+    // finite anchors, positive maxima, motor, spring and limits finite.
+    bool IsValid() const;
+};
+
+class KitJoint
+{
+public:
+    virtual ~KitJoint() {}
+    void* userData = nullptr;
+    virtual KitScene& GetScene() const = 0;
+    virtual int GetState() const = 0; // KitJointState
+    virtual void SaveToDesc(KitRevoluteJointDesc& desc) const = 0;
+    // An invalid description is refused (and reported); the joint keeps its settings.
+    virtual void LoadFromDesc(const KitRevoluteJointDesc& desc) = 0;
+};
+
 struct KitSceneDesc
 {
     uint32_t flags = kKitSceneDefaultFlags;
@@ -489,6 +564,10 @@ public:
     // Whether shapes of collision groups 0..31 collide; symmetric.
     virtual void SetGroupCollisionFlag(uint16_t group0, uint16_t group1, bool enable) = 0;
     virtual bool GetGroupCollisionFlag(uint16_t group0, uint16_t group1) const = 0;
+
+    // Null when the description is not valid.
+    virtual KitJoint* CreateJoint(const KitRevoluteJointDesc& desc) = 0;
+    virtual void ReleaseJoint(KitJoint& joint) = 0;
 
     // Material 0 exists from the start and is what shapes without a material use.
     virtual KitMaterial* CreateMaterial(const KitMaterialDesc& desc) = 0;

@@ -279,6 +279,28 @@ void RecordingScene::ReleaseActor(KitActor& actor)
     actors.erase(found);
 }
 
+KitJoint* RecordingScene::CreateJoint(const KitRevoluteJointDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        kit.Record(name + ".CreateJoint(" + FormatKitJoint(desc) + ") -> null");
+        return nullptr;
+    }
+    joints.push_back(std::make_unique<RecordingJoint>(*this, desc));
+    kit.Record(name + ".CreateJoint(" + FormatKitJoint(desc) + ") -> " + joints.back()->name);
+    return joints.back().get();
+}
+
+void RecordingScene::ReleaseJoint(KitJoint& joint)
+{
+    auto found = std::find_if(joints.begin(), joints.end(),
+                              [&](const std::unique_ptr<RecordingJoint>& own) { return own.get() == &joint; });
+    if (found == joints.end())
+        return;
+    kit.Record(name + ".ReleaseJoint(" + (*found)->name + ")");
+    joints.erase(found);
+}
+
 void RecordingScene::SetUserTriggerReport(KitTriggerReport* report)
 {
     kit.Record(name + ".SetUserTriggerReport(" + (report ? "report" : "null") + ")");
@@ -371,6 +393,38 @@ uint32_t RecordingScene::OverlapSphereShapes(const Vector3f& center, float radiu
     if (report && !overlapAnswer.empty())
         report->OnEvent(static_cast<uint32_t>(overlapAnswer.size()), overlapAnswer.data());
     return static_cast<uint32_t>(overlapAnswer.size());
+}
+
+// ---- Joint ---------------------------------------------------------------------------------------------------
+
+std::string FormatKitJoint(const KitRevoluteJointDesc& desc)
+{
+    auto actorName = [](KitActor* actor) {
+        return actor ? static_cast<RecordingActor*>(actor)->name : std::string("world");
+    };
+    return actorName(desc.actors[0]) + ", " + actorName(desc.actors[1]) + ", flags " + Flags(desc.flags) +
+           ", limit " + FormatKitValue(desc.limit.low.value) + "/" + FormatKitValue(desc.limit.high.value) +
+           ", bounce " + FormatKitValue(desc.limit.low.restitution) + "/" +
+           FormatKitValue(desc.limit.high.restitution) + ", force " + FormatKitValue(desc.maxForce) + "/" +
+           FormatKitValue(desc.maxTorque);
+}
+
+RecordingJoint::RecordingJoint(RecordingScene& inScene, const KitRevoluteJointDesc& inDesc)
+    : scene(inScene), name(inScene.kit.NextName("joint")), desc(inDesc)
+{
+    userData = inDesc.userData;
+}
+
+KitScene& RecordingJoint::GetScene() const
+{
+    return scene;
+}
+
+void RecordingJoint::LoadFromDesc(const KitRevoluteJointDesc& value)
+{
+    scene.kit.Record(name + ".LoadFromDesc(" + FormatKitJoint(value) + ")");
+    desc = value;
+    userData = value.userData;
 }
 
 // ---- Material ------------------------------------------------------------------------------------------------

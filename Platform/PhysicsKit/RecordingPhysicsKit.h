@@ -134,6 +134,24 @@ public:
     std::vector<KitShape*> shapeList;
 };
 
+class RecordingJoint final : public KitJoint
+{
+public:
+    RecordingJoint(RecordingScene& scene, const KitRevoluteJointDesc& desc);
+    KitScene& GetScene() const override;
+    int GetState() const override { return state; }
+    void SaveToDesc(KitRevoluteJointDesc& out) const override { out = desc; }
+    void LoadFromDesc(const KitRevoluteJointDesc& value) override;
+
+    RecordingScene& scene;
+    std::string name;
+    KitRevoluteJointDesc desc;
+    int state = kKitJointSimulating;
+};
+
+// "joint3(actor1, world, flags 0x1, limit -0.5/0.5, force 100/3.40282e+38)": how the recorder writes a joint.
+std::string FormatKitJoint(const KitRevoluteJointDesc& desc);
+
 class RecordingScene final : public KitScene
 {
 public:
@@ -150,6 +168,8 @@ public:
     KitMaterial* GetMaterialFromIndex(uint16_t index) override;
     KitActor* CreateActor(const KitActorDesc& desc) override;
     void ReleaseActor(KitActor& actor) override;
+    KitJoint* CreateJoint(const KitRevoluteJointDesc& desc) override;
+    void ReleaseJoint(KitJoint& joint) override;
     void SetUserTriggerReport(KitTriggerReport* report) override;
     KitTriggerReport* GetUserTriggerReport() const override { return triggerReport; }
     void SetUserContactReport(KitContactReport* report) override;
@@ -163,7 +183,7 @@ public:
     uint32_t GetNbActors() const override { return static_cast<uint32_t>(actors.size()); }
     uint32_t GetNbStaticShapes() const override;
     uint32_t GetNbDynamicShapes() const override;
-    uint32_t GetNbJoints() const override { return jointCount; }
+    uint32_t GetNbJoints() const override { return static_cast<uint32_t>(joints.size()); }
     KitShape* RaycastClosestShape(const KitRay& ray, int shapesType, KitRaycastHit& hit, uint32_t groups,
                                   float maxDistance, uint32_t hintFlags) override;
     bool RaycastAnyShape(const KitRay& ray, int shapesType, uint32_t groups, float maxDistance) override;
@@ -181,7 +201,7 @@ public:
     KitTriggerReport* triggerReport = nullptr;
     KitContactReport* contactReport = nullptr;
     KitUserNotify* userNotify = nullptr;
-    uint32_t jointCount = 0;
+    std::vector<std::unique_ptr<RecordingJoint>> joints;
     // Scripted answers of the scene queries: the closest hit (none while unset), the shapes of overlap queries.
     std::unique_ptr<KitRaycastHit> raycastAnswer;
     std::vector<KitShape*> overlapAnswer;
