@@ -6,8 +6,10 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 
 namespace
 {
@@ -71,6 +73,26 @@ public:
 
 private:
     std::vector<ContactRecord>& m_Records;
+};
+
+// Records broken joints; the kit releases them itself, so the component forgets its kit joint at once.
+class BrokenJointMessage final : public KitUserNotify
+{
+public:
+    explicit BrokenJointMessage(std::vector<BrokenJointRecord>& records) : m_Records(records) {}
+    bool OnJointBreak(float breakingImpulse, KitJoint& kitJoint) override
+    {
+        Joint* joint = static_cast<Joint*>(kitJoint.userData);
+        if (joint)
+            joint->ForgetBrokenKitJoint();
+        m_Records.push_back(BrokenJointRecord{breakingImpulse, InstanceIDOf(joint)});
+        return true;
+    }
+    void OnWake(KitActor**, uint32_t) override {}
+    void OnSleep(KitActor**, uint32_t) override {}
+
+private:
+    std::vector<BrokenJointRecord>& m_Records;
 };
 
 template <class T>
@@ -152,8 +174,29 @@ void DeliverContacts(std::vector<ContactRecord>& records)
     records.clear();
 }
 
+// A broken joint tells its game object, then goes: destroyed at once, which the delivery otherwise refuses.
+void DeliverBrokenJoints(std::vector<BrokenJointRecord>& records)
+{
+    for (const BrokenJointRecord& record : records)
+    {
+        if (Joint* joint = Resolve<Joint>(record.joint); joint && joint->IsActive())
+        {
+            MessageData data = MessageData::FromFloat(record.breakingImpulse, kMessageParameterFloat);
+            joint->GetGameObject().SendMessageToComponents(kOnJointBreak, data);
+        }
+        if (Joint* joint = Resolve<Joint>(record.joint); joint && joint->GetGameObjectPtr())
+        {
+            SetDisableImmediateDestruction(false);
+            DestroyObjectImmediate(joint, true);
+            SetDisableImmediateDestruction(true);
+        }
+    }
+    records.clear();
+}
+
 TriggerMessage* gTriggerMessage = nullptr;
 ContactMessage* gContactMessage = nullptr;
+BrokenJointMessage* gBrokenJointMessage = nullptr;
 } // namespace
 
 void SetupPhysicsReports(PhysicsReportRecords& records)
@@ -164,8 +207,10 @@ void SetupPhysicsReports(PhysicsReportRecords& records)
         return;
     gTriggerMessage = new TriggerMessage(records.triggers);
     gContactMessage = new ContactMessage(records.contacts);
+    gBrokenJointMessage = new BrokenJointMessage(records.brokenJoints);
     scene->SetUserTriggerReport(gTriggerMessage);
     scene->SetUserContactReport(gContactMessage);
+    scene->SetUserNotify(gBrokenJointMessage);
 }
 
 void RemovePhysicsReports()
@@ -174,11 +219,14 @@ void RemovePhysicsReports()
     {
         scene->SetUserTriggerReport(nullptr);
         scene->SetUserContactReport(nullptr);
+        scene->SetUserNotify(nullptr);
     }
     delete gTriggerMessage;
     delete gContactMessage;
+    delete gBrokenJointMessage;
     gTriggerMessage = nullptr;
     gContactMessage = nullptr;
+    gBrokenJointMessage = nullptr;
 }
 
 void DeliverPhysicsReports(PhysicsReportRecords& records)
@@ -186,6 +234,6 @@ void DeliverPhysicsReports(PhysicsReportRecords& records)
     SetDisableImmediateDestruction(true);
     DeliverTriggers(records.triggers);
     DeliverContacts(records.contacts);
-    records.brokenJoints.clear();
+    DeliverBrokenJoints(records.brokenJoints);
     SetDisableImmediateDestruction(false);
 }

@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Dynamics/PhysicsFixture.h"
 
+#include <cstdio>
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -45,6 +47,16 @@ void HeardCollision(Object* receiver, int messageID, MessageData& data)
         listener.onMessage(listener);
 }
 
+void HeardJointBreak(Object* receiver, int, MessageData& data)
+{
+    PhysicsListener& listener = *static_cast<PhysicsListener*>(receiver);
+    char impulse[32];
+    snprintf(impulse, sizeof(impulse), "%g", data.GetFloat());
+    PhysicsListener::Heard().push_back(NameOf(&listener) + ": OnJointBreak " + impulse);
+    if (listener.onMessage)
+        listener.onMessage(listener);
+}
+
 void RegisterListener()
 {
     RegisterClassCallbacks(PhysicsListener::kClassID, &PhysicsListener::RegisterClassAndBase, nullptr, nullptr);
@@ -83,6 +95,7 @@ void PhysicsTest::SetUpTestSuite()
         RegisterMessageCallback(PhysicsListener::kClassID, *message, &HeardTrigger, ClassID(Collider));
     for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionExit, &kOnCollisionStay})
         RegisterMessageCallback(PhysicsListener::kClassID, *message, &HeardCollision, kMessageParameterCollision);
+    RegisterMessageCallback(PhysicsListener::kClassID, kOnJointBreak, &HeardJointBreak, kMessageParameterFloat);
     GameObject::InitializeMessageHandlers();
 }
 
