@@ -625,6 +625,79 @@ public:
     virtual void Release() = 0;
 };
 
+class KitController;
+
+// A controller touched a shape while moving (this kit moves controllers only to where they are placed, so the
+// report is part of the interface without being called yet).
+struct KitControllerShapeHit
+{
+    KitController* controller = nullptr;
+    KitShape* shape = nullptr;
+    double worldPosition[3] = {0.0, 0.0, 0.0};
+    Vector3f worldNormal;
+    Vector3f direction;
+    float length = 0.0F;
+};
+
+class KitControllerHitReport
+{
+public:
+    virtual ~KitControllerHitReport() {}
+    // The answers say what the controller does about the hit; 0 is nothing.
+    virtual int OnShapeHit(const KitControllerShapeHit& hit) = 0;
+    virtual int OnControllerHit(KitController& controller, KitController& other) = 0;
+};
+
+// An upright capsule: position is its centre, height the distance between the cap centres.
+struct KitCapsuleControllerDesc
+{
+    double position[3] = {0.0, 0.0, 0.0};
+    int upDirection = 1; // Y
+    float slopeLimit = 0.707F; // cosine of the steepest walkable slope
+    float skinWidth = 0.1F;
+    float stepOffset = 0.5F;
+    float radius = 0.5F;
+    float height = 1.0F;
+    int climbingMode = 1;
+    uint32_t interactionFlag = 0;
+    void* userData = nullptr;
+    KitControllerHitReport* callback = nullptr;
+
+    // Skin width and step offset at least 0, radius and height above 0, slope limit 0..1, all finite.
+    bool IsValid() const;
+};
+
+// A character controller: one kinematic actor with one capsule shape that the kit keeps upright.
+class KitController
+{
+public:
+    virtual ~KitController() {}
+    void* userData = nullptr;
+    virtual KitActor& GetActor() const = 0;
+    virtual void SetPosition(const double position[3]) = 0;
+    virtual void GetFilteredPosition(double position[3]) const = 0;
+    virtual void SetCollision(bool enabled) = 0;
+    virtual void SetRadius(float radius) = 0;
+    virtual void SetHeight(float height) = 0;
+};
+
+// Makes and keeps the controllers; their actors and shapes live in the scene each was created in.
+class KitControllerManager
+{
+public:
+    virtual ~KitControllerManager() {}
+    // Null when the description is not valid or the scene refuses the actor.
+    virtual KitController* CreateController(KitScene& scene, const KitCapsuleControllerDesc& desc) = 0;
+    // Also releases the controller's actor and shape.
+    virtual void ReleaseController(KitController& controller) = 0;
+    // Brings the controllers' positions up to date.
+    virtual void UpdateControllers() = 0;
+};
+
+// allocator may be null.
+KitControllerManager* CreateKitControllerManager(KitAllocator* allocator);
+void ReleaseKitControllerManager(KitControllerManager* manager);
+
 // The SDK object, or null when the kit cannot start (a version it does not know, or a factory that refuses).
 // allocator and output may be null.
 KitSDK* CreateKitSDK(uint32_t version, KitAllocator* allocator, KitOutputStream* output, const KitSDKDesc& desc);

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/RaycastHit.h"
@@ -187,12 +188,14 @@ void PhysicsManager::InitializeClass()
         ReportLogMessage("Couldn't load physics ", 0, OXBEL_LOG_FILE, __LINE__, kLogModeFatalError);
     gWorld.sdk->SetParameter(kKitImprovedSpringSolver, 0.0F);
     CreateScene();
+    CharacterController::CreateControllerManager();
 }
 
 void PhysicsManager::CleanupClass()
 {
     if (!gWorld.sdk)
         return;
+    CharacterController::ReleaseControllerManager();
     std::vector<Object*> materials;
     FindObjectsOfType(ClassID(PhysicMaterial), &materials);
     for (Object* object : materials)
@@ -401,6 +404,11 @@ void PhysicsManager::SimulateScene(float elapsedTime)
     gWorld.scene->Simulate(elapsedTime);
     gWorld.scene->FlushStream();
     gWorld.scene->FetchResults(true);
+}
+
+void PhysicsManager::AfterUpdate()
+{
+    CharacterController::UpdateCharacterControllers();
 }
 
 void PhysicsManager::BeforeFixedSteps()

@@ -36,6 +36,8 @@ public:
     void Reset() override;
 
     // Frame hooks.
+    // After the scripts' updates: the character controllers' positions go to their transforms.
+    void AfterUpdate() override;
     void BeforeFixedSteps() override;
     void FixedStep() override;
     void AfterFixedSteps() override;
