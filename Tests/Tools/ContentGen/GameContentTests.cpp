@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "Tools/ContentGen/Generators/GameContent.h"
+#include "Tools/ContentGen/Generators/LevelFileCheck.h"
+#include "Tools/ContentGen/Generators/LevelRules.h"
+
+namespace
+{
+const std::string kGameFolder = std::string(OXBEL_SOURCE_DIR) + "/Content/Game";
+
+// The game's content, generated once for all tests of this file.
+const GameContent& Content()
+{
+    static const GameContent content = [] {
+        GameContent made;
+        std::string error;
+        EXPECT_TRUE(GenerateGameContent(kGameFolder, made, error)) << error;
+        return made;
+    }();
+    return content;
+}
+
+LevelRules ContentLevelRules()
+{
+    std::ifstream in(kGameFolder + "/Levels.json");
+    LevelRules rules;
+    std::string error;
+    EXPECT_TRUE(rules.Read(nlohmann::json::parse(in, nullptr, false, true), error)) << error;
+    return rules;
+}
+} // namespace
+
+TEST(GameContent, TheSameRecipesGiveTheSameBytes)
+{
+    GameContent again;
+    std::string error;
+    ASSERT_TRUE(GenerateGameContent(kGameFolder, again, error)) << error;
+    const GameContent& first = Content();
+    ASSERT_EQ(first.atlases.size(), again.atlases.size());
+    for (size_t i = 0; i < first.atlases.size(); ++i)
+    {
+        EXPECT_EQ(first.atlases[i].image.GetPixels(), again.atlases[i].image.GetPixels()) << first.atlases[i].name;
+        EXPECT_EQ(first.atlases[i].FrameTableText(), again.atlases[i].FrameTableText()) << first.atlases[i].name;
+    }
+    for (size_t i = 0; i < first.backdrops.size(); ++i)
+        EXPECT_EQ(first.backdrops[i].image.GetPixels(), again.backdrops[i].image.GetPixels()) << first.backdrops[i].name;
+    for (size_t i = 0; i < first.fonts.size(); ++i)
+    {
+        EXPECT_EQ(first.fonts[i].ToText(), again.fonts[i].ToText()) << first.fonts[i].face;
+        EXPECT_EQ(first.fonts[i].texture.GetPixels(), again.fonts[i].texture.GetPixels()) << first.fonts[i].face;
+    }
+    for (size_t i = 0; i < first.sounds.size(); ++i)
+        EXPECT_EQ(first.sounds[i].sound.ToWav(), again.sounds[i].sound.ToWav()) << first.sounds[i].name;
+    for (size_t i = 0; i < first.levels.size(); ++i)
+        EXPECT_EQ(first.levels[i].fileText, again.levels[i].fileText) << first.levels[i].name;
+    EXPECT_EQ(first.levelTable, again.levelTable);
+}
+
+TEST(GameContent, AtlasFramesLieInsideTheTextureAndApart)
+{
+    const GameContent& content = Content();
+    for (const char* name : {"UI", "UILow", "Game", "GameLow"})
+        ASSERT_NE(content.FindAtlas(name), nullptr) << name;
+    for (const Atlas& atlas : content.atlases)
+    {
+        std::vector<std::array<float, 4>> rects;
+        for (const AtlasFrame& frame : atlas.frames)
+        {
+            float uvs[4];
+            atlas.GetUVs(frame, uvs);
+            EXPECT_TRUE(uvs[0] >= 0 && uvs[1] >= 0 && uvs[2] > 0 && uvs[3] > 0 && uvs[0] + uvs[2] <= 1 && uvs[1] + uvs[3] <= 1)
+                << atlas.name << " " << frame.name;
+            for (const auto& other : rects)
+                EXPECT_TRUE(uvs[0] + uvs[2] <= other[0] || other[0] + other[2] <= uvs[0] || uvs[1] + uvs[3] <= other[1] ||
+                            other[1] + other[3] <= uvs[1])
+                    << atlas.name << " " << frame.name;
+            rects.push_back({uvs[0], uvs[1], uvs[2], uvs[3]});
+            int ink = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                    ink += atlas.image.Pixel(frame.x + x, frame.y + y)[3] > 0;
+            EXPECT_GT(ink, 0) << atlas.name << " " << frame.name;
+        }
+        for (const AtlasAnimation& animation : atlas.animations)
+            for (const std::string& frame : animation.frames)
+                EXPECT_NE(atlas.FindFrame(frame), nullptr) << atlas.name << " " << animation.name << " " << frame;
+    }
+    // The low-resolution variant holds the same frames at half the size.
+    const Atlas& full = *content.FindAtlas("UI");
+    const Atlas& low = *content.FindAtlas("UILow");
+    ASSERT_EQ(full.frames.size(), low.frames.size());
+    EXPECT_EQ(low.FindFrame("PlayButton")->width * 2, full.FindFrame("PlayButton")->width);
+}
+
+TEST(GameContent, FontsBackdropsAndSoundsAreComplete)
+{
+    const GameContent& content = Content();
+    std::map<std::string, const BitmapFont*> fonts;
+    for (const BitmapFont& font : content.fonts)
+        fonts[font.face] = &font;
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(fonts.at("UI")->size, 48);
+    EXPECT_EQ(fonts.at("UILow")->size, 24);
+    EXPECT_EQ(fonts.at("UI")->glyphs.size(), 95u);
+    for (char digit = '0'; digit <= '9'; ++digit)
+        EXPECT_TRUE(std::any_of(fonts.at("ScoreLow")->glyphs.begin(), fonts.at("ScoreLow")->glyphs.end(),
+                                [&](const BitmapFont::Glyph& glyph) { return glyph.id == digit; }))
+            << digit;
+    for (const std::string& world : content.literals.GetWorlds())
+    {
+        auto find = [&](const std::string& name) {
+            return std::find_if(content.backdrops.begin(), content.backdrops.end(),
+                                [&](const GameContent::NamedImage& image) { return image.name == name; });
+        };
+        ASSERT_NE(find(world), content.backdrops.end()) << world;
+        EXPECT_EQ(find(world)->image.GetWidth(), 1024);
+        EXPECT_EQ(find(world + "Low")->image.GetHeight(), 256);
+    }
+    // Valid and unclipped: every sound lasts, is heard, and stays under full scale.
+    for (const GameContent::NamedSound& named : content.sounds)
+    {
+        const SynthSound& sound = named.sound;
+        EXPECT_GT(sound.Seconds(), 0.02F) << named.name;
+        EXPECT_LT(sound.Seconds(), 30.0F) << named.name;
+        int peak = 0;
+        for (int16_t sample : sound.samples)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        EXPECT_GT(peak, 3000) << named.name;
+        EXPECT_LT(peak, 32767) << named.name;
+        EXPECT_EQ(sound.ToWav().size(), 44 + sound.samples.size() * 2) << named.name;
+    }
+}
+
+TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    ASSERT_EQ(content.levels.size(), 480u);
+    std::set<std::string> names;
+    for (size_t i = 0; i < content.levels.size(); ++i)
+    {
+        const GeneratedLevel& level = content.levels[i];
+        EXPECT_EQ(level.name, content.literals.LevelName(level.pack, level.world, level.index));
+        EXPECT_TRUE(names.insert(level.name).second) << level.name;
+        LevelFileSummary summary;
+        std::string error;
+        ASSERT_TRUE(CheckLevelFile(rules, content.literals, level.world, level.fileText, summary, error))
+            << level.name << ": " << error;
+        EXPECT_EQ(summary.targets, level.targets) << level.name;
+        EXPECT_EQ(static_cast<int>(summary.shots.size()), level.shots) << level.name;
+        // Every object name is one of the rules' prefabs, the shot list or a wall or block.
+        for (const std::string& name : summary.objectNames)
+        {
+            LevelRules::Kind kind;
+            EXPECT_TRUE(rules.FindKind(name, kind) || name == rules.wallName || name == rules.blockName ||
+                        name == content.literals.LevelKey("shotList"))
+                << level.name << ": " << name;
+        }
+        EXPECT_GE(level.threeStarLimit, 1) << level.name;
+        EXPECT_LE(level.threeStarLimit, level.twoStarLimit) << level.name;
+        EXPECT_LE(level.twoStarLimit, level.shots) << level.name;
+        if (level.index > 0)
+        {
+            EXPECT_GE(level.targets, content.levels[i - 1].targets) << level.name;
+        }
+    }
+    // The first world of each pack uses plain shots only; the last one opens with the last kind.
+    EXPECT_NE(content.levels[0].fileText.find("Shots/Plain"), std::string::npos);
+    EXPECT_EQ(content.levels[0].fileText.find("Shots/Spread"), std::string::npos);
+    EXPECT_NE(content.levels[3 * 60].fileText.find("Shots/Split"), std::string::npos);
+}
+
+TEST(GameContent, TheLevelTableListsEveryLevelOneFieldALine)
+{
+    const GameContent& content = Content();
+    EXPECT_EQ(content.levelTable.find('\r'), std::string::npos);
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t end; (end = content.levelTable.find('\n', start)) != std::string::npos; start = end + 1)
+        fields.push_back(content.levelTable.substr(start, end - start));
+    EXPECT_EQ(start, content.levelTable.size());
+    ASSERT_EQ(fields.size(), 3 * content.levels.size());
+    for (size_t i = 0; i < content.levels.size(); ++i)
+    {
+        EXPECT_EQ(fields[3 * i], content.levels[i].name);
+        EXPECT_EQ(fields[3 * i + 1], std::to_string(content.levels[i].twoStarLimit));
+        EXPECT_EQ(fields[3 * i + 2], std::to_string(content.levels[i].threeStarLimit));
+    }
+}
+
+TEST(GameContent, AnotherSeedGivesOtherLevelsAndABadRecipeNamesItsFile)
+{
+    std::ifstream in(kGameFolder + "/Levels.json");
+    nlohmann::json recipe = nlohmann::json::parse(in, nullptr, false, true);
+    recipe["seed"] = 99;
+    std::vector<GeneratedLevel> levels;
+    std::string error;
+    ASSERT_TRUE(GenerateLevels(recipe, Content().literals, levels, error)) << error;
+    EXPECT_NE(levels[10].fileText, Content().levels[10].fileText);
+    EXPECT_EQ(levels[10].targets, Content().levels[10].targets);
+
+    recipe["target"]["size"] = nlohmann::json::array({1, 20}); // taller than the field
+    EXPECT_FALSE(GenerateLevels(recipe, Content().literals, levels, error));
+    EXPECT_NE(error.find("level p1w1l"), std::string::npos) << error;
+
+    GameContent content;
+    EXPECT_FALSE(GenerateGameContent(kGameFolder + "/Missing", content, error));
+    EXPECT_NE(error.find("Literals.json"), std::string::npos) << error;
+}

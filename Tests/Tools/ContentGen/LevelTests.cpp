@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "Tools/ContentGen/Generators/GameLiterals.h"
+#include "Tools/ContentGen/Generators/LevelFileCheck.h"
+#include "Tools/ContentGen/Generators/LevelGenerator.h"
+#include "Tools/ContentGen/Generators/LevelModel.h"
+#include "Tools/ContentGen/Generators/LevelRules.h"
+
+namespace
+{
+nlohmann::json ReadContentJson(const char* name)
+{
+    std::ifstream in(std::string(OXBEL_SOURCE_DIR) + "/Content/Game/" + name);
+    return nlohmann::json::parse(in, nullptr, false, true);
+}
+
+GameLiterals ContentLiterals()
+{
+    GameLiterals literals;
+    std::string error;
+    EXPECT_TRUE(literals.Load(ReadContentJson("Literals.json"), error)) << error;
+    return literals;
+}
+
+// A small field: 20 x 10 inside, launcher at the bottom left.
+LevelModel SmallField()
+{
+    return LevelModel({-10, -5, 10, 5}, {-8, -4}, 0.25);
+}
+} // namespace
+
+TEST(LevelModel, ABoxHidesATargetFromTheDirectLineButABounceCanStillReachIt)
+{
+    LevelModel model = SmallField();
+    const LevelModel::Vec2 target{8, -4};
+    EXPECT_TRUE(model.CanReachDirectly(target));
+    // A wall-like box between launcher and target, open above: the ceiling bounce goes over it.
+    model.AddObstacle({-1, -5, 1, 2});
+    EXPECT_FALSE(model.CanReachDirectly(target));
+    EXPECT_TRUE(model.CanReachWithOneBounce(target));
+    // Closed to the ceiling: no line with at most one bounce remains.
+    model.AddObstacle({-1, 1.9, 1, 5});
+    EXPECT_FALSE(model.CanReach(target));
+}
+
+TEST(LevelModel, BouncesNeedTheMirrorBetweenThemAndRoomForTheShot)
+{
+    LevelModel model = SmallField();
+    // A target pressed into the corner is outside the shot's reach (its centre cannot come that close).
+    EXPECT_FALSE(model.CanReach({9.9, 4.9}));
+    // Behind a box whose only open side faces away: the bounce off the box's far side cannot be seen.
+    model.AddObstacle({2, -5, 3, 5});
+    EXPECT_FALSE(model.CanReach({6, 0}));
+    // In front of it, targets stay reachable.
+    EXPECT_TRUE(model.CanReach({0, 3}));
+    LevelModel::Box box{0, 0, 2, 1};
+    EXPECT_TRUE(box.Overlaps({1.9, 0.9, 3, 3}, 0));
+    EXPECT_FALSE(box.Overlaps({2.1, 0, 3, 1}, 0));
+    EXPECT_TRUE(box.Overlaps({2.1, 0, 3, 1}, 0.2));
+}
+
+TEST(GameLiterals, NamesLevelsAndBuildsTheCollisionMatrix)
+{
+    GameLiterals literals = ContentLiterals();
+    EXPECT_EQ(literals.LevelName(0, 0, 0), "p1w1l01");
+    EXPECT_EQ(literals.LevelName(1, 3, 59), "p2w4l60");
+    EXPECT_EQ(literals.GetLevelTableResource(), "LevelTable");
+    EXPECT_EQ(literals.GetLevelTableSeparator(), '\n');
+    EXPECT_EQ(literals.GetWorlds(), (std::vector<std::string>{"Meadow", "Harbor", "Quarry", "Glacier"}));
+    EXPECT_EQ(literals.GetPackSuffixes()[1], "B");
+    EXPECT_EQ(literals.Text("panels.pause"), "PausePanel");
+    EXPECT_EQ(literals.Text("scenes.gameLow"), "GameLow");
+    EXPECT_EQ(literals.GetLayers().at(15), "SwitchBody");
+    const std::vector<uint32_t>& matrix = literals.GetCollisionMatrix();
+    ASSERT_EQ(matrix.size(), 32u);
+    auto collide = [&](int a, int b) { return (matrix[a] >> b & 1) != 0; };
+    EXPECT_FALSE(collide(9, 9));
+    EXPECT_TRUE(collide(9, 10));
+    EXPECT_TRUE(collide(0, 0));
+    for (int layer : {11, 12, 13})
+        for (int other = 0; other < 32; ++other)
+            EXPECT_FALSE(collide(layer, other) || collide(other, layer)) << layer << " " << other;
+    for (const auto& [layer, name] : literals.GetLayers())
+        EXPECT_EQ(name.find("example"), std::string::npos);
+    for (const char* address : {"addresses.store", "addresses.webPage", "addresses.reviewPrefix"})
+        EXPECT_NE(literals.Text(address).find(".example.invalid/"), std::string::npos) << address;
+    const std::string csharp = literals.ToCSharp("GameLiterals");
+    EXPECT_NE(csharp.find("public const string Pause = \"PausePanel\";"), std::string::npos);
+    EXPECT_NE(csharp.find("public const string Separator = \"\\n\";"), std::string::npos);
+    EXPECT_NE(csharp.find("public static readonly string[] Worlds = { \"Meadow\", \"Harbor\", \"Quarry\", \"Glacier\" };"),
+              std::string::npos);
+    EXPECT_NE(csharp.find("public const string _15 = \"SwitchBody\";"), std::string::npos);
+}
+
+TEST(GameLiterals, RefusesATableThatLacksWhatTheGameNeeds)
+{
+    const nlohmann::json good = ReadContentJson("Literals.json");
+    struct Case
+    {
+        const char* path;
+        nlohmann::json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/worlds", nlohmann::json::array({"A", "B"}), "\"worlds\""},
+        {"/packSuffixes/1", "BB", "one-character"},
+        {"/levelTable/separator", "", "\"separator\""},
+        {"/levelName", "level{NN}", "{pack}"},
+        {"/levelFile/positionY", "x", "\"positionY\""},
+        {"/layers/7", "Low", "'7'"},
+        {"/collisionsOff/0", nlohmann::json::array({9, 40}), "outside 0 to 31"},
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json table = good;
+        table[nlohmann::json::json_pointer(c.path)] = c.value;
+        GameLiterals literals;
+        std::string error;
+        EXPECT_FALSE(literals.Load(table, error)) << c.path;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
+    }
+}
+
+TEST(LevelFileCheck, RefusesLevelsThatBreakTheRules)
+{
+    const GameLiterals literals = ContentLiterals();
+    LevelRules rules;
+    std::string error;
+    ASSERT_TRUE(rules.Read(ReadContentJson("Levels.json"), error)) << error;
+    std::vector<GeneratedLevel> levels;
+    ASSERT_TRUE(GenerateLevels(ReadContentJson("Levels.json"), literals, levels, error)) << error;
+    const nlohmann::json good = nlohmann::json::parse(levels[5].fileText);
+    // Entry 0 is the shot list, entries 1 to 4 the walls (left, right, floor, ceiling).
+    struct Case
+    {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not JSON", [](nlohmann::json& level) { level = "["; }, "not a JSON array"},
+        {"no name", [](nlohmann::json& level) { level[1].erase("name"); }, "entry 1"},
+        {"unknown kind", [](nlohmann::json& level) { level[2]["name"] = "Dragon"; }, "'Dragon'"},
+        {"text number", [](nlohmann::json& level) { level[1]["x"] = "-14.5"; }, ""},
+        {"bad number", [](nlohmann::json& level) { level[1]["x"] = "1,5"; }, "\"x\" is not a number"},
+        {"gap in the walls", [](nlohmann::json& level) { level[3]["sx"] = 20; }, "open"},
+        {"no shot list", [](nlohmann::json& level) { level.erase(0); }, "no shot list"},
+        {"short shot list", [](nlohmann::json& level) { level[0]["count"] = 9; }, "\"shot"},
+        {"locked shot kind", [](nlohmann::json& level) { level[0]["shot0"] = "Shots/Bomb"; }, "does not have yet"},
+        {"hidden target", [](nlohmann::json& level) {
+             level.push_back({{"name", "Target"}, {"x", 13.9}, {"y", 8.9}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1}});
+         }, "cannot be hit"},
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json level = good;
+        c.change(level);
+        LevelFileSummary summary;
+        const std::string text = level.is_string() ? level.get<std::string>() : level.dump();
+        const bool accepted = CheckLevelFile(rules, literals, 0, text, summary, error);
+        EXPECT_EQ(accepted, *c.message == 0) << c.name << ": " << error;
+        if (!accepted)
+        {
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "Tools/ContentGen/Generators/Atlas.h"
+#include "Tools/ContentGen/Generators/Canvas.h"
+#include "Tools/ContentGen/Generators/DrawingRecipe.h"
+#include "Tools/ContentGen/Generators/ShelfPacker.h"
+
+namespace
+{
+// The sum of the alpha channel in pixels: the area a fill covered.
+double CoveredArea(const RgbaImage& image)
+{
+    double area = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            area += image.Pixel(x, y)[3] / 255.0;
+    return area;
+}
+
+RgbaImage Fill(const Shape& shape, int size = 64)
+{
+    RgbaImage image(size, size);
+    Canvas canvas(image);
+    canvas.Fill(shape, Paint::Solid({1, 1, 1, 1}));
+    return image;
+}
+} // namespace
+
+TEST(Canvas, FilledAreasMatchTheShapesWithinAFractionOfAPixelPerEdge)
+{
+    struct Case
+    {
+        const char* name;
+        Shape shape;
+        double area;
+        double tolerance;
+    };
+    const double pi = 3.14159265358979;
+    const Case cases[] = {
+        {"aligned square", Shape::Polygon({{8, 8}, {40, 8}, {40, 40}, {8, 40}}), 32 * 32, 0.01},
+        {"half-pixel square", Shape::Polygon({{8.5F, 8.5F}, {20.5F, 8.5F}, {20.5F, 20.5F}, {8.5F, 20.5F}}), 144, 0.2},
+        {"clockwise triangle", Shape::Polygon({{10, 10}, {10, 50}, {50, 13}}), 800, 2},
+        {"circle", Shape::Ellipse({32, 32}, 20, 20), pi * 400, 3},
+        {"ellipse", Shape::Ellipse({32, 32}, 25, 10), pi * 250, 3},
+        {"rounded rect", Shape::RoundedRect(4, 4, 44, 24, 6), 40 * 20 - (4 - pi) * 36, 3},
+        {"stroke", Shape::Stroke({{10, 30}, {50, 30}}, 4, false), 40 * 4 + pi * 4, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CoveredArea(Fill(c.shape)), c.area, c.tolerance) << c.name;
+}
+
+TEST(Canvas, OverlappingPiecesOfOneShapeUniteAndPartialPixelsBlend)
+{
+    // A bent line: its pieces overlap at the joint, which must be covered once, not left as a hole.
+    RgbaImage joint = Fill(Shape::Stroke({{10, 10}, {40, 40}, {10, 60}}, 6, false));
+    EXPECT_EQ(joint.Pixel(40, 40)[3], 255);
+    // Both contours of a shape run the same way: their overlap is filled once.
+    Shape twice = Shape::Polygon({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
+    twice.Add(Shape::Polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}}));
+    EXPECT_NEAR(CoveredArea(Fill(twice)), 700, 0.01);
+    // A pixel half inside gets half the alpha.
+    RgbaImage half = Fill(Shape::Polygon({{0, 0}, {10.5F, 0}, {10.5F, 10}, {0, 10}}));
+    EXPECT_NEAR(half.Pixel(10, 5)[3], 128, 1);
+    EXPECT_EQ(half.Pixel(11, 5)[3], 0);
+}
+
+TEST(Canvas, GradientsRunFromTheirStartToTheirEnd)
+{
+    RgbaImage image(8, 100);
+    Canvas canvas(image);
+    canvas.Fill(Shape::Polygon({{0, 0}, {8, 0}, {8, 100}, {0, 100}}),
+                Paint::Linear({0, 0}, {0, 100}, {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}));
+    EXPECT_GE(image.Pixel(4, 0)[0], 250);
+    EXPECT_LE(image.Pixel(4, 0)[2], 5);
+    EXPECT_NEAR(image.Pixel(4, 50)[0], 126, 3);
+    EXPECT_GE(image.Pixel(4, 99)[2], 250);
+    ColorF color;
+    EXPECT_TRUE(ParseColor("#FF800040", color));
+    EXPECT_NEAR(color.g, 128 / 255.0F, 1e-6);
+    EXPECT_NEAR(color.a, 64 / 255.0F, 1e-6);
+    for (const char* bad : {"FF8000", "#FF80", "#GG8000", "#FF8000401"})
+        EXPECT_FALSE(ParseColor(bad, color)) << bad;
+}
+
+TEST(ShelfPacker, PlacesEveryItemInsideThePowerOfTwoTextureWithoutOverlap)
+{
+    std::vector<ShelfPacker::Item> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back({8 + (i * 37) % 60, 6 + (i * 23) % 50});
+    int width = 0, height = 0;
+    ASSERT_TRUE(ShelfPacker::Pack(items, 2, 1024, width, height));
+    EXPECT_EQ(width & (width - 1), 0);
+    EXPECT_EQ(height & (height - 1), 0);
+    EXPECT_GE(width, height);
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const ShelfPacker::Item& a = items[i];
+        EXPECT_GE(a.x, 2);
+        EXPECT_GE(a.y, 2);
+        EXPECT_LE(a.x + a.width + 2, width);
+        EXPECT_LE(a.y + a.height + 2, height);
+        for (size_t j = i + 1; j < items.size(); ++j)
+        {
+            const ShelfPacker::Item& b = items[j];
+            bool apart = a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x || a.y + a.height + 2 <= b.y ||
+                         b.y + b.height + 2 <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+    std::vector<ShelfPacker::Item> tooBig = {{600, 600}};
+    EXPECT_FALSE(ShelfPacker::Pack(tooBig, 2, 512, width, height));
+    std::vector<ShelfPacker::Item> empty = {{0, 10}};
+    EXPECT_FALSE(ShelfPacker::Pack(empty, 2, 512, width, height));
+}
+
+TEST(Atlas, SpritesWithSeveralFramesMakeNumberedFramesAndAnAnimation)
+{
+    const nlohmann::json recipe = nlohmann::json::parse(R"({
+        "name": "Test",
+        "variants": [ { "suffix": "", "scale": 1 }, { "suffix": "Half", "scale": 0.5 } ],
+        "sprites": {
+            "Dot": { "size": [16, 16], "draw": [ { "shape": "circle", "center": [8, 8], "radius": 6, "fill": "#ffffff" } ] },
+            "Grow": { "size": [20, 10], "frames": 3, "fps": 12, "endAction": 3,
+                      "draw": [ { "shape": "rect", "rect": [0, 0, { "from": 4, "to": 20 }, 10], "fill": "#ff0000" } ] }
+        },
+        "animations": { "Blink": { "frames": ["Dot", "Grow1"], "fps": 5 } }
+    })");
+    std::vector<Atlas> atlases;
+    std::string error;
+    ASSERT_TRUE(GenerateAtlases(recipe, atlases, error)) << error;
+    ASSERT_EQ(atlases.size(), 2u);
+    EXPECT_EQ(atlases[1].name, "TestHalf");
+    const Atlas& atlas = atlases[0];
+    for (const char* frame : {"Dot", "Grow0", "Grow1", "Grow2"})
+        EXPECT_NE(atlas.FindFrame(frame), nullptr) << frame;
+    EXPECT_EQ(atlas.FindFrame("Grow"), nullptr);
+    const AtlasAnimation* grow = atlas.FindAnimation("Grow");
+    ASSERT_NE(grow, nullptr);
+    EXPECT_EQ(grow->frames, (std::vector<std::string>{"Grow0", "Grow1", "Grow2"}));
+    EXPECT_EQ(grow->endAction, 3);
+    EXPECT_FLOAT_EQ(grow->framesPerSecond, 12);
+    ASSERT_NE(atlas.FindAnimation("Blink"), nullptr);
+    // The animated width: a quarter, about a half and all of the frame is red.
+    const int widths[] = {4, 12, 20};
+    for (int i = 0; i < 3; ++i)
+    {
+        const AtlasFrame& frame = *atlas.FindFrame("Grow" + std::to_string(i));
+        int red = 0;
+        for (int x = 0; x < frame.width; ++x)
+            red += atlas.image.Pixel(frame.x + x, frame.y + 5)[3] > 128;
+        EXPECT_EQ(red, widths[i]) << i;
+    }
+    EXPECT_EQ(atlases[1].FindFrame("Dot")->width, 8);
+    const nlohmann::json table = nlohmann::json::parse(atlas.FrameTableText());
+    EXPECT_EQ(table["frames"]["Grow2"]["rect"][2], 20);
+    EXPECT_GT(atlas.ContactSheet().GetHeight(), 20);
+}
+
+TEST(Atlas, BadRecipesAreRefusedNamingTheSpriteAndTheField)
+{
+    struct Case
+    {
+        const char* recipe;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"sprites": {}})", "\"name\""},
+        {R"({"name": "A", "sprites": {}})", "at least one sprite"},
+        {R"({"name": "A", "sprites": {"S": {"size": [0, 4]}}})", "sprite 'S': \"size\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"shape": "blob", "fill": "#fff"}]}}})", "'blob'"},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"shape": "circle", "center": [1, 1], "radius": 1, "fill": "red"}]}}})",
+         "sprite 'S': operation 0: \"fill\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"shape": "circle", "center": [1], "fill": "#fff"}]}}})",
+         "\"center\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"shape": "rect", "rect": [0, 0, 1, 1]}]}}})",
+         "needs a \"fill\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "frames": 0}}})", "\"frames\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "fps": "fast"}}})", "sprite 'S'"},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4]}}, "animations": {"X": {"frames": ["T"]}}})",
+         "animation 'X': \"T\" is no frame"},
+        {R"({"name": "A", "maxSize": 16, "sprites": {"S": {"size": [40, 40]}}})", "do not fit"},
+        {R"({"name": "A", "variants": [{"scale": 0}], "sprites": {"S": {"size": [4, 4]}}})", "\"scale\""},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Atlas> atlases;
+        std::string error;
+        EXPECT_FALSE(GenerateAtlases(nlohmann::json::parse(c.recipe), atlases, error)) << c.recipe;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.recipe << ": " << error;
+    }
+}

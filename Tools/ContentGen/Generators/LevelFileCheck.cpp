@@ -1,0 +1,172 @@
+#include "Tools/ContentGen/Generators/LevelFileCheck.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "Tools/ContentGen/Generators/GameLiterals.h"
+#include "Tools/ContentGen/Generators/LevelModel.h"
+#include "Tools/ContentGen/Generators/LevelRules.h"
+
+namespace
+{
+// Reads entries' values as the game does: numbers, or texts holding numbers with a point as decimal separator.
+class EntryReader
+{
+public:
+    EntryReader(const GameLiterals& literals, std::string& error) : m_Literals(literals), m_Error(error) {}
+
+    bool Number(const nlohmann::json& entry, size_t index, const char* role, double& value)
+    {
+        const std::string key = m_Literals.LevelKey(role);
+        const nlohmann::json* found = entry.contains(key) ? &entry[key] : nullptr;
+        if (found && found->is_number())
+            return value = found->get<double>(), true;
+        if (found && found->is_string())
+        {
+            const std::string& text = found->get_ref<const std::string&>();
+            char* end = nullptr;
+            value = std::strtod(text.c_str(), &end);
+            if (!text.empty() && end == text.c_str() + text.size())
+                return true;
+        }
+        m_Error = "entry " + std::to_string(index) + ": \"" + key + "\" is " + (found ? "not a number" : "missing");
+        return false;
+    }
+    bool Position(const nlohmann::json& entry, size_t index, LevelModel::Vec2& position)
+    {
+        return Number(entry, index, "positionX", position.x) && Number(entry, index, "positionY", position.y);
+    }
+    bool Box(const nlohmann::json& entry, size_t index, LevelModel::Box& box)
+    {
+        LevelModel::Vec2 center, offset, size;
+        if (!Position(entry, index, center) || !Number(entry, index, "sizeX", size.x) ||
+            !Number(entry, index, "sizeY", size.y) || !Number(entry, index, "centerX", offset.x) ||
+            !Number(entry, index, "centerY", offset.y))
+            return false;
+        center = {center.x + offset.x, center.y + offset.y};
+        box = {center.x - size.x / 2, center.y - size.y / 2, center.x + size.x / 2, center.y + size.y / 2};
+        return true;
+    }
+
+private:
+    const GameLiterals& m_Literals;
+    std::string& m_Error;
+};
+
+bool ReadShotList(const nlohmann::json& entry, size_t index, const GameLiterals& literals, int world,
+                  EntryReader& reader, LevelFileSummary& summary, std::string& error)
+{
+    if (!summary.shots.empty())
+        return error = "entry " + std::to_string(index) + ": a second shot list", false;
+    double count = 0;
+    if (!reader.Number(entry, index, "shotCount", count))
+        return false;
+    if (count < 1 || count > 64 || count != static_cast<int>(count))
+        return error = "entry " + std::to_string(index) + ": the shot count must be a whole number from 1 to 64", false;
+    const std::vector<std::string>& kinds = literals.GetShots();
+    for (int i = 0; i < static_cast<int>(count); ++i)
+    {
+        const std::string key = literals.LevelKey("shotPrefix") + std::to_string(i);
+        const nlohmann::json* shot = entry.contains(key) ? &entry[key] : nullptr;
+        auto kind = shot && shot->is_string() ? std::find(kinds.begin(), kinds.end(), shot->get<std::string>()) : kinds.end();
+        if (kind == kinds.end())
+            return error = "entry " + std::to_string(index) + ": \"" + key + "\" names no shot prefab", false;
+        if (kind - kinds.begin() > world)
+            return error = "entry " + std::to_string(index) + ": \"" + key + "\" is a shot kind world " +
+                           std::to_string(world + 1) + " does not have yet",
+                   false;
+        summary.shots.push_back(*kind);
+    }
+    return true;
+}
+
+// Whether boxes cover the strip of the given thickness just outside every side of the field, corners included.
+bool WallsCloseField(const LevelModel::Box& inside, const std::vector<LevelModel::Box>& walls)
+{
+    const double strip = 0.05;
+    const LevelModel::Box sides[] = {
+        {inside.left - strip, inside.bottom - strip, inside.left, inside.top + strip},
+        {inside.right, inside.bottom - strip, inside.right + strip, inside.top + strip},
+        {inside.left - strip, inside.bottom - strip, inside.right + strip, inside.bottom},
+        {inside.left - strip, inside.top, inside.right + strip, inside.top + strip},
+    };
+    for (const LevelModel::Box& side : sides)
+    {
+        bool covered = std::any_of(walls.begin(), walls.end(), [&](const LevelModel::Box& wall) {
+            return wall.left <= side.left + 1e-6 && wall.right >= side.right - 1e-6 && wall.bottom <= side.bottom + 1e-6 &&
+                   wall.top >= side.top - 1e-6;
+        });
+        if (!covered)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int world, const std::string& text,
+                    LevelFileSummary& summary, std::string& error)
+{
+    summary = LevelFileSummary();
+    const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
+    if (!entries.is_array())
+        return error = "the file is not a JSON array", false;
+    EntryReader reader(literals, error);
+    LevelModel model(rules.inside, rules.launcher, rules.shotRadius);
+    std::vector<LevelModel::Box> walls;
+    std::vector<LevelModel::Vec2> targets;
+    const std::string nameKey = literals.LevelKey("objectName");
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const nlohmann::json& entry = entries[i];
+        if (!entry.is_object() || !entry.contains(nameKey) || !entry[nameKey].is_string())
+            return error = "entry " + std::to_string(i) + ": not an object with a text \"" + nameKey + "\"", false;
+        const std::string name = entry[nameKey].get<std::string>();
+        summary.objectNames.push_back(name);
+        LevelRules::Kind kind;
+        LevelModel::Box box;
+        LevelModel::Vec2 position;
+        if (name == literals.LevelKey("shotList"))
+        {
+            if (!ReadShotList(entry, i, literals, world, reader, summary, error))
+                return false;
+        }
+        else if (name == rules.wallName || name == rules.blockName)
+        {
+            if (!reader.Box(entry, i, box))
+                return false;
+            if (name == rules.wallName)
+                walls.push_back(box);
+            else
+                model.AddObstacle(box);
+        }
+        else if (rules.FindKind(name, kind))
+        {
+            if (!reader.Position(entry, i, position))
+                return false;
+            double travel = 0;
+            if (name == rules.slider.name && !reader.Number(entry, i, "targetX", travel))
+                return false;
+            travel = name == rules.slider.name ? travel - position.x : 0;
+            if (name == rules.target.name)
+                targets.push_back(position);
+            else
+                model.AddObstacle({position.x - kind.width / 2 + std::min(0.0, travel), position.y - kind.height / 2,
+                                   position.x + kind.width / 2 + std::max(0.0, travel), position.y + kind.height / 2});
+        }
+        else
+            return error = "entry " + std::to_string(i) + ": '" + name + "' is no object kind of the level rules", false;
+    }
+    if (summary.shots.empty())
+        return error = "the level has no shot list", false;
+    if (!WallsCloseField(rules.inside, walls))
+        return error = "the walls leave the field open", false;
+    for (const LevelModel::Vec2& target : targets)
+        if (!model.CanReach(target))
+            return error = "the target at (" + std::to_string(target.x) + ", " + std::to_string(target.y) +
+                           ") cannot be hit by a straight or one-bounce line",
+                   false;
+    summary.targets = static_cast<int>(targets.size());
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+class GameLiterals;
+
+// One generated level: its resource name, its place, its file text and its star limits.
+struct GeneratedLevel
+{
+    std::string name;  // the level's resource name, also its entry in the level table
+    int pack = 0;      // 0-based
+    int world = 0;     // 0-based
+    int index = 0;     // 0-based within the world
+    int targets = 0;
+    int shots = 0;
+    int twoStarLimit = 0;   // most shots for two stars
+    int threeStarLimit = 0; // most shots for three stars
+    std::string fileText;   // the level file (a JSON array of object entries)
+};
+
+// Makes every level of every pack and world from a level recipe (Content/Game/Levels.json documents its
+// fields) and the game's literals (world names, level names, level-file keys, shot prefabs). Each level draws
+// from its own random stream, seeded by the recipe's seed, its pack, world and index, so a level does not change
+// when another one does. The rules: target counts never fall as the index grows; world w may use the first
+// w + 1 shot kinds; the star limits follow from the target count; every target can be hit from the launcher
+// by a straight line or a line with one bounce in the generator's flat model (LevelModel.h), and every level is
+// closed by four walls. False with a message when the recipe is bad or a level cannot be made.
+bool GenerateLevels(const nlohmann::json& recipe, const GameLiterals& literals, std::vector<GeneratedLevel>& levels,
+                    std::string& error);
+
+// The level table: name, two-star limit and three-star limit of every level, one field per line (LF).
+std::string MakeLevelTable(const std::vector<GeneratedLevel>& levels, const GameLiterals& literals);

@@ -1,0 +1,120 @@
+#include "Tools/ContentGen/Generators/LevelModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const double kEpsilon = 1e-6;
+
+// Whether the segment from a to b passes through the open box (touching its edge does not count).
+bool SegmentEntersBox(const LevelModel::Vec2& a, const LevelModel::Vec2& b, const LevelModel::Box& box)
+{
+    double enter = 0, leave = 1;
+    const double start[2] = {a.x, a.y}, delta[2] = {b.x - a.x, b.y - a.y};
+    const double low[2] = {box.left + kEpsilon, box.bottom + kEpsilon}, high[2] = {box.right - kEpsilon, box.top - kEpsilon};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        if (std::fabs(delta[axis]) < 1e-12)
+        {
+            if (start[axis] <= low[axis] || start[axis] >= high[axis])
+                return false;
+            continue;
+        }
+        double t0 = (low[axis] - start[axis]) / delta[axis], t1 = (high[axis] - start[axis]) / delta[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter >= leave)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool LevelModel::Box::Overlaps(const Box& other, double margin) const
+{
+    return left - margin < other.right && other.left < right + margin && bottom - margin < other.top &&
+           other.bottom < top + margin;
+}
+
+bool LevelModel::Box::Contains(const Vec2& point) const
+{
+    return point.x > left && point.x < right && point.y > bottom && point.y < top;
+}
+
+LevelModel::LevelModel(const Box& inside, const Vec2& launcher, double shotRadius)
+    : m_Inside(inside), m_Launcher(launcher), m_ShotRadius(shotRadius)
+{
+}
+
+bool LevelModel::IsClear(const Vec2& a, const Vec2& b) const
+{
+    Box reachable{m_Inside.left + m_ShotRadius - kEpsilon, m_Inside.bottom + m_ShotRadius - kEpsilon,
+                  m_Inside.right - m_ShotRadius + kEpsilon, m_Inside.top - m_ShotRadius + kEpsilon};
+    if (!reachable.Contains(a) || !reachable.Contains(b))
+        return false;
+    for (const Box& obstacle : m_Obstacles)
+    {
+        Box grown{obstacle.left - m_ShotRadius, obstacle.bottom - m_ShotRadius, obstacle.right + m_ShotRadius,
+                  obstacle.top + m_ShotRadius};
+        if (SegmentEntersBox(a, b, grown))
+            return false;
+    }
+    return true;
+}
+
+bool LevelModel::CanReachDirectly(const Vec2& target) const
+{
+    return IsClear(m_Launcher, target);
+}
+
+// The walls' inner faces and every side of every obstacle, moved out by the shot's radius: where the shot's
+// centre turns when it bounces.
+std::vector<LevelModel::Mirror> LevelModel::GetMirrors() const
+{
+    const double r = m_ShotRadius;
+    std::vector<Mirror> mirrors = {
+        {true, m_Inside.left + r, m_Inside.bottom + r, m_Inside.top - r},
+        {true, m_Inside.right - r, m_Inside.bottom + r, m_Inside.top - r},
+        {false, m_Inside.bottom + r, m_Inside.left + r, m_Inside.right - r},
+        {false, m_Inside.top - r, m_Inside.left + r, m_Inside.right - r},
+    };
+    for (const Box& box : m_Obstacles)
+    {
+        mirrors.push_back({true, box.left - r, box.bottom, box.top});
+        mirrors.push_back({true, box.right + r, box.bottom, box.top});
+        mirrors.push_back({false, box.bottom - r, box.left, box.right});
+        mirrors.push_back({false, box.top + r, box.left, box.right});
+    }
+    return mirrors;
+}
+
+bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target) const
+{
+    // The launcher and the target must lie on the same side of the mirror line.
+    double launcherSide = (mirror.vertical ? m_Launcher.x : m_Launcher.y) - mirror.position;
+    double targetSide = (mirror.vertical ? target.x : target.y) - mirror.position;
+    if (launcherSide * targetSide <= 0)
+        return false;
+    // The bounce point is where the line to the target's mirror image crosses the mirror.
+    double t = launcherSide / (launcherSide + targetSide);
+    Vec2 bounce;
+    if (mirror.vertical)
+        bounce = {mirror.position, m_Launcher.y + (target.y - m_Launcher.y) * t};
+    else
+        bounce = {m_Launcher.x + (target.x - m_Launcher.x) * t, mirror.position};
+    double along = mirror.vertical ? bounce.y : bounce.x;
+    if (along <= mirror.from || along >= mirror.to)
+        return false;
+    return IsClear(m_Launcher, bounce) && IsClear(bounce, target);
+}
+
+bool LevelModel::CanReachWithOneBounce(const Vec2& target) const
+{
+    for (const Mirror& mirror : GetMirrors())
+        if (BouncesTo(mirror, target))
+            return true;
+    return false;
+}

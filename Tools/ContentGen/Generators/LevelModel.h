@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+// The level generator's flat picture of a playing field: the shot is a point that flies in straight lines
+// and bounces off boxes (the field's walls and the solid objects, grown by the shot's radius). A target
+// counts as reachable when a line from the launcher reaches it directly or after one bounce, touching no box
+// on the way.
+class LevelModel
+{
+public:
+    struct Vec2
+    {
+        double x = 0, y = 0;
+    };
+    struct Box
+    {
+        double left = 0, bottom = 0, right = 0, top = 0;
+        bool Overlaps(const Box& other, double margin) const;
+        bool Contains(const Vec2& point) const;
+    };
+
+    LevelModel(const Box& inside, const Vec2& launcher, double shotRadius);
+
+    // A solid box in field units; walls outside the inside rectangle are implied.
+    void AddObstacle(const Box& box) { m_Obstacles.push_back(box); }
+    const std::vector<Box>& GetObstacles() const { return m_Obstacles; }
+
+    bool CanReachDirectly(const Vec2& target) const;
+    bool CanReachWithOneBounce(const Vec2& target) const;
+    bool CanReach(const Vec2& target) const { return CanReachDirectly(target) || CanReachWithOneBounce(target); }
+    // Whether the segment from a to b runs through no (grown) obstacle and stays inside the field.
+    bool IsClear(const Vec2& a, const Vec2& b) const;
+
+private:
+    // A flat mirror: the line x = position (vertical) or y = position, over [from, to] along it, facing the side
+    // the shot comes from.
+    struct Mirror
+    {
+        bool vertical;
+        double position, from, to;
+    };
+    std::vector<Mirror> GetMirrors() const;
+    bool BouncesTo(const Mirror& mirror, const Vec2& target) const;
+
+    Box m_Inside;
+    Vec2 m_Launcher;
+    double m_ShotRadius;
+    std::vector<Box> m_Obstacles;
+};
