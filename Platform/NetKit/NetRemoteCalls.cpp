@@ -2,9 +2,9 @@
 
 #include "Platform/NetKit/BitStream.h"
 
-void NetRemoteCalls::Register(const std::string& name, NetRemoteCallHandler handler)
+void NetRemoteCalls::Register(const std::string& name, NetRemoteCallHandler handler, void* context)
 {
-    m_Handlers[name] = handler;
+    m_Handlers[name] = Registration{handler, context};
 }
 
 void NetRemoteCalls::Unregister(const std::string& name)
@@ -36,7 +36,7 @@ std::string NetRemoteCalls::Dispatch(NetPeer& recipient, const uint8_t* data, si
                                      const NetAddress& sender) const
 {
     BitStream frame(data, length);
-    NetRemoteCall call{nullptr, nullptr, sender, false, 0, &recipient};
+    NetRemoteCall call{nullptr, nullptr, sender, false, 0, &recipient, nullptr};
     const char* const kMalformed = "Malformed remote call message";
     uint8_t id = 0;
     if (!frame.Read(id))
@@ -61,6 +61,7 @@ std::string NetRemoteCalls::Dispatch(NetPeer& recipient, const uint8_t* data, si
     arguments.WriteUnreadBitsOf(frame, bitCount);
     call.name = &handler->first;
     call.arguments = &arguments;
-    handler->second(call);
+    call.context = handler->second.context;
+    handler->second.handler(call);
     return std::string();
 }

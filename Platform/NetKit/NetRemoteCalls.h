@@ -17,6 +17,7 @@ struct NetRemoteCall
     bool hasTimestamp;
     uint64_t timestamp; // in this peer's clock
     NetPeer* recipient;
+    void* context; // as given at registration
 };
 typedef void (*NetRemoteCallHandler)(NetRemoteCall& call);
 
@@ -30,7 +31,8 @@ public:
     static constexpr size_t kMaxNameLength = 256;
     static constexpr uint8_t kRelayWrapperId = 134;
 
-    void Register(const std::string& name, NetRemoteCallHandler handler);
+    // context reaches the handler with every call.
+    void Register(const std::string& name, NetRemoteCallHandler handler, void* context = nullptr);
     void Unregister(const std::string& name);
     bool IsRegistered(const std::string& name) const { return m_Handlers.count(name) != 0; }
 
@@ -41,5 +43,10 @@ public:
     std::string Dispatch(NetPeer& recipient, const uint8_t* data, size_t length, const NetAddress& sender) const;
 
 private:
-    std::map<std::string, NetRemoteCallHandler> m_Handlers;
+    struct Registration
+    {
+        NetRemoteCallHandler handler;
+        void* context;
+    };
+    std::map<std::string, Registration> m_Handlers;
 };

@@ -110,6 +110,7 @@ void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* r
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Sent initalization to player %d", playerID);
     else
         NETWORK_ERROR("Failed to send initialization message to new client");
+    SendRPCBuffer(player);
     SendToAllActive(kOnPlayerConnected, playerID);
 }
 
@@ -194,6 +195,13 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
                     "A proxied client has disconnected from this server. Player ID %d, IP %s", FindPlayerID(client),
                     client.ToString().c_str());
         RemovePlayer(client);
+        break;
+    case kStateUpdate:
+    case kStateInitial:
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "State update from client %s, through proxy",
+                    client.ToString().c_str());
+        m_Stream.SetData(packet.data.data() + kRelayedIdOffset, packet.Length() - kRelayedIdOffset);
+        ReceiveStateMessage(client);
         break;
     case kClientInit:
     {

@@ -37,6 +37,7 @@ bool HasGroup(uint32_t mask, int group)
 NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode)
     : GlobalGameManager(allocator, mode), m_Peer(std::make_unique<NetPeer>())
 {
+    RegisterRemoteCalls();
     Disconnect(0, true);
     ResetEndpointSettings();
 }
@@ -107,6 +108,8 @@ void NetworkManager::NetworkUpdate()
             return;
         packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }
+    if (m_Peer->IsActive())
+        SynchronizeViews();
 }
 
 int NetworkManager::InitializeServer(int connections, int port, const std::string& bindHost)
@@ -208,6 +211,8 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     if (resetSecurity)
         m_Peer->SetIncomingPassword("");
     m_Players.clear();
+    m_RPCBuffer.clear();
+    m_RPCBufferBytes = 0;
     m_PeerType = kDisconnected;
     m_MessageQueueRunning = true;
     m_SendGroups = 0;

@@ -9,6 +9,7 @@
 #include "Platform/NetKit/NetTypes.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Network/AssetGUID.h"
+#include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeDeclare.h"
@@ -19,7 +20,8 @@ class GameObject;
 class MessageIdentifier;
 class NetPeer;
 class NetworkView;
-struct NetworkViewID;
+class Transform;
+struct NetRemoteCall;
 
 // A connected player as this peer knows it (copied by value).
 struct NetworkPlayer
@@ -32,6 +34,16 @@ struct NetworkPlayer
     bool disconnected = false; // set just before the record goes
     bool relayed = false;      // reaches this server through the relay proxy
     std::string guidText;
+};
+
+// A call the server keeps to replay to players who connect later.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int senderID = -1;
+    uint8_t group = 0;
+    BitStream payload;
 };
 
 // This peer's side of a networked game: the kit's peer, the connected players, the network views, the view
@@ -142,6 +154,41 @@ public:
 
     const std::map<AssetGUID, PPtr<GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
 
+    // Remote procedure calls (NetworkRPC.cpp). The scripting layer reports each script method marked as remote
+    // callable; every network manager then handles calls of that name.
+    static void RegisterScriptRPC(const char* name);
+    // A client asks the server (130); the server removes its buffered calls of the player (-1: any), view (the
+    // unassigned identifier: any) and groups.
+    void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The call to every player but except (and those whose send groups lack the group); the players examined.
+    int SendToOthers(const std::string& name, const BitStream& payload, const NetAddress& except,
+                     const uint64_t* timestamp, int group);
+    // Limits of the RPC buffer: calls per sending player and bytes in all.
+    static constexpr int kMaxBufferedCallsPerPlayer = 1024;
+    static constexpr size_t kMaxBufferedBytes = 4u << 20;
+
+    // State synchronisation (NetworkStateSync.cpp).
+    // Sends the state of every synchronised view once per 1 / send rate seconds while players are connected.
+    void SynchronizeViews();
+    void SendState(NetworkView& view, const NetAddress& address, bool broadcast);
+    // Writes a state message for the view into stream; whether the packed state changed.
+    bool PackState(NetworkView& view, BitStream& stream, std::vector<uint8_t>* nextBaseline,
+                   const std::vector<uint8_t>* baseline, uint8_t messageId);
+    // Handles 127 and 128 already loaded into the manager's stream.
+    void ReceiveStateMessage(const NetAddress& sender);
+
+    // Network instantiation and view ID batches (NetworkInstantiate.cpp): the four internal calls.
+    static const char* const kInstantiateCall;
+    static const char* const kDestroyCall;
+    static const char* const kRequestViewIDBatchCall;
+    static const char* const kReceiveViewIDBatchCall;
+    // Makes the object a payload names, gives its views the payload's identifiers and tells its scripts; null
+    // when it cannot (reported).
+    GameObject* InstantiateFromMessage(BitStream& payload, const NetAddress& sender, double timestamp);
+    // The prefabs instantiable over the network, by asset GUID.
+    void SetAssetToPrefab(const AssetGUID& guid, GameObject* prefab);
+
     // Sends an engine message with an int argument (or none) to every active game object.
     static void SendToAllActive(const MessageIdentifier& message, int value);
     static void SendToAllActive(const MessageIdentifier& message);
@@ -172,6 +219,39 @@ private:
     void HandleProxyAnswer(const NetPacket& packet);
     bool Send(const BitStream& stream, const NetAddress& address);
 
+    // Remote procedure calls.
+    void RegisterRemoteCalls();
+    static void ReceiveRPCCall(NetRemoteCall& call);
+    void ReceiveRPC(NetRemoteCall& call);
+    void RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, int group, uint64_t timestamp,
+                  const NetAddress& sender, const BitStream& payload);
+    void RelayToPlayer(const std::string& name, const BitStream& payload, int playerID);
+    bool SendCall(const std::string& name, const BitStream& payload, const NetworkPlayer& player,
+                  const uint64_t* timestamp);
+    void AddToBuffer(const std::string& name, int senderID, const NetworkViewID& viewID, int group,
+                     const BitStream& payload);
+    void SendRPCBuffer(const NetworkPlayer& player);
+    void HandleRemoveRPCs(const NetPacket& packet);
+
+    // State synchronisation.
+    void SendStateTo(NetworkView& view, const std::vector<NetworkPlayer>& targets, uint8_t messageId);
+    bool SendStateMessage(const BitStream& stream, const NetworkPlayer& player, NetReliability reliability);
+    bool IsAcceptableStateSender(NetworkView& view, const NetAddress& sender);
+    void UnpackState(NetworkView& view, BitStream& stream, double timestamp, int senderID, uint8_t messageId);
+
+    // Network instantiation.
+    static void ReceiveInstantiateCall(NetRemoteCall& call);
+    static void ReceiveDestroyCall(NetRemoteCall& call);
+    static void ReceiveBatchRequestCall(NetRemoteCall& call);
+    static void ReceiveBatchCall(NetRemoteCall& call);
+    void ReceiveInstantiate(NetRemoteCall& call);
+    void ReceiveDestroy(NetRemoteCall& call);
+    void ReceiveBatchRequest(NetRemoteCall& call);
+    void ReceiveBatch(NetRemoteCall& call);
+    bool IsAllowedToInstantiate(BitStream& payload, const NetAddress& sender);
+    void AssignViewIDsInHierarchy(Transform& transform, const std::vector<NetworkViewID>& ids, size_t& next);
+    void CallOnNetworkInstantiate(GameObject& gameObject, double timestamp, int senderID);
+
     // Serialized settings.
     int m_DebugLevel = 0;
     float m_Sendrate = 15.0f;
@@ -190,6 +270,8 @@ private:
     NetAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<NetworkPlayer> m_Players;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    size_t m_RPCBufferBytes = 0;
     ListHead m_SyncViews;
     ListHead m_NonSyncViews;
     ListHead m_AllViews;

@@ -73,6 +73,14 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     case kNetIdPong:
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Received pong from %s", sender.c_str());
         return true;
+    case kStateUpdate:
+    case kStateInitial:
+        m_Stream.SetData(packet.data.data(), packet.Length());
+        ReceiveStateMessage(packet.systemAddress);
+        return true;
+    case kRemoveRPCs:
+        HandleRemoveRPCs(packet);
+        return true;
     case kServerInit:
         ReceiveServerInit(packet);
         return true;

@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Mono/MonoScript.h"
 
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -10,4 +11,6 @@ void RegisterNetworkClasses()
     RegisterClassCallbacks(ClassID(MasterServerInterface), &MasterServerInterface::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(NetworkManager), &NetworkManager::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(NetworkView), &NetworkView::RegisterClassAndBase, nullptr, nullptr);
+    // Script methods marked as remote callable become calls every network manager answers.
+    SetRPCMethodHook(&NetworkManager::RegisterScriptRPC);
 }

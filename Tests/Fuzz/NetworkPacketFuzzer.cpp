@@ -4,6 +4,7 @@
 // peer, the second the sender; the rest is the message. Nothing may crash or read out of bounds.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -53,6 +55,9 @@ struct Peers
         InitializeClassRegistry();
         GameObject::InitializeMessageIdentifiers();
         InitializeManagerClassIDs();
+        // Every message below is reported; the reports are of no interest here.
+        EnableConsoleOutput();
+        SetConsoleOutputFile(fopen("/dev/null", "w"));
         server = MakeManager();
         server->SetUseProxy(true);
         server->SetProxyAddress(kProxy);

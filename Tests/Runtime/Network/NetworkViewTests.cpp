@@ -112,7 +112,6 @@ class NetworkViewLevelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureNetworkTestEngine();
         char pattern[] = "/tmp/oxbel-network-XXXXXX";
         m_Folder = mkdtemp(pattern);
         m_OldBase = GetBasePath();
