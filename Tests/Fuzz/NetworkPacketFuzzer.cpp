@@ -1,7 +1,9 @@
 // Feeds arbitrary messages from arbitrary senders to the network manager's message table, as a server that uses
 // a relay proxy, as a client that is connecting and as a disconnected peer, and to the kit's parsers (view
 // identifiers, the state packer, remote-call frames, addresses, compressed strings). The first byte picks the
-// peer, the second the sender; the rest is the message. Nothing may crash or read out of bounds.
+// peer, the second the sender, the third whether the rest is a whole message or the arguments of one of the
+// remote calls (a script's call on an existing view, instantiation, destruction, view ID batches). Nothing may
+// crash or read out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,13 +15,20 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Export/RegisterAllInternalCalls.h"
+#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+// The fuzzer never starts the scripting runtime (no view exists, so no call reaches a script); this keeps the
+// internal-call table, and every engine area it names, out of the link.
+void RegisterAllInternalCalls() {}
 
 namespace
 {
@@ -29,6 +38,38 @@ const NetAddress kServer = NetAddress::Loopback(7000);
 NetworkManager* MakeManager()
 {
     return static_cast<NetworkManager*>(Produce(ClassID(NetworkManager), 0, nullptr, kCreateObjectDefault));
+}
+
+const char* const kScriptCall = "Jump";
+const char* const kCallNames[] = {kScriptCall, NetworkManager::kInstantiateCall, NetworkManager::kDestroyCall,
+                                  NetworkManager::kRequestViewIDBatchCall, NetworkManager::kReceiveViewIDBatchCall};
+
+// A scene view (ID 1) of the manager's world, on a game object without scripts.
+void AddView(NetworkManager& manager)
+{
+    SetManagerPtrInContext(kNetworkManagerSlot, &manager);
+    GameObject& gameObject = CreateGameObject("Networked", {"Transform", "NetworkView"});
+    FindComponentOfClass<NetworkView>(gameObject)->AssignViewID(NetworkViewID::Scene(1, 0));
+    SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
+}
+
+// The message: the bytes as they are, or a remote call frame (timestamped or not) with the bytes as arguments.
+NetPacket MakePacket(uint8_t form, const uint8_t* data, size_t size)
+{
+    NetPacket packet;
+    size_t callCount = sizeof(kCallNames) / sizeof(kCallNames[0]);
+    if (form % (callCount * 2 + 1) == 0)
+    {
+        packet.data.assign(data, data + size);
+        return packet;
+    }
+    int call = (form - 1) % (callCount * 2);
+    BitStream arguments(data, size);
+    BitStream frame;
+    uint64_t time = 1000;
+    NetRemoteCalls::WriteFrame(frame, kCallNames[call / 2], arguments, call % 2 ? &time : nullptr, nullptr);
+    packet.data.assign(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+    return packet;
 }
 
 void IgnoreCall(NetRemoteCall& call)
@@ -71,6 +112,9 @@ struct Peers
         client->HandlePacket(accepted);
         idle = MakeManager();
         kit.GetRemoteCalls().Register("Call", &IgnoreCall);
+        NetworkManager::RegisterScriptRPC(kScriptCall);
+        for (NetworkManager* manager : {server, client, idle})
+            AddView(*manager);
     }
 };
 
@@ -109,19 +153,18 @@ void ParseKitStructures(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Peers peers;
-    if (size < 3)
+    if (size < 4)
         return 0;
     NetworkManager* const managers[] = {peers.server, peers.client, peers.idle};
     const NetAddress senders[] = {kProxy, kServer, NetAddress::Loopback(static_cast<uint16_t>(8000 + data[1]))};
-    NetPacket packet;
-    packet.data.assign(data + 2, data + size);
+    NetPacket packet = MakePacket(data[2], data + 3, size - 3);
     packet.systemAddress = senders[data[1] % 3];
     NetworkManager* manager = managers[data[0] % 3];
     SetManagerPtrInContext(kNetworkManagerSlot, manager);
     manager->HandlePacket(packet);
     SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
 
-    peers.kit.HandleRemoteCallPacket(data + 2, size - 2, kServer);
-    ParseKitStructures(data + 2, size - 2);
+    peers.kit.HandleRemoteCallPacket(data + 3, size - 3, kServer);
+    ParseKitStructures(data + 3, size - 3);
     return 0;
 }
