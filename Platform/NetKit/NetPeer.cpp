@@ -43,6 +43,7 @@ enum OfflineMessage : uint8_t
 {
     kOfflinePing = 1, // 64-bit time of the sender
     kOfflinePong = 2, // the ping's time echoed
+    kOfflineData = 3, // bytes for the receiving peer's owner
 };
 
 void InitializeTransportOnce()
@@ -143,7 +144,7 @@ struct NetPeer::Impl
     void ExpireHellos();
     int CountConnected(bool outgoing) const;
     bool HandleOffline(const NetAddress& from, const uint8_t* data, size_t length);
-    bool SendOffline(const ENetAddress& to, uint8_t type, uint64_t time);
+    bool SendOffline(const ENetAddress& to, uint8_t type, const uint8_t* body, size_t length);
     void SendHello(Connection& connection);
 
     static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event);
@@ -417,12 +418,12 @@ void NetPeer::Impl::ExpireHellos()
     }
 }
 
-bool NetPeer::Impl::SendOffline(const ENetAddress& to, uint8_t type, uint64_t time)
+bool NetPeer::Impl::SendOffline(const ENetAddress& to, uint8_t type, const uint8_t* body, size_t length)
 {
     BitStream datagram;
     datagram.WriteBytes(kOfflineMagic, sizeof(kOfflineMagic));
     datagram.Write(type);
-    datagram.Write(time);
+    datagram.WriteBytes(body, length);
     ENetBuffer buffer;
     buffer.data = const_cast<uint8_t*>(datagram.GetData());
     buffer.dataLength = datagram.GetNumberOfBytesUsed();
@@ -433,17 +434,17 @@ bool NetPeer::Impl::HandleOffline(const NetAddress& from, const uint8_t* data, s
 {
     if (length < kOfflineHeader || memcmp(data, kOfflineMagic, sizeof(kOfflineMagic)) != 0)
         return false;
-    BitStream body(data + kOfflineHeader, length - kOfflineHeader);
-    uint64_t time = 0;
-    if (!body.Read(time))
-        return true;
-    if (data[sizeof(kOfflineMagic)] == kOfflinePing)
-        SendOffline(ToTransport(from), kOfflinePong, time);
-    else if (data[sizeof(kOfflineMagic)] == kOfflinePong)
+    const uint8_t* body = data + kOfflineHeader;
+    size_t bodyLength = length - kOfflineHeader;
+    uint8_t type = data[sizeof(kOfflineMagic)];
+    if (type == kOfflinePing && bodyLength == 8)
+        SendOffline(ToTransport(from), kOfflinePong, body, bodyLength);
+    else if ((type == kOfflinePong && bodyLength == 8) || (type == kOfflineData && bodyLength > 0))
     {
         auto packet = std::make_unique<NetPacket>();
-        packet->data.push_back(kNetIdPong);
-        packet->data.insert(packet->data.end(), data + kOfflineHeader, data + kOfflineHeader + 8);
+        if (type == kOfflinePong)
+            packet->data.push_back(kNetIdPong);
+        packet->data.insert(packet->data.end(), body, body + bodyLength);
         packet->systemAddress = from;
         incoming.push_back(std::move(packet));
     }
@@ -465,6 +466,8 @@ NetPeer::NetPeer() : m_Impl(std::make_unique<Impl>()) {}
 NetPeer::~NetPeer()
 {
     Shutdown(0);
+    while (!m_Plugins.empty())
+        DetachPlugin(m_Plugins.back());
 }
 
 bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, const std::string& bindHost)
@@ -631,6 +634,16 @@ NetConnectionState NetPeer::GetConnectionState(const NetAddress& address) const
     return connection ? connection->state : NetConnectionState::NotConnected;
 }
 
+std::vector<NetAddress> NetPeer::GetConnectedAddresses() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    std::vector<NetAddress> addresses;
+    for (const auto& connection : m_Impl->connections)
+        if (connection->state == NetConnectionState::Connected)
+            addresses.push_back(connection->address);
+    return addresses;
+}
+
 bool NetPeer::Send(const BitStream& stream, NetPriority priority, NetReliability reliability, uint8_t channel,
                    const NetAddress& address, bool broadcast)
 {
@@ -664,12 +677,58 @@ bool NetPeer::Send(const uint8_t* data, size_t length, NetPriority, NetReliabili
 
 std::unique_ptr<NetPacket> NetPeer::Receive()
 {
+    // Copied: a plug-in may detach itself (or another) while it runs.
+    std::vector<NetPeerPlugin*> plugins = m_Plugins;
+    for (NetPeerPlugin* plugin : plugins)
+        plugin->Update(*this);
+    while (true)
+    {
+        std::unique_ptr<NetPacket> packet;
+        {
+            std::lock_guard<std::mutex> lock(m_Impl->mutex);
+            if (m_Impl->incoming.empty())
+                return nullptr;
+            packet = std::move(m_Impl->incoming.front());
+            m_Impl->incoming.pop_front();
+        }
+        bool kept = false;
+        plugins = m_Plugins;
+        for (size_t i = 0; !kept && i < plugins.size(); ++i)
+            kept = plugins[i]->OnReceive(*this, *packet);
+        if (!kept)
+            return packet;
+    }
+}
+
+void NetPeer::PushPacket(std::unique_ptr<NetPacket> packet)
+{
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    if (m_Impl->incoming.empty())
-        return nullptr;
-    std::unique_ptr<NetPacket> packet = std::move(m_Impl->incoming.front());
-    m_Impl->incoming.pop_front();
-    return packet;
+    m_Impl->incoming.push_back(std::move(packet));
+}
+
+void NetPeer::AttachPlugin(NetPeerPlugin* plugin)
+{
+    if (std::find(m_Plugins.begin(), m_Plugins.end(), plugin) != m_Plugins.end())
+        return;
+    m_Plugins.push_back(plugin);
+    plugin->OnAttach(*this);
+}
+
+void NetPeer::DetachPlugin(NetPeerPlugin* plugin)
+{
+    auto found = std::find(m_Plugins.begin(), m_Plugins.end(), plugin);
+    if (found == m_Plugins.end())
+        return;
+    m_Plugins.erase(found);
+    plugin->OnDetach(*this);
+}
+
+bool NetPeer::SendRawDatagram(const uint8_t* data, size_t length, const NetAddress& address)
+{
+    if (!IsActive() || length == 0 || length > kMaximumPacketSize)
+        return false;
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->SendOffline(ToTransport(address), kOfflineData, data, length);
 }
 
 bool NetPeer::Ping(const std::string& host, uint16_t port)
@@ -677,8 +736,10 @@ bool NetPeer::Ping(const std::string& host, uint16_t port)
     ENetAddress address;
     if (!IsActive() || !Resolve(host, port, address))
         return false;
+    BitStream time;
+    time.Write(GetNetTime());
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    return m_Impl->SendOffline(address, kOfflinePing, GetNetTime());
+    return m_Impl->SendOffline(address, kOfflinePing, time.GetData(), time.GetNumberOfBytesUsed());
 }
 
 bool NetPeer::RemoteCall(const std::string& name, const BitStream& arguments, NetPriority priority,

@@ -2,11 +2,26 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/NetKit/NetRemoteCalls.h"
 #include "Platform/NetKit/NetTypes.h"
 
 class BitStream;
+class NetPeer;
+
+// A protocol riding on a peer (NAT punch-through, the database client): it sees every received message before
+// the owner does and may keep it, and it is updated on every Receive. Not owned by the peer.
+class NetPeerPlugin
+{
+public:
+    virtual ~NetPeerPlugin() = default;
+    virtual void OnAttach(NetPeer&) {}
+    virtual void OnDetach(NetPeer&) {}
+    virtual void Update(NetPeer&) {}
+    // True keeps the message from the owner.
+    virtual bool OnReceive(NetPeer& peer, NetPacket& packet) = 0;
+};
 
 enum class NetConnectionState
 {
@@ -65,6 +80,7 @@ public:
     void CloseConnection(const NetAddress& address, bool notify, uint8_t channel = 0,
                          NetPriority priority = NetPriority::Low);
     NetConnectionState GetConnectionState(const NetAddress& address) const;
+    std::vector<NetAddress> GetConnectedAddresses() const;
     bool IsConnected(const NetAddress& address) const
     {
         return GetConnectionState(address) == NetConnectionState::Connected;
@@ -76,13 +92,23 @@ public:
               const NetAddress& address, bool broadcast);
     bool Send(const uint8_t* data, size_t length, NetPriority priority, NetReliability reliability, uint8_t channel,
               const NetAddress& address, bool broadcast);
-    // The next message, or null. A message starting with the
+    // The next message, or null. Plug-ins see each message first and may keep it. A message starting with the
     // timestamp id 27 arrives with its time translated into this peer's clock.
     std::unique_ptr<NetPacket> Receive();
 
     // An unconnected ping; any started peer at the address answers and the answer arrives here as 28 (a
     // 64-bit send time follows the id). False when not started or the host does not resolve.
     bool Ping(const std::string& host, uint16_t port);
+
+    // A datagram outside any connection to any started peer of the kit, which receives the bytes as a message
+    // from this peer's address (their first byte is the message id). False when not started.
+    bool SendRawDatagram(const uint8_t* data, size_t length, const NetAddress& address);
+    // Queues a message as if it had been received (plug-ins report their results so).
+    void PushPacket(std::unique_ptr<NetPacket> packet);
+
+    // Attached plug-ins see received messages in attachment order; attaching twice has no effect.
+    void AttachPlugin(NetPeerPlugin* plugin);
+    void DetachPlugin(NetPeerPlugin* plugin);
 
     // Remote calls: registration and dispatch (see NetRemoteCalls), sending through this peer.
     NetRemoteCalls& GetRemoteCalls() { return m_RemoteCalls; }
@@ -107,4 +133,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_Impl;
     NetRemoteCalls m_RemoteCalls;
+    std::vector<NetPeerPlugin*> m_Plugins;
 };

@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeSource.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkView.h"
@@ -44,6 +47,8 @@ NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode
 
 NetworkManager::~NetworkManager()
 {
+    StopConnectionTestAndPings();
+    SetUseNAT(false);
     m_Peer->Shutdown(0);
     UnlinkAllViews();
 }
@@ -78,6 +83,8 @@ void NetworkManager::DidLoad(int mode)
 
 void NetworkManager::ResetEndpointSettings()
 {
+    m_FacilitatorAddress = NetAddress::Zero();
+    m_TesterAddress = NetAddress::Zero();
     m_ProxyAddress = NetAddress::Zero();
     m_UseProxy = false;
     m_ProxyPassword.clear();
@@ -90,7 +97,8 @@ void NetworkManager::ApplicationQuit()
         return;
     Disconnect(kQuitBlockMs, true);
     m_MinimumViewIDs = NetworkViewIDAllocator::kDefaultMinimumAvailable;
-    m_UseNAT = false;
+    SetUseNAT(false);
+    StopConnectionTestAndPings();
     ResetEndpointSettings();
     m_MaxConnections = 0;
 }
@@ -99,6 +107,11 @@ void NetworkManager::NetworkUpdate()
 {
     m_Packet = nullptr;
     std::unique_ptr<NetPacket> packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+    double now = GetTimeSinceStartup();
+    UpdateNATAttempt(now);
+    if (m_Tester)
+        m_TesterStatus = m_Tester->Update(now);
+    UpdatePings();
     while (packet)
     {
         m_Packet = packet.get();
@@ -131,6 +144,9 @@ int NetworkManager::InitializeServer(int connections, int port, const std::strin
     m_Allocator.Initialize(NetworkViewIDAllocator::kDefaultBatchSize, m_MinimumViewIDs, 0, 0);
     m_SendGroups = ~0u;
     NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Running as server. Player ID is 0.");
+    // A server using NAT punch-through must be known to the facilitator.
+    if (m_UseNAT && !ReconnectToFacilitator())
+        NETWORK_ERROR("Failed to connect to the NAT facilitator at %s", m_FacilitatorAddress.ToString().c_str());
     if (!m_UseProxy)
     {
         SendToAllActive(kOnServerInitialized, m_PlayerID);
@@ -171,7 +187,7 @@ bool NetworkManager::ResolveProxyAddress()
 int NetworkManager::Connect(const std::string& host, int port, const std::string& password)
 {
     m_Connecting = true;
-    m_UseNAT = false;
+    SetUseNAT(false);
     const char* const kKitRefused = "Failed to connect. This is caused by an incorrect parameters, internal error or "
                                     "too many existing connections.";
     if (port < 1 || port > 65535 || !StartPeerAsClient())
@@ -207,6 +223,11 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
 {
     if (m_PeerType != kDisconnected)
         SendToAllActive(kOnDisconnectedFromServer, kNetIdDisconnection);
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     m_Peer->Shutdown(blockMs);
     if (resetSecurity)
         m_Peer->SetIncomingPassword("");
@@ -221,6 +242,7 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     m_ServerPassword.clear();
     m_PlayerID = -1;
     m_LastSendTime = -1.0;
+    m_NATAttemptPending = false;
     m_Connecting = false;
     m_UsedScopeIndices.Resize(0);
     for (ListNode* node = m_AllViews.GetNext(); node != &m_AllViews; node = node->GetNext())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/NatPunchthroughClient.h"
 #include "Platform/NetKit/NetTypes.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Network/AssetGUID.h"
@@ -13,11 +14,14 @@
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeDeclare.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/DynamicBitset.h"
 #include "Runtime/Utilities/ListNode.h"
 
+class ConnectionTester;
 class GameObject;
 class MessageIdentifier;
+class PingTime;
 class NetPeer;
 class NetworkView;
 class Transform;
@@ -75,6 +79,9 @@ public:
         kRelayWrapper = 134,
         kRelayedMessage = 135,
         kProxyRelay = 136,
+        kMasterServerRowIdentifier = 200,
+        kMasterServerRedirect = 201,
+        kMasterServerText = 202,
     };
     static constexpr int kDefaultProxyPort = 10746;
     // The relay proxy is a service outside the player; by default one is looked for on this machine.
@@ -189,6 +196,37 @@ public:
     // The prefabs instantiable over the network, by asset GUID.
     void SetAssetToPrefab(const AssetGUID& guid, GameObject* prefab);
 
+    // NAT punch-through and the facilitator (NetworkNAT.cpp). The facilitator is a service outside the player; by
+    // default one is looked for on this machine.
+    static constexpr int kDefaultFacilitatorPort = 50005;
+    static const char* const kDefaultFacilitatorHost;
+    // Attaches or detaches the punch-through client; a server using NAT registers with the facilitator.
+    void SetUseNAT(bool useNAT);
+    bool GetUseNAT() const { return m_UseNAT; }
+    // resolve: look the default facilitator up when no address is set (reported when it does not resolve).
+    NetAddress GetFacilitatorAddress(bool resolve);
+    void SetFacilitatorAddress(const NetAddress& address) { m_FacilitatorAddress = address; }
+    // The master server host updates no longer go to (its disconnection is not news).
+    void SetHostUpdateAddress(const NetAddress& address) { m_HostUpdateAddress = address; }
+    // Moves to another facilitator, reconnecting when connected to the current one.
+    void ChangeFacilitator(const NetAddress& address);
+    // A client connection to the server of that identity through the facilitator: 0, or -3 (reported).
+    int ConnectThroughNAT(const NetGuid& target, const std::string& password);
+    // A client connection to whichever address answers a ping first within 5 s: 0, or -3 (reported).
+    int ConnectToFirstAnswering(const std::vector<std::string>& addresses, int port, const std::string& password);
+
+    // Connection tests (NetworkNAT.cpp). The tester, too, is looked for on this machine by default.
+    static constexpr int kDefaultTesterPort = 10737;
+    static const char* const kDefaultTesterHost;
+    void SetTesterAddress(const NetAddress& address) { m_TesterAddress = address; }
+    // Starts a test of the mode (1 NAT, 2 public address) unless one runs; the tester status (-1 while running).
+    int TestConnection(int mode);
+    int GetTesterStatus() const { return m_TesterStatus; }
+
+    // Queues a ping of the address (see PingTime); the frame update starts the ping thread on it. The caller
+    // owns one reference to the record.
+    PingTime* Ping(const std::string& address);
+
     // Sends an engine message with an int argument (or none) to every active game object.
     static void SendToAllActive(const MessageIdentifier& message, int value);
     static void SendToAllActive(const MessageIdentifier& message);
@@ -205,9 +243,10 @@ private:
     // Message handlers (NetworkManagerMessages.cpp).
     bool HandleConnectionAccepted(const NetPacket& packet);
     bool HandleNewIncomingConnection(const NetPacket& packet);
-    void HandleDisconnection(const NetPacket& packet, uint8_t id);
+    bool HandleDisconnection(const NetPacket& packet, uint8_t id);
     void HandleAttemptFailed(const NetPacket& packet);
     void HandleInvalidPassword(const NetPacket& packet);
+    bool HandleMasterServerMessage(const NetPacket& packet, uint8_t id);
 
     // The handshake and the relay proxy (NetworkHandshake.cpp).
     void SendClientInit(const NetPacket& packet);
@@ -218,6 +257,17 @@ private:
     bool HandleProxyConnected(const NetPacket& packet);
     void HandleProxyAnswer(const NetPacket& packet);
     bool Send(const BitStream& stream, const NetAddress& address);
+
+    // NAT punch-through, connection tests and pings.
+    void StartNATPunchthrough(const NetPacket& packet);
+    void HandleNATResult(const NetPacket& packet, uint8_t id);
+    void HandlePong(const NetPacket& packet);
+    bool ReconnectToFacilitator();
+    bool IsFacilitator(const NetAddress& address) const;
+    void UpdateNATAttempt(double now);
+    void UpdatePings();
+    void StopConnectionTestAndPings();
+    static void* PingThreadEntry(void* record);
 
     // Remote procedure calls.
     void RegisterRemoteCalls();
@@ -282,6 +332,18 @@ private:
     DynamicBitset m_UsedScopeIndices;
     int m_MaxConnections = 0;
     bool m_UseNAT = false;
+    NatPunchthroughClient m_NATClient;
+    NetAddress m_FacilitatorAddress = NetAddress::Zero();
+    NetAddress m_PreviousFacilitatorAddress = NetAddress::Unassigned();
+    NetAddress m_HostUpdateAddress = NetAddress::Unassigned();
+    NetGuid m_NATTarget;
+    bool m_NATAttemptPending = false;
+    double m_NATAttemptStart = 0;
+    std::unique_ptr<ConnectionTester> m_Tester;
+    int m_TesterStatus = -1;
+    NetAddress m_TesterAddress = NetAddress::Zero();
+    Thread m_PingThread;
+    std::vector<PingTime*> m_PingQueue;
     NetAddress m_ProxyAddress = NetAddress::Zero(); // zero: the default proxy host and port
     bool m_UseProxy = false;
     std::string m_ProxyPassword;

@@ -1,6 +1,9 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkManager.h"
 
@@ -55,8 +58,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
         return true;
     case kNetIdDisconnection:
     case kNetIdConnectionLost:
-        HandleDisconnection(packet, id);
-        return true;
+        return HandleDisconnection(packet, id);
     case kNetIdPublicKeyMismatch:
         FailToConnect(id, "We preset an RSA public key which does not match what the system we connected to is "
                           "using.");
@@ -71,7 +73,22 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
         NETWORK_ERROR("A packet has been tampered with in transit.");
         return true;
     case kNetIdPong:
-        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Received pong from %s", sender.c_str());
+        HandlePong(packet);
+        return true;
+    case kNetIdNatTargetNotConnected:
+    case kNetIdNatTargetConnectionLost:
+    case kNetIdNatPunchthroughFailed:
+    case kNetIdNatPunchthroughSucceeded:
+        HandleNATResult(packet, id);
+        return true;
+    case kNetIdDatabaseQueryReply:
+    case kNetIdDatabaseUnknownTable:
+    case kNetIdDatabaseIncorrectPassword:
+    case kMasterServerRowIdentifier:
+    case kMasterServerRedirect:
+    case kMasterServerText:
+        if (!HandleMasterServerMessage(packet, id))
+            NETWORK_ERROR("Unhandled message %d from %s", id, sender.c_str());
         return true;
     case kStateUpdate:
     case kStateInitial:
@@ -106,8 +123,35 @@ void NetworkManager::FailToConnect(int code, const std::string& message)
     SendToAllActive(kOnFailedToConnect, code);
 }
 
+bool NetworkManager::HandleMasterServerMessage(const NetPacket& packet, uint8_t id)
+{
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (!masterServer)
+        return false;
+    if (id == kMasterServerRedirect)
+        masterServer->RedirectHostUpdates(packet);
+    else
+        masterServer->HandleMasterServerMessage(packet);
+    return true;
+}
+
 bool NetworkManager::HandleConnectionAccepted(const NetPacket& packet)
 {
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer && masterServer->IsMasterServer(packet.systemAddress))
+    {
+        masterServer->HandleMasterServerMessage(packet);
+        return true;
+    }
+    if (IsFacilitator(packet.systemAddress) && (IsServer() || m_UseNAT))
+    {
+        if (IsServer())
+            NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Connected to facilitator at %s\n",
+                        packet.systemAddress.ToString().c_str());
+        else
+            StartNATPunchthrough(packet);
+        return true;
+    }
     if (IsServer())
     {
         if (packet.systemAddress == m_ProxyAddress)
@@ -120,6 +164,12 @@ bool NetworkManager::HandleConnectionAccepted(const NetPacket& packet)
 
 bool NetworkManager::HandleNewIncomingConnection(const NetPacket& packet)
 {
+    if (m_Tester && packet.systemAddress == m_Tester->GetTesterAddress())
+    {
+        m_Tester->Succeed();
+        m_TesterStatus = 2;
+        return false;
+    }
     if (IsServer())
     {
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "New connection established (%s)",
@@ -133,6 +183,15 @@ bool NetworkManager::HandleNewIncomingConnection(const NetPacket& packet)
 
 void NetworkManager::HandleAttemptFailed(const NetPacket& packet)
 {
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer && IsServer() && masterServer->IsMasterServer(packet.systemAddress))
+    {
+        NETWORK_ERROR("The connection request to master server at %s failed. Are you sure it can be connected to?",
+                      packet.systemAddress.ToString().c_str());
+        masterServer->ClearPendingFlags();
+        SendToAllActive(kOnFailedToConnectToMasterServer, kNetIdConnectionAttemptFailed);
+        return;
+    }
     FailToConnect(kNetIdConnectionAttemptFailed,
                   Format("The connection request to %s failed. Are you sure the server can be connected to?",
                          packet.systemAddress.ToString().c_str()));
@@ -148,26 +207,50 @@ void NetworkManager::HandleInvalidPassword(const NetPacket& packet)
                                              "because we did not set the correct password.");
 }
 
-void NetworkManager::HandleDisconnection(const NetPacket& packet, uint8_t id)
+bool NetworkManager::HandleDisconnection(const NetPacket& packet, uint8_t id)
 {
     std::string sender = packet.systemAddress.ToString();
+    const NetAddress& address = packet.systemAddress;
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer && masterServer->IsMasterServer(address))
+    {
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Lost connection to master server, reconnecting and resending "
+                                                     "host info");
+        masterServer->ClearPendingFlags();
+        masterServer->SendHostUpdate();
+        return true;
+    }
+    bool isTester = m_Tester && address == m_Tester->GetTesterAddress();
+    if (isTester || (IsServer() && (address == m_HostUpdateAddress || address == m_PreviousFacilitatorAddress)))
+        return true;
+    if (IsServer() && IsFacilitator(address))
+    {
+        if (!ReconnectToFacilitator())
+        {
+            NETWORK_ERROR("Failed to reconnect to NAT facilitator at %s\n", sender.c_str());
+            return false;
+        }
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Connection lost to NAT facilitator, reconnecting.\n");
+        return true;
+    }
     if (packet.systemAddress == m_ProxyAddress)
     {
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Lost connection to proxy server at %s", sender.c_str());
         if (IsClient())
             SendToAllActive(kOnDisconnectedFromServer, id);
-        return;
+        return true;
     }
     if (IsServer())
     {
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "A client has disconnected from this server. Player ID %d, IP %s",
                     FindPlayerID(packet.systemAddress), sender.c_str());
         RemovePlayer(packet.systemAddress);
-        return;
+        return true;
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
                 "The server has disconnected from the client. Most likely the server has shut down.");
     SendToAllActive(kOnDisconnectedFromServer, id);
     m_PeerType = kDisconnected;
     m_Players.clear();
+    return true;
 }

@@ -243,7 +243,7 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
         manager.SetIncomingPassword("swordfish");
     });
     server.StartServer();
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetRelayPort() != 0; }, &proxy));
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
     EXPECT_TRUE(server.Heard("OnServerInitialized -2"));
 
     LogCapture log;
@@ -253,7 +253,7 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
         manager.SetProxyAddress(proxyAddress);
     });
     client.ConnectTo(server, "swordfish");
-    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client->IsClient(); }, &proxy));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client->IsClient(); }, [&] { proxy.Update(); }));
     EXPECT_EQ(client->GetPlayerID(), 1);
     EXPECT_EQ(client->GetServerAddress(), proxyAddress);
     ASSERT_EQ(server->GetPlayers().size(), 1u);
@@ -263,7 +263,7 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
     EXPECT_EQ(log.Console().find("swordfish"), std::string::npos) << "the password is never logged";
 
     client.Run([](NetworkManager& manager) { manager.Disconnect(200, true); });
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetPlayers().empty(); }, &proxy));
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetPlayers().empty(); }, [&] { proxy.Update(); }));
     EXPECT_TRUE(server.Heard("OnPlayerDisconnected 1"));
 }
 

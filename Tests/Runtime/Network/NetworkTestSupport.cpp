@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "Platform/NetKit/BitStream.h"
-#include "Platform/NetKit/LocalRelayProxy.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -276,13 +275,14 @@ NetworkView& TestPeer::MakeView(const NetworkViewID& id, std::initializer_list<c
     return *view;
 }
 
-bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool()>& condition, LocalRelayProxy* proxy)
+bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool()>& condition,
+               const std::function<void()>& services)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline)
     {
-        if (proxy)
-            proxy->Update();
+        if (services)
+            services();
         for (TestPeer* peer : peers)
             peer->Update();
         if (condition())
@@ -292,10 +292,10 @@ bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool(
     return false;
 }
 
-void PumpFor(std::initializer_list<TestPeer*> peers, int milliseconds, LocalRelayProxy* proxy)
+void PumpFor(std::initializer_list<TestPeer*> peers, int milliseconds, const std::function<void()>& services)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    PumpUntil(peers, [&] { return std::chrono::steady_clock::now() >= deadline; }, proxy);
+    PumpUntil(peers, [&] { return std::chrono::steady_clock::now() >= deadline; }, services);
 }
 
 std::string DrainScriptLog()

@@ -9,7 +9,6 @@
 
 class BitStream;
 class GameObject;
-class LocalRelayProxy;
 class MonoBehaviour;
 class NetworkManager;
 class NetworkView;
@@ -64,11 +63,12 @@ struct ConnectedPeers
 // The network view of the identifier in the peer's world, null when it has none (nothing is reported).
 NetworkView* FindViewOf(TestPeer& peer, const NetworkViewID& id);
 
-// Updates the peers (and the proxy) until the condition holds, for at most five seconds of wall time.
+// Updates the peers (and runs the services: stand-in servers' updates) until the condition holds, for at most
+// five seconds of wall time.
 bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool()>& condition,
-               LocalRelayProxy* proxy = nullptr);
+               const std::function<void()>& services = {});
 // Updates them for the given wall time whatever happens.
-void PumpFor(std::initializer_list<TestPeer*> peers, int milliseconds, LocalRelayProxy* proxy = nullptr);
+void PumpFor(std::initializer_list<TestPeer*> peers, int milliseconds, const std::function<void()>& services = {});
 
 // Test scripts: what they logged since the last call, lines joined by '|'; a component of a test script class.
 std::string DrainScriptLog();

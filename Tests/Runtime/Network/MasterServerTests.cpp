@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/LocalMasterServer.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+const char kGameType[] = "oxbel-lobby";
+
+std::vector<uint8_t> AddressCell(std::initializer_list<const char*> addresses, size_t slotBytes = 16)
+{
+    std::vector<uint8_t> cell;
+    for (const char* address : addresses)
+    {
+        std::vector<uint8_t> slot(slotBytes, 0);
+        memcpy(slot.data(), address, std::min(strlen(address), slotBytes));
+        cell.insert(cell.end(), slot.begin(), slot.end());
+    }
+    return cell;
+}
+
+LightweightDatabaseClient::Cells HostRow(const std::string& name, const std::vector<uint8_t>& addresses, int port)
+{
+    return {{"NAT", DatabaseCell::Numeric(0)},
+            {"Game name", DatabaseCell::Text(name)},
+            {"Connected players", DatabaseCell::Numeric(2)},
+            {"Player limit", DatabaseCell::Numeric(8)},
+            {"Password protected", DatabaseCell::Numeric(1)},
+            {"IP address", DatabaseCell::Binary(addresses)},
+            {"Port", DatabaseCell::Numeric(port)},
+            {"Comment", DatabaseCell::Text("come in")}};
+}
+
+// A master server on loopback, the master-server interface in its slot, and one peer of the game.
+class MasterServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_MasterServer.Start(0, "127.0.0.1"));
+        m_Interface = static_cast<MasterServerInterface*>(
+            Produce(ClassID(MasterServerInterface), 0, nullptr, kCreateObjectDefault));
+        SetManagerPtrInContext(kMasterServerInterfaceSlot, m_Interface);
+        m_Interface->SetMasterServerAddress(NetAddress::Loopback(m_MasterServer.GetPort()));
+    }
+    void TearDown() override
+    {
+        m_Peer.reset();
+        SetManagerPtrInContext(kMasterServerInterfaceSlot, nullptr);
+        DestroySingleObject(m_Interface);
+    }
+
+    // Updates the peer, the interface and the master server until the condition holds.
+    bool Pump(const std::function<bool()>& condition)
+    {
+        return PumpUntil({m_Peer.get()}, condition, [&] {
+            m_MasterServer.Update();
+            m_Peer->Run([&](NetworkManager&) { m_Interface->NetworkUpdate(); });
+        });
+    }
+    void Run(const std::function<void(MasterServerInterface&)>& body)
+    {
+        m_Peer->Run([&](NetworkManager&) { body(*m_Interface); });
+    }
+
+    LocalMasterServer m_MasterServer;
+    MasterServerInterface* m_Interface = nullptr;
+    std::unique_ptr<TestPeer> m_Peer = std::make_unique<TestPeer>();
+};
+} // namespace
+
+TEST_F(MasterServerTest, AHostRegistersOnceAndGetsItsRow)
+{
+    m_Peer->StartServer();
+    Run([](MasterServerInterface& master) { master.RegisterHost(kGameType, "Duel", "two players"); });
+    ASSERT_TRUE(Pump([&] { return m_Peer->Heard("OnMasterServerEvent 3"); }));
+    EXPECT_NE(m_Interface->GetRowIdentifier(), -1);
+    EXPECT_TRUE(m_Interface->IsRegistered());
+    EXPECT_EQ(m_MasterServer.GetRowCount(kGameType), 1u);
+
+    // Again within two seconds: nothing happens at all.
+    LogCapture log;
+    size_t heard = m_Peer->Messages().size();
+    Run([](MasterServerInterface& master) { master.RegisterHost(kGameType, "Other", "again"); });
+    PumpFor({m_Peer.get()}, 200, [&] { m_MasterServer.Update(); });
+    EXPECT_EQ(m_Peer->Messages().size(), heard);
+    EXPECT_EQ(log.Count(), 0u);
+
+    Run([](MasterServerInterface& master) { master.UnregisterHost(); });
+    ASSERT_TRUE(Pump([&] { return m_MasterServer.GetRowCount(kGameType) == 0; }));
+    EXPECT_FALSE(m_Interface->IsRegistered());
+}
+
+TEST_F(MasterServerTest, RegistrationsThatCannotBeMadeAreRefused)
+{
+    LogCapture log;
+    Run([](MasterServerInterface& master) {
+        master.RegisterHost("", "Duel", "");
+        master.RegisterHost(kGameType, "", "");
+        master.RegisterHost(kGameType, "Duel", "");
+    });
+    EXPECT_EQ(m_Peer->Messages(), (std::vector<std::string>{"OnMasterServerEvent 0", "OnMasterServerEvent 1",
+                                                              "OnMasterServerEvent 2"}));
+    EXPECT_TRUE(log.Contains("It's not possible to register a host until it is running."));
+}
+
+TEST_F(MasterServerTest, AHostListListsValidRowsAndRefusesDamagedOnes)
+{
+    for (const char* name : {"First", "Second", "Third"})
+        m_MasterServer.AddRow(kGameType, HostRow(name, AddressCell({"10.0.0.5", "192.168.1.20"}), 25000));
+    Run([](MasterServerInterface& master) { master.QueryHostList(kGameType); });
+    ASSERT_TRUE(Pump([&] { return m_Interface->GetHostList().size() == 3; }));
+    std::vector<std::string> events = m_Peer->Messages();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnMasterServerEvent 4"), 3);
+    const HostData& host = m_Interface->GetHostList()[1];
+    EXPECT_EQ(host.gameName, "Second");
+    EXPECT_EQ(host.ip, (std::vector<std::string>{"10.0.0.5", "192.168.1.20"}));
+    EXPECT_EQ(host.port, 25000);
+    EXPECT_EQ(host.playerLimit, 8);
+    EXPECT_TRUE(host.passwordProtected);
+    EXPECT_EQ(host.comment, "come in");
+    EXPECT_EQ(host.gameType, kGameType);
+
+    // A 40-byte address cell is malformed; an address filling its slot without a terminator is refused.
+    LogCapture log;
+    const char* kOtherType = "oxbel-damaged";
+    m_MasterServer.AddRow(kOtherType, HostRow("Odd", std::vector<uint8_t>(40, '1'), 25001));
+    m_MasterServer.AddRow(kOtherType, HostRow("Unterminated", AddressCell({"1234567890123456"}), 25002));
+    m_MasterServer.AddRow(kOtherType, HostRow("Portless", AddressCell({"10.0.0.1"}), 0));
+    Run([&](MasterServerInterface& master) { master.QueryHostList(kOtherType); });
+    ASSERT_TRUE(Pump([&] { return m_Interface->GetHostList().size() == 1; }));
+    EXPECT_EQ(m_Interface->GetHostList()[0].gameName, "Odd");
+    EXPECT_TRUE(m_Interface->GetHostList()[0].ip.empty());
+    EXPECT_TRUE(log.Contains("Malformed data inside IP information packet. Size was 40"));
+    EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                            [](const LogCapture::Entry& entry) {
+                                return entry.message.find("Received malformed data in the host list") !=
+                                       std::string::npos;
+                            }),
+              2);
+
+    Run([](MasterServerInterface& master) { master.QueryHostList("no-such-game"); });
+    ASSERT_TRUE(Pump([&] { return log.Contains("Unkown game type"); }));
+}
+
+TEST_F(MasterServerTest, TextsAndRedirectsAreTakenOnlyAsTheyShouldBe)
+{
+    m_MasterServer.AddRow(kGameType, HostRow("First", AddressCell({"10.0.0.5"}), 25000));
+    Run([](MasterServerInterface& master) { master.QueryHostList(kGameType); });
+    ASSERT_TRUE(Pump([&] { return m_Interface->GetHostList().size() == 1; }));
+    NetAddress queryPeer = m_MasterServer.GetPeer().GetConnectedAddresses().at(0);
+
+    LogCapture log;
+    m_MasterServer.SendText(queryPeer, "maintenance at %s%n");
+    ASSERT_TRUE(Pump([&] { return log.Contains("Message from master server: maintenance at %s%n"); }));
+
+    NetPacket lying;
+    BitStream text;
+    text.Write(static_cast<uint8_t>(202));
+    text.Write(static_cast<int32_t>(1000000));
+    text.Write(static_cast<uint8_t>('x'));
+    lying.data.assign(text.GetData(), text.GetData() + text.GetNumberOfBytesUsed());
+    lying.systemAddress = m_Interface->GetMasterServerAddress();
+    Run([&](MasterServerInterface& master) { master.HandleMasterServerMessage(lying); });
+    EXPECT_TRUE(log.Contains("Malformed message from master server"));
+
+    // A redirect is taken from the master server only.
+    NetPacket forged;
+    BitStream redirect;
+    redirect.Write(static_cast<uint8_t>(201));
+    NetAddress::Loopback(1).Write(redirect);
+    NetAddress::Loopback(2).Write(redirect);
+    forged.data.assign(redirect.GetData(), redirect.GetData() + redirect.GetNumberOfBytesUsed());
+    forged.systemAddress = NetAddress::Loopback(3);
+    NetAddress before = m_Interface->GetMasterServerAddress();
+    Run([&](MasterServerInterface& master) { master.HandleMasterServerMessage(forged); });
+    EXPECT_EQ(m_Interface->GetMasterServerAddress(), before);
+    EXPECT_TRUE(log.Contains("Refused a master server redirect from 127.0.0.1:3"));
+
+    LocalMasterServer second;
+    ASSERT_TRUE(second.Start(0, "127.0.0.1"));
+    second.AddRow(kGameType, HostRow("Elsewhere", AddressCell({"10.0.0.9"}), 26000));
+    m_MasterServer.SendRedirect(queryPeer, NetAddress::Loopback(second.GetPort()), NetAddress::Loopback(50005));
+    ASSERT_TRUE(PumpUntil({m_Peer.get()},
+                          [&] {
+                              return m_Interface->GetHostList().size() == 1 &&
+                                     m_Interface->GetHostList()[0].gameName == "Elsewhere";
+                          },
+                          [&] {
+                              m_MasterServer.Update();
+                              second.Update();
+                              m_Peer->Run([&](NetworkManager&) { m_Interface->NetworkUpdate(); });
+                          }));
+    EXPECT_EQ(m_Interface->GetMasterServerAddress(), NetAddress::Loopback(second.GetPort()));
+}
