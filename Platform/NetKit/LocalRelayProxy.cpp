@@ -1,5 +1,7 @@
 #include "Platform/NetKit/LocalRelayProxy.h"
 
+#include <cstring>
+
 #include "Platform/NetKit/BitStream.h"
 
 namespace
@@ -8,6 +10,7 @@ enum RelayMessage : uint8_t
 {
     kClientInit = 131,
     kProxiedClientInit = 132,
+    kStateMarker = 133,
     kRelayWrapper = 134,
     kRelayedMessage = 135,
     kProxyRelay = 136,
@@ -61,6 +64,8 @@ void LocalRelayProxy::Update()
             }
             m_Servers.erase(sender);
         }
+        else if (client != m_ServerOfClient.end() && id == kStateMarker)
+            ForwardToServer(sender, packet->data.data() + 1, packet->Length() - 1);
         else if (client != m_ServerOfClient.end())
             ForwardToServer(sender, packet->data.data(), packet->Length());
     }
@@ -107,12 +112,20 @@ void LocalRelayProxy::ForwardToServer(const NetAddress& client, const uint8_t* d
 
 void LocalRelayProxy::ForwardToClient(const NetAddress& server, const NetPacket& packet)
 {
-    BitStream wrapper(packet.data.data(), packet.Length());
-    wrapper.IgnoreBits(8);
-    NetAddress client;
-    if (!client.Read(wrapper))
+    if (packet.Length() <= 1 + NetAddress::kWireBytes)
         return;
+    // Remote calls name the client in the kit's address form; state messages give its address bytes as they are.
+    BitStream wrapper(packet.data.data() + 1, NetAddress::kWireBytes);
+    NetAddress client;
+    client.Read(wrapper);
     auto entry = m_ServerOfClient.find(client);
+    if (entry == m_ServerOfClient.end())
+    {
+        BitStream plain(packet.data.data() + 5, 2);
+        memcpy(&client.binaryAddress, packet.data.data() + 1, 4);
+        plain.Read(client.port);
+        entry = m_ServerOfClient.find(client);
+    }
     if (entry == m_ServerOfClient.end() || !(entry->second == server))
         return;
     size_t offset = 1 + NetAddress::kWireBytes;

@@ -9,8 +9,9 @@
 // A relay proxy on this machine, for tests and the loopback tool. A server registers with 136 and is answered
 // with the proxy's version and relay port; a client introduces itself with 132 naming its server. From then
 // on a client's messages reach its server wrapped as 135 with the client's address, and a server's messages
-// wrapped as 134 for a client reach that client unwrapped. It cannot know a server's password, so it checks
-// none. Runs on its owner's thread, one Update per frame.
+// wrapped as 134 for a client reach that client unwrapped (a client's state messages come marked 133, which is
+// dropped). It cannot know a server's password, so it checks none. Runs on its owner's thread, one Update per
+// frame.
 class LocalRelayProxy
 {
 public:

@@ -17,8 +17,6 @@ const char* const MasterServerInterface::kDefaultHost = "127.0.0.1";
 namespace
 {
 const uint8_t kProtocolBytes[3] = {2, 0, 0};
-constexpr int kConnectAttempts = 12;
-constexpr int kConnectIntervalMs = 500;
 constexpr uint8_t kUpdateModeAddOrChange = 1;
 constexpr size_t kAddressSlotBytes = 16;
 
@@ -69,8 +67,8 @@ bool MasterServerInterface::EnsureRegistrationConnection()
     NetPeer& peer = manager->GetPeer();
     if (peer.IsActive() && peer.IsConnected(m_MasterServerAddress))
         return true;
-    if (!peer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "", kConnectAttempts,
-                      kConnectIntervalMs))
+    if (!peer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "", NetworkManager::kConnectAttempts,
+                      NetworkManager::kConnectIntervalMs))
     {
         NETWORK_ERROR("Internal error while attempting to connect to master server\n");
         NetworkManager::SendToAllActive(kOnFailedToConnectToMasterServer, -5);
@@ -238,8 +236,8 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     }
     m_QueryPeer.AttachPlugin(&m_QueryClient);
-    if (m_QueryPeer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "", kConnectAttempts,
-                           kConnectIntervalMs))
+    if (m_QueryPeer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "", NetworkManager::kConnectAttempts,
+                           NetworkManager::kConnectIntervalMs))
         return;
     if (m_QueryPeer.NumberOfConnections() >= m_QueryPeer.GetMaximumNumberOfPeers())
         NETWORK_ERROR("Internal error while connecting to master server. Too many connected peers.");

@@ -19,6 +19,8 @@
 OXBEL_IMPLEMENT_CLASS(NetworkManager)
 
 const char* const NetworkManager::kDefaultProxyHost = "127.0.0.1";
+const char* const NetworkManager::kConnectFailedMessage =
+    "Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.";
 
 namespace
 {
@@ -27,14 +29,7 @@ constexpr int kPeerThreadSleepMs = 5;
 // A client's peer also reaches the relay proxy, the facilitator and the master server.
 constexpr int kClientConnections = 4;
 constexpr int kServiceConnections = 3;
-constexpr int kConnectAttempts = 12;
-constexpr int kConnectIntervalMs = 500;
 constexpr int kQuitBlockMs = 100;
-
-bool HasGroup(uint32_t mask, int group)
-{
-    return group >= 0 && group < 32 && ((mask >> group) & 1u) != 0;
-}
 } // namespace
 
 NetworkManager::NetworkManager(BaseAllocator* allocator, ObjectCreationMode mode)
@@ -188,11 +183,9 @@ int NetworkManager::Connect(const std::string& host, int port, const std::string
 {
     m_Connecting = true;
     SetUseNAT(false);
-    const char* const kKitRefused = "Failed to connect. This is caused by an incorrect parameters, internal error or "
-                                    "too many existing connections.";
     if (port < 1 || port > 65535 || !StartPeerAsClient())
     {
-        NETWORK_ERROR("%s", kKitRefused);
+        NETWORK_ERROR("%s", kConnectFailedMessage);
         return -3;
     }
     if (m_UseProxy)
@@ -212,7 +205,7 @@ int NetworkManager::Connect(const std::string& host, int port, const std::string
     }
     else if (!m_Peer->Connect(host, static_cast<uint16_t>(port), password, kConnectAttempts, kConnectIntervalMs))
     {
-        NETWORK_ERROR("%s", kKitRefused);
+        NETWORK_ERROR("%s", kConnectFailedMessage);
         return -3;
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Running as client. No player ID set yet.");
@@ -290,7 +283,7 @@ bool NetworkManager::IsReceivingEnabled(const NetAddress& address, int group) co
 {
     for (const NetworkPlayer& player : m_Players)
         if (player.address == address)
-            return HasGroup(player.receiveGroups, group);
+            return IsGroupInMask(player.receiveGroups, group);
     return false;
 }
 
@@ -298,7 +291,7 @@ bool NetworkManager::IsSendingEnabled(const NetAddress& address, int group) cons
 {
     for (const NetworkPlayer& player : m_Players)
         if (player.address == address)
-            return HasGroup(player.sendGroups, group);
+            return IsGroupInMask(player.sendGroups, group);
     NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
                 "NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
     return false;

@@ -40,6 +40,12 @@ struct NetworkPlayer
     std::string guidText;
 };
 
+// Whether a 32-bit group mask has the group's bit; groups outside 0..31 have none.
+inline bool IsGroupInMask(uint32_t mask, int group)
+{
+    return group >= 0 && group < 32 && ((mask >> group) & 1u) != 0;
+}
+
 // A call the server keeps to replay to players who connect later.
 struct BufferedRPC
 {
@@ -84,6 +90,10 @@ public:
         kMasterServerText = 202,
     };
     static constexpr int kDefaultProxyPort = 10746;
+    // Every connection the manager starts gives up after this many attempts this far apart.
+    static constexpr int kConnectAttempts = 12;
+    static constexpr int kConnectIntervalMs = 500;
+    static const char* const kConnectFailedMessage;
     // The relay proxy is a service outside the player; by default one is looked for on this machine.
     static const char* const kDefaultProxyHost;
 

@@ -15,12 +15,7 @@ const char* const NetworkManager::kDefaultTesterHost = "127.0.0.1";
 
 namespace
 {
-constexpr int kConnectAttempts = 12;
-constexpr int kConnectIntervalMs = 500;
 constexpr double kNATAttemptSeconds = 5.0;
-
-const char* const kKitRefusedConnect = "Failed to connect. This is caused by an incorrect parameters, internal error "
-                                       "or too many existing connections.";
 } // namespace
 
 void NetworkManager::SetUseNAT(bool useNAT)
@@ -79,7 +74,7 @@ int NetworkManager::ConnectThroughNAT(const NetGuid& target, const std::string& 
     m_ServerPassword = password;
     if (!ReconnectToFacilitator())
     {
-        NETWORK_ERROR("%s", kKitRefusedConnect);
+        NETWORK_ERROR("%s", kConnectFailedMessage);
         return -3;
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Running as client. No player ID set yet.");
@@ -95,7 +90,7 @@ int NetworkManager::ConnectToFirstAnswering(const std::vector<std::string>& addr
         pinged = m_Peer->Ping(addresses[i], static_cast<uint16_t>(port));
     if (!pinged || addresses.empty())
     {
-        NETWORK_ERROR("%s", kKitRefusedConnect);
+        NETWORK_ERROR("%s", kConnectFailedMessage);
         return -3;
     }
     m_ServerPassword = password;
@@ -166,7 +161,7 @@ void NetworkManager::HandleNATResult(const NetPacket& packet, uint8_t id)
         m_ServerAddress = packet.systemAddress;
         if (!m_Peer->Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword,
                              kConnectAttempts, kConnectIntervalMs))
-            NETWORK_ERROR("%s", kKitRefusedConnect);
+            NETWORK_ERROR("%s", kConnectFailedMessage);
         break;
     }
 }

@@ -30,11 +30,6 @@ double Seconds(uint64_t milliseconds)
 {
     return static_cast<double>(milliseconds) / 1000.0;
 }
-
-bool HasGroupBit(uint32_t mask, int group)
-{
-    return group >= 0 && group < 32 && ((mask >> group) & 1u) != 0;
-}
 } // namespace
 
 void NetworkManager::RegisterScriptRPC(const char* name)
@@ -146,7 +141,7 @@ int NetworkManager::SendToOthers(const std::string& name, const BitStream& paylo
     int examined = 0;
     for (const NetworkPlayer& player : std::vector<NetworkPlayer>(m_Players))
     {
-        if (player.address == except || !HasGroupBit(player.sendGroups, group) || player.disconnected)
+        if (player.address == except || !IsGroupInMask(player.sendGroups, group) || player.disconnected)
             continue;
         ++examined;
         if (!SendCall(name, payload, player, timestamp))
@@ -225,7 +220,7 @@ void NetworkManager::RemoveRPCs(int playerID, const NetworkViewID& viewID, uint3
     for (size_t i = m_RPCBuffer.size(); i-- > 0;)
     {
         const BufferedRPC& call = m_RPCBuffer[i];
-        if (!HasGroupBit(groupMask, call.group) || (!anyView && !(call.viewID == viewID)) ||
+        if (!IsGroupInMask(groupMask, call.group) || (!anyView && !(call.viewID == viewID)) ||
             (playerID != -1 && call.senderID != playerID))
             continue;
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.",

@@ -23,11 +23,6 @@ double RealTimeSinceStartup()
     return time ? time->GetRealtimeSinceStartup() : GetTimeSinceStartup();
 }
 
-bool HasGroupBit(uint32_t mask, int group)
-{
-    return group >= 0 && group < 32 && ((mask >> group) & 1u) != 0;
-}
-
 void SerializeTransform(Transform& transform, StatePacker& packer)
 {
     Vector3f position = transform.GetLocalPosition();
@@ -65,7 +60,7 @@ void NetworkManager::SynchronizeViews()
     {
         // A script's OnSerializeNetworkView may destroy views.
         NetworkView* view = DynamicCastByClassID<NetworkView>(InstanceIDToObject(instanceID));
-        if (!view || !HasGroupBit(m_SendGroups, view->GetGroup()))
+        if (!view || !IsGroupInMask(m_SendGroups, view->GetGroup()))
             continue;
         // The owner of a client's view is left out: it would only refuse its own state.
         if (IsServer())
@@ -88,7 +83,7 @@ void NetworkManager::SendState(NetworkView& view, const NetAddress& address, boo
     for (const NetworkPlayer& player : std::vector<NetworkPlayer>(m_Players))
     {
         bool addressed = broadcast ? !(player.address == address) : player.address == address;
-        if (!IsClient() && (!addressed || !HasGroupBit(player.sendGroups, view.GetGroup())))
+        if (!IsClient() && (!addressed || !IsGroupInMask(player.sendGroups, view.GetGroup())))
             continue;
         if (!view.IsInScope(player.scopeIndex))
             continue;

@@ -2,8 +2,9 @@
 // a relay proxy, as a client that is connecting and as a disconnected peer, and to the kit's parsers (view
 // identifiers, the state packer, remote-call frames, addresses, compressed strings). The first byte picks the
 // peer, the second the sender, the third whether the rest is a whole message or the arguments of one of the
-// remote calls (a script's call on an existing view, instantiation, destruction, view ID batches). Nothing may
-// crash or read out of bounds.
+// remote calls (a script's call on an existing view, instantiation, destruction, view ID batches). The client's
+// server address is also the master server's, so master-server answers (host lists, identifiers, redirects,
+// texts) reach the master-server interface. Nothing may crash or read out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +17,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/RegisterAllInternalCalls.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -44,9 +47,11 @@ const char* const kScriptCall = "Jump";
 const char* const kCallNames[] = {kScriptCall, NetworkManager::kInstantiateCall, NetworkManager::kDestroyCall,
                                   NetworkManager::kRequestViewIDBatchCall, NetworkManager::kReceiveViewIDBatchCall};
 
-// A scene view (ID 1) of the manager's world, on a game object without scripts.
-void AddView(NetworkManager& manager)
+// A scene view (ID 1) of the manager's world, on a game object without scripts; made again once destroyed.
+void EnsureView(NetworkManager& manager)
 {
+    if (!manager.GetAllViews().IsEmptyList())
+        return;
     SetManagerPtrInContext(kNetworkManagerSlot, &manager);
     GameObject& gameObject = CreateGameObject("Networked", {"Transform", "NetworkView"});
     FindComponentOfClass<NetworkView>(gameObject)->AssignViewID(NetworkViewID::Scene(1, 0));
@@ -83,6 +88,7 @@ struct Peers
     NetworkManager* server;
     NetworkManager* client;
     NetworkManager* idle;
+    MasterServerInterface* masterServer;
     NetPeer kit;
 
     Peers()
@@ -111,10 +117,15 @@ struct Peers
         accepted.systemAddress = kServer;
         client->HandlePacket(accepted);
         idle = MakeManager();
+        masterServer = static_cast<MasterServerInterface*>(
+            Produce(ClassID(MasterServerInterface), 0, nullptr, kCreateObjectDefault));
+        masterServer->SetMasterServerAddress(kServer);
+        SetManagerPtrInContext(kMasterServerInterfaceSlot, masterServer);
         kit.GetRemoteCalls().Register("Call", &IgnoreCall);
         NetworkManager::RegisterScriptRPC(kScriptCall);
-        for (NetworkManager* manager : {server, client, idle})
-            AddView(*manager);
+        // Destruction from the network runs in the frame's delayed calls, as in the player.
+        SetManagerPtrInContext(kDelayedCallManagerSlot, static_cast<GameManager*>(Produce(
+                                                            ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault)));
     }
 };
 
@@ -160,8 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetPacket packet = MakePacket(data[2], data + 3, size - 3);
     packet.systemAddress = senders[data[1] % 3];
     NetworkManager* manager = managers[data[0] % 3];
+    EnsureView(*manager);
     SetManagerPtrInContext(kNetworkManagerSlot, manager);
     manager->HandlePacket(packet);
+    GetDelayedCallManager().Update(DelayedCallManager::kRunDynamicFrame);
     SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
 
     peers.kit.HandleRemoteCallPacket(data + 3, size - 3, kServer);

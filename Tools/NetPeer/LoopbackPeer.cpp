@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -29,18 +30,53 @@ LoopbackPeer::LoopbackPeer(const std::string& name) : m_Name(name)
 
 LoopbackPeer::~LoopbackPeer()
 {
+    SetManagerPtrInContext(kNetworkManagerSlot, m_Manager);
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, m_MasterServer);
     m_Manager->Disconnect(200, true);
+    SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, nullptr);
+    if (m_MasterServer)
+        DestroySingleObject(m_MasterServer);
     DestroySingleObject(m_Manager);
+}
+
+MasterServerInterface& LoopbackPeer::MasterServer(int port)
+{
+    if (!m_MasterServer)
+    {
+        m_MasterServer = static_cast<MasterServerInterface*>(
+            Produce(ClassID(MasterServerInterface), 0, nullptr, kCreateObjectDefault));
+        m_MasterServer->SetMasterServerAddress(NetAddress::Loopback(static_cast<uint16_t>(port)));
+    }
+    // Its calls reach this peer's network manager.
+    SetManagerPtrInContext(kNetworkManagerSlot, m_Manager);
+    return *m_MasterServer;
 }
 
 void LoopbackPeer::Update()
 {
-    // Views and engine messages of this peer belong to its manager while it runs.
+    // Views and engine messages of this peer belong to its managers while they run.
     SetManagerPtrInContext(kNetworkManagerSlot, m_Manager);
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, m_MasterServer);
     m_Manager->NetworkUpdate();
+    if (m_MasterServer)
+        m_MasterServer->NetworkUpdate();
     SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, nullptr);
     ReportRole();
     ReportPlayers();
+    ReportHosts();
+}
+
+void LoopbackPeer::ReportHosts()
+{
+    if (!m_MasterServer || m_MasterServer->GetHostList().size() == m_LastHostCount)
+        return;
+    m_LastHostCount = m_MasterServer->GetHostList().size();
+    for (const HostData& host : m_MasterServer->GetHostList())
+        printf("%s: the master server lists \"%s\" (%d of %d players) on port %d\n", m_Name.c_str(),
+               host.gameName.c_str(), host.connectedPlayers, host.playerLimit, host.port);
+    fflush(stdout);
 }
 
 void LoopbackPeer::ReportRole()

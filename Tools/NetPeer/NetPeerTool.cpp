@@ -1,11 +1,14 @@
-// oxbel-netpeer: runs the engine's network manager as a server or a client, or a relay proxy, on this machine,
-// and prints connections as they come and go. Start a server in one terminal and clients in others:
-//   oxbel-netpeer server [--port 25000] [--password TEXT] [--proxy PORT] [--bind ADDRESS] [--seconds N]
-//   oxbel-netpeer client [--host 127.0.0.1] [--port 25000] [--password TEXT] [--proxy PORT] [--seconds N]
-//   oxbel-netpeer proxy [--port 10746] [--seconds N]
+// oxbel-netpeer: runs the engine's network manager as a server or a client, or the services a networked game
+// uses, on this machine, and prints connections as they come and go. Start the services and a server in one
+// terminal each, and clients in others:
+//   oxbel-netpeer services   the relay proxy (10746), NAT facilitator (50005), connection tester (10737) and
+//                            master server (23466)
+//   oxbel-netpeer server [--port 25000] [--password TEXT] [--proxy PORT] [--register NAME] [--bind ADDRESS]
+//   oxbel-netpeer client [--host 127.0.0.1] [--port 25000] [--password TEXT] [--proxy PORT] [--list]
 //   oxbel-netpeer demo       a server and two clients in one process; exit status 0 when all went as expected
-// --proxy makes the peer go through a relay proxy on that port of this machine. Peers run until interrupted or
-// for --seconds.
+// --proxy makes the peer go through the relay proxy on that port of this machine; --register lists the server
+// with the master server under NAME, --list prints the servers it lists. Every mode takes --seconds N; without
+// it peers run until interrupted.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +18,11 @@
 #include <string>
 #include <thread>
 
+#include "Platform/NetKit/LocalConnectionTester.h"
+#include "Platform/NetKit/LocalFacilitator.h"
+#include "Platform/NetKit/LocalMasterServer.h"
 #include "Platform/NetKit/LocalRelayProxy.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Tools/NetPeer/LoopbackPeer.h"
 
@@ -29,6 +36,8 @@ struct Options
     std::string host = "127.0.0.1";
     std::string bind = "127.0.0.1";
     std::string password;
+    std::string registerName;
+    bool list = false;
     int port = -1;
     int proxyPort = 0;
     double seconds = 0; // 0: until interrupted
@@ -39,11 +48,21 @@ bool ParseOptions(int argc, char** argv, Options& options)
     if (argc < 2)
         return false;
     options.mode = argv[1];
-    for (int i = 2; i + 1 < argc; i += 2)
+    for (int i = 2; i < argc; i += 2)
     {
         std::string name = argv[i];
+        if (name == "--list")
+        {
+            options.list = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
         const char* value = argv[i + 1];
-        if (name == "--host")
+        if (name == "--register")
+            options.registerName = value;
+        else if (name == "--host")
             options.host = value;
         else if (name == "--bind")
             options.bind = value;
@@ -58,8 +77,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else
             return false;
     }
-    return argc % 2 == 0;
+    return true;
 }
+
+const char kGameType[] = "oxbel-demo";
 
 // Calls frame every 10 ms until it answers false, the time is up or the user interrupts.
 void RunFrames(double seconds, const std::function<bool()>& frame)
@@ -89,6 +110,8 @@ int RunServer(const Options& options)
     UseProxy(server.Manager(), options.proxyPort);
     if (server.Manager().InitializeServer(32, options.port < 0 ? 25000 : options.port, options.bind) != 0)
         return 1;
+    if (!options.registerName.empty())
+        server.MasterServer(MasterServerInterface::kDefaultPort).RegisterHost(kGameType, options.registerName, "");
     RunFrames(options.seconds, [&] {
         server.Update();
         return true;
@@ -100,6 +123,8 @@ int RunClient(const Options& options)
 {
     LoopbackPeer client("client");
     UseProxy(client.Manager(), options.proxyPort);
+    if (options.list)
+        client.MasterServer(MasterServerInterface::kDefaultPort).QueryHostList(kGameType);
     if (!client.Manager().GetPeer().Startup(4, 5, 0, options.bind) ||
         client.Manager().Connect(options.host, options.port < 0 ? 25000 : options.port, options.password) != 0)
         return 1;
@@ -112,22 +137,31 @@ int RunClient(const Options& options)
     return wasConnected ? 0 : 1;
 }
 
-int RunProxy(const Options& options)
+int RunServices(const Options& options)
 {
     LocalRelayProxy proxy;
-    if (!proxy.Start(static_cast<uint16_t>(options.port < 0 ? NetworkManager::kDefaultProxyPort : options.port),
-                     options.bind))
+    LocalFacilitator facilitator;
+    LocalConnectionTester tester;
+    LocalMasterServer masterServer;
+    if (!proxy.Start(NetworkManager::kDefaultProxyPort, options.bind) ||
+        !facilitator.Start(NetworkManager::kDefaultFacilitatorPort, options.bind) ||
+        !tester.Start(NetworkManager::kDefaultTesterPort, options.bind) ||
+        !masterServer.Start(MasterServerInterface::kDefaultPort, options.bind))
     {
-        fprintf(stderr, "oxbel-netpeer: cannot open the proxy's port\n");
+        fprintf(stderr, "oxbel-netpeer: cannot open the services' ports (another copy running?)\n");
         return 1;
     }
-    printf("proxy: relaying on port %u\n", proxy.GetPort());
+    tester.ConnectToFacilitator(NetAddress::Loopback(facilitator.GetPort()));
+    printf("services: relay proxy on port %u, facilitator on %u, connection tester on %u, master server on %u\n",
+           proxy.GetPort(), facilitator.GetPort(), tester.GetPort(), masterServer.GetPort());
     fflush(stdout);
     RunFrames(options.seconds, [&] {
         proxy.Update();
+        facilitator.Update();
+        tester.Update();
+        masterServer.Update();
         return true;
     });
-    proxy.Stop();
     return 0;
 }
 
@@ -179,8 +213,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: %s server|client|proxy|demo [--host H] [--port N] [--password P] [--proxy PORT] "
-                        "[--bind ADDRESS] [--seconds N]\n", argv[0]);
+        fprintf(stderr, "usage: %s services|server|client|demo [--host H] [--port N] [--password P] [--proxy PORT] "
+                        "[--register NAME] [--list] [--bind ADDRESS] [--seconds N]\n", argv[0]);
         return 2;
     }
     signal(SIGINT, [](int) { gInterrupted = 1; });
@@ -190,8 +224,8 @@ int main(int argc, char** argv)
         return RunServer(options);
     if (options.mode == "client")
         return RunClient(options);
-    if (options.mode == "proxy")
-        return RunProxy(options);
+    if (options.mode == "services")
+        return RunServices(options);
     if (options.mode == "demo")
         return RunDemo();
     fprintf(stderr, "%s: unknown mode %s\n", argv[0], options.mode.c_str());

@@ -3,7 +3,10 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/LocalRelayProxy.h"
 #include "Platform/NetKit/NetPeer.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -261,6 +264,20 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
     EXPECT_TRUE(server.Heard("OnPlayerConnected 1"));
     EXPECT_TRUE(log.Contains("relayed through proxy"));
     EXPECT_EQ(log.Console().find("swordfish"), std::string::npos) << "the password is never logged";
+
+    // State both ways through the proxy: the server's view, and the client's own (its batch 0).
+    for (NetworkViewID id : {NetworkViewID::Scene(9, 0), NetworkViewID::Allocated(3)})
+    {
+        NetworkView& serverView = server.MakeView(id);
+        NetworkView& clientView = client.MakeView(id);
+        NetworkView& moved = id.IsScene() ? serverView : clientView;
+        NetworkView& follower = id.IsScene() ? clientView : serverView;
+        FindComponentOfClass<Transform>(moved.GetGameObject())->SetLocalPosition(Vector3f(4, 4, 4));
+        Transform& followed = *FindComponentOfClass<Transform>(follower.GetGameObject());
+        EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return followed.GetLocalPosition() == Vector3f(4, 4, 4); },
+                              [&] { proxy.Update(); }))
+            << ViewIDToString(id);
+    }
 
     client.Run([](NetworkManager& manager) { manager.Disconnect(200, true); });
     ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetPlayers().empty(); }, [&] { proxy.Update(); }));

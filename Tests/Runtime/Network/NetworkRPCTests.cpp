@@ -64,6 +64,12 @@ TEST(NetworkRPC, RelayedCallsRunEverywhereButAtTheirSender)
     EXPECT_TRUE(Sees(lines, "Jump 5 from 0 view 2")) << "the other client gets it through the server";
 
     lines.clear();
+    CallJump(game.second, 2, 4);
+    ASSERT_TRUE(game.PumpLog(lines, [&] { return lines.size() >= 2; }));
+    EXPECT_TRUE(Sees(lines, "Jump 4 from 2 view 2"));
+    EXPECT_TRUE(Sees(lines, "Jump 4 from 0 view 2"));
+
+    lines.clear();
     CallJump(game.first, 0, 6); // the server alone
     CallJump(game.first, 3, 7, 2); // player 2 alone, relayed by the server
     ASSERT_TRUE(game.PumpLog(lines, [&] { return lines.size() >= 2; }));
