@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSource.h"
@@ -23,6 +24,24 @@ double RealTimeSinceStartup()
     return time ? time->GetRealtimeSinceStartup() : GetTimeSinceStartup();
 }
 
+void SerializeRigidbody(Rigidbody& body, StatePacker& packer)
+{
+    Vector3f position = body.GetPosition();
+    Quaternionf rotation = body.GetRotation();
+    Vector3f velocity = body.GetVelocity();
+    Vector3f angularVelocity = body.GetAngularVelocity();
+    packer.Serialize(position, 0.00001f);
+    packer.Serialize(rotation, 0.0001f);
+    packer.Serialize(velocity, 0.00001f);
+    packer.Serialize(angularVelocity, 0.00001f);
+    if (!packer.IsReading())
+        return;
+    body.SetPosition(position);
+    body.SetRotation(rotation);
+    body.SetVelocity(velocity);
+    body.SetAngularVelocity(angularVelocity);
+}
+
 void SerializeTransform(Transform& transform, StatePacker& packer)
 {
     Vector3f position = transform.GetLocalPosition();
@@ -38,7 +57,9 @@ void SerializeTransform(Transform& transform, StatePacker& packer)
 // Packs or unpacks the observed component's state; false when its class has no state to synchronise.
 bool SerializeObserved(Component& observed, StatePacker& packer, const RPCCallInfo& info)
 {
-    if (observed.IsDerivedFrom(ClassID(Transform)))
+    if (observed.IsDerivedFrom(ClassID(Rigidbody)))
+        SerializeRigidbody(static_cast<Rigidbody&>(observed), packer);
+    else if (observed.IsDerivedFrom(ClassID(Transform)))
         SerializeTransform(static_cast<Transform&>(observed), packer);
     else if (MonoBehaviour* behaviour = DynamicCastMonoBehaviour(&observed))
         SerializeScriptState(*behaviour, packer, info);

@@ -6,7 +6,11 @@
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Tests/Runtime/Network/NetworkTestSupport.h"
@@ -55,6 +59,41 @@ TEST(NetworkStateSync, TransformsOfObservedObjectsFollowOnEveryPeer)
     TransformOf(serverCrate).SetLocalPosition(Vector3f(0, 1, 0));
     ASSERT_TRUE(game.Pump([&] { return IsAt(firstCrate, Vector3f(0, 1, 0)); }));
     EXPECT_EQ(log.Count(), 0u) << "the owner is never sent its own state: " << log.Console();
+}
+
+TEST(NetworkStateSync, RigidBodiesFollowWithTheirMotion)
+{
+    PhysicsManager::InitializeClass();
+    auto* physics = static_cast<PhysicsManager*>(Produce(ClassID(PhysicsManager), 0, nullptr, kCreateObjectDefault));
+    physics->Reset();
+    SetManagerPtrInContext(kPhysicsManagerSlot, physics);
+    physics->DidLoad(kDidLoadCreated);
+    {
+        ConnectedPeers game;
+        NetworkViewID id = NetworkViewID::Scene(6, 0);
+        auto makeBall = [&](TestPeer& peer) -> Rigidbody& {
+            NetworkView& view = peer.MakeView(id);
+            Rigidbody* body = nullptr;
+            peer.Run([&](NetworkManager&) {
+                body = static_cast<Rigidbody*>(AddComponentByName(view.GetGameObject(), "Rigidbody"));
+                body->SetUseGravity(false);
+                view.SetObserved(body);
+            });
+            return *body;
+        };
+        Rigidbody& serverBall = makeBall(game.server);
+        Rigidbody& clientBall = makeBall(game.first);
+        serverBall.SetPosition(Vector3f(1, 2, 3));
+        serverBall.SetVelocity(Vector3f(0, 5, 0));
+        serverBall.SetAngularVelocity(Vector3f(0, 0, 1));
+        ASSERT_TRUE(game.Pump([&] {
+            return clientBall.GetVelocity() == Vector3f(0, 5, 0) && clientBall.GetPosition() == Vector3f(1, 2, 3);
+        }));
+        EXPECT_EQ(clientBall.GetAngularVelocity(), Vector3f(0, 0, 1));
+    }
+    SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
+    DestroySingleObject(physics);
+    PhysicsManager::CleanupClass();
 }
 
 TEST(NetworkStateSync, SendsAtTheSendRateOnlyWhatChangedAndInitialStateToNewPlayers)

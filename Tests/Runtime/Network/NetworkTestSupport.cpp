@@ -15,6 +15,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -116,6 +118,8 @@ void StartEngine()
     for (const MessageIdentifier* message : kRecordedMessages)
         RegisterMessageCallback(NetworkMessageRecorder::kClassID, *message, &Record, 0);
     MonoBehaviour::InitializeClass();
+    Collider::InitializeClass();
+    Rigidbody::InitializeClass();
     GameObject::InitializeMessageHandlers();
 
     GameObject& listener = CreateGameObject("Network listener", {"Transform"});
