@@ -137,6 +137,7 @@ TEST(NetPeer, ShutdownTellsConnectedSystems)
     LoopbackServer server;
     LoopbackClient client(server);
     ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
+    ASSERT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted));
     server.peer.Shutdown(200);
     EXPECT_FALSE(server.peer.IsActive());
     EXPECT_TRUE(WaitFor(client.peer, kNetIdDisconnection));

@@ -112,17 +112,19 @@ TEST(NetworkStateSync, SendsAtTheSendRateOnlyWhatChangedAndInitialStateToNewPlay
     ASSERT_TRUE(PumpUntil({&server, &first}, [&] { return IsAt(firstView, Vector3f(1, 0, 0)); }));
     EXPECT_TRUE(firstView.HasReceivedInitialState());
 
-    // Two moves within one send interval: only the first goes out.
+    // Two moves within one send interval (made long, so that a slow machine cannot stretch the test past it):
+    // only the first goes out.
     SleepPastSendInterval();
     TransformOf(serverView).SetLocalPosition(Vector3f(2, 0, 0));
     server.Run([](NetworkManager& manager) { manager.SynchronizeViews(); });
+    server->SetSendRate(0.001f);
     TransformOf(serverView).SetLocalPosition(Vector3f(3, 0, 0));
     server.Run([](NetworkManager& manager) { manager.SynchronizeViews(); });
     PumpFor({&first}, 200);
     EXPECT_TRUE(IsAt(firstView, Vector3f(2, 0, 0)));
 
     // Nothing changed since the last send, yet a player connecting now gets the whole state.
-    std::vector<uint8_t> baseline = serverView.GetSentBaseline();
+    server->SetSendRate(15.0f);
     late.ConnectTo(server);
     ASSERT_TRUE(PumpUntil({&server, &first, &late}, [&] { return IsAt(lateView, Vector3f(3, 0, 0)); }));
     EXPECT_TRUE(lateView.HasReceivedInitialState());
