@@ -43,11 +43,6 @@ namespace OxbelEngine
         internal IntPtr m_Ptr;
     }
 
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class iPhoneKeyboard
-    {
-        internal IntPtr m_Ptr;
-    }
 
     // The engine's list of GUI control IDs of one script.
     [StructLayout(LayoutKind.Sequential)]

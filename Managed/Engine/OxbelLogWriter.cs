@@ -1,3 +1,4 @@
+using System;
 using System.IO;
 using System.Runtime.CompilerServices;
 using System.Text;
@@ -7,6 +8,12 @@ namespace OxbelEngine
     // A text writer that sends the class library's console output to the engine's console.
     public sealed class OxbelLogWriter : TextWriter
     {
+        // Installs a writer as the class library's console output.
+        public static void Init()
+        {
+            Console.SetOut(new OxbelLogWriter());
+        }
+
         public override Encoding Encoding
         {
             get { return Encoding.UTF8; }

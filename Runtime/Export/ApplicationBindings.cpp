@@ -2,11 +2,21 @@
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #define OXBEL_LOG_FILE "Runtime/Export/ApplicationBindings"
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "PlatformDependent/Player/DeviceServices.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -45,8 +55,6 @@ MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
     return managed;
 }
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_Quit, "OxbelEngine.Application::Quit")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CancelQuit, "OxbelEngine.Application::CancelQuit")
 int Application_get_loadedLevel()
 {
     return GetLoadedLevel();
@@ -101,38 +109,243 @@ int Application_get_levelCount()
     BuildSettings* build = GetBuildSettingsPtr();
     return build ? build->GetLevelCount() : 0;
 }
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_GetStreamProgressForLevelByName, "OxbelEngine.Application::GetStreamProgressForLevelByName")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_GetStreamProgressForLevel, "OxbelEngine.Application::GetStreamProgressForLevel")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_streamedBytes, "OxbelEngine.Application::get_streamedBytes")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CanStreamedLevelBeLoadedByName, "OxbelEngine.Application::CanStreamedLevelBeLoadedByName")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CanStreamedLevelBeLoaded, "OxbelEngine.Application::CanStreamedLevelBeLoaded")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_isPlaying, "OxbelEngine.Application::get_isPlaying")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_isEditor, "OxbelEngine.Application::get_isEditor")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_isWebPlayer, "OxbelEngine.Application::get_isWebPlayer")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_platform, "OxbelEngine.Application::get_platform")
+// Taking the screenshot is the renderer's work, which this build does not have yet.
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CaptureScreenshot, "OxbelEngine.Application::CaptureScreenshot")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_runInBackground, "OxbelEngine.Application::get_runInBackground")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_set_runInBackground, "OxbelEngine.Application::set_runInBackground")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_DontDestroyOnLoad, "OxbelEngine.Application::DontDestroyOnLoad")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_dataPath, "OxbelEngine.Application::get_dataPath")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_persistentDataPath, "OxbelEngine.Application::get_persistentDataPath")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_temporaryCachePath, "OxbelEngine.Application::get_temporaryCachePath")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_srcValue, "OxbelEngine.Application::get_srcValue")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_absoluteURL, "OxbelEngine.Application::get_absoluteURL")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_Internal_ExternalCall, "OxbelEngine.Application::Internal_ExternalCall")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_oxbelVersion, "OxbelEngine.Application::get_oxbelVersion")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_GetBuildOxbelVersion, "OxbelEngine.Application::GetBuildOxbelVersion")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_GetNumericOxbelVersion, "OxbelEngine.Application::GetNumericOxbelVersion")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_webSecurityEnabled, "OxbelEngine.Application::get_webSecurityEnabled")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_webSecurityHostUrl, "OxbelEngine.Application::get_webSecurityHostUrl")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_OpenURL, "OxbelEngine.Application::OpenURL")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CommitSuicide, "OxbelEngine.Application::CommitSuicide")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_targetFrameRate, "OxbelEngine.Application::get_targetFrameRate")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_set_targetFrameRate, "OxbelEngine.Application::set_targetFrameRate")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_systemLanguage, "OxbelEngine.Application::get_systemLanguage")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_SetLogCallbackDefined, "OxbelEngine.Application::SetLogCallbackDefined")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_get_backgroundLoadingPriority, "OxbelEngine.Application::get_backgroundLoadingPriority")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_set_backgroundLoadingPriority, "OxbelEngine.Application::set_backgroundLoadingPriority")
+
+// The engine's version text on this platform.
+const char* const kEngineVersion = "3.3.0f4";
+
+void Application_Quit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->QuitApplication();
+}
+
+void Application_CancelQuit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->CancelQuitApplication();
+}
+
+// Levels are never streamed on this platform: every built level is there.
+float Application_GetStreamProgressForLevelByName(MonoString*)
+{
+    return 1.0F;
+}
+
+float Application_GetStreamProgressForLevel(int level)
+{
+    return level >= 0 && level < Application_get_levelCount() ? 1.0F : 0.0F;
+}
+
+int Application_get_streamedBytes()
+{
+    return 0;
+}
+
+bool Application_CanStreamedLevelBeLoadedByName(MonoString* name)
+{
+    std::string level = MonoStringToStdString(name);
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build && build->GetLevelIndex(level) != -1)
+        return true;
+    return IsRegularFile(JoinPath(GetBasePath(), "BuildPlayer-" + level));
+}
+
+bool Application_CanStreamedLevelBeLoaded(int level)
+{
+    return level >= 0 && level < Application_get_levelCount();
+}
+
+bool Application_get_isPlaying()
+{
+    return true;
+}
+
+bool Application_get_isEditor()
+{
+    return false;
+}
+
+bool Application_get_isWebPlayer()
+{
+    return false;
+}
+
+int Application_get_platform()
+{
+    return 8;
+}
+
+bool Application_get_runInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings && settings->GetRunInBackground();
+}
+
+// Turning it on resumes a paused player.
+void Application_set_runInBackground(bool run)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (!settings || settings->GetRunInBackground() == run)
+        return;
+    settings->SetRunInBackground(run);
+    if (run)
+        SetPlayerPause(kPlayerRunning);
+}
+
+void Application_DontDestroyOnLoad(MonoObject* target)
+{
+    if (Object* object = WrapperToObjectOrNull<Object>(target))
+        DontDestroyOnLoad(object);
+}
+
+MonoString* Application_get_dataPath()
+{
+    return MonoStringFromStdString(GetBundlePath() + "/Data");
+}
+
+bool CreateDirectoryWithParents(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error && IsDirectory(folder);
+}
+
+// The folder when it exists or can be made (with missing parents); otherwise the empty string.
+MonoString* ExistingFolderOrEmpty(const std::string& folder)
+{
+    bool usable = !folder.empty() && (IsDirectory(folder) || CreateDirectoryWithParents(folder));
+    return MonoStringFromStdString(usable ? folder : std::string());
+}
+
+MonoString* Application_get_persistentDataPath()
+{
+    return ExistingFolderOrEmpty(GetDocumentsPath());
+}
+
+MonoString* Application_get_temporaryCachePath()
+{
+    return ExistingFolderOrEmpty(GetCachesPath());
+}
+
+MonoString* Application_get_srcValue()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return MonoStringFromStdString(settings ? settings->GetSrcValue() : std::string());
+}
+
+MonoString* Application_get_absoluteURL()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return MonoStringFromStdString(settings ? settings->GetAbsoluteURL() : std::string());
+}
+
+// There is no hosting page: the call is only logged.
+void Application_Internal_ExternalCall(MonoString* script)
+{
+    LogString(Format("External Call: %s", MonoStringToStdString(script).c_str()));
+}
+
+MonoString* Application_get_oxbelVersion()
+{
+    return MonoStringFromUTF8(kEngineVersion);
+}
+
+int Application_GetBuildOxbelVersion()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    return build ? static_cast<int>(build->GetPackedVersion()) : 0;
+}
+
+int Application_GetNumericOxbelVersion(MonoString* version)
+{
+    return static_cast<int>(VersionStringToNumber(MonoStringToStdString(version)));
+}
+
+bool Application_get_webSecurityEnabled()
+{
+    return false;
+}
+
+MonoString* Application_get_webSecurityHostUrl()
+{
+    return MonoStringFromUTF8("");
+}
+
+void Application_OpenURL(MonoString* url)
+{
+    OpenURL(MonoStringToStdString(url));
+}
+
+// A test hook that ends the process: honoured only when the player runs with OXBEL_ALLOW_SCRIPT_CRASH=1, so no
+// script can kill a normal run. 0 dereferences null, 1 reports a fatal error, 2 aborts; other modes do nothing.
+void Application_CommitSuicide(int mode)
+{
+    const char* allowed = getenv("OXBEL_ALLOW_SCRIPT_CRASH");
+    if (!allowed || strcmp(allowed, "1") != 0)
+    {
+        ErrorString("Application.CommitSuicide is refused: the player allows it only with OXBEL_ALLOW_SCRIPT_CRASH=1");
+        return;
+    }
+    if (mode == 0)
+    {
+        PrintConsole("Committing suicide -- Intentionally Dereferencing NULL pointer\n");
+        raise(SIGSEGV);
+    }
+    else if (mode == 1)
+        FatalErrorString("Intentionally caused fatal error");
+    else if (mode == 2)
+        abort();
+}
+
+int Application_get_targetFrameRate()
+{
+    return GetTargetFrameRate();
+}
+
+void Application_set_targetFrameRate(int frameRate)
+{
+    SetTargetFrameRate(frameRate);
+}
+
+int Application_get_systemLanguage()
+{
+    return 40;
+}
+
+// Every report goes to the script's log callback. A report from a thread the runtime does not know attaches
+// that thread first (calling into the runtime from an unattached thread crashes it); reports made by the
+// callback itself are not handed back to it.
+void CallScriptLogCallback(const std::string& message, const std::string& stackTrace, int logType)
+{
+    static thread_local bool inCallback = false;
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoMethod* method = manager ? manager->GetCommonMethod(kCommonCallLogCallback) : nullptr;
+    if (!method || inCallback)
+        return;
+    inCallback = true;
+    AttachCurrentThreadToMono();
+    int type = logType;
+    void* arguments[] = {MonoStringFromStdString(message), MonoStringFromStdString(stackTrace), &type};
+    CallStaticMonoMethod(method, arguments);
+    inCallback = false;
+}
+
+void Application_SetLogCallbackDefined(bool defined, bool threaded)
+{
+    SetLogCallback(defined ? &CallScriptLogCallback : nullptr, threaded);
+}
+
+int Application_get_backgroundLoadingPriority()
+{
+    return GetPreloadManager().GetThreadPriority();
+}
+
+void Application_set_backgroundLoadingPriority(int priority)
+{
+    GetPreloadManager().SetThreadPriority(priority);
+}
 
 // Runs on the finalizer thread: the reference is dropped on the main thread.
 void AsyncOperation_InternalDestroy(MonoObject* self)
@@ -150,27 +363,9 @@ void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
                            mode | kLogModeFromScript, WrapperToInstanceID(context));
 }
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetButton, "OxbelEngine.Input::GetButton")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetMouseButton, "OxbelEngine.Input::GetMouseButton")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetMouseButtonDown, "OxbelEngine.Input::GetMouseButtonDown")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetMouseButtonUp, "OxbelEngine.Input::GetMouseButtonUp")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_get_mousePosition, "OxbelEngine.Input::get_mousePosition")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_get_inputString, "OxbelEngine.Input::get_inputString")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_GetTouch, "OxbelEngine.Input::GetTouch")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_get_touchCount, "OxbelEngine.Input::get_touchCount")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Input_get_deviceOrientation, "OxbelEngine.Input::get_deviceOrientation")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(PlayerPrefs_TrySetInt, "OxbelEngine.PlayerPrefs::TrySetInt")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(PlayerPrefs_TrySetSetString, "OxbelEngine.PlayerPrefs::TrySetSetString")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(PlayerPrefs_GetInt, "OxbelEngine.PlayerPrefs::GetInt")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(PlayerPrefs_GetString, "OxbelEngine.PlayerPrefs::GetString")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(PlayerPrefs_HasKey, "OxbelEngine.PlayerPrefs::HasKey")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_Range, "OxbelEngine.Random::Range")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_RandomRangeInt, "OxbelEngine.Random::RandomRangeInt")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Random_get_insideUnitSphere, "OxbelEngine.Random::get_insideUnitSphere")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Resources_Load, "OxbelEngine.Resources::Load")
 
 float Time_get_time()
 {
@@ -251,33 +446,6 @@ const InternalCallEntry kCoroutineEntries[] = {
 const InternalCallEntry kDebugEntries[] = {
     {"OxbelEngine.Debug::Internal_Log", OXBEL_INTERNAL_CALL(Debug_Internal_Log)},
 };
-const InternalCallEntry kInputEntries[] = {
-    {"OxbelEngine.Input::GetButton", OXBEL_INTERNAL_CALL(Input_GetButton)},
-    {"OxbelEngine.Input::GetMouseButton", OXBEL_INTERNAL_CALL(Input_GetMouseButton)},
-    {"OxbelEngine.Input::GetMouseButtonDown", OXBEL_INTERNAL_CALL(Input_GetMouseButtonDown)},
-    {"OxbelEngine.Input::GetMouseButtonUp", OXBEL_INTERNAL_CALL(Input_GetMouseButtonUp)},
-    {"OxbelEngine.Input::get_mousePosition", OXBEL_INTERNAL_CALL(Input_get_mousePosition)},
-    {"OxbelEngine.Input::get_inputString", OXBEL_INTERNAL_CALL(Input_get_inputString)},
-    {"OxbelEngine.Input::GetTouch", OXBEL_INTERNAL_CALL(Input_GetTouch)},
-    {"OxbelEngine.Input::get_touchCount", OXBEL_INTERNAL_CALL(Input_get_touchCount)},
-    {"OxbelEngine.Input::get_deviceOrientation", OXBEL_INTERNAL_CALL(Input_get_deviceOrientation)},
-};
-const InternalCallEntry kPlayerPrefsEntries[] = {
-    {"OxbelEngine.PlayerPrefs::TrySetInt", OXBEL_INTERNAL_CALL(PlayerPrefs_TrySetInt)},
-    {"OxbelEngine.PlayerPrefs::TrySetSetString", OXBEL_INTERNAL_CALL(PlayerPrefs_TrySetSetString)},
-    {"OxbelEngine.PlayerPrefs::GetInt", OXBEL_INTERNAL_CALL(PlayerPrefs_GetInt)},
-    {"OxbelEngine.PlayerPrefs::GetString", OXBEL_INTERNAL_CALL(PlayerPrefs_GetString)},
-    {"OxbelEngine.PlayerPrefs::HasKey", OXBEL_INTERNAL_CALL(PlayerPrefs_HasKey)},
-};
-const InternalCallEntry kRandomEntries[] = {
-    {"OxbelEngine.Random::Range", OXBEL_INTERNAL_CALL(Random_Range)},
-    {"OxbelEngine.Random::RandomRangeInt", OXBEL_INTERNAL_CALL(Random_RandomRangeInt)},
-    {"OxbelEngine.Random::get_insideUnitSphere", OXBEL_INTERNAL_CALL(Random_get_insideUnitSphere)},
-};
-const InternalCallEntry kResourcesEntries[] = {
-    {"OxbelEngine.Resources::FindObjectsOfTypeAll", OXBEL_INTERNAL_CALL(Resources_FindObjectsOfTypeAll)},
-    {"OxbelEngine.Resources::Load", OXBEL_INTERNAL_CALL(Resources_Load)},
-};
 const InternalCallEntry kTimeEntries[] = {
     {"OxbelEngine.Time::get_time", OXBEL_INTERNAL_CALL(Time_get_time)},
     {"OxbelEngine.Time::get_deltaTime", OXBEL_INTERNAL_CALL(Time_get_deltaTime)},
@@ -291,8 +459,4 @@ extern const InternalCallClass kApplicationInternalCalls = {"Application", kAppl
 extern const InternalCallClass kAsyncOperationInternalCalls = {"AsyncOperation", kAsyncOperationEntries, 1};
 extern const InternalCallClass kCoroutineInternalCalls = {"Coroutine", kCoroutineEntries, 1};
 extern const InternalCallClass kDebugInternalCalls = {"Debug", kDebugEntries, 1};
-extern const InternalCallClass kInputInternalCalls = {"Input", kInputEntries, 9};
-extern const InternalCallClass kPlayerPrefsInternalCalls = {"PlayerPrefs", kPlayerPrefsEntries, 5};
-extern const InternalCallClass kRandomInternalCalls = {"Random", kRandomEntries, 3};
-extern const InternalCallClass kResourcesInternalCalls = {"Resources", kResourcesEntries, 2};
 extern const InternalCallClass kTimeInternalCalls = {"Time", kTimeEntries, 5};

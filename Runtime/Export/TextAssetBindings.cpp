@@ -1,12 +1,16 @@
 // Internal calls of text assets.
-// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
-// once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/WrapperConversion.h"
 
 namespace
 {
-OXBEL_UNAVAILABLE_INTERNAL_CALL(TextAsset_get_text, "OxbelEngine.TextAsset::get_text")
+// Text that is not valid UTF-8 gives the empty string.
+MonoString* TextAsset_get_text(MonoObject* self)
+{
+    return MonoStringFromStdString(WrapperToObject<TextAsset>(self)->GetScript());
+}
 
 const InternalCallEntry kTextAssetEntries[] = {
     {"OxbelEngine.TextAsset::get_text", OXBEL_INTERNAL_CALL(TextAsset_get_text)},

@@ -1,6 +1,8 @@
 #define OXBEL_LOG_FILE "Runtime/Mono/Coroutine"
 #include "Runtime/Mono/Coroutine.h"
 
+#include "PlatformDependent/Player/Keyboard.h"
+
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
@@ -93,6 +95,45 @@ void WaitForAsyncOperation(Coroutine* record, AsyncOperation* operation)
     operation->SetCoroutineCallback(&Coroutine::Continue, record->m_Behaviour, record, &Coroutine::Release);
 }
 
+// A coroutine that yielded the on-screen keyboard resumes in the first frame update in which the keyboard is
+// active: a poll on every update, cancelled once it has continued the coroutine.
+struct KeyboardWait
+{
+    Coroutine* record;
+};
+
+bool IsKeyboardWait(void* callUserData, void* wait)
+{
+    return callUserData == wait;
+}
+
+void KeyboardWaitPoll(Object* behaviour, void* userData)
+{
+    if (!IsKeyboardActive())
+        return;
+    KeyboardWait* wait = static_cast<KeyboardWait*>(userData);
+    Coroutine::Continue(behaviour, wait->record);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(behaviour, &KeyboardWaitPoll, &IsKeyboardWait, wait);
+}
+
+void EndKeyboardWait(void* userData)
+{
+    KeyboardWait* wait = static_cast<KeyboardWait*>(userData);
+    Coroutine::Release(wait->record);
+    delete wait;
+}
+
+void WaitForKeyboard(Coroutine* record)
+{
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (!calls)
+        return;
+    record->m_RefCount++;
+    calls->CallDelayed(&KeyboardWaitPoll, record->m_Behaviour, 0.0F, new KeyboardWait{record}, -1.0F,
+                       &EndKeyboardWait, DelayedCallManager::kRunDynamicFrame | DelayedCallManager::kWaitForNextFrame);
+}
+
 void ScheduleByYieldedValue(Coroutine* record, MonoObject* value)
 {
     if (!value)
@@ -107,6 +148,8 @@ void ScheduleByYieldedValue(Coroutine* record, MonoObject* value)
         WaitForOtherCoroutine(record, static_cast<Coroutine*>(FirstFieldPointer(value)));
     else if (IsInstanceOf(value, kCommonAsyncOperation) && FirstFieldPointer(value))
         WaitForAsyncOperation(record, static_cast<AsyncOperation*>(FirstFieldPointer(value)));
+    else if (IsInstanceOf(value, kCommonIPhoneKeyboard) && FirstFieldPointer(value))
+        WaitForKeyboard(record);
     else
         Schedule(record, 0.0F, kNextFrameMode);
 }

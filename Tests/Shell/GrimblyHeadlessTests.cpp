@@ -208,12 +208,18 @@ TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAnd
 }
 
 // The demo's director script moves on to the next level after two seconds; in the scripted-objects level the
-// scripts turn and move their objects and a report script logs where they got to.
+// scripts turn and move their objects and a report script logs where they got to. Scripts also count the run
+// in the player preferences and see touches through the input.
 TEST_F(GrimblyHeadlessTest, DemoScriptsStepToTheNextLevelAndMoveObjects)
 {
-    std::string events = WriteEvents("3.0 quit\n");
+    std::string events = WriteEvents("0.5 touch 1 began 160 240\n"
+                                     "0.6 touch 1 ended 160 240\n"
+                                     "3.0 quit\n");
     ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    // The first run in a fresh home counts itself in the preferences; the touch reaches the scripts' input.
+    EXPECT_NE(Find(run.output, "Demo run 1\n"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Touch at ("), std::string::npos) << run.output;
     size_t first = Find(run.output, "Demo level 0: Demo\n");
     size_t second = Find(run.output, "Demo level 1: ScriptedObjects\n");
     ASSERT_NE(first, std::string::npos) << run.output;
