@@ -35,6 +35,19 @@ uint64_t NextKitSerial();
 // The kit shape behind a collision object and a compound child index (-1: the object's only shape).
 BulletShape* FindKitShape(const btCollisionObject* object, int childIndex);
 
+// A cooked triangle mesh with its bounding-volume tree, built once and shared by the shapes made from it.
+class BulletTriangleMesh final : public KitTriangleMesh
+{
+public:
+    // Call once points and triangles are filled.
+    void Build();
+    btBvhTriangleMeshShape* GetTree() const { return m_Tree.get(); }
+
+private:
+    std::unique_ptr<btTriangleIndexVertexArray> m_Arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> m_Tree;
+};
+
 class BulletMaterial final : public KitMaterial
 {
 public:
@@ -82,9 +95,17 @@ public:
     void SetDimensions(const Vector3f& halfExtents) override;
     Vector3f GetDimensions() const override { return m_Type == kKitBoxShape ? m_Dimensions : Vector3f::zero; }
     void SetRadius(float radius) override;
-    float GetRadius() const override { return m_Type == kKitBoxShape ? 0.0F : m_Radius; }
+    float GetRadius() const override
+    {
+        return m_Type == kKitSphereShape || m_Type == kKitCapsuleShape ? m_Radius : 0.0F;
+    }
     void SetHeight(float height) override;
     float GetHeight() const override { return m_Type == kKitCapsuleShape ? m_Height : 0.0F; }
+    KitConvexMesh* GetConvexMesh() const override { return m_ConvexMesh; }
+    KitTriangleMesh* GetTriangleMesh() const override { return m_TriangleMesh; }
+    uint32_t GetMeshFlags() const override { return m_MeshFlags; }
+    // Barycentric coordinates of point (world) on a triangle of the mesh; 0, 0 for other shapes.
+    void GetBarycentric(int triangle, const Vector3f& point, float& u, float& v) const;
 
     // Creation order: a stable key for ordered bookkeeping.
     const uint64_t serial;
@@ -108,6 +129,8 @@ public:
 private:
     void CreateCollisionShape();
     btTransform GetWorldTransform() const;
+    // Corners of the box around the shape in its own frame (mass and inertia of meshes are taken from it).
+    void GetLocalBox(Vector3f& minimum, Vector3f& maximum) const;
 
     BulletActor& m_Actor;
     KitShapeType m_Type;
@@ -119,6 +142,9 @@ private:
     Vector3f m_Dimensions;
     float m_Radius;
     float m_Height;
+    KitConvexMesh* m_ConvexMesh;
+    KitTriangleMesh* m_TriangleMesh;
+    uint32_t m_MeshFlags;
     std::unique_ptr<btCollisionShape> m_Shape;
     std::unique_ptr<btCollisionObject> m_TriggerObject;
     BulletObjectInfo m_TriggerInfo;
@@ -380,6 +406,10 @@ public:
     void ReleaseScene(KitScene& scene) override;
     KitCCDSkeleton* CreateCCDSkeleton(const KitSimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(KitCCDSkeleton& skeleton) override;
+    KitConvexMesh* CreateConvexMesh(const KitStream& stream) override;
+    KitTriangleMesh* CreateTriangleMesh(const KitStream& stream) override;
+    void ReleaseConvexMesh(KitConvexMesh& mesh) override;
+    void ReleaseTriangleMesh(KitTriangleMesh& mesh) override;
     void Release() override;
 
     // Reports an invalid call through the output stream, as the kit's own error.
@@ -391,4 +421,6 @@ private:
     float m_Parameters[kKitParameterCount];
     std::vector<std::unique_ptr<BulletScene>> m_Scenes;
     std::vector<std::unique_ptr<KitCCDSkeleton>> m_Skeletons;
+    std::vector<std::unique_ptr<KitConvexMesh>> m_ConvexMeshes;
+    std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
 };

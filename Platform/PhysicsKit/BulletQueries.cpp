@@ -71,6 +71,7 @@ public:
         if (result.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         hitShape = shape;
+        hitTriangle = result.m_collisionObject->getCollisionShape()->isCompound() ? -1 : child;
         ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
         // Any hit ends the walk: nothing can be closer than fraction 0.
         if (m_AnyHit)
@@ -79,6 +80,7 @@ public:
     }
 
     BulletShape* hitShape = nullptr;
+    int hitTriangle = -1; // on a triangle mesh
 
 private:
     int m_ShapesType;
@@ -86,18 +88,31 @@ private:
     bool m_AnyHit;
 };
 
-void FillHit(const btCollisionWorld::ClosestRayResultCallback& callback, KitShape* shape, float length,
-             KitRaycastHit& hit)
+// The closest hit of a ray against one shape, with the triangle of a mesh.
+class ShapeRayCallback final : public btCollisionWorld::ClosestRayResultCallback
 {
-    hit.shape = shape;
+public:
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        hitTriangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int hitTriangle = -1;
+};
+
+void FillHit(const btCollisionWorld::ClosestRayResultCallback& callback, const BulletShape& shape, int triangle,
+             float length, KitRaycastHit& hit)
+{
+    hit.shape = const_cast<BulletShape*>(&shape);
     hit.worldImpact = FromBullet(callback.m_hitPointWorld);
     hit.worldNormal = FromBullet(callback.m_hitNormalWorld.normalized());
-    hit.faceID = 0;
-    hit.internalFaceID = 0;
+    bool onMesh = shape.GetType() == kKitMeshShape && triangle >= 0;
+    hit.faceID = onMesh ? static_cast<uint32_t>(triangle) : 0;
+    hit.internalFaceID = hit.faceID;
     hit.distance = callback.m_closestHitFraction * length;
-    hit.u = 0.0F;
-    hit.v = 0.0F;
-    hit.materialIndex = shape->GetMaterial();
+    shape.GetBarycentric(onMesh ? triangle : -1, hit.worldImpact, hit.u, hit.v);
+    hit.materialIndex = shape.GetMaterial();
 }
 
 // Gathers the collision objects whose bounds the query box touches.
@@ -148,7 +163,7 @@ KitShape* BulletScene::RaycastClosestShape(const KitRay& ray, int shapesType, Ki
     m_World->rayTest(from, to, callback);
     if (!callback.hitShape)
         return nullptr;
-    FillHit(callback, callback.hitShape, length, hit);
+    FillHit(callback, *callback.hitShape, callback.hitTriangle, length, hit);
     return callback.hitShape;
 }
 
@@ -205,13 +220,13 @@ bool BulletShape::Raycast(const KitRay& ray, float maxDistance, uint32_t, KitRay
         return false;
     btVector3 from = ToBullet(ray.origin);
     btVector3 to = from + ToBullet(ray.direction) * length;
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    ShapeRayCallback callback(from, to);
     btCollisionObject* object = m_TriggerObject ? m_TriggerObject.get() : m_Actor.GetCollisionObject();
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), object, m_Shape.get(), transform,
                                     callback);
     if (!callback.hasHit())
         return false;
-    FillHit(callback, const_cast<BulletShape*>(this), length, hit);
+    FillHit(callback, *this, callback.hitTriangle, length, hit);
     return true;
 }

@@ -130,6 +130,7 @@ BulletSDK::BulletSDK(KitOutputStream* output, const KitSDKDesc& desc) : m_Output
 
 BulletSDK::~BulletSDK()
 {
+    // Shapes hold on to the meshes: scenes go first.
     m_Scenes.clear();
 }
 
@@ -197,6 +198,57 @@ void BulletSDK::ReleaseCCDSkeleton(KitCCDSkeleton& skeleton)
                               [&](const std::unique_ptr<KitCCDSkeleton>& own) { return own.get() == &skeleton; });
     if (found != m_Skeletons.end())
         m_Skeletons.erase(found);
+}
+
+KitConvexMesh* BulletSDK::CreateConvexMesh(const KitStream& stream)
+{
+    auto mesh = std::make_unique<KitConvexMesh>();
+    if (!ReadCookedConvexMesh(stream, mesh->points))
+    {
+        ReportInvalidParameter("CreateConvexMesh: the stream holds no cooked convex mesh", __LINE__);
+        return nullptr;
+    }
+    m_ConvexMeshes.push_back(std::move(mesh));
+    return m_ConvexMeshes.back().get();
+}
+
+KitTriangleMesh* BulletSDK::CreateTriangleMesh(const KitStream& stream)
+{
+    auto mesh = std::make_unique<BulletTriangleMesh>();
+    if (!ReadCookedTriangleMesh(stream, mesh->points, mesh->triangles))
+    {
+        ReportInvalidParameter("CreateTriangleMesh: the stream holds no cooked triangle mesh", __LINE__);
+        return nullptr;
+    }
+    mesh->Build();
+    m_TriangleMeshes.push_back(std::move(mesh));
+    return m_TriangleMeshes.back().get();
+}
+
+void BulletSDK::ReleaseConvexMesh(KitConvexMesh& mesh)
+{
+    auto found = std::find_if(m_ConvexMeshes.begin(), m_ConvexMeshes.end(),
+                              [&](const std::unique_ptr<KitConvexMesh>& own) { return own.get() == &mesh; });
+    if (found != m_ConvexMeshes.end())
+        m_ConvexMeshes.erase(found);
+}
+
+void BulletSDK::ReleaseTriangleMesh(KitTriangleMesh& mesh)
+{
+    auto found = std::find_if(m_TriangleMeshes.begin(), m_TriangleMeshes.end(),
+                              [&](const std::unique_ptr<BulletTriangleMesh>& own) { return own.get() == &mesh; });
+    if (found != m_TriangleMeshes.end())
+        m_TriangleMeshes.erase(found);
+}
+
+void BulletTriangleMesh::Build()
+{
+    // Bullet reads the points and indices in place; the arrays live as long as the mesh.
+    m_Arrays = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(triangles.size() / 3), reinterpret_cast<int*>(triangles.data()),
+        static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(points.size()),
+        reinterpret_cast<btScalar*>(points.data()), static_cast<int>(sizeof(Vector3f)));
+    m_Tree = std::make_unique<btBvhTriangleMeshShape>(m_Arrays.get(), true);
 }
 
 void BulletSDK::Release()

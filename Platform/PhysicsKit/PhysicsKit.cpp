@@ -97,6 +97,10 @@ bool KitShapeDesc::IsValid() const
             return IsPositiveFinite(radius);
         case kKitCapsuleShape:
             return IsPositiveFinite(radius) && IsPositiveFinite(height);
+        case kKitConvexShape:
+            return convexMesh != nullptr;
+        case kKitMeshShape:
+            return triangleMesh != nullptr;
         default:
             return false;
     }

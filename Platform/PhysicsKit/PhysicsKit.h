@@ -199,6 +199,75 @@ struct KitSimpleTriangleMesh
     std::vector<uint32_t> triangles; // three indices a triangle
 };
 
+// Flags of cooking descriptions.
+enum KitCookFlag : uint32_t
+{
+    kKitCookFlipNormals = 0x1,   // triangles wind the other way (a mirroring scale was baked in)
+    kKitCookComputeConvex = 0x4, // convex meshes: the hull of the points is computed
+};
+
+enum KitMeshFlag : uint32_t
+{
+    kKitMeshSmoothSphereCollisions = 0x1,
+};
+
+// Points and triangles to cook; strides in bytes, triangles of three 32-bit indices.
+struct KitSimpleMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0; // KitCookFlag
+
+    // Points and triangles given, strides large enough, every index naming a point.
+    bool IsValid() const;
+};
+
+// The byte stream cooking writes into and the SDK reads cooked meshes from. Reads past the data give zeros.
+class KitStream
+{
+public:
+    virtual ~KitStream() {}
+    virtual uint8_t ReadByte() const = 0;
+    virtual uint16_t ReadWord() const = 0;
+    virtual uint32_t ReadDword() const = 0;
+    virtual float ReadFloat() const = 0;
+    virtual double ReadDouble() const = 0;
+    virtual void ReadBuffer(void* buffer, uint32_t size) const = 0;
+    virtual KitStream& StoreByte(uint8_t value) = 0;
+    virtual KitStream& StoreWord(uint16_t value) = 0;
+    virtual KitStream& StoreDword(uint32_t value) = 0;
+    virtual KitStream& StoreFloat(float value) = 0;
+    virtual KitStream& StoreDouble(double value) = 0;
+    virtual KitStream& StoreBuffer(const void* buffer, uint32_t size) = 0;
+};
+
+// Cooked meshes, made by the SDK object from a cooked stream and released through it.
+class KitConvexMesh
+{
+public:
+    virtual ~KitConvexMesh() {}
+    std::vector<Vector3f> points; // the hull's corners
+};
+
+class KitTriangleMesh
+{
+public:
+    virtual ~KitTriangleMesh() {}
+    std::vector<Vector3f> points;
+    std::vector<uint32_t> triangles; // three indices a triangle
+};
+
+// Cooking: false (nothing written) for a description that is not valid or a hull that cannot be made.
+bool CookKitConvexMesh(const KitSimpleMeshDesc& desc, KitStream& stream);
+bool CookKitTriangleMesh(const KitSimpleMeshDesc& desc, KitStream& stream);
+// Reading back what cooking wrote; false for a stream that does not hold a cooked mesh.
+bool ReadCookedConvexMesh(const KitStream& stream, std::vector<Vector3f>& points);
+bool ReadCookedTriangleMesh(const KitStream& stream, std::vector<Vector3f>& points, std::vector<uint32_t>& triangles);
+
 // A coarse inner hull of a shape that continuous collision detection sweeps; owned by whoever created it
 // through the SDK object.
 class KitCCDSkeleton
@@ -222,8 +291,12 @@ struct KitShapeDesc
     Vector3f dimensions; // box half extents
     float radius = 1.0F; // sphere, capsule
     float height = 1.0F; // capsule: distance between the cap centres, along local Y
+    KitConvexMesh* convexMesh = nullptr;
+    KitTriangleMesh* triangleMesh = nullptr;
+    uint32_t meshFlags = 0; // KitMeshFlag
 
-    // Finite sizes and pose, box half extents at least 0, radius and height above 0, group below 32.
+    // Finite sizes and pose, box half extents at least 0, radius and height above 0, a mesh for mesh types,
+    // group below 32.
     bool IsValid() const;
 };
 
@@ -484,6 +557,10 @@ public:
     virtual float GetRadius() const = 0;
     virtual void SetHeight(float height) = 0;
     virtual float GetHeight() const = 0;
+    // The cooked mesh of a convex or triangle-mesh shape; null for the other types.
+    virtual KitConvexMesh* GetConvexMesh() const = 0;
+    virtual KitTriangleMesh* GetTriangleMesh() const = 0;
+    virtual uint32_t GetMeshFlags() const = 0;
 };
 
 class KitActor
@@ -621,6 +698,12 @@ public:
     // Null for an empty mesh.
     virtual KitCCDSkeleton* CreateCCDSkeleton(const KitSimpleTriangleMesh& mesh) = 0;
     virtual void ReleaseCCDSkeleton(KitCCDSkeleton& skeleton) = 0;
+    // Null for a stream that does not hold a cooked mesh of that kind.
+    virtual KitConvexMesh* CreateConvexMesh(const KitStream& stream) = 0;
+    virtual KitTriangleMesh* CreateTriangleMesh(const KitStream& stream) = 0;
+    // Shapes made from a mesh must be released first.
+    virtual void ReleaseConvexMesh(KitConvexMesh& mesh) = 0;
+    virtual void ReleaseTriangleMesh(KitTriangleMesh& mesh) = 0;
     // Releases every scene and the SDK object itself.
     virtual void Release() = 0;
 };

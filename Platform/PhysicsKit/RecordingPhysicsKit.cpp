@@ -169,6 +169,49 @@ void RecordingSDK::ReleaseCCDSkeleton(KitCCDSkeleton& skeleton)
         skeletons.erase(found);
 }
 
+KitConvexMesh* RecordingSDK::CreateConvexMesh(const KitStream& stream)
+{
+    auto mesh = std::make_unique<KitConvexMesh>();
+    bool read = ReadCookedConvexMesh(stream, mesh->points);
+    kit.Record(name + ".CreateConvexMesh(" + (read ? std::to_string(mesh->points.size()) + " points)" : "damaged) -> null"));
+    if (!read)
+        return nullptr;
+    convexMeshes.push_back(std::move(mesh));
+    return convexMeshes.back().get();
+}
+
+KitTriangleMesh* RecordingSDK::CreateTriangleMesh(const KitStream& stream)
+{
+    auto mesh = std::make_unique<KitTriangleMesh>();
+    bool read = ReadCookedTriangleMesh(stream, mesh->points, mesh->triangles);
+    kit.Record(name + ".CreateTriangleMesh(" +
+               (read ? std::to_string(mesh->triangles.size() / 3) + " triangles)" : "damaged) -> null"));
+    if (!read)
+        return nullptr;
+    triangleMeshes.push_back(std::move(mesh));
+    return triangleMeshes.back().get();
+}
+
+template <class Mesh>
+void ReleaseOwned(std::vector<std::unique_ptr<Mesh>>& meshes, Mesh& mesh)
+{
+    auto found = std::find_if(meshes.begin(), meshes.end(), [&](const std::unique_ptr<Mesh>& own) { return own.get() == &mesh; });
+    if (found != meshes.end())
+        meshes.erase(found);
+}
+
+void RecordingSDK::ReleaseConvexMesh(KitConvexMesh& mesh)
+{
+    kit.Record(name + ".ReleaseConvexMesh()");
+    ReleaseOwned(convexMeshes, mesh);
+}
+
+void RecordingSDK::ReleaseTriangleMesh(KitTriangleMesh& mesh)
+{
+    kit.Record(name + ".ReleaseTriangleMesh()");
+    ReleaseOwned(triangleMeshes, mesh);
+}
+
 void RecordingSDK::Release()
 {
     kit.Record(name + ".Release()");

@@ -62,6 +62,9 @@ public:
     float GetRadius() const override { return desc.radius; }
     void SetHeight(float height) override;
     float GetHeight() const override { return desc.height; }
+    KitConvexMesh* GetConvexMesh() const override { return desc.type == kKitConvexShape ? desc.convexMesh : nullptr; }
+    KitTriangleMesh* GetTriangleMesh() const override { return desc.type == kKitMeshShape ? desc.triangleMesh : nullptr; }
+    uint32_t GetMeshFlags() const override { return desc.meshFlags; }
 
     RecordingActor& actor;
     std::string name;
@@ -219,6 +222,10 @@ public:
     void ReleaseScene(KitScene& scene) override;
     KitCCDSkeleton* CreateCCDSkeleton(const KitSimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(KitCCDSkeleton& skeleton) override;
+    KitConvexMesh* CreateConvexMesh(const KitStream& stream) override;
+    KitTriangleMesh* CreateTriangleMesh(const KitStream& stream) override;
+    void ReleaseConvexMesh(KitConvexMesh& mesh) override;
+    void ReleaseTriangleMesh(KitTriangleMesh& mesh) override;
     void Release() override;
 
     RecordingPhysicsKit& kit;
@@ -226,6 +233,8 @@ public:
     std::map<int, float> parameters;
     std::vector<std::unique_ptr<RecordingScene>> scenes;
     std::vector<std::unique_ptr<KitCCDSkeleton>> skeletons;
+    std::vector<std::unique_ptr<KitConvexMesh>> convexMeshes;
+    std::vector<std::unique_ptr<KitTriangleMesh>> triangleMeshes;
 };
 
 class RecordingPhysicsKit
