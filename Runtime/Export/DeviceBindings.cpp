@@ -6,6 +6,7 @@
 #include "PlatformDependent/Player/Keyboard.h"
 #include "PlatformDependent/Player/KeyboardRecord.h"
 #include "PlatformDependent/Player/KeyboardViewController.h"
+#include "PlatformDependent/Player/Reachability.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoConversions.h"
@@ -133,10 +134,10 @@ int iPhoneSettings_get_generation()
     return GetDeviceGeneration();
 }
 
-// The player runs on a machine on a local network: 2, reachable through a local-area network.
+// From the machine's network interfaces (0 none, 1 carrier data network, 2 local-area network).
 int iPhoneSettings_get_internetReachability()
 {
-    return 2;
+    return GetInternetReachability();
 }
 
 const InternalCallEntry kiPhoneKeyboardEntries[] = {

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Network/WWW.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -146,6 +147,12 @@ void ScheduleByYieldedValue(Coroutine* record, MonoObject* value)
         Schedule(record, 0.0F, DelayedCallManager::kEndOfFrame);
     else if (IsInstanceOf(value, kCommonCoroutine))
         WaitForOtherCoroutine(record, static_cast<Coroutine*>(FirstFieldPointer(value)));
+    else if (IsInstanceOf(value, kCommonWWW) && FirstFieldPointer(value))
+    {
+        record->m_RefCount++;
+        WWW::ScheduleCoroutineResume(static_cast<WWW*>(FirstFieldPointer(value)), &Coroutine::Continue,
+                                     record->m_Behaviour, record, &Coroutine::Release);
+    }
     else if (IsInstanceOf(value, kCommonAsyncOperation) && FirstFieldPointer(value))
         WaitForAsyncOperation(record, static_cast<AsyncOperation*>(FirstFieldPointer(value)));
     else if (IsInstanceOf(value, kCommonIPhoneKeyboard) && FirstFieldPointer(value))

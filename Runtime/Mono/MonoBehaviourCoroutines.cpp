@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/WWW.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -235,7 +236,7 @@ void MonoBehaviour::StopAllCoroutines()
     if (m_Coroutines.IsEmptyList())
         return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed(this, &Coroutine::Continue, nullptr, nullptr);
+        calls->CancelCallDelayed2(this, &Coroutine::Continue, &WWW::CoroutineResumePoll);
     while (!m_Coroutines.IsEmptyList())
     {
         Coroutine* record = static_cast<Coroutine*>(m_Coroutines.GetNext()->GetData());

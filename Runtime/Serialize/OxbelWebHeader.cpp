@@ -40,6 +40,8 @@ private:
 
 int ParseOxbelWebHeader(OxbelWebHeader& header, const unsigned char* begin, const unsigned char* end)
 {
+    if (begin == end)
+        return kOxbelWebIncomplete;
     size_t available = static_cast<size_t>(end - begin);
     // The signature is judged on what is there: a prefix that differs is invalid at once.
     size_t compared = std::min(available, sizeof(kSignature));

@@ -1,6 +1,7 @@
 #include <string>
 #include <thread>
 
+#include "PlatformDependent/Player/Reachability.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -57,7 +58,9 @@ TEST_F(ApplicationServicesTest, ScriptsReachTimePreferencesInputAndTheApplicatio
     EXPECT_EQ(ProbeText("TimeAndApplication"), "1,0,8,True,False,True,3.3.0f4,40,False,0,1,True");
     EXPECT_TRUE(capture.Contains("Time.timeScale is out of range. Needs to be between 0.01 and 100."));
     EXPECT_EQ(ProbeText("Preferences"), "42,h\xC3\xA9llo,0,7,'',True,False");
-    EXPECT_EQ(ProbeText("InputsAndDevice"), "0,OxbelException:Index out of bounds.,False,False,False,2,True");
+    // Reachability comes from this machine's network interfaces.
+    EXPECT_EQ(ProbeText("InputsAndDevice"), "0,OxbelException:Index out of bounds.,False,False,False," +
+                                                 std::to_string(GetInternetReachability()) + ",True");
     EXPECT_EQ(ProbeText("ResourcesAndText"), "True,NullReferenceException:");
     ProbeText("ExternalCalls");
     EXPECT_TRUE(capture.Contains("External Call: f(1,2.5);"));

@@ -1,0 +1,79 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "Runtime/Threads/Mutex.h"
+
+class Object;
+class OxbelWebStream;
+
+// A download that scripts start with the managed WWW class: reference counted (the managed object holds one
+// reference, each waiting coroutine another), its bytes arriving on the main thread. Data that turns out to be a
+// web stream is handed to an OxbelWebStream as it arrives. A coroutine that yields the download resumes in the
+// first frame after it is done. The request kind decides where the bytes come from (CreateWWW).
+class WWW
+{
+public:
+    typedef void ResumeFunction(Object* behaviour, void* coroutine);
+    typedef void CleanupFunction(void* data);
+
+    // Request kinds.
+    enum
+    {
+        kPlainDownload = 1,
+        kCachedDownload = 2,
+    };
+
+    virtual ~WWW();
+    WWW(const WWW&) = delete;
+    WWW& operator=(const WWW&) = delete;
+
+    // Any thread (the managed finalizer releases from the collector's thread); the last release deletes.
+    void Retain();
+    void Release();
+
+    // Main thread. The data received so far; complete once IsDone.
+    virtual const unsigned char* GetData() const = 0;
+    virtual int GetSize() const = 0;
+    virtual bool IsDone() const = 0;
+    // 0 to 1.
+    virtual float GetProgress() const = 0;
+    // Null while all is well.
+    virtual const char* GetError() const = 0;
+    virtual void Cancel() = 0;
+    const std::string& GetUrl() const { return m_Url; }
+    int GetRequestKind() const { return kPlainDownload; }
+
+    // The stream reading the data, when it is a web stream.
+    OxbelWebStream* GetStream() const { return m_Stream; }
+    void SetThreadPriority(int kind);
+    // Waits until the stream's decompression thread has used up the data.
+    void StopStreamThread();
+
+    // Makes the coroutine resume (resume(behaviour, coroutine)) at the first frame update after the download is
+    // done, never in the frame that asked; cleanup(coroutine) runs when the wait ends or is cancelled.
+    static void ScheduleCoroutineResume(WWW* request, ResumeFunction* resume, Object* behaviour, void* coroutine,
+                                        CleanupFunction* cleanup);
+    // The per-frame poll of such a wait (behaviours cancel it with their coroutines).
+    static void CoroutineResumePoll(Object* behaviour, void* userData);
+
+protected:
+    explicit WWW(const std::string& url) : m_Url(url) {}
+    // Called by the request kind when data arrived (final false) and when the download completed (final true).
+    void StartWebStream(bool final);
+
+private:
+    Mutex m_RefCountMutex;
+    int m_RefCount = 0;
+    OxbelWebStream* m_Stream = nullptr;
+    bool m_IsStreamStarted = false;
+    int m_BytesFed = 0;
+    int m_ThreadPriority = 2;
+    std::string m_Url;
+};
+
+// Starts a download of url: a "file:" URL or an absolute path reads that local file. Post data (postLength -1
+// when none) and headers are accepted for the network requests that this build does not make yet: any other URL
+// ends at once with an error. The caller retains the request.
+WWW* CreateWWW(const std::string& url, const unsigned char* postData, int postLength,
+               const std::map<std::string, std::string>& headers);
