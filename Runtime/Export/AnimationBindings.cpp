@@ -1,23 +1,58 @@
 // Internal calls of animation: animation components, curves and events.
-// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
-// once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/Mono/MonoCommonClasses.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
+#include "Runtime/Mono/WrapperConversion.h"
 
 namespace
 {
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_IsPlaying, "OxbelEngine.Animation::IsPlaying")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_Play, "OxbelEngine.Animation::Play")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_Blend, "OxbelEngine.Animation::Blend")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_GetStateAtIndex, "OxbelEngine.Animation::GetStateAtIndex")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Animation_GetStateCount, "OxbelEngine.Animation::GetStateCount")
+Animation& Self(MonoObject* self)
+{
+    return *WrapperToObject<Animation>(self);
+}
+
+bool Animation_IsPlaying(MonoObject* self, MonoString* name)
+{
+    Animation& animation = Self(self);
+    return animation.IsPlaying(MonoStringToStdString(name));
+}
+
+// A name without state is reported by the component; scripts always get true.
+bool Animation_Play(MonoObject* self, MonoString* name, int playMode)
+{
+    Animation& animation = Self(self);
+    animation.Play(MonoStringToStdString(name), playMode);
+    return true;
+}
+
+void Animation_Blend(MonoObject* self, MonoString* name, float targetWeight, float fadeLength)
+{
+    Animation& animation = Self(self);
+    animation.Blend(MonoStringToStdString(name), targetWeight, fadeLength);
+}
+
+MonoObject* Animation_GetStateAtIndex(MonoObject* self, int index)
+{
+    AnimationState* state = Self(self).GetStateAtIndex(index);
+    if (!state)
+        RaiseOxbelException("Animation State out of bounds!");
+    MonoManager* manager = GetMonoManagerPtr();
+    return TrackedReferenceToMono(state, manager ? manager->GetCommonClass(kCommonAnimationState) : nullptr);
+}
+
+int Animation_GetStateCount(MonoObject* self)
+{
+    return Self(self).GetStateCount();
+}
 
 // A managed AnimationCurve holds its native curve's address in its first field.
 AnimationCurve& Curve(MonoObject* self)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBinding.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Export/InternalCallTable.h"
@@ -239,8 +241,13 @@ MonoArray* GameObject_FindGameObjectsWithTag(MonoString* name)
     return CreateMonoArrayOfWrappers(objects.data(), static_cast<int>(objects.size()), ClassID(GameObject));
 }
 
-// Sampling a clip onto a hierarchy needs the animation system.
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GameObject_SampleAnimation, "OxbelEngine.GameObject::SampleAnimation")
+// A null clip is ignored.
+void GameObject_SampleAnimation(MonoObject* self, MonoObject* clip, float time)
+{
+    GameObject& gameObject = *WrapperToObject<GameObject>(self);
+    if (AnimationClip* animationClip = WrapperToObjectOrNull<AnimationClip>(clip))
+        SampleAnimation(gameObject, *animationClip, time);
+}
 
 void GameObject_PlayAnimation(MonoObject*, MonoObject*)
 {

@@ -8,7 +8,7 @@
 
 #include "Runtime/Allocator/FrameArena.h"
 #include "Runtime/Allocator/LinearAllocator.h"
-#include "Runtime/Animation/AnimationManagerHooks.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -138,7 +138,7 @@ void RunFixedSteps(TimeManager& time, bool playMode)
         if (AudioManager* audio = GetAudioManagerPtr())
             audio->FixedUpdate();
         GetFixedBehaviourManager().Update();
-        if (AnimationManagerHooks* animation = GetAnimationManagerHooks())
+        if (AnimationManager* animation = GetAnimationManagerPtr())
             animation->Update();
         CallManagerHook(kPhysicsManagerSlot, &GameManager::FixedStep);
         UpdateDelayedCalls(DelayedCallManager::kRunFixedStep);
@@ -156,7 +156,7 @@ void RunUpdates(bool playMode)
     UpdateDelayedCalls(DelayedCallManager::kRunDynamicFrame);
     if (playMode)
     {
-        if (AnimationManagerHooks* animation = GetAnimationManagerHooks())
+        if (AnimationManager* animation = GetAnimationManagerPtr())
             animation->Update();
         CallManagerHook(kPhysicsManagerSlot, &GameManager::AfterUpdate);
         CallManagerHook(kNetworkManagerSlot, &GameManager::NetworkUpdate);

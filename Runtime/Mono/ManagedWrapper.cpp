@@ -155,3 +155,14 @@ MonoObject* TrackedReferenceToMono(void* record, MonoClass* klass)
     *reinterpret_cast<void**>(reinterpret_cast<char*>(object) + kManagedObjectHeaderSize) = record;
     return object;
 }
+
+void ReleaseTrackedReference(void* record)
+{
+    uint32_t& handle = *static_cast<uint32_t*>(record);
+    if (handle == 0)
+        return;
+    if (MonoObject* target = mono_gchandle_get_target(handle))
+        *reinterpret_cast<void**>(reinterpret_cast<char*>(target) + kManagedObjectHeaderSize) = nullptr;
+    mono_gchandle_free(handle);
+    handle = 0;
+}

@@ -42,3 +42,5 @@ void UninstallManagedWrapperHooks();
 // A managed object for a native record that is not an engine object: the record's first word holds a strong
 // pinned handle to the object, the object's first field the record's address. Null for a null record.
 MonoObject* TrackedReferenceToMono(void* record, MonoClass* klass);
+// Before a tracked record goes: its live managed object no longer points at it, and the handle is freed.
+void ReleaseTrackedReference(void* record);

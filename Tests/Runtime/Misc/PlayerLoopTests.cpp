@@ -7,7 +7,7 @@
 #include "Runtime/Allocator/FrameArena.h"
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
-#include "Runtime/Animation/AnimationManagerHooks.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -102,9 +102,10 @@ public:
 };
 
 // The animation manager, telling its animate-physics updates (inside a fixed step) from the frame ones.
-class AnimationRecorder : public AnimationManagerHooks
+class AnimationRecorder : public AnimationManager
 {
 public:
+    AnimationRecorder() : AnimationManager(&GetDefaultAllocator(), kCreateObjectDefault) {}
     void Update() override { Phase(GetTimeManager().IsInsideFixedStep() ? "animation physics" : "animation"); }
 };
 
@@ -192,7 +193,7 @@ protected:
         SetGUIManagerHooks(&subsystems);
         SetGfxDeviceFrameHooks(&subsystems);
         SetRenderingFrameHooks(&subsystems);
-        SetAnimationManagerHooks(&animation);
+        SetManagerPtrInContext(kAnimationManagerSlot, &animation);
         SetLevelLoaderHooks(&subsystems);
         SetPluginMessageReceiver(&subsystems);
         target = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
@@ -203,7 +204,7 @@ protected:
         SetGUIManagerHooks(nullptr);
         SetGfxDeviceFrameHooks(nullptr);
         SetRenderingFrameHooks(nullptr);
-        SetAnimationManagerHooks(nullptr);
+        SetManagerPtrInContext(kAnimationManagerSlot, nullptr);
         SetLevelLoaderHooks(nullptr);
         SetPluginMessageReceiver(nullptr);
         CleanupBehaviourManagers();
@@ -393,7 +394,7 @@ TEST_F(PlayerLoopTest, ManyFramesRunWithDefaultManagersAndNothingInstalled)
     SetGUIManagerHooks(nullptr);
     SetGfxDeviceFrameHooks(nullptr);
     SetRenderingFrameHooks(nullptr);
-    SetAnimationManagerHooks(nullptr);
+    SetManagerPtrInContext(kAnimationManagerSlot, nullptr);
     SetLevelLoaderHooks(nullptr);
     SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
     AddEveryListAndDelayedCall();
