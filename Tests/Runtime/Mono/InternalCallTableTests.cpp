@@ -203,5 +203,5 @@ TEST(InternalCallTable, CallsWithoutAnEngineSideRaiseAClearException)
 {
     MonoObject* message = CallStaticMonoMethod(GetTestScriptMethod("InternalCallProbe", "CallUnavailable"), nullptr);
     EXPECT_EQ(MonoStringToStdString(reinterpret_cast<MonoString*>(message)),
-              "OxbelEngine.Animation::GetStateCount is not available in this build");
+              "OxbelEngine.Application::CaptureScreenshot is not available in this build");
 }

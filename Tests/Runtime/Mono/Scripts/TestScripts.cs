@@ -129,7 +129,7 @@ public class InternalCallProbe
     {
         try
         {
-            new Animation().GetStateCount();
+            Application.CaptureScreenshot("probe.png");
             return "returned";
         }
         catch (OxbelException e)
