@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Platform/SoundKit/SoundDecoder.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TextAsset.h"
@@ -312,6 +313,55 @@ TEST(DataBuilder, SoundRecipesBecomeTheDataOfAudioClips)
         EXPECT_NE(error.find("'bad': sound"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(DataBuilder, AnimationClipsLoadPlainAndCompressed)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    nlohmann::json project = nlohmann::json::parse(R"({
+        "scenes": [ { "name": "Assets/Animated.scene" } ],
+        "sharedAssets": [
+            { "key": "plain", "class": "AnimationClip", "fields": { "m_Name": "Plain", "m_WrapMode": 2,
+              "m_PositionCurves": [ { "path": "Arm", "curve": { "m_Curve": [
+                  { "time": 0, "value": [0, 0, 0] }, { "time": 2, "value": [4, 0, 0] } ] } } ],
+              "m_Events": [ { "time": 1, "functionName": "OnStep", "intParameter": 7 } ] } },
+            { "key": "packed", "class": "AnimationClip", "fields": { "m_Name": "Packed", "m_Compressed": true,
+              "m_RotationCurves": [ { "path": "Arm/Hand", "curve": { "m_Curve": [
+                  { "time": 0, "value": [0, 0, 0, 1] }, { "time": 1.25, "value": [0, 0.7071068, 0, 0.7071068] } ] } } ] } } ]
+    })");
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    ASSERT_TRUE(content.Build(project, error)) << error;
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+
+    AnimationClip* plain = dynamic_cast<AnimationClip*>(scope.Load("sharedassets0.assets", 2));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetWrapMode(), 2);
+    ASSERT_EQ(plain->GetPositionCurves().size(), 1u);
+    EXPECT_EQ(plain->GetPositionCurves()[0].path, "Arm");
+    EXPECT_EQ(plain->GetPositionCurves()[0].curve.GetKey(1).value.x, 4.0F);
+    ASSERT_EQ(plain->GetEvents().size(), 1u);
+    EXPECT_EQ(plain->GetEvents()[0].intParameter, 7);
+    EXPECT_EQ(plain->GetRange(), std::make_pair(0.0F, 2.0F));
+
+    AnimationClip* packed = dynamic_cast<AnimationClip*>(scope.Load("sharedassets0.assets", 3));
+    ASSERT_NE(packed, nullptr);
+    EXPECT_TRUE(packed->IsCompressed());
+    ASSERT_EQ(packed->GetRotationCurves().size(), 1u);
+    const AnimationCurveQuaternion& rotation = packed->GetRotationCurves()[0].curve;
+    EXPECT_EQ(packed->GetRotationCurves()[0].path, "Arm/Hand");
+    ASSERT_EQ(rotation.GetKeyCount(), 2);
+    EXPECT_NEAR(rotation.GetKey(1).time, 1.25F, 0.01F);
+    EXPECT_NEAR(rotation.GetKey(1).value.y, 0.7071068F, 0.003F);
+
+    DataBuilder failing;
+    ContentBuilder failingContent(failing);
+    nlohmann::json broken = nlohmann::json::parse(R"({ "sharedAssets": [ { "key": "bad", "class": "AnimationClip",
+        "fields": { "m_Compressed": true, "m_RotationCurves": [ { "curve": { "m_Curve": [ { "value": [1, 2] } ] } } ] } } ] })");
+    EXPECT_FALSE(failingContent.Build(broken, error));
+    EXPECT_NE(error.find("'bad': m_RotationCurves"), std::string::npos) << error;
 }
 
 TEST(DataFolder, ExternalReferencesNeverLeaveTheDataFolder)

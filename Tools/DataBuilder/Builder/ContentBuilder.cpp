@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/StringUtilities.h"
+#include "Tools/DataBuilder/Builder/ClipBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
@@ -164,6 +165,9 @@ bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::jso
         return Fail(file + ": object '" + key + "': " + m_Error);
     if (description.contains("sound") && !AddGeneratedSound(description["sound"], fields))
         return Fail(file + ": object '" + key + "': " + m_Error);
+    std::string clipError;
+    if (className == "AnimationClip" && !CompressClipRotationCurves(fields, clipError))
+        return Fail(file + ": object '" + key + "': " + clipError);
     if (!m_Builder.AddObject(file, key, className, fields, pathID))
         return Fail(m_Builder.GetError());
     return true;
