@@ -19,6 +19,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerApplicationProperties.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoConversions.h"
@@ -73,7 +74,7 @@ std::string ResolveLevelPath(const std::string& name, int& index)
     if (build && index == -1)
         index = build->GetLevelIndex(name);
     std::string path = build ? build->GetLevelPathName(index) : std::string();
-    if (path.empty() || !IsRegularFile(JoinPath(GetBasePath(), path)))
+    if (path.empty() || !IsLevelFileAvailable(path))
     {
         ErrorString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
                            "settings.\nTo add a level to the build settings use the menu File->Build Settings...",

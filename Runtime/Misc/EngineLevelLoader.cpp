@@ -7,7 +7,6 @@
 #include "Runtime/Serialize/OxbelWebStream.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
 {
@@ -30,9 +29,9 @@ EngineLevelLoader::~EngineLevelLoader() = default;
 
 void EngineLevelLoader::CreatePersistentManager(const std::string& dataFolder, const std::string& builtinResourcesPath)
 {
-    // Relative file names ("mainData", "level1") are found in the data folder, or, when playing from a stream,
-    // only among the stream's published files (its folder holds none of them).
-    SetBasePath(HasDataStream() ? GetPathParent(MakeAbsolutePath(m_DataStreamPath)) : dataFolder);
+    // Relative file names ("mainData", "level1", "Managed/...") are found in the data folder; when playing from a
+    // stream, the stream's published files take the place of asset files of the same names.
+    SetBasePath(dataFolder);
     PersistentManager* manager = new PathNamePersistentManager(kReadCacheCount);
     manager->SetPathRemap(kBuiltinResourcesName, builtinResourcesPath);
     if (!HasDataStream())

@@ -18,6 +18,12 @@ bool IsBuildPlayerLevelPresent(const std::string& name)
     return persistentManager && persistentManager->IsFileLoaded(Format("BuildPlayer-%s", name.c_str()));
 }
 
+bool IsLevelFileAvailable(const std::string& path)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return IsRegularFile(path) || (manager && manager->IsFileLoaded(path));
+}
+
 bool GetLevelAndAssetPath(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
                           int& levelIndex)
 {
@@ -37,7 +43,7 @@ bool GetLevelAndAssetPath(const std::string& name, int index, std::string& level
     if (index == -1 && buildSettings)
         index = buildSettings->GetLevelIndex(name);
     std::string path = buildSettings ? buildSettings->GetLevelPathName(index) : std::string();
-    if (path.empty() || !IsRegularFile(path))
+    if (path.empty() || !IsLevelFileAvailable(path))
     {
         ReportLogMessageString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
                                       "settings.\nTo add a level to the build settings use the menu File->Build "

@@ -4,6 +4,10 @@
 // The application properties behind the scripts' Application class and the level lookup of level loads; part of
 // the player unit. Main thread only.
 
+// Whether a level file (a path relative to the data folder) can be loaded: it is on disk, or a web stream the
+// player plays from has published it.
+bool IsLevelFileAvailable(const std::string& path);
+
 // The level and shared-assets files of a level given by name (index -1) or by index in the build settings.
 // A level built for streaming ("BuildPlayer-<name>") is found by name and keeps the index -1. False, with a
 // report, when the level is not part of the build.

@@ -275,32 +275,43 @@ TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFram
     EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
 }
 
+// The lines the demo director prints as it steps through the levels, in order.
+std::string DemoLevelLines(const std::string& output)
+{
+    std::string lines;
+    for (size_t at = output.find("Demo level "); at != std::string::npos; at = output.find("Demo level ", at + 1))
+        lines += output.substr(at, output.find('\n', at) - at) + "|";
+    return lines;
+}
+
 TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
 {
     // A bundle without the asset files: they come from the stream the build wrote beside the data folder.
     fs::path bundle = MakeBundle(false);
     fs::copy_file(fs::path(OXBEL_DATA_DIR) / "oxbel default resources", bundle / "Data" / "oxbel default resources");
     fs::path streamFrames = m_Folder / "stream-frames";
-    ProcessResult run = Start({"--bundle", bundle.string(), "--stream", std::string(OXBEL_DATA_DIR) + ".oxbelweb",
-                               "--frames", "3", "--png-dir", streamFrames.string(), "--no-pacing"});
-    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
-    EXPECT_EQ(Find(run.output, "intialization failed"), std::string::npos) << run.output;
-    EXPECT_EQ(Find(run.output, "corrupted"), std::string::npos) << run.output;
-    // The same first image as the run from the data folder.
+    ProcessResult streamed = Start({"--bundle", bundle.string(), "--stream", std::string(OXBEL_DATA_DIR) + ".oxbelweb",
+                                    "--frames", "120", "--png-dir", streamFrames.string(), "--no-pacing"});
+    ASSERT_EQ(streamed.status, 0) << "signal " << streamed.signal << "\n" << streamed.output;
+    for (const char* fault : {"intialization failed", "corrupted", "failed!", "does not match", "couldn't be loaded"})
+        EXPECT_EQ(Find(streamed.output, fault), std::string::npos) << fault << "\n" << streamed.output;
+    // The same levels, in the same order, and the same first image as the run from the data folder.
     fs::path folderFrames = m_Folder / "folder-frames";
-    ASSERT_EQ(Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "3", "--png-dir", folderFrames.string(), "--no-pacing"})
-                  .status,
-              0);
-    std::string streamed = ReadFile(streamFrames / "frame-00001.png");
-    EXPECT_FALSE(streamed.empty());
-    EXPECT_EQ(streamed, ReadFile(folderFrames / "frame-00001.png"));
+    ProcessResult folder = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "120", "--png-dir",
+                                  folderFrames.string(), "--no-pacing"});
+    ASSERT_EQ(folder.status, 0) << folder.output;
+    EXPECT_NE(DemoLevelLines(folder.output).find("Demo level 1"), std::string::npos) << folder.output;
+    EXPECT_EQ(DemoLevelLines(streamed.output), DemoLevelLines(folder.output));
+    std::string streamedImage = ReadFile(streamFrames / "frame-00001.png");
+    EXPECT_FALSE(streamedImage.empty());
+    EXPECT_EQ(streamedImage, ReadFile(folderFrames / "frame-00001.png"));
 
     // A cut stream never publishes the first level: start-up fails as without "mainData".
     std::string bytes = ReadFile(std::string(OXBEL_DATA_DIR) + ".oxbelweb");
     fs::path cut = m_Folder / "cut.oxbelweb";
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    run = Start({"--bundle", bundle.string(), "--stream", cut.string(), "--frames", "3"});
-    EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
+    ProcessResult broken = Start({"--bundle", bundle.string(), "--stream", cut.string(), "--frames", "3"});
+    EXPECT_EQ(broken.status, 1) << "signal " << broken.signal << "\n" << broken.output;
 }
 
 TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)

@@ -162,9 +162,10 @@ bool OxbelWebWriter::AddDataFolder(const std::string& folder, std::string& error
         error = folder + " has no mainData";
         return false;
     }
+    // Level 0 is "mainData"; level i > 0 is the scene file "level<i-1>" with its "sharedassets<i>.assets".
     std::vector<std::vector<std::string>> levels(1, {"mainData", "sharedassets0.assets"});
-    for (int level = 1; names.count(Format("level%d", level)); ++level)
-        levels.push_back({Format("level%d", level), Format("sharedassets%d.assets", level)});
+    for (int level = 1; names.count(Format("level%d", level - 1)); ++level)
+        levels.push_back({Format("level%d", level - 1), Format("sharedassets%d.assets", level)});
     for (const auto& level : levels)
         for (const std::string& name : level)
             names.erase(name);

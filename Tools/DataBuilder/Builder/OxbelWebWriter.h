@@ -24,8 +24,8 @@ public:
     std::vector<unsigned char> Write(int minimumLevelCount = 1, int streamVersion = 2);
 
     // Reads every file of folder's top level (no sub-folders) as the levels of a player's data folder:
-    // "mainData" with "sharedassets0.assets" first, then "level<N>" with "sharedassets<N>.assets" for N = 1, 2 ...
-    // (files of no level join the first). False with error when the folder has no "mainData" or a file cannot
+    // "mainData" with "sharedassets0.assets" first, then for N = 1, 2 ... the scene file "level<N-1>" with
+    // "sharedassets<N>.assets" (files of no level join the first). False with error when the folder has no "mainData" or a file cannot
     // be read.
     bool AddDataFolder(const std::string& folder, std::string& error);
 
