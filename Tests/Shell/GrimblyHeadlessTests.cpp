@@ -160,6 +160,7 @@ protected:
         project["scenes"] = scenes;
         project["sharedAssets"] = assets;
         project.erase("resources");
+        project.erase("game"); // the generated game content is not part of one demo scene
         fs::path description = m_Folder / "project.json";
         std::ofstream(description) << project.dump();
         fs::path bundle = MakeBundle(false);

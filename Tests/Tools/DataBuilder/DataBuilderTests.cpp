@@ -560,6 +560,7 @@ TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
     DataBuilder builder;
     ContentBuilder content(builder);
     content.SetScriptHost(&scripts, OXBEL_DATA_DIR);
+    content.SetImageFolders(std::string(OXBEL_SOURCE_DIR) + "/Content", std::string());
     std::string error;
     ASSERT_TRUE(content.Build(project, error)) << error;
     ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();

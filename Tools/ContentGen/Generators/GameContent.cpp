@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -52,15 +53,34 @@ std::vector<std::pair<std::string, double>> Variants(const nlohmann::json& recip
     return variants;
 }
 
-bool GenerateAtlasFiles(const std::filesystem::path& folder, GameContent& content, std::string& error)
+// The files of a sub-folder with an extension, in name order.
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, const char* extension)
 {
     std::vector<std::filesystem::path> files;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "Atlases", ignored))
-        if (entry.path().extension() == ".json")
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.path().extension() == extension)
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& file : files)
+    return files;
+}
+
+bool ReadShaders(const std::filesystem::path& folder, GameContent& content, std::string& error)
+{
+    for (const std::filesystem::path& file : FilesIn(folder / "Shaders", ".shader"))
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            return error = file.string() + ": cannot be read", false;
+        content.shaders.push_back({file.stem().string(), text});
+    }
+    return true;
+}
+
+bool GenerateAtlasFiles(const std::filesystem::path& folder, GameContent& content, std::string& error)
+{
+    for (const std::filesystem::path& file : FilesIn(folder / "Atlases", ".json"))
     {
         nlohmann::json recipe;
         if (!ReadJsonFile(file, recipe, error) ||
@@ -179,7 +199,8 @@ bool GenerateGameContent(const std::string& folder, GameContent& content, std::s
               Guarded(prefix + "Backdrops.json", error, [&] { return GenerateBackdrops(backdrops, content, error); }) &&
               Guarded(prefix + "Fonts.json", error, [&] { return GenerateFonts(fonts, content, error); }) &&
               Guarded(prefix + "Sounds.json", error, [&] { return GenerateSounds(sounds, content, error); }) &&
-              Guarded(prefix + "Levels.json", error, [&] { return GenerateLevels(levels, content.literals, content.levels, error); });
+              Guarded(prefix + "Levels.json", error, [&] { return GenerateLevels(levels, content.literals, content.levels, error); }) &&
+              ReadShaders(root, content, error);
     if (ok)
         content.levelTable = MakeLevelTable(content.levels, content.literals);
     return ok;
@@ -209,6 +230,9 @@ bool WriteGameContent(const GameContent& content, const std::string& folder, std
     }
     for (const GeneratedLevel& level : content.levels)
         if (!WriteText(root / "Levels" / (level.name + ".json"), level.fileText, error))
+            return false;
+    for (const GameContent::NamedText& shader : content.shaders)
+        if (!WriteText(root / "Shaders" / (shader.name + ".shader"), shader.text, error))
             return false;
     return WriteText(root / "Levels" / (content.literals.GetLevelTableResource() + ".txt"), content.levelTable, error) &&
            WriteText(root / "GameLiterals.cs", content.literals.ToCSharp("GameLiterals"), error);

@@ -22,12 +22,18 @@ struct GameContent
         std::string name;
         SynthSound sound;
     };
+    struct NamedText
+    {
+        std::string name;
+        std::string text;
+    };
 
     GameLiterals literals;
     std::vector<Atlas> atlases;         // every variant of every atlas ("UI", "UILow")
     std::vector<NamedImage> backdrops;  // one per world and variant ("Meadow", "MeadowLow")
     std::vector<BitmapFont> fonts;      // one per font and variant ("UI", "UILow")
     std::vector<NamedSound> sounds;
+    std::vector<NamedText> shaders;     // shader texts by file name without extension
     std::vector<GeneratedLevel> levels; // pack by pack, world by world, in index order
     std::string levelTable;
 
@@ -41,6 +47,7 @@ struct GameContent
 //   Fonts.json      { "<name>": <font recipe without face and size>, "variants": { "<suffix>": size } }
 //   Sounds.json     { "<name>": <sound recipe> }
 //   Levels.json     the level rules (LevelRules.h)
+//   Shaders/*.shader shader texts, taken as they are
 // False with a message naming the file and the faulty entry. The same recipes always give the same bytes.
 bool GenerateGameContent(const std::string& folder, GameContent& content, std::string& error);
 

@@ -10,8 +10,11 @@
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/StringUtilities.h"
+#include "Tools/ContentGen/Generators/GameContent.h"
 #include "Tools/DataBuilder/Builder/ClipBuilder.h"
+#include "Tools/DataBuilder/Builder/ContentRules.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
+#include "Tools/DataBuilder/Builder/GameContentAssets.h"
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 #include "Tools/DataBuilder/Builder/TextureBuilder.h"
@@ -54,6 +57,9 @@ std::string SharedAssetsFileName(int index)
     return "sharedassets" + std::to_string(index) + ".assets";
 }
 
+ContentBuilder::ContentBuilder(DataBuilder& builder) : m_Builder(builder) {}
+ContentBuilder::~ContentBuilder() = default;
+
 bool ContentBuilder::Fail(const std::string& message)
 {
     m_Error = message;
@@ -66,11 +72,17 @@ void ContentBuilder::SetImageFolders(const std::string& contentFolder, const std
     m_GeneratedImageFolder = generatedFolder;
 }
 
-bool ContentBuilder::Build(const nlohmann::json& project, std::string& error)
+bool ContentBuilder::Build(const nlohmann::json& description, std::string& error)
 {
+    // Generated content and prefabs add resources and values to the description: they work on a copy.
+    nlohmann::json project = description;
     bool ok = project.is_object() || Fail("the content description must be a JSON object");
+    ok = ok && AddGameContent(project);
+    ok = ok && ListPrefabs(project);
     ok = ok && AddImages(project);
     ok = ok && AddGlobalManagers(project);
+    ok = ok && CheckGameRules(project);
+    ok = ok && AddPrefabs(project);
     if (ok)
     {
         const nlohmann::json& scenes = FieldsOf(project, "scenes");
@@ -419,5 +431,66 @@ bool ContentBuilder::AddBuiltinTexturePixels(nlohmann::json& fields)
     if (!MakeTexture2DFields(ImageReference(4, 4, 16, kTexFormatRGBA32, white.data()), kTexFormatRGBA32, false,
                              fields, error))
         return Fail("built-in texture: " + error);
+    return true;
+}
+
+bool ContentBuilder::AddGameContent(nlohmann::json& project)
+{
+    if (!project.contains("game"))
+        return true;
+    const std::string folder = StringOf(project, "game");
+    if (folder.empty())
+        return Fail("\"game\" must name the folder of the game's recipes");
+    m_GameContent = std::make_unique<GameContentAssets>();
+    const std::string review = m_GeneratedImageFolder.empty() ? std::string() : m_GeneratedImageFolder + "/Game";
+    std::string error;
+    if (!m_GameContent->Generate((std::filesystem::path(m_ContentFolder) / folder).string(), review, error) ||
+        !m_GameContent->AddToProject(m_Builder, project, error))
+        return Fail("game content: " + error);
+    return true;
+}
+
+bool ContentBuilder::CheckGameRules(const nlohmann::json& project)
+{
+    if (!m_GameContent)
+        return true;
+    nlohmann::json shaders = nlohmann::json::object();
+    for (const GameContent::NamedText& shader : m_GameContent->GetContent().shaders)
+        shaders[shader.name] = shader.text;
+    // Receiver methods are looked up in the script assemblies when a script host is there to load them.
+    ContentRules::MethodLookup hasMethod;
+    if (m_Scripts)
+        hasMethod = [this](const std::string& script, const std::string& method) {
+            return StartScriptHost() && m_Scripts->HasMethod(script, method);
+        };
+    std::string error;
+    if (!ContentRules(m_GameContent->GetContent().literals).Check(project, shaders, hasMethod, error))
+        return Fail("content rule: " + error);
+    return true;
+}
+
+// Prefab roots get their keys and resource paths before the resource manager is written.
+bool ContentBuilder::ListPrefabs(nlohmann::json& project)
+{
+    const nlohmann::json& prefabs = FieldsOf(project, "prefabs");
+    if (!prefabs.is_object())
+        return Fail("\"prefabs\" must map resource paths to game objects");
+    for (auto item = prefabs.begin(); item != prefabs.end(); ++item)
+    {
+        std::string key = StringOf(item.value(), "key");
+        if (key.empty())
+            key = "prefab:" + item.key();
+        m_PrefabKeys[item.key()] = key;
+        project["resources"][item.key()] = "@" + key;
+    }
+    return true;
+}
+
+bool ContentBuilder::AddPrefabs(const nlohmann::json& project)
+{
+    const nlohmann::json& prefabs = FieldsOf(project, "prefabs");
+    for (auto item = prefabs.begin(); item != prefabs.end(); ++item)
+        if (!AddGameObject(GameContentAssets::kResourcesFile, item.value(), m_PrefabKeys[item.key()], std::string()))
+            return Fail("prefab '" + item.key() + "': " + m_Error);
     return true;
 }

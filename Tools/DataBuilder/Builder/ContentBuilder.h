@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 class DataBuilder;
+class GameContentAssets;
 class ScriptHost;
 
 // Turns the project's content description (JSON) into the files of a data folder, through a DataBuilder:
@@ -18,6 +20,8 @@ class ScriptHost;
 //   "sharedAssets": [ { "level": <index>, <object> } ]
 //   "resources":    { "<resource path>": "@key" }                    the resource manager's container
 //   "images":       { "<path>": <image description> }                PNG images drawn by ImageGenerator
+//   "prefabs":      { "<resource path>": <game object> }             game objects in the resources file
+//   "game":         "<folder>"                                       the game's generated content
 // An <object> is { "class": name, "key": name, "pathID": id, "fields": { stored fields } }; a Texture2D object
 // may name its pixels with "image": "<path>" (a described image, else a PNG file below the content folder),
 // "format" (a TextureBuilder format, default "RGBA32") and "mipMaps" (default true). A <game object> is
@@ -27,11 +31,15 @@ class ScriptHost;
 // "key", "fields": { engine fields and the script's serialized fields } }: its script asset ("@script:<class>")
 // is added to "mainData" once and listed by the scripting manager, whose "m_AssemblyNames" say where classes are
 // looked for; script components need a script host (SetScriptHost). An <object> may carry a "sound" recipe
-// (SoundGenerator.h): the generated sound file becomes its "m_AudioData" (audio clips).
+// (SoundGenerator.h): the generated sound file becomes its "m_AudioData" (audio clips). Prefabs are written to
+// the resources file ("resources.assets"), which the player reads only when a resource is loaded. "game" names a
+// recipe folder below the content folder: its generated content is added as GameContentAssets.h describes, and the
+// game's content rules (ContentRules.h) are checked on the description.
 class ContentBuilder
 {
 public:
-    explicit ContentBuilder(DataBuilder& builder) : m_Builder(builder) {}
+    explicit ContentBuilder(DataBuilder& builder);
+    ~ContentBuilder();
 
     // Where image paths of the content are read from, and where the described images are written as PNG files
     // (empty: kept in memory only).
@@ -57,6 +65,10 @@ private:
     bool AddPlainObject(const std::string& file, const nlohmann::json& description, const std::string& defaultKey);
     bool AddGeneratedSound(const nlohmann::json& recipe, nlohmann::json& fields);
     bool AddSharedAssets(const nlohmann::json& project);
+    bool AddGameContent(nlohmann::json& project);
+    bool CheckGameRules(const nlohmann::json& project);
+    bool ListPrefabs(nlohmann::json& project);
+    bool AddPrefabs(const nlohmann::json& project);
     bool AddImages(const nlohmann::json& project);
     // The stored fields of a Texture2D description that names an image.
     bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
@@ -71,6 +83,8 @@ private:
     std::string m_GeneratedImageFolder;
     std::map<std::string, std::vector<uint8_t>> m_Images; // described images by path, as PNG bytes
     ScriptHost* m_Scripts = nullptr;
+    std::unique_ptr<GameContentAssets> m_GameContent; // set when the project has "game"
+    std::map<std::string, std::string> m_PrefabKeys;  // resource path -> key of the prefab's root
     std::string m_DataFolder;
     std::string m_Error;
     int m_GeneratedKeys = 0;

@@ -71,6 +71,24 @@ std::string ScriptHost::FindAssembly(const std::string& fullClassName) const
     return std::string();
 }
 
+bool ScriptHost::HasMethod(const std::string& fullClassName, const std::string& method) const
+{
+    std::string nameSpace, className;
+    SplitScriptClassName(fullClassName, nameSpace, className);
+    const std::vector<std::string>& names = m_Manager->GetAssemblyNames();
+    for (int i = 2; i < static_cast<int>(names.size()); ++i)
+    {
+        MonoImage* image = m_Manager->GetLoadedImage(i);
+        MonoClass* found = image ? mono_class_from_name(image, nameSpace.c_str(), className.c_str()) : nullptr;
+        for (MonoClass* klass = found; klass; klass = mono_class_get_parent(klass))
+            if (mono_class_get_method_from_name(klass, method.c_str(), -1))
+                return true;
+        if (found)
+            return false;
+    }
+    return false;
+}
+
 Object* ScriptHost::MakeScriptComponent(const std::string& fullClassName)
 {
     std::string nameSpace, className;

@@ -28,6 +28,8 @@ public:
     // A script component of the class with its managed instance (default field values), owned by the host;
     // null when the class is no usable script component.
     Object* MakeScriptComponent(const std::string& fullClassName);
+    // Whether the class or one of its base classes has a method of that name.
+    bool HasMethod(const std::string& fullClassName, const std::string& method) const;
 
 private:
     MonoManager* m_Manager = nullptr;
