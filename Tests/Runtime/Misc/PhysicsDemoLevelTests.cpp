@@ -54,6 +54,7 @@ protected:
                 RemoveScripts(gameObject);
         }
         ASSERT_GT(m_Level, 0);
+        project.erase("game"); // the generated game content plays no part in the physics level
         DataBuilder builder;
         ContentBuilder content(builder);
         std::string error;

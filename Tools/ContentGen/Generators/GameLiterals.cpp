@@ -213,7 +213,7 @@ std::string GameLiterals::LevelName(int pack, int world, int index) const
 
 std::string GameLiterals::ToCSharp(const std::string& className) const
 {
-    std::string out = "// Made by the data builder from Content/Game/Literals.json; edit that file instead.\n";
+    std::string out = "// Made by the build from Content/Game/Literals.json; edit that file instead.\n";
     out += "public static class " + className + "\n{\n";
     nlohmann::json members = *m_Table;
     members.erase("comment");

@@ -446,7 +446,8 @@ bool ContentBuilder::AddGameContent(nlohmann::json& project)
     std::string error;
     if (!m_GameContent->Generate((std::filesystem::path(m_ContentFolder) / folder).string(), review, error) ||
         !m_GameContent->AddToProject(m_Builder, project, error))
-        return Fail("game content: " + error);
+        return Fail("game content (\"" + folder + "\" is read below the content folder, \"" + m_ContentFolder +
+                    "\"): " + error);
     return true;
 }
 
