@@ -127,9 +127,86 @@ namespace OxbelEngine
         DontRequireReceiver = 1,
     }
 
-    // Component classes whose members belong to other parts of the engine API; the object model hands them out.
+    // The components the object model hands out; those without members here get theirs with their engine parts.
+    // Makes its game object a body that the physics scene moves. Forces from scripts are plain forces (mode 0);
+    // a kinematic body ignores them and follows MovePosition and MoveRotation instead.
     public class Rigidbody : Component
     {
+        public Vector3 velocity
+        {
+            get { Vector3 value; INTERNAL_get_velocity(out value); return value; }
+            set { INTERNAL_set_velocity(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_get_velocity(out Vector3 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_set_velocity(ref Vector3 value);
+
+        public extern bool isKinematic
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public void AddForce(Vector3 force)
+        {
+            INTERNAL_CALL_AddForce(this, ref force, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_AddForce(Rigidbody self, ref Vector3 force, int mode);
+
+        public void AddForceAtPosition(Vector3 force, Vector3 position)
+        {
+            INTERNAL_CALL_AddForceAtPosition(this, ref force, ref position, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_AddForceAtPosition(Rigidbody self, ref Vector3 force,
+                                                                    ref Vector3 position, int mode);
+
+        // Full force at the centre, fading to nothing at the radius; the upwards modifier lowers the centre.
+        public void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
+                                      float upwardsModifier)
+        {
+            INTERNAL_CALL_AddExplosionForce(this, explosionForce, ref explosionPosition, explosionRadius,
+                                            upwardsModifier, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_AddExplosionForce(Rigidbody self, float explosionForce,
+                                                                   ref Vector3 explosionPosition,
+                                                                   float explosionRadius, float upwardsModifier,
+                                                                   int mode);
+
+        // A kinematic body sweeps there in the next physics step; other bodies jump there.
+        public void MovePosition(Vector3 position)
+        {
+            INTERNAL_CALL_MovePosition(this, ref position);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_MovePosition(Rigidbody self, ref Vector3 position);
+
+        public void MoveRotation(Quaternion rotation)
+        {
+            INTERNAL_CALL_MoveRotation(this, ref rotation);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_MoveRotation(Rigidbody self, ref Quaternion rotation);
+
+        public void Sleep()
+        {
+            INTERNAL_CALL_Sleep(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_Sleep(Rigidbody self);
     }
 
     public class Light : Behaviour
@@ -152,8 +229,48 @@ namespace OxbelEngine
     {
     }
 
+    // Gives its game object a shape in the physics scene; the shape moves with the nearest rigid body on the game
+    // object or above it, or stays where its transform puts it.
     public class Collider : Component
     {
+        // Null for a collider that no rigid body moves.
+        public extern Rigidbody attachedRigidbody
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern bool isTrigger
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The point of the collider's world bounding box nearest to position (position itself when inside).
+        public Vector3 ClosestPointOnBounds(Vector3 position)
+        {
+            return INTERNAL_CALL_ClosestPointOnBounds(this, ref position);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Vector3 INTERNAL_CALL_ClosestPointOnBounds(Collider self, ref Vector3 position);
+
+        private static bool Internal_Raycast(Collider col, Ray ray, out RaycastHit hitInfo, float distance)
+        {
+            return INTERNAL_CALL_Internal_Raycast(col, ref ray, out hitInfo, distance);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern bool INTERNAL_CALL_Internal_Raycast(Collider col, ref Ray ray, out RaycastHit hitInfo,
+                                                                  float distance);
+
+        // A ray against this collider alone.
+        public bool Raycast(Ray ray, out RaycastHit hitInfo, float distance)
+        {
+            return Internal_Raycast(this, ray, out hitInfo, distance);
+        }
     }
 
     public class Camera : Behaviour

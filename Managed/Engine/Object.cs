@@ -131,8 +131,86 @@ namespace OxbelEngine
         public extern ScriptableObject();
     }
 
+    // Base of the images the renderer samples: 2D textures, cube maps and render textures.
     public class Texture : Object
     {
+        public virtual int width
+        {
+            get { return Internal_GetWidth(this); }
+        }
+
+        public virtual int height
+        {
+            get { return Internal_GetHeight(this); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern int Internal_GetWidth(Texture mono);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern int Internal_GetHeight(Texture mono);
+    }
+
+    // Pixel layouts of textures; the numbers are the engine's.
+    public enum TextureFormat
+    {
+        Alpha8 = 1,
+        ARGB4444 = 2,
+        RGB24 = 3,
+        RGBA32 = 4,
+        ARGB32 = 5,
+        RGB565 = 7,
+        DXT1 = 10,
+        DXT5 = 12,
+        PVRTC_RGB2 = 30,
+        PVRTC_RGBA2 = 31,
+        PVRTC_RGB4 = 32,
+        PVRTC_RGBA4 = 33,
+        ETC_RGB4 = 34,
+    }
+
+    // A texture with its pixels in memory. Scripts write pixels into the copy in memory (rows from the bottom up);
+    // Apply uploads them. Only Alpha8, RGB24, RGBA32 and ARGB32 textures take pixels.
+    public class Texture2D : Texture
+    {
+        // Raises OxbelException for a size outside 0..10000 or an unknown format.
+        public Texture2D(int width, int height, TextureFormat format, bool mipmap)
+        {
+            Internal_Create(this, width, height, (int)format, mipmap);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void Internal_Create(Texture2D mono, int width, int height, int format, bool mipmap);
+
+        public void SetPixels(Color[] colors)
+        {
+            SetPixels(colors, 0);
+        }
+
+        // The whole mip level, row by row from the bottom.
+        public void SetPixels(Color[] colors, int miplevel)
+        {
+            int w = width >> miplevel;
+            if (w < 1)
+                w = 1;
+            int h = height >> miplevel;
+            if (h < 1)
+                h = 1;
+            SetPixels(0, 0, w, h, colors, miplevel);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetPixels(int x, int y, int blockWidth, int blockHeight, Color[] colors, int miplevel);
+
+        // Rebuilds the mip levels from the largest one and uploads.
+        public void Apply()
+        {
+            Apply(true, false);
+        }
+
+        // makeNoLongerReadable drops the copy in memory once uploaded; pixels can no longer be set afterwards.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     }
 
     public class RenderTexture : Texture

@@ -3,15 +3,26 @@
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/WrapperConversion.h"
 
 namespace
 {
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_set_orthographicSize, "OxbelEngine.Camera::set_orthographicSize")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_pixelWidth, "OxbelEngine.Camera::get_pixelWidth")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_pixelHeight, "OxbelEngine.Camera::get_pixelHeight")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint, "OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint, "OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenPointToRay, "OxbelEngine.Camera::INTERNAL_CALL_ScreenPointToRay")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint,
+                                "OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint,
+                                "OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenPointToRay,
+                                "OxbelEngine.Camera::INTERNAL_CALL_ScreenPointToRay")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_main, "OxbelEngine.Camera::get_main")
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Graphics_DrawTexture, "OxbelEngine.Graphics::DrawTexture")
@@ -35,8 +46,10 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_get_vertices, "OxbelEngine.Mesh::get_vertic
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_vertices, "OxbelEngine.Mesh::set_vertices")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_uv, "OxbelEngine.Mesh::set_uv")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_colors, "OxbelEngine.Mesh::set_colors")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateBounds, "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateBounds")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateNormals, "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateNormals")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateBounds,
+                                "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateBounds")
+OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateNormals,
+                                "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateNormals")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_triangles, "OxbelEngine.Mesh::set_triangles")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_boneWeights, "OxbelEngine.Mesh::set_boneWeights")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_bindposes, "OxbelEngine.Mesh::set_bindposes")
@@ -58,26 +71,86 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_bounds, "OxbelEngine.Renderer::get_
 OXBEL_UNAVAILABLE_INTERNAL_CALL(RenderTexture_Internal_GetWidth, "OxbelEngine.RenderTexture::Internal_GetWidth")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(RenderTexture_Internal_GetHeight, "OxbelEngine.RenderTexture::Internal_GetHeight")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Screen_get_width, "OxbelEngine.Screen::get_width")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Screen_get_height, "OxbelEngine.Screen::get_height")
+int Screen_get_width()
+{
+    return GetScreenManager().GetWidth();
+}
+
+int Screen_get_height()
+{
+    return GetScreenManager().GetHeight();
+}
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_set_bones, "OxbelEngine.SkinnedMeshRenderer::set_bones")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_get_sharedMesh, "OxbelEngine.SkinnedMeshRenderer::get_sharedMesh")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_set_sharedMesh, "OxbelEngine.SkinnedMeshRenderer::set_sharedMesh")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture_Internal_GetWidth, "OxbelEngine.Texture::Internal_GetWidth")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture_Internal_GetHeight, "OxbelEngine.Texture::Internal_GetHeight")
+// ---- Texture, Texture2D --------------------------------------------------------------------------------------
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture2D_Internal_Create, "OxbelEngine.Texture2D::Internal_Create")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture2D_SetPixels, "OxbelEngine.Texture2D::SetPixels")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Texture2D_Apply, "OxbelEngine.Texture2D::Apply")
+int Texture_Internal_GetWidth(MonoObject* texture)
+{
+    return WrapperToObject<Texture>(texture)->GetDataWidth();
+}
+
+int Texture_Internal_GetHeight(MonoObject* texture)
+{
+    return WrapperToObject<Texture>(texture)->GetDataHeight();
+}
+
+// A texture without its pixel copy cannot take script edits.
+Texture2D& ReadableTexture(MonoObject* self)
+{
+    Texture2D& texture = *WrapperToObject<Texture2D>(self);
+    if (!texture.IsReadable())
+        RaiseOxbelException("Texture '%s' is not readable, the texture memory can not be accessed from scripts. You "
+                            "can make the texture readable in the Texture Import Settings.",
+                            texture.GetName());
+    return texture;
+}
+
+void Texture2D_Internal_Create(MonoObject* self, int width, int height, int format, bool mipmap)
+{
+    Texture2D* texture = static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault));
+    texture->Reset();
+    if (!texture->InitTexture(width, height, format, mipmap ? Texture2D::kInitMipMaps : 0, 1))
+    {
+        DestroySingleObject(texture);
+        RaiseOxbelException("Failed to create texture because of invalid parameters.");
+    }
+    BindManagedWrapper(self, texture);
+    texture->DidLoad(kDidLoadCreated);
+}
+
+void Texture2D_SetPixels(MonoObject* self, int x, int y, int blockWidth, int blockHeight, MonoArray* colors,
+                         int mipLevel)
+{
+    Texture2D& texture = ReadableTexture(self);
+    int count = GetMonoArrayLengthOrZero(colors);
+    const ColorRGBAf* values =
+        count ? static_cast<const ColorRGBAf*>(GetMonoArrayElements(colors, sizeof(ColorRGBAf))) : nullptr;
+    texture.SetPixels(x, y, blockWidth, blockHeight, count, values, mipLevel);
+}
+
+void Texture2D_Apply(MonoObject* self, bool updateMipmaps, bool makeNoLongerReadable)
+{
+    Texture2D& texture = ReadableTexture(self);
+    // The upload then drops the pixel copy.
+    if (makeNoLongerReadable)
+        texture.SetIsReadable(false);
+    if (updateMipmaps && !IsCompressedTextureFormat(texture.GetTextureFormat()))
+        texture.RebuildMipMapsAndUpload();
+    else
+        texture.UpdateImageData();
+}
 
 const InternalCallEntry kCameraEntries[] = {
     {"OxbelEngine.Camera::set_orthographicSize", OXBEL_INTERNAL_CALL(Camera_set_orthographicSize)},
     {"OxbelEngine.Camera::get_pixelWidth", OXBEL_INTERNAL_CALL(Camera_get_pixelWidth)},
     {"OxbelEngine.Camera::get_pixelHeight", OXBEL_INTERNAL_CALL(Camera_get_pixelHeight)},
-    {"OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint)},
-    {"OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint", OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint)},
+    {"OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+     OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint)},
+    {"OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint",
+     OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint)},
     {"OxbelEngine.Camera::INTERNAL_CALL_ScreenPointToRay", OXBEL_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenPointToRay)},
     {"OxbelEngine.Camera::get_main", OXBEL_INTERNAL_CALL(Camera_get_main)},
 };
@@ -167,6 +240,7 @@ extern const InternalCallClass kParticleEmitterInternalCalls = {"ParticleEmitter
 extern const InternalCallClass kRendererInternalCalls = {"Renderer", kRendererEntries, 8};
 extern const InternalCallClass kRenderTextureInternalCalls = {"RenderTexture", kRenderTextureEntries, 2};
 extern const InternalCallClass kScreenInternalCalls = {"Screen", kScreenEntries, 2};
-extern const InternalCallClass kSkinnedMeshRendererInternalCalls = {"SkinnedMeshRenderer", kSkinnedMeshRendererEntries, 3};
+extern const InternalCallClass kSkinnedMeshRendererInternalCalls = {"SkinnedMeshRenderer", kSkinnedMeshRendererEntries,
+                                                                    3};
 extern const InternalCallClass kTextureInternalCalls = {"Texture", kTextureEntries, 2};
 extern const InternalCallClass kTexture2DInternalCalls = {"Texture2D", kTexture2DEntries, 3};

@@ -4,6 +4,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform.h"
@@ -65,6 +67,8 @@ public:
         InitializeBehaviourManagers();
         GameObject::InitializeMessageIdentifiers();
         MonoBehaviour::InitializeClass();
+        Collider::InitializeClass();
+        Rigidbody::InitializeClass();
         GameObject::InitializeMessageHandlers();
 
         gManager = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));
