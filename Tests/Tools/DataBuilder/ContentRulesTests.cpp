@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Tools/ContentGen/Generators/GameContent.h"
 #include "Tools/ContentGen/Generators/GameLiterals.h"
 #include "Tools/DataBuilder/Builder/ContentRules.h"
 
@@ -167,4 +168,41 @@ TEST(ContentRules, TheSpriteShaderMultipliesTextureVertexAndMaterialColour)
     other.replace(other.find("Sprites/Tinted"), 14, "Other/Shader");
     other.replace(other.find("combine texture * primary"), 25, "combine texture");
     EXPECT_EQ(Check(nlohmann::json::object(), {{"Other", other}}), "");
+}
+
+TEST(ContentRules, EveryLevelObjectAndShotIsAPrefabWhereTheLevelLoaderLooks)
+{
+    GameContent content;
+    content.literals = Literals();
+    GeneratedLevel level;
+    level.name = "p1w2l01";
+    level.world = 1;
+    level.fileText = R"([ { "name": "ShotList", "count": 2, "shot0": "Shots/Plain", "shot1": "Shots/Spread" },
+                          { "name": "Wall", "x": 0 }, { "name": "Target", "x": 1 } ])";
+    content.levels.push_back(level);
+    const std::set<std::string> complete = {"Harbor/Wall", "target", "Shots/Plain", "SHOTS/SPREAD"};
+    std::string error;
+    EXPECT_TRUE(CheckLevelPrefabs(content, complete, error)) << error;
+    struct Case
+    {
+        const char* missing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Harbor/Wall", "level p1w2l01: 'Wall' is a prefab resource neither as 'Harbor/Wall' nor as 'Wall'"},
+        {"target", "'Target'"},
+        {"SHOTS/SPREAD", "the shot prefab 'Shots/Spread' is no prefab resource"},
+    };
+    for (const Case& c : cases)
+    {
+        std::set<std::string> prefabs = complete;
+        prefabs.erase(c.missing);
+        EXPECT_FALSE(CheckLevelPrefabs(content, prefabs, error)) << c.missing;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // A prefab in another world's folder does not count.
+    std::set<std::string> elsewhere = complete;
+    elsewhere.erase("Harbor/Wall");
+    elsewhere.insert("Meadow/Wall");
+    EXPECT_FALSE(CheckLevelPrefabs(content, elsewhere, error));
 }

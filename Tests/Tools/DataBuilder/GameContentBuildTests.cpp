@@ -20,10 +20,11 @@ namespace
 {
 const std::string kContentFolder = std::string(OXBEL_SOURCE_DIR) + "/Content";
 
-// A project with the game's generated content, one scene whose fields take values from an atlas, and a prefab.
+// A project with the game's generated content, one scene, and prefabs for every object the levels name (the
+// block in the first world's folder, the rest by their bare names).
 nlohmann::json GameProject()
 {
-    return nlohmann::json::parse(R"({
+    nlohmann::json project = nlohmann::json::parse(R"({
         "game": "Game",
         "scenes": [ { "name": "Assets/Only.scene", "gameObjects": [ { "key": "note", "name": "Note" } ] } ],
         "sharedAssets": [ { "key": "size", "class": "TextAsset", "fields": { "m_Name": "Size", "m_Script": "x" } } ],
@@ -33,6 +34,9 @@ nlohmann::json GameProject()
                               "children": [ { "name": "Face" } ] }
         }
     })");
+    for (const char* name : {"Wall", "Block", "Target", "Barrel", "Slider", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
+        project["prefabs"][name] = {{"name", std::string(name).substr(std::string(name).find('/') + 1)}};
+    return project;
 }
 
 // The game's content, generated once for the tests of this file.
@@ -205,4 +209,19 @@ TEST(GameContentAssets, UnknownAtlasValuesAndReferencesAreRefusedNamingTheField)
     EXPECT_NE(builder.GetError().find("'badClipUser'"), std::string::npos) << builder.GetError();
     EXPECT_NE(builder.GetError().find("m_audioClip"), std::string::npos) << builder.GetError();
     EXPECT_NE(builder.GetError().find("gen:sound:Nope"), std::string::npos) << builder.GetError();
+}
+
+TEST(GameContentAssets, ContentWithPrefabsMissingALevelObjectIsRefused)
+{
+    SetUpEngineClassesOnce();
+    nlohmann::json project = GameProject();
+    project["prefabs"].erase("Target");
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    content.SetImageFolders(kContentFolder, std::string());
+    std::string error;
+    EXPECT_FALSE(content.Build(project, error));
+    EXPECT_NE(error.find("content rule: level p1w1l01: 'Target' is a prefab resource neither as 'Meadow/Target'"),
+              std::string::npos)
+        << error;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -466,6 +467,12 @@ bool ContentBuilder::CheckGameRules(const nlohmann::json& project)
         };
     std::string error;
     if (!ContentRules(m_GameContent->GetContent().literals).Check(project, shaders, hasMethod, error))
+        return Fail("content rule: " + error);
+    // Once the game's prefabs are part of the content, every level must find its objects among them.
+    std::set<std::string> prefabPaths;
+    for (const auto& [path, key] : m_PrefabKeys)
+        prefabPaths.insert(path);
+    if (!prefabPaths.empty() && !CheckLevelPrefabs(m_GameContent->GetContent(), prefabPaths, error))
         return Fail("content rule: " + error);
     return true;
 }

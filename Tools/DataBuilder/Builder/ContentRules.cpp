@@ -11,6 +11,8 @@
 #include "External/shaderkit/Library/ParserShader.h"
 #include "Runtime/GfxDevice/TextureCombinerWord.h"
 #include "Runtime/GfxDevice/ShaderErrors.h"
+#include "Runtime/Utilities/StringUtilities.h"
+#include "Tools/ContentGen/Generators/GameContent.h"
 #include "Tools/ContentGen/Generators/GameLiterals.h"
 
 namespace
@@ -439,4 +441,35 @@ bool ContentRules::Check(const nlohmann::json& project, const nlohmann::json& ex
            CheckAimUnderControls(index, error) && CheckLevelButtons(index, error) &&
            CheckSoundToggle(index, m_Literals, error) && CheckAnimationDefinitions(project, "content", error) &&
            CheckSpriteShader(project, extraShaders, m_Literals, error) && CheckReceivers(index, hasMethod, error);
+}
+
+bool CheckLevelPrefabs(const GameContent& content, const std::set<std::string>& prefabPaths, std::string& error)
+{
+    const GameLiterals& literals = content.literals;
+    std::set<std::string> paths;
+    for (const std::string& path : prefabPaths)
+        paths.insert(ToLowerString(path));
+    auto found = [&](const std::string& path) { return paths.count(ToLowerString(path)) != 0; };
+    const std::string nameKey = literals.LevelKey("objectName"), shotList = literals.LevelKey("shotList");
+    const std::string separator = literals.LevelKey("folderSeparator").empty() ? "/" : literals.LevelKey("folderSeparator");
+    for (const GeneratedLevel& level : content.levels)
+    {
+        const std::string& world = literals.GetWorlds()[static_cast<size_t>(level.world)];
+        for (const nlohmann::json& entry : nlohmann::json::parse(level.fileText, nullptr, false))
+        {
+            const std::string name = Text(entry, nameKey.c_str());
+            if (name == shotList)
+            {
+                for (auto item = entry.begin(); item != entry.end(); ++item)
+                    if (item.key().rfind(literals.LevelKey("shotPrefix"), 0) == 0 && item.value().is_string() &&
+                        !found(item.value().get<std::string>()))
+                        return Fail(error, "level " + level.name + ": the shot prefab '" + item.value().get<std::string>() +
+                                               "' is no prefab resource");
+            }
+            else if (!found(world + separator + name) && !found(name))
+                return Fail(error, "level " + level.name + ": '" + name + "' is a prefab resource neither as '" + world +
+                                       separator + name + "' nor as '" + name + "'");
+        }
+    }
+    return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 class GameLiterals;
+struct GameContent;
 
 // The rules the game's content must keep, checked on a project description (ContentBuilder.h) before it is
 // built. Each rule looks only at the objects it is about, so a project without them passes:
@@ -34,6 +36,12 @@ public:
 private:
     const GameLiterals& m_Literals;
 };
+
+// Whether every object name of every generated level is a prefab resource where the level loader looks for it
+// (the world's folder, then the bare name) and every shot of every shot list is one by its name. prefabPaths
+// are the resource paths of the project's prefabs; resource paths are compared ignoring case. False with a
+// message naming the level and the object.
+bool CheckLevelPrefabs(const GameContent& content, const std::set<std::string>& prefabPaths, std::string& error);
 
 // Whether a shader text's first pass multiplies the texture, the vertex colour (bound from the mesh, lighting
 // off) and a colour property; false with the reason.
