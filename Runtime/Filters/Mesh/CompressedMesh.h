@@ -1,0 +1,37 @@
+#pragma once
+#include "Runtime/Filters/Mesh/PackedBitVector.h"
+
+class Mesh;
+
+// The stored form of a compressed mesh: positions, UVs, normals, tangents, skin and indices quantised into
+// bit-packed vectors. Colours, bind poses, submeshes, bounds and collision data are stored plainly by the mesh.
+// Levels 1 to 3 all use 20-bit positions, 16-bit UVs widened by their range and 8-bit normals and tangents.
+class CompressedMesh
+{
+public:
+    // Fills the record from the mesh. Levels above 3 are packed as level 3.
+    void Compress(const Mesh& mesh, int level);
+    // Rebuilds the mesh's arrays from the record. Vectors whose data does not hold their items, counts above what a
+    // mesh may hold and indices outside the vertices are reported and left out, so the mesh never reads out of
+    // bounds. False when something was left out.
+    bool Decompress(Mesh& mesh) const;
+
+    static const char* GetTypeString() { return "CompressedMesh"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    PackedFloatVector m_Vertices;
+    PackedFloatVector m_UV;
+    PackedFloatVector m_BindPoses;
+    PackedFloatVector m_Normals;
+    PackedIntVector m_NormalSigns;
+    PackedFloatVector m_Tangents;
+    PackedIntVector m_TangentSigns;
+    PackedIntVector m_Weights;
+    PackedIntVector m_BoneIndices;
+    PackedIntVector m_Triangles;
+
+private:
+    void CompressSkin(const Mesh& mesh);
+    void DecompressSkin(Mesh& mesh) const;
+};

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Animation/QuaternionCurve.h"
+#include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
+#include "Runtime/Filters/Mesh/CompressedMesh.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Tests/Runtime/Misc/AssetsTestSupport.h"
+#include "Tests/Runtime/Serialize/ObjectTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+class MeshStorageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetUpEngineClassesOnce(); }
+    void TearDown() override
+    {
+        for (Mesh* mesh : m_Made)
+            DestroySingleObject(mesh);
+    }
+    Mesh* Make()
+    {
+        m_Made.push_back(CreateTestObject<Mesh>());
+        return m_Made.back();
+    }
+    // Every channel filled: a fan of n triangles around the origin.
+    Mesh* MakeFull(int n)
+    {
+        Mesh* mesh = Make();
+        std::vector<Vector3f> vertices, normals;
+        std::vector<Vector2f> uv, uv1;
+        std::vector<Vector4f> tangents;
+        std::vector<BoneInfluence> skin;
+        std::vector<uint32_t> triangles;
+        for (int i = 0; i <= n; ++i)
+        {
+            const float angle = 6.2831853F * i / n;
+            vertices.emplace_back(std::cos(angle) * 3, std::sin(angle) * 3, i * 0.25F);
+            normals.push_back(Normalize(Vector3f(std::cos(angle), std::sin(angle), i % 2 ? 1.0F : -1.0F)));
+            uv.emplace_back(i * 0.1F, 1.0F - i * 0.05F);
+            uv1.emplace_back(0.5F, i * 0.01F);
+            tangents.emplace_back(0.6F, 0.0F, i % 2 ? 0.8F : -0.8F, i % 3 ? 1.0F : -1.0F);
+            BoneInfluence influence;
+            influence.weight[0] = 0.4F, influence.weight[1] = 0.3F, influence.weight[2] = 0.2F, influence.weight[3] = 0.1F;
+            influence.boneIndex[0] = i % 4, influence.boneIndex[1] = 1, influence.boneIndex[2] = 2, influence.boneIndex[3] = 3;
+            skin.push_back(influence);
+            if (i >= 2)
+                triangles.insert(triangles.end(), {0, uint32_t(i - 1), uint32_t(i)});
+        }
+        const int count = static_cast<int>(vertices.size());
+        EXPECT_TRUE(mesh->SetVertices(vertices.data(), count));
+        EXPECT_TRUE(mesh->SetNormals(normals.data(), count));
+        EXPECT_TRUE(mesh->SetUV(uv.data(), count));
+        EXPECT_TRUE(mesh->SetUV1(uv1.data(), count));
+        EXPECT_TRUE(mesh->SetTangents(tangents.data(), count));
+        EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), count));
+        Matrix4x4f pose;
+        for (int i = 0; i < 16; ++i)
+            pose[i] = static_cast<float>(i);
+        mesh->SetBindposes(&pose, 1);
+        EXPECT_TRUE(mesh->SetTriangles(triangles.data(), static_cast<int>(triangles.size()), 0));
+        return mesh;
+    }
+    Mesh* RoundTrip(const Mesh& mesh)
+    {
+        Mesh* read = Make();
+        ReadObject(*read, WriteObject(const_cast<Mesh&>(mesh)));
+        return read;
+    }
+
+    LogCapture log;
+    std::vector<Mesh*> m_Made;
+};
+
+void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+} // namespace
+
+TEST_F(MeshStorageTest, PlainMeshesRoundTripExactly)
+{
+    Mesh* mesh = MakeFull(6);
+    const uint32_t strip[4] = {0, 1, 2, 3};
+    mesh->SetSubMeshCount(2);
+    ASSERT_TRUE(mesh->SetTriangles(strip, 4, 1, true));
+    Mesh* read = RoundTrip(*mesh);
+    EXPECT_EQ(read->GetVertices(), mesh->GetVertices());
+    EXPECT_EQ(read->GetNormals(), mesh->GetNormals());
+    EXPECT_EQ(read->GetUV1(), mesh->GetUV1());
+    EXPECT_EQ(read->GetIndexBuffer(), mesh->GetIndexBuffer());
+    ASSERT_EQ(read->GetSubMeshCount(), 2);
+    EXPECT_EQ(read->GetSubMesh(1).isTriStrip, 2u);
+    EXPECT_EQ(read->GetSubMesh(1).firstByte, mesh->GetSubMesh(1).firstByte);
+    EXPECT_EQ(read->GetBounds().GetExtent(), mesh->GetBounds().GetExtent());
+    EXPECT_EQ(read->GetBoneWeights()[3].boneIndex[0], 3);
+    EXPECT_EQ(read->GetCollisionTriangles(), mesh->GetCollisionTriangles());
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(MeshStorageTest, StoredLayoutOfMatricesAndIndexPadding)
+{
+    Mesh* mesh = Make();
+    Matrix4x4f pose;
+    for (int i = 0; i < 16; ++i)
+        pose[i] = static_cast<float>(i);
+    mesh->SetBindposes(&pose, 1);
+    const std::vector<unsigned char> bytes = WriteObject(*mesh);
+    // Name (4), m_Use16BitIndices (4), one submesh (4 + 6 x 4 + 24), compression + padding (4), index buffer (4),
+    // vertices (4), skin (4), then the bind poses.
+    const size_t poses = 4 + 4 + 52 + 4 + 4 + 4 + 4;
+    int count = 0;
+    memcpy(&count, bytes.data() + poses, 4);
+    ASSERT_EQ(count, 1);
+    float stored[16];
+    memcpy(stored, bytes.data() + poses + 4, sizeof(stored));
+    const float expected[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(stored[i], expected[i]) << i;
+
+    Mesh* triangle = Make();
+    const Vector3f vertices[3] = {};
+    const uint32_t indices[3] = {0, 1, 2};
+    triangle->SetVertices(vertices, 3);
+    triangle->SetTriangles(indices, 3, 0);
+    const std::vector<unsigned char> withIndices = WriteObject(*triangle);
+    const size_t indexBuffer = 4 + 4 + 52 + 4;
+    memcpy(&count, withIndices.data() + indexBuffer, 4);
+    EXPECT_EQ(count, 6);
+    memcpy(&count, withIndices.data() + indexBuffer + 4 + 8, 4);
+    EXPECT_EQ(count, 3) << "the vertex count follows two bytes of padding";
+}
+
+TEST_F(MeshStorageTest, CompressedMeshesAreRequantisedAndKeepTheirExactFields)
+{
+    Mesh* mesh = MakeFull(12);
+    mesh->SetMeshCompression(1);
+    Mesh* read = RoundTrip(*mesh);
+    ASSERT_EQ(read->GetVertexCount(), mesh->GetVertexCount());
+    const float range = 6.0F; // the widest coordinate span
+    for (int i = 0; i < mesh->GetVertexCount(); ++i)
+    {
+        ExpectNear(read->GetVertices()[i], mesh->GetVertices()[i], range / ((1 << 20) - 1) * 1.01F, "position");
+        ExpectNear(read->GetNormals()[i], mesh->GetNormals()[i], 0.02F, "normal");
+        EXPECT_NEAR(read->GetUV()[i].x, mesh->GetUV()[i].x, 0.001F);
+        EXPECT_NEAR(read->GetUV1()[i].y, mesh->GetUV1()[i].y, 0.001F);
+        EXPECT_EQ(read->GetTangents()[i].w, mesh->GetTangents()[i].w);
+        EXPECT_EQ(read->GetTangents()[i].z > 0, mesh->GetTangents()[i].z > 0);
+        EXPECT_NEAR(read->GetBoneWeights()[i].weight[3], 4.0F / 31, 1e-6) << "(0.4, 0.3, 0.2, 0.1) stores 12, 9, 6";
+        EXPECT_EQ(read->GetBoneWeights()[i].boneIndex[3], 3);
+    }
+    EXPECT_EQ(read->GetIndexBuffer(), mesh->GetIndexBuffer());
+    EXPECT_EQ(read->GetBindposes()[0][1], 1.0F) << "bind poses are stored plainly";
+    EXPECT_EQ(read->GetBounds().GetCenter(), mesh->GetBounds().GetCenter());
+    EXPECT_EQ(read->GetSubMesh(0).triangleCount, mesh->GetSubMesh(0).triangleCount);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(MeshStorageTest, SkinWeightsAreStoredInThirtyFirsts)
+{
+    struct Case
+    {
+        float weights[4];
+        std::vector<uint32_t> stored;
+        float firstDecoded;
+    };
+    const Case kCases[] = {{{1, 0, 0, 0}, {31}, 1.0F},
+                           {{0.5F, 0.5F, 0, 0}, {15, 16}, 15.0F / 31},
+                           {{0.4F, 0.3F, 0.2F, 0.1F}, {12, 9, 6}, 12.0F / 31},
+                           {{0, 0, 0, 0}, {31}, 1.0F}};
+    for (const Case& c : kCases)
+    {
+        Mesh* mesh = Make();
+        const Vector3f vertex;
+        mesh->SetVertices(&vertex, 1);
+        BoneInfluence influence;
+        memcpy(influence.weight, c.weights, sizeof(c.weights));
+        mesh->SetBoneWeights(&influence, 1);
+        CompressedMesh compressed;
+        compressed.Compress(*mesh, 1);
+        std::vector<uint32_t> stored(compressed.m_Weights.m_NumItems);
+        compressed.m_Weights.UnpackInts(stored.data(), compressed.m_Weights.m_NumItems);
+        EXPECT_EQ(stored, c.stored);
+        compressed.Decompress(*mesh);
+        EXPECT_NEAR(mesh->GetBoneWeights()[0].weight[0], c.firstDecoded, 1e-6);
+    }
+}
+
+TEST(PackedBitVector, WidthsFollowTheRangeAndTheLargestValue)
+{
+    struct Case
+    {
+        float span;
+        int bits;
+    };
+    for (const Case& c : {Case{4.0F, 18}, Case{0.5F, 15}, Case{0.0F, 1}})
+    {
+        const float values[2] = {1.0F, 1.0F + c.span};
+        PackedFloatVector packed;
+        packed.PackFloats(values, 2, 16, true);
+        EXPECT_EQ(packed.m_BitSize, c.bits) << "span " << c.span;
+        float back[2];
+        packed.UnpackFloats(back, 0, -1);
+        EXPECT_FLOAT_EQ(back[0], 1.0F);
+        EXPECT_FLOAT_EQ(back[1], 1.0F + c.span);
+    }
+    const uint32_t zeros[3] = {0, 0, 0};
+    PackedIntVector ints;
+    ints.PackInts(zeros, 3);
+    EXPECT_EQ(ints.m_BitSize, 0);
+    EXPECT_TRUE(ints.m_Data.empty());
+    uint32_t back[3] = {7, 7, 7};
+    ints.UnpackInts(back, 3);
+    EXPECT_EQ(back[2], 0u);
+}
+
+TEST_F(MeshStorageTest, UVsOnlyInTheSecondSetAreDroppedWithAReport)
+{
+    Mesh* mesh = MakeFull(3);
+    mesh->SetUV(nullptr, 0);
+    mesh->SetMeshCompression(2);
+    Mesh* read = RoundTrip(*mesh);
+    EXPECT_TRUE(log.Contains("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no UV0 channel."));
+    EXPECT_TRUE(read->GetUV().empty());
+    EXPECT_TRUE(read->GetUV1().empty());
+
+    // A normal straight down and a tangent with w 0 come back as (0, 0, -1) and w -1.
+    Mesh* down = Make();
+    const Vector3f vertex;
+    const Vector3f normal(0, 0, -1);
+    const Vector4f tangent(1, 0, 0, 0);
+    down->SetVertices(&vertex, 1);
+    down->SetNormals(&normal, 1);
+    down->SetTangents(&tangent, 1);
+    CompressedMesh compressed;
+    compressed.Compress(*down, 1);
+    compressed.Decompress(*down);
+    EXPECT_EQ(down->GetNormals()[0], Vector3f(0, 0, -1));
+    EXPECT_EQ(down->GetTangents()[0].w, -1.0F);
+}
+
+TEST_F(MeshStorageTest, DamagedMeshDataIsReportedAndLeftOut)
+{
+    Mesh* mesh = MakeFull(4);
+    mesh->SetSubMeshCount(2);
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetTriangles(triangle, 3, 1);
+    std::vector<unsigned char> bytes = WriteObject(*mesh);
+    // The second submesh's indexCount (after name, flag, count, the first submesh's 48 bytes and firstByte).
+    const size_t secondCount = 4 + 4 + 4 + 48 + 4;
+    const uint32_t huge = 1000;
+    memcpy(bytes.data() + secondCount, &huge, 4);
+    Mesh* read = Make();
+    ReadObject(*read, bytes);
+    EXPECT_TRUE(log.Contains("a submesh lies outside its index buffer"));
+    EXPECT_EQ(read->GetTotalIndexCount(), 0);
+    EXPECT_EQ(read->GetSubMeshCount(), 1);
+    EXPECT_EQ(read->GetVertexCount(), 5) << "the vertices are kept";
+
+    // Compressed vectors whose data cannot hold their items, or whose bits are more than 32, are left out.
+    CompressedMesh compressed;
+    compressed.Compress(*mesh, 1);
+    compressed.m_Normals.m_BitSize = 40;
+    compressed.m_Triangles.m_NumItems = 0x7FFFFFFF;
+    compressed.m_Triangles.m_BitSize = 0;
+    log.Clear();
+    EXPECT_FALSE(compressed.Decompress(*read));
+    EXPECT_TRUE(log.Contains("normals"));
+    EXPECT_TRUE(log.Contains("indices"));
+    EXPECT_TRUE(read->GetNormals().empty());
+    EXPECT_EQ(read->GetTotalIndexCount(), 0);
+}
+
+TEST(CompressedAnimationCurve, TimesValuesAndSlopesRoundTrip)
+{
+    QuaternionCurve curve;
+    curve.path = "Root/Arm";
+    for (float time : {0.0F, 0.5F, 1.25F})
+    {
+        KeyframeQuaternion key;
+        key.time = time;
+        key.inSlope = key.outSlope = Quaternionf(0.1F, 0.2F, 0.3F, 0.4F);
+        curve.curve.keys.push_back(key);
+    }
+    curve.curve.keys[1].value = Quaternionf(0, 0, 0, -1);
+    curve.curve.keys[2].value = Quaternionf(0.6F, 0.6F, 0.2F, 0.1F);
+    CompressedAnimationCurve compressed;
+    compressed.Compress(curve);
+    EXPECT_EQ(compressed.m_Times.m_BitSize, 7);
+    std::vector<uint32_t> steps(3);
+    compressed.m_Times.UnpackInts(steps.data(), 3);
+    EXPECT_EQ(steps, std::vector<uint32_t>({0, 50, 75}));
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 12u) << "equal in and out slopes are stored once";
+    EXPECT_EQ(BitPacking::Read(compressed.m_Values.m_Data, 0, 3), 3u) << "identity drops w";
+    EXPECT_EQ(BitPacking::Read(compressed.m_Values.m_Data, 32, 3), 7u) << "a negative w keeps its sign";
+    EXPECT_EQ(BitPacking::Read(compressed.m_Values.m_Data, 64, 3) & 3u, 0u) << "|x| = |y| drops x";
+
+    QuaternionCurve back;
+    ASSERT_TRUE(compressed.Decompress(back));
+    ASSERT_EQ(back.curve.keys.size(), 3u);
+    EXPECT_EQ(back.path, "Root/Arm");
+    EXPECT_FLOAT_EQ(back.curve.keys[2].time, 1.25F);
+    EXPECT_NEAR(back.curve.keys[0].value.w, 1.0F, 1e-4);
+    EXPECT_NEAR(back.curve.keys[0].value.x, 0.0F, 1.0F / 511);
+    EXPECT_LT(back.curve.keys[1].value.w, -0.99F);
+    EXPECT_NEAR(back.curve.keys[1].outSlope.w, 0.4F, 0.01F);
+
+    curve.curve.keys[0].time = -1.0F;
+    curve.curve.keys[1].time = 0.0F;
+    curve.curve.keys[2].time = 1.0F;
+    curve.curve.keys[1].outSlope = Quaternionf(0, 0, 0, 0);
+    compressed.Compress(curve);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 24u);
+    compressed.Decompress(back);
+    EXPECT_FLOAT_EQ(back.curve.keys[0].time, 0.0F) << "negative times come back shifted to start at 0";
+    EXPECT_FLOAT_EQ(back.curve.keys[2].time, 2.0F);
+
+    LogCapture log;
+    compressed.m_Values.m_NumItems = 2;
+    EXPECT_FALSE(compressed.Decompress(back));
+    EXPECT_TRUE(back.curve.keys.empty());
+    EXPECT_TRUE(log.Contains("do not fit together"));
+}
