@@ -122,6 +122,12 @@ void AppController::DidBecomeActive()
     m_IsPausedByFocusLoss = false;
 }
 
+void AppController::ScreenshotRequested(const std::string& fileName)
+{
+    if (m_Engine.screenshot)
+        m_Engine.screenshot(fileName);
+}
+
 void AppController::WillTerminate()
 {
     ShellPrint("-> applicationWillTerminate()");

@@ -22,6 +22,7 @@ public:
         std::function<void(bool)> setPause;
         std::function<void()> cleanup;
         std::function<void()> keyboardInit;
+        std::function<void(const std::string&)> screenshot;
     };
     static Engine RealEngine();
 
@@ -39,6 +40,7 @@ public:
     void WillResignActive() override;
     void DidBecomeActive() override;
     void WillTerminate() override;
+    void ScreenshotRequested(const std::string& fileName) override;
     void DidReceiveMemoryWarning() override;
     void WillEnterForeground() override;
     void DidEnterBackground() override;

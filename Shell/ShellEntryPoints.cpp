@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineLevelLoader.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerPrefs.h"
@@ -126,5 +127,6 @@ AppController::Engine AppController::RealEngine()
     engine.setPause = &ShellSetPause;
     engine.cleanup = &ShellCleanup;
     engine.keyboardInit = &KeyboardInit;
+    engine.screenshot = [](const std::string& fileName) { QueueScreenshot(fileName); };
     return engine;
 }

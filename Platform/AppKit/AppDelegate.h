@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 struct AppTouchEvent;
 
@@ -16,4 +17,6 @@ public:
     virtual void DidReceiveMemoryWarning() {}
     virtual void DidEnterBackground() {}
     virtual void WillEnterForeground() {}
+    // An event script asks for a screenshot with this file name (the engine writes it at the end of a frame).
+    virtual void ScreenshotRequested(const std::string& fileName) { (void)fileName; }
 };

@@ -194,6 +194,10 @@ void Application::Dispatch(const ScriptEvent& event)
     case ScriptEvent::kFocusGained:
         SetActive(event.kind == ScriptEvent::kFocusGained);
         break;
+    case ScriptEvent::kScreenshot:
+        if (m_Delegate)
+            m_Delegate->ScreenshotRequested(event.text);
+        break;
     case ScriptEvent::kQuit:
         RequestTermination();
         break;

@@ -57,6 +57,11 @@ static bool ParseEvent(std::istringstream& in, ScriptEvent& event)
         std::getline(in, event.text);
         return true;
     }
+    if (name == "screenshot")
+    {
+        event.kind = ScriptEvent::kScreenshot;
+        return static_cast<bool>(in >> event.text);
+    }
     if (name == "focus")
     {
         std::string state;

@@ -19,6 +19,7 @@ struct ScriptEvent
         kPressReturn,
         kFocusLost,
         kFocusGained,
+        kScreenshot,
         kQuit,
     };
     double time = 0.0; // seconds after the script started
@@ -32,7 +33,7 @@ struct ScriptEvent
 };
 
 // A script of timed platform events that drives a run without a display (and the tests): touches in portrait
-// window points, accelerometer samples, device orientation changes, typing, focus changes and quitting.
+// window points, accelerometer samples, device orientation changes, typing, focus changes, screenshots and quitting.
 // One event per line, "<seconds> <event> <arguments>"; '#' starts a comment:
 //   0.5 touch 1 began 100 200        (also moved, ended, cancelled; the number names the finger)
 //   0.6 touch 1 drop                 (the finger vanishes without an end)
@@ -41,6 +42,7 @@ struct ScriptEvent
 //   1.2 type hello world             (the rest of the line goes to the on-screen keyboard)
 //   1.3 return
 //   2.0 focus lost                   (or gained)
+//   2.5 screenshot shots/title.png   (asks for a screenshot, as a script would, named inside the documents folder)
 //   3.0 quit
 class EventScript
 {

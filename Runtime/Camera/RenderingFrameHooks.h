@@ -1,8 +1,9 @@
 #pragma once
 
-// What the player loop asks of the rendering side (scene, renderers, particles, skinning, cameras, temporary
-// render textures, screenshots), in the order the loop calls it. The rendering subsystem implements it and
-// installs itself with SetRenderingFrameHooks; with nothing installed the player skips the calls. Main thread only.
+// What the player loop asks of the parts of rendering that are not built yet (scene, renderers, particles,
+// skinning, temporary render textures), in the order the loop calls it; cameras and screenshots it calls
+// directly. Those parts will install themselves with SetRenderingFrameHooks; with nothing installed the player
+// skips the calls. Main thread only.
 class RenderingFrameHooks
 {
 public:
@@ -17,12 +18,8 @@ public:
     virtual void UpdateAllRenderers() = 0;
     // Skins every skinned mesh renderer for the frame; called only when the frame renders.
     virtual void UpdateAllSkinning() = 0;
-    virtual void RenderOffscreenCameras() = 0;
-    virtual void RenderCameras() = 0;
     // Destroys the renderers created for this frame's immediate draws.
     virtual void ClearIntermediateRenderers() = 0;
-    // Reads back and stores a screenshot that a script asked for, if any.
-    virtual void ProcessPendingScreenshot() = 0;
     // Re-seeds the process-wide random generators of the particle animator, the ellipsoid particle emitter and
     // the particle emitter after a level switch, so that a level plays the same way every time it is loaded.
     virtual void SeedParticleGenerators(unsigned animatorSeed, unsigned ellipsoidEmitterSeed, unsigned emitterSeed) = 0;

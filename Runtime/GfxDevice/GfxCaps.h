@@ -21,7 +21,7 @@ struct GfxCaps
 {
     GfxCaps();
 
-    // Informational texts; the device leaves them empty.
+    // Informational texts: empty until the device fills the first four.
     const char* rendererString = "";
     const char* vendorString = "";
     const char* driverVersionString = "";

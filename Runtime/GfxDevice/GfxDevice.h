@@ -109,7 +109,7 @@ public:
     void ImmediateColor(float r, float g, float b, float a);
     void ImmediateEnd();
 
-    // RGBA bytes, bottom row first.
+    // RGBA bytes, bottom row first. False for an empty rectangle or when GL reports an error.
     bool ReadPixels(int x, int y, int width, int height, void* destination);
 
     GLESVBO* CreateVBO();

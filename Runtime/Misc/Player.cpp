@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GUI/GUIManagerHooks.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSource.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerGfxDeviceFrameHooks.h"
@@ -188,10 +190,10 @@ void RenderFrame(bool headless, bool render)
 {
     if (!headless && render && IsDeviceValid())
     {
-        if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
+        if (RenderManager* cameras = GetRenderManagerPtr())
         {
-            rendering->RenderOffscreenCameras();
-            rendering->RenderCameras();
+            cameras->RenderOffscreenCameras();
+            cameras->RenderCameras();
         }
         if (GUIManagerHooks* gui = GetGUIManagerHooks())
             gui->Repaint();
@@ -204,8 +206,7 @@ void RenderFrame(bool headless, bool render)
         ReportLogMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0,
                          OXBEL_LOG_FILE, 1571, kLogModeLog);
     }
-    if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
-        rendering->ProcessPendingScreenshot();
+    ProcessPendingScreenshot();
 }
 
 // Device end of frame, screen changes, the input frame and the per-frame arena.

@@ -9,14 +9,12 @@ namespace
 {
 std::string gExtensions;
 bool gHasQueried = false;
-bool gHasExtensions = false;
 } // namespace
 
 void ResetGLExtensionCache()
 {
     gExtensions.clear();
     gHasQueried = false;
-    gHasExtensions = false;
 }
 
 bool IsGLExtensionSupported(const char* name)
@@ -25,13 +23,13 @@ bool IsGLExtensionSupported(const char* name)
         return false;
     if (!gHasQueried)
     {
+        // A string the driver could not give is asked for again by the next call.
         const GLubyte* text = GetGLES().GetString(gl::EXTENSIONS);
-        gHasExtensions = text != nullptr;
-        gExtensions = text ? reinterpret_cast<const char*>(text) : "";
+        if (!text)
+            return false;
+        gExtensions = reinterpret_cast<const char*>(text);
         gHasQueried = true;
     }
-    if (!gHasExtensions)
-        return false;
     const size_t length = strlen(name);
     for (size_t at = gExtensions.find(name); at != std::string::npos; at = gExtensions.find(name, at + 1))
     {

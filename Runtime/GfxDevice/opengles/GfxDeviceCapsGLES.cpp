@@ -102,6 +102,11 @@ void ProbeCaps(GfxCaps& caps)
     else
         PrintConsole("glGetString(GL_EXTENSIONS) - failure\n");
 
+    // The description the player has always reported, whatever GL runs underneath.
+    caps.rendererString = "OpenGLES";
+    caps.vendorString = "POWERVR";
+    caps.driverVersionString = "MBXlite";
+    caps.fixedVersionString = "MBXlite";
     caps.shaderCaps = 6;
     caps.maxLights = 8;
     caps.hasAnisoFilter = IsGLExtensionSupported("GL_EXT_texture_filter_anisotropic");

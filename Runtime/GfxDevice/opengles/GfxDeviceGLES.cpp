@@ -578,8 +578,15 @@ void GfxDevice::DisableFog()
 
 bool GfxDevice::ReadPixels(int x, int y, int width, int height, void* destination)
 {
-    GetGLES().ReadPixels(x, y, width, height, gl::RGBA, gl::UNSIGNED_BYTE, destination);
-    return true;
+    if (width <= 0 || height <= 0 || !destination)
+        return false;
+    GLESFunctions& gl = GetGLES();
+    // Errors left by earlier calls must not be taken for this read's.
+    for (int i = 0; i < 16 && gl.GetError() != gl::NO_ERROR; ++i)
+    {
+    }
+    gl.ReadPixels(x, y, width, height, gl::RGBA, gl::UNSIGNED_BYTE, destination);
+    return gl.GetError() == gl::NO_ERROR;
 }
 
 void GfxDevice::InvalidateState()

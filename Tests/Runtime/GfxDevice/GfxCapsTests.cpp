@@ -146,6 +146,30 @@ TEST(GfxCaps, ExtensionsAreMatchedAsWholeWords)
     ResetGLExtensionCache();
 }
 
+TEST(GfxCaps, TheDeviceDescribesItselfAsBefore)
+{
+    EXPECT_STREQ(GfxCaps().vendorString, "");
+    GfxCaps caps = ProbeWith([](RecordingGLES&) {});
+    EXPECT_STREQ(caps.rendererString, "OpenGLES");
+    EXPECT_STREQ(caps.vendorString, "POWERVR");
+    EXPECT_STREQ(caps.fixedVersionString, "MBXlite");
+    EXPECT_STREQ(caps.driverLibraryString, "");
+}
+
+TEST(GfxCaps, ANameThatStartsAnotherIsStillFoundAndAMissingStringIsAskedAgain)
+{
+    RecordingGLES gl;
+    gl.SetExtensions(nullptr);
+    ResetGLExtensionCache();
+    EXPECT_FALSE(IsGLExtensionSupported("GL_OES_a"));
+    gl.SetExtensions("GL_OES_a GL_OES_ab");
+    EXPECT_TRUE(IsGLExtensionSupported("GL_OES_ab"));
+    EXPECT_TRUE(IsGLExtensionSupported("GL_OES_a"));
+    EXPECT_FALSE(IsGLExtensionSupported("GL_OES"));
+    EXPECT_EQ(gl.Count("GetString"), 2u);
+    ResetGLExtensionCache();
+}
+
 TEST(GfxCaps, MissingExtensionStringPrintsTheFailureAndFindsNothing)
 {
     std::string console;

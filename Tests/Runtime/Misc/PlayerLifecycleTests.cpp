@@ -132,10 +132,7 @@ public:
     void UpdateAllEmitters() override {}
     void UpdateAllRenderers() override {}
     void UpdateAllSkinning() override {}
-    void RenderOffscreenCameras() override {}
-    void RenderCameras() override {}
     void ClearIntermediateRenderers() override {}
-    void ProcessPendingScreenshot() override {}
     void SeedParticleGenerators(unsigned animator, unsigned ellipsoid, unsigned emitter) override
     {
         gEvents.push_back("seed " + std::to_string(animator) + std::to_string(ellipsoid) + std::to_string(emitter));

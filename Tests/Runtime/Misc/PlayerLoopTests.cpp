@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Platform/GLES/RecordingGLES.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
+#include "Runtime/GfxDevice/GfxCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GUI/GUIManagerHooks.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -20,6 +25,7 @@
 #include "Runtime/GfxDevice/GfxDeviceFrameHooks.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -39,9 +45,26 @@ double FakeClock()
 {
     return gNow;
 }
+// Cameras draw through the device: the clears they made show up as the "cameras" phase, before the next phase.
+size_t gClearsSeen = 0;
+void NoteCameraClears()
+{
+    RecordingGLES* gl = RecordingGLES::Current();
+    const size_t clears = gl ? gl->Count("Clear") : 0;
+    if (clears > gClearsSeen)
+        gPhases.push_back("cameras");
+    gClearsSeen = clears;
+}
 void Phase(const std::string& name)
 {
+    NoteCameraClears();
     gPhases.push_back(name);
+}
+// The frame's screenshot goes to a folder that does not exist: its failure report marks the phase.
+void NoteScreenshotReport(const std::string& message, const std::string&, int)
+{
+    if (message == "Failed to store screen shot")
+        Phase("screenshot");
 }
 
 // Every subsystem the loop calls, recording the calls in order.
@@ -68,10 +91,7 @@ public:
     void UpdateAllEmitters() override { Phase("particles"); }
     void UpdateAllRenderers() override { Phase("renderers"); }
     void UpdateAllSkinning() override { Phase("skinning"); }
-    void RenderOffscreenCameras() override { Phase("offscreen cameras"); }
-    void RenderCameras() override { Phase("cameras"); }
     void ClearIntermediateRenderers() override { Phase("clear intermediate"); }
-    void ProcessPendingScreenshot() override { Phase("screenshot"); }
     void SeedParticleGenerators(unsigned, unsigned, unsigned) override { Phase("seed particles"); }
     // Loading
     void CreatePersistentManager(const std::string&, const std::string&) override {}
@@ -198,6 +218,18 @@ protected:
         SetPluginMessageReceiver(&subsystems);
         target = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
     }
+    // A screen camera on a recording device, so that the frame's camera pass is seen, and a screenshot asked for
+    // in every frame.
+    void WatchCamerasAndScreenshots()
+    {
+        GetGraphicsCaps() = GfxCaps();
+        device.reset(GfxDevice::Create());
+        SetGfxDevice(device.get());
+        renderManager = static_cast<RenderManager*>(Produce(ClassID(RenderManager), 0, nullptr, kCreateObjectDefault));
+        SetManagerPtrInContext(kRenderManagerSlot, renderManager);
+        camera = &CreateGameObject("Camera", {"Transform", "Camera"});
+        SetLogCallback(&NoteScreenshotReport, true);
+    }
     void TearDown() override
     {
         SetManagerPtrInContext(kAudioManagerSlot, nullptr);
@@ -211,6 +243,15 @@ protected:
         SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
         SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
         SetManagerPtrInContext(kMasterServerInterfaceSlot, nullptr);
+        if (camera)
+        {
+            SetLogCallback(nullptr, false);
+            DestroyGameObjectHierarchy(*camera);
+            SetManagerPtrInContext(kRenderManagerSlot, nullptr);
+            DestroySingleObject(renderManager);
+            SetGfxDevice(nullptr);
+            device.reset();
+        }
         DestroySingleObject(target);
         DestroySingleObject(calls);
         DestroySingleObject(input);
@@ -237,6 +278,9 @@ protected:
     {
         gNow += seconds;
         gPhases.clear();
+        gClearsSeen = gl.Count("Clear");
+        if (camera)
+            QueueScreenshot("no-such-folder/shot.png");
         if (postPluginMessage)
             GetPluginMessageQueue().Post("Receiver", "Method", "");
         PlayerLoop(headless, render);
@@ -253,6 +297,10 @@ protected:
     RecordingManager network{"network"};
     RecordingManager masterServer{"master server"};
     RecordingSubsystems subsystems;
+    RecordingGLES gl;
+    std::unique_ptr<GfxDevice> device;
+    RenderManager* renderManager = nullptr;
+    GameObject* camera = nullptr;
     AnimationRecorder animation;
     ListedBehaviour fixedUpdate{&GetFixedBehaviourManager, "FixedUpdate"};
     ListedBehaviour update{&GetBehaviourManager, "Update"};
@@ -281,7 +329,6 @@ const Phases kAfterFixedSteps = {
     "skinning",
     "plugin messages",
     "generic Update",
-    "offscreen cameras",
     "cameras",
     "gui repaint",
     "calls end of frame",
@@ -303,6 +350,7 @@ Phases Concat(std::initializer_list<Phases> parts)
 TEST_F(PlayerLoopTest, FramesRunTheirPhasesInOrderAndPresentFromTheSecondFrameOn)
 {
     AddEveryListAndDelayedCall();
+    WatchCamerasAndScreenshots();
     postPluginMessage = true;
     // Frame 1 stays at time 0 and takes the one fixed step at fixed time 0; nothing is presented yet.
     Phases first = Concat({{"begin frame", "web streams", "preloading", "scene 0", "render buffers gc",

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -17,6 +18,7 @@
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
 #include "Tools/DataBuilder/Builder/GameContentAssets.h"
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
+#include "Tools/DataBuilder/Builder/MeshBuilder.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 #include "Tools/DataBuilder/Builder/TextureBuilder.h"
 #include "Tools/DataBuilder/Builder/SoundGenerator.h"
@@ -174,6 +176,8 @@ bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::jso
         key = defaultKey;
     int pathID = description.contains("pathID") ? description["pathID"].get<int>() : 0;
     nlohmann::json fields = FieldsOf(description, "fields");
+    if (description.contains("primitive"))
+        return AddPrimitiveMesh(file, description, key, pathID);
     if (description.contains("image") && !MakeTextureFields(description, fields))
         return Fail(file + ": object '" + key + "': " + m_Error);
     if (description.contains("sound") && !AddGeneratedSound(description["sound"], fields))
@@ -184,6 +188,21 @@ bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::jso
     if (!m_Builder.AddObject(file, key, className, fields, pathID))
         return Fail(m_Builder.GetError());
     return true;
+}
+
+bool ContentBuilder::AddPrimitiveMesh(const std::string& file, const nlohmann::json& description,
+                                      const std::string& key, int pathID)
+{
+    if (StringOf(description, "class") != "Mesh")
+        return Fail(file + ": object '" + key + "': only Mesh objects take a \"primitive\"");
+    std::string error;
+    Mesh* mesh = CreatePrimitiveMesh(StringOf(description, "primitive"), error);
+    if (!mesh)
+        return Fail(file + ": object '" + key + "': " + error);
+    mesh->SetMeshCompression(description.value("compression", 0));
+    const bool added = m_Builder.AddObjectFrom(file, key, *mesh, FieldsOf(description, "fields"), pathID);
+    DestroySingleObject(mesh);
+    return added || Fail(m_Builder.GetError());
 }
 
 bool ContentBuilder::AddImages(const nlohmann::json& project)

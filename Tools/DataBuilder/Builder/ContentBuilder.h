@@ -24,7 +24,9 @@ class ScriptHost;
 //   "game":         "<folder>"                                       the game's generated content
 // An <object> is { "class": name, "key": name, "pathID": id, "fields": { stored fields } }; a Texture2D object
 // may name its pixels with "image": "<path>" (a described image, else a PNG file below the content folder),
-// "format" (a TextureBuilder format, default "RGBA32") and "mipMaps" (default true). A <game object> is
+// "format" (a TextureBuilder format, default "RGBA32") and "mipMaps" (default true); a Mesh object may be a
+// "primitive" ("cube", "sphere", "plane": MeshBuilder) stored with "compression" 0 (plain, default) to 3. A
+// <game object> is
 // { "key", "name", "fields", "transform": { stored fields }, "components": [ <object> ], "children": [ ... ] }:
 // the component list, the components' game object and the transform hierarchy are filled in. Built-in
 // resources are referred to as "@builtin:<class>:<name>". A script component is { "script": "Namespace.Class",
@@ -70,6 +72,8 @@ private:
     bool ListPrefabs(nlohmann::json& project);
     bool AddPrefabs(const nlohmann::json& project);
     bool AddImages(const nlohmann::json& project);
+    bool AddPrimitiveMesh(const std::string& file, const nlohmann::json& description, const std::string& key,
+                          int pathID);
     // The stored fields of a Texture2D description that names an image.
     bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
     bool AddBuiltinTexturePixels(nlohmann::json& fields);

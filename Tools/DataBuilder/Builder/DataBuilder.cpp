@@ -83,7 +83,7 @@ bool DataBuilder::AddObject(const std::string& file, const std::string& key, int
     for (const ObjectEntry& object : entry.objects)
         if (object.pathID == pathID)
             return Fail(file + ": path ID " + std::to_string(pathID) + " is taken");
-    entry.objects.push_back({key, classID, pathID, fields, std::string()});
+    entry.objects.push_back({key, classID, pathID, fields, std::string(), {}});
     if (!key.empty())
         m_Keys[key] = std::make_pair(file, pathID);
     return true;
@@ -108,6 +108,22 @@ nlohmann::json* DataBuilder::FindObjectFields(const std::string& key)
         if (object.pathID == pathID)
             return &object.fields;
     return nullptr;
+}
+
+bool DataBuilder::AddObjectFrom(const std::string& file, const std::string& key, Object& prototype,
+                                const nlohmann::json& fields, int pathID)
+{
+    if (!AddObject(file, key, prototype.GetClassID(), fields, pathID))
+        return false;
+    BlockMemoryCacher cache;
+    BinaryWriteTransfer writer;
+    writer.SetupWrite(cache, 0);
+    prototype.VirtualRedirectTransfer(writer);
+    std::vector<unsigned char>& bytes = GetFile(file).objects.back().storedDefaults;
+    bytes.resize(static_cast<size_t>(writer.CompleteWriting()));
+    if (!bytes.empty())
+        cache.DirectRead(bytes.data(), 0, static_cast<int>(bytes.size()));
+    return true;
 }
 
 bool DataBuilder::FindObject(const std::string& key, std::string& file, int& pathID) const
@@ -233,7 +249,10 @@ bool DataBuilder::BuildFile(const std::string& name, std::vector<unsigned char>&
         std::vector<unsigned char> data;
         std::string error = object.scriptClass.empty() ? std::string() : "script class '" + object.scriptClass +
                                                                               "' is no script component";
-        if (!made || !writer.Write(made->tree, made->defaults, object.fields, data, error))
+        const std::vector<unsigned char>* defaults = nullptr;
+        if (made)
+            defaults = object.storedDefaults.empty() ? &made->defaults : &object.storedDefaults;
+        if (!made || !writer.Write(made->tree, *defaults, object.fields, data, error))
             return Fail(name + ": object " + std::to_string(object.pathID) + " (" + ClassIDToString(object.classID) +
                         (object.key.empty() ? "" : " '" + object.key + "'") + "): " + error);
         file.AddObject(object.pathID, object.classID, data);

@@ -42,6 +42,10 @@ public:
     void SetScriptComponentFactory(ScriptComponentFactory factory) { m_ScriptFactory = std::move(factory); }
     // The stored fields of a keyed object, for changes after it was added; null for an unknown key.
     nlohmann::json* FindObjectFields(const std::string& key);
+    // Adds an object that engine code made in memory: its stored bytes (written now) take the place of the class
+    // defaults, and the fields given still replace theirs.
+    bool AddObjectFrom(const std::string& file, const std::string& key, Object& prototype,
+                       const nlohmann::json& fields, int pathID = 0);
     // Where a keyed object was placed.
     bool FindObject(const std::string& key, std::string& file, int& pathID) const;
     int GetHighestPathID(const std::string& file) const;
@@ -67,6 +71,7 @@ private:
         int pathID;
         nlohmann::json fields;
         std::string scriptClass; // script objects only
+        std::vector<unsigned char> storedDefaults; // the prototype's bytes; empty: the class defaults
     };
     struct FileEntry
     {

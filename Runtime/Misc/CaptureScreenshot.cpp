@@ -1,0 +1,106 @@
+#define OXBEL_LOG_FILE "Runtime/Misc/CaptureScreenshot"
+#include "Runtime/Misc/CaptureScreenshot.h"
+
+#include <cstring>
+#include <optional>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Image/Image.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/UserFolders.h"
+
+namespace
+{
+std::optional<std::string> gPendingPath;
+
+// A relative name whose parts never go up: it stays inside the folder it is joined to.
+bool StaysInsideFolder(const std::string& name)
+{
+    if (name.empty() || name[0] == '/')
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The GL surface keeps its portrait layout and the device turns the picture into it by the screen orientation
+// (its projection rotation): a window pixel (x, y) of a W x H window lies at these surface coordinates.
+void WindowToSurface(int orientation, int x, int y, int width, int height, int& surfaceX, int& surfaceY)
+{
+    switch (orientation)
+    {
+    case 2:
+        surfaceX = width - 1 - x, surfaceY = height - 1 - y;
+        break;
+    case 3:
+        surfaceX = y, surfaceY = width - 1 - x;
+        break;
+    case 4:
+        surfaceX = height - 1 - y, surfaceY = x;
+        break;
+    default:
+        surfaceX = x, surfaceY = y;
+    }
+}
+
+// The window's pixels as RGB24, bottom row first; false when they cannot be read.
+bool ReadWindowPixels(const Rectf& window, Image& rgb)
+{
+    const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
+    const int orientation = GetScreenManager().GetScreenOrientation();
+    const bool isTurned = orientation == 3 || orientation == 4;
+    const int surfaceWidth = isTurned ? height : width, surfaceHeight = isTurned ? width : height;
+    Image surface(surfaceWidth, surfaceHeight, kTexFormatRGBA32);
+    if (!surface.GetImageData() || !rgb.GetImageData() || !IsGfxDevice() ||
+        !GetGfxDevice().ReadPixels(0, 0, surfaceWidth, surfaceHeight, surface.GetImageData()))
+        return false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            int surfaceX, surfaceY;
+            WindowToSurface(orientation, x, y, width, height, surfaceX, surfaceY);
+            memcpy(rgb.GetRowPtr(y) + x * 3, surface.GetRowPtr(surfaceY) + surfaceX * 4, 3);
+        }
+    return true;
+}
+} // namespace
+
+bool QueueScreenshot(const std::string& fileName)
+{
+    RETURN_IF(!StaysInsideFolder(fileName), false,
+              "Screenshot name '%s' must be a path inside the documents folder (no '..', not absolute)",
+              fileName.c_str());
+    gPendingPath = GetDocumentsFolder() + "/" + fileName;
+    return true;
+}
+
+void ProcessPendingScreenshot()
+{
+    if (!gPendingPath)
+        return;
+    const std::string path = *gPendingPath;
+    gPendingPath.reset();
+    RenderManager* manager = GetRenderManagerPtr();
+    const Rectf window = manager ? manager->GetFullWindowRect() : Rectf();
+    Image image(static_cast<int>(window.width), static_cast<int>(window.height), kTexFormatRGB24);
+    if (!ReadWindowPixels(window, image))
+    {
+        ErrorString("Failed to capture screen shot");
+        return;
+    }
+    if (!EncodeImageToPNGFile(image, path))
+        ErrorString("Failed to store screen shot");
+}

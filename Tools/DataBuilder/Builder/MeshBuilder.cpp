@@ -1,0 +1,107 @@
+#include "Tools/DataBuilder/Builder/MeshBuilder.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Filters/Mesh/Mesh.h"
+
+namespace
+{
+struct Geometry
+{
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uv;
+    std::vector<uint32_t> triangles;
+
+    // A grid of (columns + 1) x (rows + 1) vertices already added from `first`, row by row from the bottom left
+    // as seen from outside: two clockwise triangles per cell.
+    void AddGridTriangles(uint32_t first, int columns, int rows)
+    {
+        const uint32_t stride = static_cast<uint32_t>(columns + 1);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+            {
+                const uint32_t bottomLeft = first + static_cast<uint32_t>(row) * stride + static_cast<uint32_t>(column);
+                const uint32_t bottomRight = bottomLeft + 1, topLeft = bottomLeft + stride, topRight = topLeft + 1;
+                triangles.insert(triangles.end(), {bottomLeft, topRight, bottomRight, topRight, bottomLeft, topLeft});
+            }
+    }
+};
+
+void AddCube(Geometry& g)
+{
+    const Vector3f normals[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (const Vector3f& normal : normals)
+    {
+        const Vector3f up = std::fabs(normal.y) > 0.5F ? Vector3f(0, 0, 1) : Vector3f(0, 1, 0);
+        const Vector3f right = Cross(up, -normal);
+        const uint32_t first = static_cast<uint32_t>(g.positions.size());
+        for (int b = 0; b < 2; ++b)
+            for (int a = 0; a < 2; ++a)
+            {
+                g.positions.push_back(normal * 0.5F + right * (a - 0.5F) + up * (b - 0.5F));
+                g.normals.push_back(normal);
+                g.uv.emplace_back(static_cast<float>(a), static_cast<float>(b));
+            }
+        g.AddGridTriangles(first, 1, 1);
+    }
+}
+
+void AddSphere(Geometry& g)
+{
+    const int rings = 16, segments = 24;
+    const float pi = 3.14159265F;
+    for (int ring = 0; ring <= rings; ++ring)
+    {
+        const float latitude = -pi / 2 + pi * ring / rings;
+        for (int segment = 0; segment <= segments; ++segment)
+        {
+            const float longitude = 2 * pi * segment / segments;
+            const Vector3f normal(std::cos(latitude) * std::cos(longitude), std::sin(latitude),
+                                  std::cos(latitude) * std::sin(longitude));
+            g.positions.push_back(normal * 0.5F);
+            g.normals.push_back(normal);
+            g.uv.emplace_back(static_cast<float>(segment) / segments, static_cast<float>(ring) / rings);
+        }
+    }
+    g.AddGridTriangles(0, segments, rings);
+}
+
+void AddPlane(Geometry& g)
+{
+    const int cells = 10;
+    for (int row = 0; row <= cells; ++row)
+        for (int column = 0; column <= cells; ++column)
+        {
+            g.positions.emplace_back(column - cells * 0.5F, 0.0F, row - cells * 0.5F);
+            g.normals.emplace_back(0.0F, 1.0F, 0.0F);
+            g.uv.emplace_back(static_cast<float>(column) / cells, static_cast<float>(row) / cells);
+        }
+    g.AddGridTriangles(0, cells, cells);
+}
+} // namespace
+
+Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
+{
+    Geometry geometry;
+    if (kind == "cube")
+        AddCube(geometry);
+    else if (kind == "sphere")
+        AddSphere(geometry);
+    else if (kind == "plane")
+        AddPlane(geometry);
+    else
+    {
+        error = "unknown primitive '" + kind + "' (cube, sphere or plane)";
+        return nullptr;
+    }
+    Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
+    const int count = static_cast<int>(geometry.positions.size());
+    mesh->SetVertices(geometry.positions.data(), count);
+    mesh->SetNormals(geometry.normals.data(), count);
+    mesh->SetUV(geometry.uv.data(), count);
+    mesh->SetTriangles(geometry.triangles.data(), static_cast<int>(geometry.triangles.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+class Mesh;
+
+// Builds the meshes of primitive shapes with positions, normals, UVs and triangles (front faces wind clockwise as
+// seen from outside):
+//   "cube"    a unit cube centred on the origin, 24 vertices with face normals;
+//   "sphere"  radius 0.5, 16 rings of 24 segments, with a UV seam;
+//   "plane"   10 x 10 units in the xz plane facing up, 11 x 11 vertices.
+// The mesh is made through the class registry (DestroySingleObject frees it); null with a message for an unknown
+// kind.
+Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error);
