@@ -3,7 +3,11 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
@@ -30,7 +34,11 @@ struct GLESContext::Impl
             eglReleaseThread();
         }
         if (windowContext)
+        {
+            // A context still current is only marked for deletion: what it holds would never be freed.
+            SDL_GL_MakeCurrent(window, nullptr);
             SDL_GL_DeleteContext(windowContext);
+        }
         if (window)
         {
             SDL_DestroyWindow(window);
@@ -109,8 +117,36 @@ bool CreateHeadlessContext(GLESContext::Impl& impl, std::string* error)
     return true;
 }
 
+std::set<std::string> LoadedLibraries()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// Libraries the window context pulled in (the GL driver and what it needs) stay loaded until the process ends.
+// Shutting SDL down unloads them otherwise, and memory the driver still pointed to from its own globals then
+// looks leaked to the leak checker, with no module left to name in a suppression.
+void KeepLibrariesLoadedSince(const std::set<std::string>& before)
+{
+    for (const std::string& name : LoadedLibraries())
+    {
+        if (before.count(name))
+            continue;
+        if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(handle);
+    }
+}
+
 bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string* error)
 {
+    const std::set<std::string> librariesBefore = LoadedLibraries();
     // Ask SDL for EGL on X11 too, so the extension entry points come from the same loader as in headless runs.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -131,6 +167,7 @@ bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string
     impl.windowContext = SDL_GL_CreateContext(impl.window);
     if (!impl.windowContext)
         return Fail(error, Format("SDL OpenGL ES 1.1 context failed: %s", SDL_GetError()));
+    KeepLibrariesLoadedSince(librariesBefore);
     return SDL_GL_MakeCurrent(impl.window, impl.windowContext) == 0 ||
            Fail(error, Format("SDL could not make the context current: %s", SDL_GetError()));
 }

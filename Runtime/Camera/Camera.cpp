@@ -331,7 +331,9 @@ void Camera::SetupRender(int renderFlags)
     GfxDevice& device = GetGfxDevice();
     if (renderFlags & kRenderFlagSetRenderTarget)
     {
-        device.SetRenderTargets(nullptr, nullptr, 0);
+        // The screen is the target; a render texture left active by earlier drawing is let go.
+        if (IsRenderTextureActive())
+            device.SetRenderTargets(nullptr, nullptr, 0);
         GfxViewportFromScreenRect(viewport);
         device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Rectf.h"
@@ -7,13 +8,6 @@
 #include "Runtime/Utilities/BitField.h"
 
 class RenderTexture;
-
-// A ray with its origin and unit direction.
-struct Ray
-{
-    Vector3f origin;
-    Vector3f direction;
-};
 
 // Renders the scene as seen from its game object's transform, into the screen or (once render textures exist) a
 // render texture. While enabled on an active game object it sits in the render manager's lists, which cull and

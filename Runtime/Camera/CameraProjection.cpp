@@ -47,8 +47,8 @@ Ray Camera::ScreenPointToRay(const Vector3f& screenPoint) const
     const bool isNear = UnProject(Vector3f(screenPoint.x, screenPoint.y, m_NearClip), nearPoint);
     const bool isFar = UnProject(Vector3f(screenPoint.x, screenPoint.y, m_NearClip + 1.0F), farPoint);
     if (isNear && isFar)
-        return Ray{nearPoint, Normalize(farPoint - nearPoint)};
-    return Ray{GetPosition(), Vector3f(0, 0, 1)};
+        return Ray(nearPoint, Normalize(farPoint - nearPoint));
+    return Ray(GetPosition(), Vector3f(0, 0, 1));
 }
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& screenPoint) const

@@ -231,6 +231,38 @@ TEST_F(GrimblyHeadlessTest, DemoScriptsStepToTheNextLevelAndMoveObjects)
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 }
 
+// The demo's two cameras clear the landscape window: the main one everywhere, the inset one in its rectangle
+// at the top right; an event script asks for a screenshot of it.
+TEST_F(GrimblyHeadlessTest, DemoCamerasClearTheFrameAndAScreenshotIsWritten)
+{
+    std::string events = WriteEvents("0.3 screenshot demo.png\n0.6 quit\n");
+    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const fs::path shot = m_Folder / "home" / "Documents" / "demo.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 960u);
+    ASSERT_EQ(image.height, 640u);
+    // Rows top down: (x, y) from the top left.
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * image.width + x) * 3;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto near = [](const std::vector<int>& colour, const std::vector<int>& expected) {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(colour[i] - expected[i]) > 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(pixel(100, 500), {48, 77, 120})) << "main camera";
+    EXPECT_TRUE(near(pixel(700, 100), {237, 140, 46})) << "inset camera at the top right";
+    EXPECT_TRUE(near(pixel(940, 100), {48, 77, 120})) << "right of the inset";
+}
+
 TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
 {
     fs::path frames = m_Folder / "frames";

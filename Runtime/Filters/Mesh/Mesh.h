@@ -10,6 +10,7 @@
 #include "Runtime/Math/Vector4f.h"
 #include "Runtime/Utilities/ListNode.h"
 
+class MessageIdentifier;
 class VBO;
 struct ColorRGBAf;
 struct VertexBufferData;
@@ -160,7 +161,7 @@ private:
     void RecalculateSubMeshVertexRange(int submesh);
     // Reads index i of the buffer in its own width.
     uint32_t IndexAt(size_t index) const;
-    void SendToUsers(const struct MessageIdentifier& message);
+    void SendToUsers(const MessageIdentifier& message);
     // Checks what a file gave against itself and drops what would be read out of bounds (reported).
     void ValidateLoadedData();
     void DropIndices(const char* reason);

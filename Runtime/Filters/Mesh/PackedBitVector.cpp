@@ -12,19 +12,30 @@ size_t BitPacking::ByteCount(uint64_t count, int bitSize)
     return static_cast<size_t>((count * static_cast<uint64_t>(bitSize) + 7) / 8);
 }
 
+// Items span at most five bytes (32 bits from any bit of the first); they are moved through one 64-bit word.
 void BitPacking::Write(std::vector<uint8_t>& data, uint64_t bitPosition, int bitSize, uint32_t value)
 {
-    for (int bit = 0; bit < bitSize; ++bit, ++bitPosition)
-        if ((value >> bit) & 1u)
-            data[static_cast<size_t>(bitPosition >> 3)] |= static_cast<uint8_t>(1u << (bitPosition & 7));
+    if (bitSize == 0)
+        return;
+    const size_t first = static_cast<size_t>(bitPosition >> 3);
+    const int shift = static_cast<int>(bitPosition & 7);
+    const uint64_t word = (static_cast<uint64_t>(value) & ((uint64_t(1) << bitSize) - 1)) << shift;
+    const size_t count = static_cast<size_t>((shift + bitSize + 7) / 8);
+    for (size_t i = 0; i < count; ++i)
+        data[first + i] |= static_cast<uint8_t>(word >> (8 * i));
 }
 
 uint32_t BitPacking::Read(const std::vector<uint8_t>& data, uint64_t bitPosition, int bitSize)
 {
-    uint32_t value = 0;
-    for (int bit = 0; bit < bitSize; ++bit, ++bitPosition)
-        value |= static_cast<uint32_t>((data[static_cast<size_t>(bitPosition >> 3)] >> (bitPosition & 7)) & 1u) << bit;
-    return value;
+    if (bitSize == 0)
+        return 0;
+    const size_t first = static_cast<size_t>(bitPosition >> 3);
+    const int shift = static_cast<int>(bitPosition & 7);
+    const size_t count = static_cast<size_t>((shift + bitSize + 7) / 8);
+    uint64_t word = 0;
+    for (size_t i = 0; i < count; ++i)
+        word |= static_cast<uint64_t>(data[first + i]) << (8 * i);
+    return static_cast<uint32_t>((word >> shift) & ((uint64_t(1) << bitSize) - 1));
 }
 
 namespace

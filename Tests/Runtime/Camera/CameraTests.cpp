@@ -195,9 +195,9 @@ TEST_F(CameraTest, RaysAndPointsConvertBetweenScreenAndWorld)
     Transform& transform = *FindComponentOfClass<Transform>(camera.GetGameObject());
     transform.SetPosition(Vector3f(1, 2, 3));
     const Ray centre = camera.ScreenPointToRay(Vector3f(240, 160, 0));
-    ExpectVector(centre.direction, Vector3f(0, 0, 1), 1e-4F, "the centre ray looks forward");
-    ExpectVector(centre.origin, Vector3f(1, 2, 3.3F), 1e-3F, "and starts on the near plane");
-    ExpectVector(camera.ScreenToWorldPoint(Vector3f(240, 160, camera.GetNear())), centre.origin, 1e-4F,
+    ExpectVector(centre.GetDirection(), Vector3f(0, 0, 1), 1e-4F, "the centre ray looks forward");
+    ExpectVector(centre.GetOrigin(), Vector3f(1, 2, 3.3F), 1e-3F, "and starts on the near plane");
+    ExpectVector(camera.ScreenToWorldPoint(Vector3f(240, 160, camera.GetNear())), centre.GetOrigin(), 1e-4F,
                  "a screen point at the near plane is the ray's origin");
     const Vector3f behind = camera.WorldToScreenPoint(Vector3f(1, 2, 1));
     EXPECT_NEAR(behind.z, -2.0F, 1e-4F);
@@ -209,14 +209,14 @@ TEST_F(CameraTest, RaysAndPointsConvertBetweenScreenAndWorld)
     camera.SetOrthographicSize(5);
     const Ray left = camera.ScreenPointToRay(Vector3f(0, 160, 0));
     const Ray right = camera.ScreenPointToRay(Vector3f(480, 160, 0));
-    ExpectVector(left.direction, right.direction, 1e-5F, "orthographic rays are parallel");
-    EXPECT_NEAR(right.origin.x - left.origin.x, 5.0F * 480 / 320 * 2, 1e-3F);
+    ExpectVector(left.GetDirection(), right.GetDirection(), 1e-5F, "orthographic rays are parallel");
+    EXPECT_NEAR(right.GetOrigin().x - left.GetOrigin().x, 5.0F * 480 / 320 * 2, 1e-3F);
 
     // No viewport: the ray falls back to the camera position and (0, 0, 1).
     camera.SetNormalizedViewportRect(Rectf(0, 0, 0, 0));
     const Ray failed = camera.ScreenPointToRay(Vector3f(10, 10, 0));
-    ExpectVector(failed.direction, Vector3f(0, 0, 1), 0, "failed ray");
-    ExpectVector(failed.origin, Vector3f(1, 2, 3), 1e-5F, "failed ray origin");
+    ExpectVector(failed.GetDirection(), Vector3f(0, 0, 1), 0, "failed ray");
+    ExpectVector(failed.GetOrigin(), Vector3f(1, 2, 3), 1e-5F, "failed ray origin");
 }
 
 TEST_F(CameraTest, RenderingSetsTheBuiltinTimeAndCameraValues)

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -632,4 +633,44 @@ TEST_F(DataFolderTest, NoSingleByteChangeOrTruncationCrashesTheLoad)
             loadEverything(changed);
         }
     }
+}
+
+// Primitive meshes written by the builder load back plain and compressed.
+TEST(DataFolder, PrimitiveMeshesLoadPlainAndCompressed)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    const nlohmann::json project = nlohmann::json::parse(R"({
+        "sharedAssets": [
+            { "key": "cube", "class": "Mesh", "primitive": "cube", "fields": { "m_Name": "Cube" } },
+            { "key": "sphere", "class": "Mesh", "primitive": "sphere", "compression": 1,
+              "fields": { "m_Name": "Sphere" } },
+            { "key": "plane", "class": "Mesh", "primitive": "plane", "compression": 3 } ]
+    })");
+    std::string error;
+    ASSERT_TRUE(content.Build(project, error)) << error;
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+    LogCapture log;
+    Mesh* cube = dynamic_cast<Mesh*>(scope.Load("sharedassets0.assets", 2));
+    Mesh* sphere = dynamic_cast<Mesh*>(scope.Load("sharedassets0.assets", 3));
+    Mesh* plane = dynamic_cast<Mesh*>(scope.Load("sharedassets0.assets", 4));
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(std::string(cube->GetName()), "Cube");
+    EXPECT_EQ(cube->GetVertexCount(), 24);
+    EXPECT_EQ(cube->GetSubMesh(0).triangleCount, 12u);
+    EXPECT_EQ(cube->GetBounds().GetExtent(), Vector3f(0.5F, 0.5F, 0.5F));
+    EXPECT_EQ(cube->GetMeshCompression(), 0);
+    EXPECT_EQ(sphere->GetMeshCompression(), 1);
+    EXPECT_EQ(sphere->GetVertexCount(), 17 * 25);
+    EXPECT_EQ(sphere->GetSubMesh(0).triangleCount, 16u * 24 * 2);
+    for (const Vector3f& vertex : sphere->GetVertices())
+        EXPECT_NEAR(Magnitude(vertex), 0.5F, 1e-5F);
+    EXPECT_EQ(sphere->GetNormals().size(), sphere->GetVertices().size());
+    EXPECT_EQ(plane->GetVertexCount(), 121);
+    EXPECT_NEAR(plane->GetUV()[120].x, 1.0F, 1e-4F);
+    EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Entries()[0].message : std::string());
 }
