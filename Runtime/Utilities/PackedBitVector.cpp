@@ -155,7 +155,8 @@ void PackedBitVectorFloat::PackFloats(const float* values, uint32_t count, int b
     m_Range = largest - smallest;
     m_Start = smallest;
     m_NumItems = count;
-    if (adjustBitSize)
+    // Equal values (range 0) leave nothing to widen by.
+    if (adjustBitSize && m_Range > 0.0F)
         bitSize += static_cast<int>(std::ceil(std::log2(m_Range)));
     bitSize = std::clamp(bitSize, 0, 32);
     m_BitSize = static_cast<uint8_t>(bitSize);

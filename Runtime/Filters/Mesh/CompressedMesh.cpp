@@ -30,6 +30,16 @@ void SplitXY(const std::vector<Vector>& vectors, std::vector<float>& xy)
     }
 }
 
+// count values (zero where the vector holds none); the caller has bounded count.
+std::vector<uint32_t> UnpackCount(const PackedBitVectorInt& packed, size_t count)
+{
+    std::vector<uint32_t> values;
+    if (packed.GetNumItems() <= count)
+        packed.UnpackInts(values);
+    values.resize(count, 0);
+    return values;
+}
+
 // z of a unit vector from x and y; a pair outside the unit circle is normalised and lies in the plane.
 Vector3f RebuildUnitVector(float x, float y, bool isPositive)
 {
@@ -133,7 +143,7 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     std::string dropped;
     auto drop = [&dropped](const char* what) { dropped += dropped.empty() ? what : std::string(", ") + what; };
 
-    const uint32_t vertexItems = m_Vertices.m_NumItems;
+    const uint32_t vertexItems = m_Vertices.GetNumItems();
     const bool hasVertices = m_Vertices.IsConsistent() && vertexItems / 3 <= uint32_t(Mesh::kMaxVertexCount);
     if (!hasVertices)
         drop("positions");
@@ -144,12 +154,12 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     const size_t indexSize = static_cast<size_t>(mesh.GetIndexSize());
     mesh.m_IndexBuffer.clear();
-    if (m_Triangles.IsConsistent() && m_Triangles.m_NumItems <= kMaxIndexCount)
+    if (m_Triangles.IsConsistent() && m_Triangles.GetNumItems() <= kMaxIndexCount)
     {
-        const uint32_t count = m_Triangles.m_NumItems;
+        const uint32_t count = m_Triangles.GetNumItems();
         mesh.m_IndexBuffer.resize(count * indexSize);
-        std::vector<uint32_t> indices(count);
-        m_Triangles.UnpackInts(indices.data(), count);
+        std::vector<uint32_t> indices;
+        m_Triangles.UnpackInts(indices);
         for (uint32_t i = 0; i < count; ++i)
         {
             const uint16_t narrow = static_cast<uint16_t>(indices[i]);
@@ -164,13 +174,13 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     mesh.m_UV.clear();
     mesh.m_UV1.clear();
-    if (m_UV.m_NumItems != 0)
+    if (m_UV.GetNumItems() != 0)
     {
-        if (m_UV.IsConsistent() && (m_UV.m_NumItems == 2 * v || m_UV.m_NumItems == 4 * v))
+        if (m_UV.IsConsistent() && (m_UV.GetNumItems() == 2 * v || m_UV.GetNumItems() == 4 * v))
         {
             mesh.m_UV.resize(v);
             m_UV.UnpackFloats(&mesh.m_UV[0].x, 0, static_cast<int>(2 * v));
-            if (m_UV.m_NumItems == 4 * v)
+            if (m_UV.GetNumItems() == 4 * v)
             {
                 mesh.m_UV1.resize(v);
                 m_UV.UnpackFloats(&mesh.m_UV1[0].x, static_cast<uint32_t>(2 * v), static_cast<int>(2 * v));
@@ -180,12 +190,12 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
             drop("UVs");
     }
 
-    if (m_BindPoses.m_NumItems != 0)
+    if (m_BindPoses.GetNumItems() != 0)
     {
-        if (m_BindPoses.IsConsistent() && m_BindPoses.m_NumItems % 16 == 0 &&
-            m_BindPoses.m_NumItems / 16 <= kMaxBoneCount)
+        if (m_BindPoses.IsConsistent() && m_BindPoses.GetNumItems() % 16 == 0 &&
+            m_BindPoses.GetNumItems() / 16 <= kMaxBoneCount)
         {
-            mesh.m_BindPose.resize(m_BindPoses.m_NumItems / 16);
+            mesh.m_BindPose.resize(m_BindPoses.GetNumItems() / 16);
             m_BindPoses.UnpackFloats(mesh.m_BindPose[0].GetPtr(), 0, -1);
         }
         else
@@ -193,14 +203,13 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     }
 
     mesh.m_Normals.clear();
-    if (m_Normals.m_NumItems != 0)
+    if (m_Normals.GetNumItems() != 0)
     {
-        if (m_Normals.IsConsistent() && m_Normals.m_NumItems == 2 * v)
+        if (m_Normals.IsConsistent() && m_Normals.GetNumItems() == 2 * v)
         {
             std::vector<float> xy(2 * v);
-            std::vector<uint32_t> signs(v);
             m_Normals.UnpackFloats(xy.data(), 0, -1);
-            m_NormalSigns.UnpackInts(signs.data(), static_cast<uint32_t>(v));
+            const std::vector<uint32_t> signs = UnpackCount(m_NormalSigns, v);
             mesh.m_Normals.resize(v);
             for (size_t i = 0; i < v; ++i)
                 mesh.m_Normals[i] = RebuildUnitVector(xy[i * 2], xy[i * 2 + 1], signs[i] != 0);
@@ -210,14 +219,13 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     }
 
     mesh.m_Tangents.clear();
-    if (m_Tangents.m_NumItems != 0)
+    if (m_Tangents.GetNumItems() != 0)
     {
-        if (m_Tangents.IsConsistent() && m_Tangents.m_NumItems == 2 * v)
+        if (m_Tangents.IsConsistent() && m_Tangents.GetNumItems() == 2 * v)
         {
             std::vector<float> xy(2 * v);
-            std::vector<uint32_t> signs(2 * v);
             m_Tangents.UnpackFloats(xy.data(), 0, -1);
-            m_TangentSigns.UnpackInts(signs.data(), static_cast<uint32_t>(2 * v));
+            const std::vector<uint32_t> signs = UnpackCount(m_TangentSigns, 2 * v);
             mesh.m_Tangents.resize(v);
             for (size_t i = 0; i < v; ++i)
             {
@@ -230,10 +238,10 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     }
 
     mesh.m_Skin.clear();
-    if (m_Weights.m_NumItems != 0)
+    if (m_Weights.GetNumItems() != 0)
     {
-        if (m_Weights.IsConsistent() && m_BoneIndices.IsConsistent() && m_Weights.m_NumItems <= 4 * v &&
-            m_BoneIndices.m_NumItems <= 4 * v)
+        if (m_Weights.IsConsistent() && m_BoneIndices.IsConsistent() && m_Weights.GetNumItems() <= 4 * v &&
+            m_BoneIndices.GetNumItems() <= 4 * v)
             DecompressSkin(mesh);
         else
             drop("bone weights");
@@ -250,9 +258,9 @@ void CompressedMesh::DecompressSkin(Mesh& mesh) const
 {
     const size_t v = mesh.m_Vertices.size();
     mesh.m_Skin.assign(v, BoneInfluence());
-    std::vector<uint32_t> weights(m_Weights.m_NumItems), indices(m_BoneIndices.m_NumItems);
-    m_Weights.UnpackInts(weights.data(), m_Weights.m_NumItems);
-    m_BoneIndices.UnpackInts(indices.data(), m_BoneIndices.m_NumItems);
+    std::vector<uint32_t> weights, indices;
+    m_Weights.UnpackInts(weights);
+    m_BoneIndices.UnpackInts(indices);
     size_t vertex = 0, next = 0;
     int slot = 0;
     uint32_t sum = 0;

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/Filters/Mesh/PackedBitVector.h"
+#include "Runtime/Utilities/PackedBitVector.h"
 
 class Mesh;
 
@@ -20,16 +20,16 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    PackedFloatVector m_Vertices;
-    PackedFloatVector m_UV;
-    PackedFloatVector m_BindPoses;
-    PackedFloatVector m_Normals;
-    PackedIntVector m_NormalSigns;
-    PackedFloatVector m_Tangents;
-    PackedIntVector m_TangentSigns;
-    PackedIntVector m_Weights;
-    PackedIntVector m_BoneIndices;
-    PackedIntVector m_Triangles;
+    PackedBitVectorFloat m_Vertices;
+    PackedBitVectorFloat m_UV;
+    PackedBitVectorFloat m_BindPoses;
+    PackedBitVectorFloat m_Normals;
+    PackedBitVectorInt m_NormalSigns;
+    PackedBitVectorFloat m_Tangents;
+    PackedBitVectorInt m_TangentSigns;
+    PackedBitVectorInt m_Weights;
+    PackedBitVectorInt m_BoneIndices;
+    PackedBitVectorInt m_Triangles;
 
 private:
     void CompressSkin(const Mesh& mesh);

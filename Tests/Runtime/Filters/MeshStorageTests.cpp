@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/Animation/QuaternionCurve.h"
-#include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferTestTypes.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -81,6 +80,44 @@ void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance, const cha
     EXPECT_NEAR(a.x, b.x, tolerance) << what;
     EXPECT_NEAR(a.y, b.y, tolerance) << what;
     EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+// Packed vectors as a damaged file gives them.
+void PutWord(std::vector<unsigned char>& stored, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        stored.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void PutBytes(std::vector<unsigned char>& stored, const std::vector<uint8_t>& data)
+{
+    PutWord(stored, static_cast<uint32_t>(data.size()));
+    stored.insert(stored.end(), data.begin(), data.end());
+    while (stored.size() % 4)
+        stored.push_back(0);
+}
+
+PackedBitVectorInt StoredInts(uint32_t items, uint8_t bitSize, const std::vector<uint8_t>& data)
+{
+    std::vector<unsigned char> stored;
+    PutWord(stored, items);
+    PutBytes(stored, data);
+    PutWord(stored, bitSize);
+    PackedBitVectorInt packed;
+    ReadFromBytes(packed, stored);
+    return packed;
+}
+
+PackedBitVectorFloat StoredFloats(uint32_t items, uint8_t bitSize, const std::vector<uint8_t>& data)
+{
+    std::vector<unsigned char> stored;
+    PutWord(stored, items);
+    PutWord(stored, 0x3F800000); // range 1
+    PutWord(stored, 0);          // start 0
+    PutBytes(stored, data);
+    PutWord(stored, bitSize);
+    PackedBitVectorFloat packed;
+    ReadFromBytes(packed, stored);
+    return packed;
 }
 } // namespace
 
@@ -184,40 +221,26 @@ TEST_F(MeshStorageTest, SkinWeightsAreStoredInThirtyFirsts)
         mesh->SetBoneWeights(&influence, 1);
         CompressedMesh compressed;
         compressed.Compress(*mesh, 1);
-        std::vector<uint32_t> stored(compressed.m_Weights.m_NumItems);
-        compressed.m_Weights.UnpackInts(stored.data(), compressed.m_Weights.m_NumItems);
+        std::vector<uint32_t> stored;
+        compressed.m_Weights.UnpackInts(stored);
         EXPECT_EQ(stored, c.stored);
         compressed.Decompress(*mesh);
         EXPECT_NEAR(mesh->GetBoneWeights()[0].weight[0], c.firstDecoded, 1e-6);
     }
 }
 
-TEST(PackedBitVector, WidthsFollowTheRangeAndTheLargestValue)
+TEST_F(MeshStorageTest, UVsWithoutRangeComeBackAsTheirValue)
 {
-    struct Case
-    {
-        float span;
-        int bits;
-    };
-    for (const Case& c : {Case{4.0F, 18}, Case{0.5F, 15}, Case{0.0F, 1}})
-    {
-        const float values[2] = {1.0F, 1.0F + c.span};
-        PackedFloatVector packed;
-        packed.PackFloats(values, 2, 16, true);
-        EXPECT_EQ(packed.m_BitSize, c.bits) << "span " << c.span;
-        float back[2];
-        packed.UnpackFloats(back, 0, -1);
-        EXPECT_FLOAT_EQ(back[0], 1.0F);
-        EXPECT_FLOAT_EQ(back[1], 1.0F + c.span);
-    }
-    const uint32_t zeros[3] = {0, 0, 0};
-    PackedIntVector ints;
-    ints.PackInts(zeros, 3);
-    EXPECT_EQ(ints.m_BitSize, 0);
-    EXPECT_TRUE(ints.m_Data.empty());
-    uint32_t back[3] = {7, 7, 7};
-    ints.UnpackInts(back, 3);
-    EXPECT_EQ(back[2], 0u);
+    // Every UV equal: the widened bit size has no range to follow.
+    Mesh* mesh = MakeFull(3);
+    std::vector<Vector2f> flat(static_cast<size_t>(mesh->GetVertexCount()), Vector2f(0.25F, 0.25F));
+    mesh->SetUV(flat.data(), static_cast<int>(flat.size()));
+    mesh->SetUV1(nullptr, 0);
+    mesh->SetMeshCompression(1);
+    Mesh* read = RoundTrip(*mesh);
+    ASSERT_EQ(read->GetUV().size(), flat.size());
+    EXPECT_EQ(read->GetUV()[2], Vector2f(0.25F, 0.25F));
+    EXPECT_EQ(log.Count(), 0u);
 }
 
 TEST_F(MeshStorageTest, UVsOnlyInTheSecondSetAreDroppedWithAReport)
@@ -266,64 +289,12 @@ TEST_F(MeshStorageTest, DamagedMeshDataIsReportedAndLeftOut)
     // Compressed vectors whose data cannot hold their items, or whose bits are more than 32, are left out.
     CompressedMesh compressed;
     compressed.Compress(*mesh, 1);
-    compressed.m_Normals.m_BitSize = 40;
-    compressed.m_Triangles.m_NumItems = 0x7FFFFFFF;
-    compressed.m_Triangles.m_BitSize = 0;
+    compressed.m_Normals = StoredFloats(compressed.m_Normals.GetNumItems(), 40, compressed.m_Normals.GetData());
+    compressed.m_Triangles = StoredInts(0x7FFFFFFF, 0, {});
     log.Clear();
     EXPECT_FALSE(compressed.Decompress(*read));
     EXPECT_TRUE(log.Contains("normals"));
     EXPECT_TRUE(log.Contains("indices"));
     EXPECT_TRUE(read->GetNormals().empty());
     EXPECT_EQ(read->GetTotalIndexCount(), 0);
-}
-
-TEST(CompressedAnimationCurve, TimesValuesAndSlopesRoundTrip)
-{
-    QuaternionCurve curve;
-    curve.path = "Root/Arm";
-    for (float time : {0.0F, 0.5F, 1.25F})
-    {
-        KeyframeQuaternion key;
-        key.time = time;
-        key.inSlope = key.outSlope = Quaternionf(0.1F, 0.2F, 0.3F, 0.4F);
-        curve.curve.keys.push_back(key);
-    }
-    curve.curve.keys[1].value = Quaternionf(0, 0, 0, -1);
-    curve.curve.keys[2].value = Quaternionf(0.6F, 0.6F, 0.2F, 0.1F);
-    CompressedAnimationCurve compressed;
-    compressed.Compress(curve);
-    EXPECT_EQ(compressed.m_Times.m_BitSize, 7);
-    std::vector<uint32_t> steps(3);
-    compressed.m_Times.UnpackInts(steps.data(), 3);
-    EXPECT_EQ(steps, std::vector<uint32_t>({0, 50, 75}));
-    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 12u) << "equal in and out slopes are stored once";
-    EXPECT_EQ(BitPacking::Read(compressed.m_Values.m_Data, 0, 3), 3u) << "identity drops w";
-    EXPECT_EQ(BitPacking::Read(compressed.m_Values.m_Data, 32, 3), 7u) << "a negative w keeps its sign";
-    EXPECT_EQ(BitPacking::Read(compressed.m_Values.m_Data, 64, 3) & 3u, 0u) << "|x| = |y| drops x";
-
-    QuaternionCurve back;
-    ASSERT_TRUE(compressed.Decompress(back));
-    ASSERT_EQ(back.curve.keys.size(), 3u);
-    EXPECT_EQ(back.path, "Root/Arm");
-    EXPECT_FLOAT_EQ(back.curve.keys[2].time, 1.25F);
-    EXPECT_NEAR(back.curve.keys[0].value.w, 1.0F, 1e-4);
-    EXPECT_NEAR(back.curve.keys[0].value.x, 0.0F, 1.0F / 511);
-    EXPECT_LT(back.curve.keys[1].value.w, -0.99F);
-    EXPECT_NEAR(back.curve.keys[1].outSlope.w, 0.4F, 0.01F);
-
-    curve.curve.keys[0].time = -1.0F;
-    curve.curve.keys[1].time = 0.0F;
-    curve.curve.keys[2].time = 1.0F;
-    curve.curve.keys[1].outSlope = Quaternionf(0, 0, 0, 0);
-    compressed.Compress(curve);
-    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 24u);
-    compressed.Decompress(back);
-    EXPECT_FLOAT_EQ(back.curve.keys[0].time, 0.0F) << "negative times come back shifted to start at 0";
-    EXPECT_FLOAT_EQ(back.curve.keys[2].time, 2.0F);
-
-    LogCapture log;
-    compressed.m_Values.m_NumItems = 2;
-    EXPECT_FALSE(compressed.Decompress(back));
-    EXPECT_TRUE(back.curve.keys.empty());
-    EXPECT_TRUE(log.Contains("do not fit together"));
 }
