@@ -168,3 +168,13 @@ TEST(CompressedAnimationCurve, TimesStartAtZeroAndSlopesStoreOnceWhenTheyAgree)
     EXPECT_NEAR(back.curve.GetKey(1).outSlope.y, 1.0F, 0.05F);
     EXPECT_NEAR(back.curve.GetKey(1).inSlope.y, 0.5F, 0.05F);
 }
+
+TEST(CompressedAnimationCurve, KeyTimesAreStoredAsStepsInHundredths)
+{
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuaternionCurve(MakeRotationCurve({0.0F, 0.5F, 1.25F}));
+    std::vector<uint32_t> steps;
+    ASSERT_TRUE(compressed.GetTimes().UnpackInts(steps));
+    EXPECT_EQ(steps, (std::vector<uint32_t>{0, 50, 75}));
+    EXPECT_EQ(compressed.GetTimes().GetBitSize(), 7);
+}

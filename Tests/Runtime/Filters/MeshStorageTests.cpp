@@ -231,6 +231,12 @@ TEST_F(MeshStorageTest, SkinWeightsAreStoredInThirtyFirsts)
 
 TEST_F(MeshStorageTest, UVsWithoutRangeComeBackAsTheirValue)
 {
+    // UVs take 16 bits widened by their span: a span of 4 gives 18.
+    const float span[2] = {1.0F, 5.0F};
+    PackedBitVectorFloat packed;
+    packed.PackFloats(span, 2, 16, true);
+    EXPECT_EQ(packed.GetBitSize(), 18);
+
     // Every UV equal: the widened bit size has no range to follow.
     Mesh* mesh = MakeFull(3);
     std::vector<Vector2f> flat(static_cast<size_t>(mesh->GetVertexCount()), Vector2f(0.25F, 0.25F));
