@@ -334,7 +334,12 @@ TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
                                   folderFrames.string(), "--no-pacing"});
     ASSERT_EQ(folder.status, 0) << folder.output;
     EXPECT_NE(DemoLevelLines(folder.output).find("Demo level 1"), std::string::npos) << folder.output;
-    EXPECT_EQ(DemoLevelLines(streamed.output), DemoLevelLines(folder.output));
+    // Unpaced runs of the same length cover different game times, so one run may step further: the levels it
+    // passed through must be the same ones in the same order.
+    std::string streamedLevels = DemoLevelLines(streamed.output), folderLevels = DemoLevelLines(folder.output);
+    size_t common = std::min(streamedLevels.size(), folderLevels.size());
+    EXPECT_NE(streamedLevels.find("Demo level 1"), std::string::npos) << streamed.output;
+    EXPECT_EQ(streamedLevels.substr(0, common), folderLevels.substr(0, common));
     std::string streamedImage = ReadFile(streamFrames / "frame-00001.png");
     EXPECT_FALSE(streamedImage.empty());
     EXPECT_EQ(streamedImage, ReadFile(folderFrames / "frame-00001.png"));
