@@ -273,8 +273,66 @@ namespace OxbelEngine
         }
     }
 
+    // Renders the scene from its game object's place; converts between world points and pixels of its target.
     public class Camera : Behaviour
     {
+        // Half the height of the view in world units, for orthographic cameras.
+        public extern float orthographicSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The size of the camera's viewport in pixels.
+        public extern float pixelWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern float pixelHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // x and y in pixels from the bottom left, z the distance in front of the camera in world units.
+        public Vector3 WorldToScreenPoint(Vector3 position)
+        {
+            return INTERNAL_CALL_WorldToScreenPoint(this, ref position);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Vector3 INTERNAL_CALL_WorldToScreenPoint(Camera self, ref Vector3 position);
+
+        public Vector3 ScreenToWorldPoint(Vector3 position)
+        {
+            return INTERNAL_CALL_ScreenToWorldPoint(this, ref position);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Vector3 INTERNAL_CALL_ScreenToWorldPoint(Camera self, ref Vector3 position);
+
+        // The ray from the camera through a point in pixels (z is not used).
+        public Ray ScreenPointToRay(Vector3 position)
+        {
+            return INTERNAL_CALL_ScreenPointToRay(this, ref position);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern Ray INTERNAL_CALL_ScreenPointToRay(Camera self, ref Vector3 position);
+
+        // The first enabled camera on a game object tagged "MainCamera"; null when there is none.
+        public static extern Camera main
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static Camera mainCamera
+        {
+            get { return main; }
+        }
     }
 
     public class ConstantForce : Behaviour

@@ -217,8 +217,84 @@ namespace OxbelEngine
     {
     }
 
+    // Geometry that scripts can build: vertices with optional texture coordinates, colours and skin weights, and
+    // triangles as index triples into the vertices (at most 65535 vertices). Setting refused arrays (a length
+    // other than the vertices', indices outside them) is reported and changes nothing.
     public sealed class Mesh : Object
     {
+        public Mesh()
+        {
+            Internal_Create(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void Internal_Create(Mesh mono);
+
+        // Removes every vertex, channel, triangle and skin weight.
+        public void Clear()
+        {
+            INTERNAL_CALL_Clear(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_Clear(Mesh self);
+
+        // A copy; changing the array changes nothing until it is set again.
+        public extern Vector3[] vertices
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Null or empty removes the channel.
+        public extern Vector2[] uv
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Color[] colors
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public void RecalculateBounds()
+        {
+            INTERNAL_CALL_RecalculateBounds(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_RecalculateBounds(Mesh self);
+
+        public void RecalculateNormals()
+        {
+            INTERNAL_CALL_RecalculateNormals(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_RecalculateNormals(Mesh self);
+
+        // Makes the mesh one list of triangles.
+        public extern int[] triangles
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern BoneWeight[] boneWeights
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Matrix4x4[] bindposes
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 
     public class AnimationClip : Object

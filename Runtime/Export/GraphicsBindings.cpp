@@ -1,11 +1,13 @@
 // Internal calls of graphics: cameras, GUI elements, lights, materials, meshes, renderers, textures and the screen.
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoConversions.h"
@@ -14,16 +16,47 @@
 
 namespace
 {
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_set_orthographicSize, "OxbelEngine.Camera::set_orthographicSize")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_pixelWidth, "OxbelEngine.Camera::get_pixelWidth")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_pixelHeight, "OxbelEngine.Camera::get_pixelHeight")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_WorldToScreenPoint,
-                                "OxbelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenToWorldPoint,
-                                "OxbelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_INTERNAL_CALL_ScreenPointToRay,
-                                "OxbelEngine.Camera::INTERNAL_CALL_ScreenPointToRay")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Camera_get_main, "OxbelEngine.Camera::get_main")
+// ---- Camera ---------------------------------------------------------------------------------------------------
+
+Camera& ThisCamera(MonoObject* self)
+{
+    return *WrapperToObject<Camera>(self);
+}
+
+void Camera_set_orthographicSize(MonoObject* self, float size)
+{
+    ThisCamera(self).SetOrthographicSize(size);
+}
+
+float Camera_get_pixelWidth(MonoObject* self)
+{
+    return ThisCamera(self).GetScreenViewportRect().width;
+}
+
+float Camera_get_pixelHeight(MonoObject* self)
+{
+    return ThisCamera(self).GetScreenViewportRect().height;
+}
+
+Vector3f Camera_INTERNAL_CALL_WorldToScreenPoint(MonoObject* self, const Vector3f* position)
+{
+    return ThisCamera(self).WorldToScreenPoint(*position);
+}
+
+Vector3f Camera_INTERNAL_CALL_ScreenToWorldPoint(MonoObject* self, const Vector3f* position)
+{
+    return ThisCamera(self).ScreenToWorldPoint(*position);
+}
+
+Ray Camera_INTERNAL_CALL_ScreenPointToRay(MonoObject* self, const Vector3f* position)
+{
+    return ThisCamera(self).ScreenPointToRay(*position);
+}
+
+MonoObject* Camera_get_main()
+{
+    return GetManagedWrapper(FindMainCamera());
+}
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Graphics_DrawTexture, "OxbelEngine.Graphics::DrawTexture")
 
@@ -39,20 +72,6 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Light_INTERNAL_set_color, "OxbelEngine.Light::IN
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_INTERNAL_CALL_SetColor, "OxbelEngine.Material::INTERNAL_CALL_SetColor")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_GetColor, "OxbelEngine.Material::GetColor")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_GetTexture, "OxbelEngine.Material::GetTexture")
-
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_Internal_Create, "OxbelEngine.Mesh::Internal_Create")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_Clear, "OxbelEngine.Mesh::INTERNAL_CALL_Clear")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_get_vertices, "OxbelEngine.Mesh::get_vertices")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_vertices, "OxbelEngine.Mesh::set_vertices")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_uv, "OxbelEngine.Mesh::set_uv")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_colors, "OxbelEngine.Mesh::set_colors")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateBounds,
-                                "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateBounds")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateNormals,
-                                "OxbelEngine.Mesh::INTERNAL_CALL_RecalculateNormals")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_triangles, "OxbelEngine.Mesh::set_triangles")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_boneWeights, "OxbelEngine.Mesh::set_boneWeights")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Mesh_set_bindposes, "OxbelEngine.Mesh::set_bindposes")
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshFilter_get_sharedMesh, "OxbelEngine.MeshFilter::get_sharedMesh")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshFilter_set_sharedMesh, "OxbelEngine.MeshFilter::set_sharedMesh")
@@ -174,19 +193,6 @@ const InternalCallEntry kMaterialEntries[] = {
     {"OxbelEngine.Material::GetColor", OXBEL_INTERNAL_CALL(Material_GetColor)},
     {"OxbelEngine.Material::GetTexture", OXBEL_INTERNAL_CALL(Material_GetTexture)},
 };
-const InternalCallEntry kMeshEntries[] = {
-    {"OxbelEngine.Mesh::Internal_Create", OXBEL_INTERNAL_CALL(Mesh_Internal_Create)},
-    {"OxbelEngine.Mesh::INTERNAL_CALL_Clear", OXBEL_INTERNAL_CALL(Mesh_INTERNAL_CALL_Clear)},
-    {"OxbelEngine.Mesh::get_vertices", OXBEL_INTERNAL_CALL(Mesh_get_vertices)},
-    {"OxbelEngine.Mesh::set_vertices", OXBEL_INTERNAL_CALL(Mesh_set_vertices)},
-    {"OxbelEngine.Mesh::set_uv", OXBEL_INTERNAL_CALL(Mesh_set_uv)},
-    {"OxbelEngine.Mesh::set_colors", OXBEL_INTERNAL_CALL(Mesh_set_colors)},
-    {"OxbelEngine.Mesh::INTERNAL_CALL_RecalculateBounds", OXBEL_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateBounds)},
-    {"OxbelEngine.Mesh::INTERNAL_CALL_RecalculateNormals", OXBEL_INTERNAL_CALL(Mesh_INTERNAL_CALL_RecalculateNormals)},
-    {"OxbelEngine.Mesh::set_triangles", OXBEL_INTERNAL_CALL(Mesh_set_triangles)},
-    {"OxbelEngine.Mesh::set_boneWeights", OXBEL_INTERNAL_CALL(Mesh_set_boneWeights)},
-    {"OxbelEngine.Mesh::set_bindposes", OXBEL_INTERNAL_CALL(Mesh_set_bindposes)},
-};
 const InternalCallEntry kMeshFilterEntries[] = {
     {"OxbelEngine.MeshFilter::get_sharedMesh", OXBEL_INTERNAL_CALL(MeshFilter_get_sharedMesh)},
     {"OxbelEngine.MeshFilter::set_sharedMesh", OXBEL_INTERNAL_CALL(MeshFilter_set_sharedMesh)},
@@ -234,7 +240,6 @@ extern const InternalCallClass kGUITextInternalCalls = {"GUIText", kGUITextEntri
 extern const InternalCallClass kGUITextureInternalCalls = {"GUITexture", kGUITextureEntries, 3};
 extern const InternalCallClass kLightInternalCalls = {"Light", kLightEntries, 2};
 extern const InternalCallClass kMaterialInternalCalls = {"Material", kMaterialEntries, 3};
-extern const InternalCallClass kMeshInternalCalls = {"Mesh", kMeshEntries, 11};
 extern const InternalCallClass kMeshFilterInternalCalls = {"MeshFilter", kMeshFilterEntries, 2};
 extern const InternalCallClass kParticleEmitterInternalCalls = {"ParticleEmitter", kParticleEmitterEntries, 1};
 extern const InternalCallClass kRendererInternalCalls = {"Renderer", kRendererEntries, 8};

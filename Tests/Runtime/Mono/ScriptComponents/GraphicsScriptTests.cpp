@@ -1,8 +1,15 @@
 // Scripts create textures, write their pixels and upload them, and read the screen's size.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
@@ -13,16 +20,18 @@
 
 namespace
 {
-MonoObject* CallGraphicsProbe(const char* method)
+// Arguments: engine objects go as their wrappers, values by address.
+MonoObject* CallGraphicsProbe(const char* method, std::vector<void*> arguments = {})
 {
-    MonoMethod* probe = mono_class_get_method_from_name(GetScriptTestClass("GraphicsProbe"), method, 0);
+    MonoMethod* probe = mono_class_get_method_from_name(GetScriptTestClass("GraphicsProbe"), method,
+                                                        static_cast<int>(arguments.size()));
     EXPECT_NE(probe, nullptr) << method;
-    return probe ? CallStaticMonoMethod(probe, nullptr) : nullptr;
+    return probe ? CallStaticMonoMethod(probe, arguments.empty() ? nullptr : arguments.data()) : nullptr;
 }
 
-std::string ProbeText(const char* method)
+std::string ProbeText(const char* method, std::vector<void*> arguments = {})
 {
-    return MonoStringToStdString(reinterpret_cast<MonoString*>(CallGraphicsProbe(method)));
+    return MonoStringToStdString(reinterpret_cast<MonoString*>(CallGraphicsProbe(method, std::move(arguments))));
 }
 
 std::string Pixel(const uint8_t* rgba)
@@ -81,4 +90,76 @@ TEST_F(GraphicsScriptTest, ApplyingACompressedTextureUploadsWithoutRebuildingMip
     LogCapture capture;
     EXPECT_EQ(ProbeText("ApplyCompressed"), "applied");
     EXPECT_FALSE(capture.Contains("Rebuilding mipmaps")) << capture.Console();
+}
+
+TEST_F(GraphicsScriptTest, ScriptsBuildMeshes)
+{
+    LogCapture capture;
+    Mesh* mesh = WrapperToObjectOrNull<Mesh>(CallGraphicsProbe("BuildQuad"));
+    ASSERT_NE(mesh, nullptr) << capture.Console();
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+    EXPECT_EQ(mesh->GetVertexCount(), 4);
+    EXPECT_EQ(mesh->GetUV().size(), 4u);
+    ASSERT_EQ(mesh->GetColors().size(), 4u);
+    EXPECT_EQ(mesh->GetColors()[2].g, 128);
+    ASSERT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 6u);
+    ASSERT_EQ(mesh->GetNormals().size(), 4u);
+    EXPECT_FLOAT_EQ(mesh->GetNormals()[0].z, -1.0F);
+    EXPECT_FLOAT_EQ(mesh->GetBounds().GetCenter().x, 0.5F);
+    EXPECT_FLOAT_EQ(mesh->GetBounds().GetExtent().y, 0.5F);
+    DestroySingleObject(mesh);
+}
+
+// Refused edits are reported and change nothing; a null vertex array raises.
+TEST_F(GraphicsScriptTest, ScriptsGetRefusedMeshEditsReported)
+{
+    LogCapture capture;
+    EXPECT_EQ(ProbeText("MeshRefusals"), "65535|65535|NullReferenceException:|4|0") << capture.Console();
+    for (const char* message :
+         {"Mesh.vertices is too large. A mesh may not have more than 65000 vertices.",
+          "Mesh.uv is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+          "Mesh.colors is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+          "Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the Mesh.vertices "
+          "array.",
+          "Failed setting triangles. Some indices are referencing out of bounds vertices."})
+        EXPECT_TRUE(capture.Contains(message)) << message << "\n" << capture.Console();
+}
+
+// Bone indices past the bind poses (or negative) would be read outside them when skinning.
+TEST_F(GraphicsScriptTest, BoneWeightsMustReferToBindPoses)
+{
+    const struct
+    {
+        int bone;
+        bool accepted;
+    } kCases[] = {{1, true}, {2, false}, {-1, false}};
+    for (const auto& c : kCases)
+    {
+        LogCapture capture;
+        int bone = c.bone;
+        Mesh* mesh = WrapperToObjectOrNull<Mesh>(CallGraphicsProbe("Skin", {&bone}));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetBoneWeights().size(), c.accepted ? 4u : 0u) << "bone " << bone;
+        EXPECT_EQ(capture.Contains("refers to bone"), !c.accepted) << "bone " << bone << "\n" << capture.Console();
+        DestroySingleObject(mesh);
+    }
+}
+
+// Without a render manager a camera renders into a 128 x 128 window.
+TEST_F(GraphicsScriptTest, ScriptsConvertThroughCameras)
+{
+    GameObject& eye = MakeGameObject("Eye");
+    Camera* camera = static_cast<Camera*>(AddComponentByName(eye, "Camera"));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(ProbeText("MainCamera"), "True|True");
+    eye.SetTag(5);
+    LogCapture capture;
+    EXPECT_EQ(ProbeText("CameraConversions", {GetManagedWrapper(camera)}),
+              "128x128|64,64,10|0,0,10|0,0,1|0,0|True|True")
+        << capture.Console();
+    camera->SetOrthographic(true);
+    EXPECT_EQ(ProbeText("OrthographicSize", {GetManagedWrapper(camera)}), "96,64,5");
+    camera->SetEnabled(false);
+    EXPECT_EQ(ProbeText("MainCamera"), "True|True");
 }

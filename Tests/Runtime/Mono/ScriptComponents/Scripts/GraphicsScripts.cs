@@ -74,4 +74,84 @@ public static class GraphicsProbe
         Object.DestroyImmediate(texture);
         return "applied";
     }
+
+    private static string F(float value)
+    {
+        return value.ToString("0.###", System.Globalization.CultureInfo.InvariantCulture);
+    }
+
+    private static string V(Vector3 v)
+    {
+        return F(v.x) + "," + F(v.y) + "," + F(v.z);
+    }
+
+    // A unit quad in the XY plane, facing -z, with coordinates, colours and two triangles.
+    public static Mesh BuildQuad()
+    {
+        Mesh mesh = new Mesh();
+        mesh.vertices = new Vector3[] { new Vector3(0, 0, 0), new Vector3(0, 1, 0), new Vector3(1, 1, 0),
+                                        new Vector3(1, 0, 0) };
+        mesh.uv = new Vector2[] { new Vector2(0, 0), new Vector2(0, 1), new Vector2(1, 1), new Vector2(1, 0) };
+        mesh.colors = Fill(new Color(1, 0.5f, 0, 1), 4);
+        mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3 };
+        mesh.RecalculateNormals();
+        mesh.RecalculateBounds();
+        return mesh;
+    }
+
+    // Each refused edit leaves the mesh as it was; the vertex count shows what the mesh kept.
+    public static string MeshRefusals()
+    {
+        Mesh mesh = BuildQuad();
+        Vector3[] most = new Vector3[65535];
+        mesh.vertices = most;
+        string kept = mesh.vertices.Length.ToString();
+        mesh.vertices = new Vector3[65536];
+        kept += "|" + mesh.vertices.Length;
+        mesh.vertices = new Vector3[4];
+        mesh.uv = new Vector2[3];
+        mesh.colors = new Color[5];
+        mesh.triangles = new int[] { 0, 1, 4 };
+        mesh.triangles = new int[] { 0, -1, 2 };
+        mesh.boneWeights = new BoneWeight[3];
+        mesh.bindposes = new Matrix4x4[] { Matrix4x4.identity, Matrix4x4.identity };
+        string result = kept + "|" + Raise(delegate { mesh.vertices = null; }) + "|" + mesh.vertices.Length;
+        mesh.Clear();
+        result += "|" + mesh.vertices.Length;
+        Object.DestroyImmediate(mesh);
+        return result;
+    }
+
+    // Two bind poses; the last vertex follows the given bone.
+    public static Mesh Skin(int bone)
+    {
+        Mesh mesh = BuildQuad();
+        mesh.bindposes = new Matrix4x4[] { Matrix4x4.identity, Matrix4x4.identity };
+        BoneWeight[] weights = new BoneWeight[4];
+        weights[3].boneIndex0 = bone;
+        weights[3].weight0 = 1;
+        mesh.boneWeights = weights;
+        return mesh;
+    }
+
+    // The camera at the origin of its game object; one world unit in front of it is the viewport's centre.
+    public static string CameraConversions(Camera camera)
+    {
+        Ray ray = camera.ScreenPointToRay(new Vector3(camera.pixelWidth / 2, camera.pixelHeight / 2, 0));
+        Vector3 screen = camera.WorldToScreenPoint(new Vector3(0, 0, 10));
+        return F(camera.pixelWidth) + "x" + F(camera.pixelHeight) + "|" + V(screen) + "|" +
+               V(camera.ScreenToWorldPoint(screen)) + "|" + V(ray.direction) + "|" + F(ray.origin.x) + "," +
+               F(ray.origin.y) + "|" + (Camera.main == camera) + "|" + (Camera.mainCamera == camera);
+    }
+
+    public static string OrthographicSize(Camera camera)
+    {
+        camera.orthographicSize = 2;
+        return V(camera.WorldToScreenPoint(new Vector3(1, 0, 5)));
+    }
+
+    public static string MainCamera()
+    {
+        return (Camera.main == null) + "|" + (Camera.mainCamera == null);
+    }
 }
