@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -463,6 +464,28 @@ TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFile)
     EXPECT_GT(early, middle);
     EXPECT_GT(middle, late);
     EXPECT_NEAR(late / early, (21.0 - 8.125) / (21.0 - 5.625), 0.06);
+}
+
+// The touch scene: a script builds a mesh in code; a touch in the middle of the view casts a ray from the main
+// camera that finds the crate and pushes it away, a touch near the corner finds only the ground.
+TEST_F(GrimblyHeadlessTest, TheTouchSceneBuildsAMeshAndPushesTheTouchedBody)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Touch.scene");
+    std::string events = WriteEvents("0.3 touch 1 began 160 240\n0.4 touch 1 ended 160 240\n"
+                                     "0.5 touch 2 began 40 40\n0.6 touch 2 ended 40 40\n2.2 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Built Pyramid: 5 vertices, top at (0.0, 1.5, 0.0)"), std::string::npos) << run.output;
+    size_t pushed = Find(run.output, "Touch pushed Crate at (");
+    ASSERT_NE(pushed, std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "Touch pushed", pushed + 1), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "hit Ground, which does not move"), std::string::npos) << run.output;
+    float x = 0, y = 0, z = 0;
+    size_t report = Find(run.output, "\nCrate at (");
+    ASSERT_NE(report, std::string::npos) << run.output;
+    ASSERT_EQ(sscanf(run.output.c_str() + report, "\nCrate at (%f, %f, %f)", &x, &y, &z), 3) << run.output;
+    EXPECT_GT(z, 1.0F) << "the crate, first at the origin, went away from the camera\n" << run.output;
 }
 
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
