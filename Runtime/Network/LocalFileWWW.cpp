@@ -45,15 +45,8 @@ LocalFileWWW::LocalFileWWW(const std::string& url) : WWW(url)
 {
     std::string path = LocalPathOfURL(url);
     std::string contents;
-    if (path.empty())
-        m_Error = "Only local files can be read in this build: " + url;
-    else if (!ReadFileToString(contents, path))
+    if (!ReadFileToString(contents, path))
         m_Error = "Couldn't open file " + path;
     m_Data.assign(contents.begin(), contents.end());
     StartWebStream(true);
-}
-
-WWW* CreateWWW(const std::string& url, const unsigned char*, int, const std::map<std::string, std::string>&)
-{
-    return new LocalFileWWW(url);
 }

@@ -3,6 +3,8 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Network/LocalFileWWW.h"
+#include "Runtime/Network/iPhoneWWW.h"
 #include "Runtime/Serialize/OxbelWebHeader.h"
 #include "Runtime/Serialize/OxbelWebStream.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -88,7 +90,14 @@ void WWW::StartWebStream(bool final)
     }
     if (!m_Stream)
         return;
-    m_Stream->Feed(GetData() + m_BytesFed, GetSize() - m_BytesFed, final);
+    // The stream takes int lengths.
+    const size_t kMaxFeed = 1 << 30;
+    while (GetSize() - m_BytesFed > kMaxFeed)
+    {
+        m_Stream->Feed(GetData() + m_BytesFed, static_cast<int>(kMaxFeed), false);
+        m_BytesFed += kMaxFeed;
+    }
+    m_Stream->Feed(GetData() + m_BytesFed, static_cast<int>(GetSize() - m_BytesFed), final);
     m_BytesFed = GetSize();
 }
 
@@ -115,4 +124,12 @@ void WWW::CoroutineResumePoll(Object* behaviour, void* userData)
     wait->resume(behaviour, wait->coroutine);
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(behaviour, &CoroutineResumePoll, &IsWaitOf, wait);
+}
+
+WWW* CreateWWW(const std::string& url, const unsigned char* postData, int postLength,
+               const std::map<std::string, std::string>& headers)
+{
+    if (!LocalFileWWW::LocalPathOfURL(url).empty())
+        return new LocalFileWWW(url);
+    return new iPhoneWWW(url, postData, postLength, headers);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -34,12 +35,17 @@ public:
 
     // Main thread. The data received so far; complete once IsDone.
     virtual const unsigned char* GetData() const = 0;
-    virtual int GetSize() const = 0;
+    virtual size_t GetSize() const = 0;
     virtual bool IsDone() const = 0;
     // 0 to 1.
     virtual float GetProgress() const = 0;
+    // 1 once the request is sent and its answer began, else 0.
+    virtual float GetUploadProgress() const = 0;
+    // Estimated seconds until the download is complete; 0 once done.
+    virtual double GetTimeLeft() const = 0;
     // Null while all is well.
     virtual const char* GetError() const = 0;
+    // Gives the download up: it is done, with an error, and its transfer stops.
     virtual void Cancel() = 0;
     const std::string& GetUrl() const { return m_Url; }
     int GetRequestKind() const { return kPlainDownload; }
@@ -67,13 +73,13 @@ private:
     int m_RefCount = 0;
     OxbelWebStream* m_Stream = nullptr;
     bool m_IsStreamStarted = false;
-    int m_BytesFed = 0;
+    size_t m_BytesFed = 0;
     int m_ThreadPriority = 2;
     std::string m_Url;
 };
 
-// Starts a download of url: a "file:" URL or an absolute path reads that local file. Post data (postLength -1
-// when none) and headers are accepted for the network requests that this build does not make yet: any other URL
-// ends at once with an error. The caller retains the request.
+// Starts a download of url: a "file:" URL or an absolute path reads that local file; any other URL is requested
+// over HTTP or HTTPS, as a POST when postLength is above 0 (-1 when there is no post data), with the headers.
+// The caller retains the request.
 WWW* CreateWWW(const std::string& url, const unsigned char* postData, int postLength,
                const std::map<std::string, std::string>& headers);

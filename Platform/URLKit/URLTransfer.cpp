@@ -1,0 +1,178 @@
+#include "Platform/URLKit/URLTransfer.h"
+
+#include <curl/curl.h>
+
+#include <new>
+
+#include "Platform/AppKit/RunLoop.h"
+#include "Platform/URLKit/URLConnection.h"
+#include "Platform/URLKit/URLConnectionDelegate.h"
+
+namespace
+{
+// Redirects a request follows before it fails.
+const long kMaxRedirects = 16;
+// A connection that cannot be made, or that receives nothing, for this long fails.
+const long kTimeoutSeconds = 60;
+} // namespace
+
+std::shared_ptr<URLTransfer> URLTransfer::Create(const URLRequest& request, URLConnectionDelegate& delegate)
+{
+    std::shared_ptr<URLTransfer> transfer(new URLTransfer(request, delegate));
+    if (transfer->m_Handle)
+        transfer->SetOptions(request);
+    else
+    {
+        std::lock_guard<std::mutex> lock(transfer->m_Lock);
+        transfer->m_Outcome = Outcome::Failed;
+        transfer->m_Error = "The request could not be made: libcurl is out of memory";
+        transfer->PostDelivery();
+    }
+    return transfer;
+}
+
+URLTransfer::URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate)
+    : m_Handle(curl_easy_init()), m_Body(request.body), m_ErrorText(CURL_ERROR_SIZE, '\0'), m_Delegate(&delegate)
+{
+}
+
+URLTransfer::~URLTransfer()
+{
+    // The loading thread removed the handle from its transfers before it let go of this one.
+    curl_easy_cleanup(m_Handle);
+    curl_slist_free_all(m_HeaderList);
+}
+
+void URLTransfer::SetOptions(const URLRequest& request)
+{
+    CURL* handle = m_Handle;
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    // Signals would reach other threads of the process.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_ErrorText.data());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &URLTransfer::ReceiveBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    if (!request.user.empty() || !request.password.empty())
+    {
+        // Sent only when the server asks, and libcurl keeps credentials to the host (and port) they came with.
+        curl_easy_setopt(handle, CURLOPT_USERNAME, request.user.c_str());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, request.password.c_str());
+        curl_easy_setopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+    }
+    if (request.hasBody)
+    {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_Body.data());
+    }
+    // No "Expect: 100-continue" round trip before a body.
+    m_HeaderList = curl_slist_append(m_HeaderList, "Expect:");
+    for (const auto& [name, value] : request.headers)
+    {
+        // libcurl sends "Name;" as a header with an empty value ("Name:" would remove the header).
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        m_HeaderList = curl_slist_append(m_HeaderList, line.c_str());
+    }
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_HeaderList);
+}
+
+size_t URLTransfer::ReceiveBody(char* bytes, size_t size, size_t count, void* data)
+{
+    URLTransfer& transfer = *static_cast<URLTransfer*>(data);
+    const size_t length = size * count; // libcurl passes size 1
+    // Answering less than length makes libcurl end the transfer.
+    if (transfer.m_IsDetached.load(std::memory_order_acquire))
+        return 0;
+    std::lock_guard<std::mutex> lock(transfer.m_Lock);
+    transfer.NoteResponse();
+    std::vector<unsigned char>& pending = transfer.m_Pending;
+    try
+    {
+        if (length > pending.max_size() - pending.size())
+            throw std::bad_alloc();
+        pending.insert(pending.end(), bytes, bytes + length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        transfer.m_Error = "Out of memory for the downloaded data";
+        return 0;
+    }
+    transfer.PostDelivery();
+    return length;
+}
+
+void URLTransfer::NoteResponse()
+{
+    if (m_HasResponse)
+        return;
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    m_ExpectedLength = length;
+    m_HasResponse = true;
+}
+
+void URLTransfer::Complete(int result)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (result == CURLE_OK)
+    {
+        NoteResponse();
+        m_Outcome = Outcome::Finished;
+    }
+    else
+    {
+        m_Outcome = Outcome::Failed;
+        if (m_Error.empty())
+            m_Error = m_ErrorText[0] ? m_ErrorText.data() : curl_easy_strerror(static_cast<CURLcode>(result));
+    }
+    PostDelivery();
+}
+
+void URLTransfer::PostDelivery()
+{
+    if (m_IsDeliveryPosted)
+        return;
+    m_IsDeliveryPosted = true;
+    RunLoop::Main().Perform([transfer = shared_from_this()] { transfer->Deliver(); }, false);
+}
+
+void URLTransfer::DetachDelegate()
+{
+    m_Delegate = nullptr;
+    m_IsDetached.store(true, std::memory_order_release);
+}
+
+void URLTransfer::Deliver()
+{
+    bool isResponseNew;
+    int64_t expectedLength;
+    std::vector<unsigned char> data;
+    Outcome outcome;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_IsDeliveryPosted = false;
+        isResponseNew = m_HasResponse && !m_IsResponseDelivered;
+        m_IsResponseDelivered = m_HasResponse;
+        expectedLength = m_ExpectedLength;
+        data.swap(m_Pending);
+        outcome = m_IsOutcomeDelivered ? Outcome::Running : m_Outcome;
+        m_IsOutcomeDelivered = m_Outcome != Outcome::Running;
+        error = m_Error;
+    }
+    // Each call may cancel the connection, which detaches the delegate.
+    if (isResponseNew && m_Delegate)
+        m_Delegate->DidReceiveResponse(expectedLength);
+    if (!data.empty() && m_Delegate)
+        m_Delegate->DidReceiveData(data.data(), data.size());
+    if (outcome == Outcome::Finished && m_Delegate)
+        m_Delegate->DidFinishLoading();
+    else if (outcome == Outcome::Failed && m_Delegate)
+        m_Delegate->DidFail(error);
+}
