@@ -66,5 +66,13 @@ namespace OxbelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        // The downloaded image; the same texture every time. Before the download is done it shows the 8x8 error
+        // picture, and again when the data is no PNG or JPEG image.
+        public extern Texture2D texture
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 }

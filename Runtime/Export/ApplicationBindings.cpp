@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Platform/AppKit/AppPaths.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
@@ -203,7 +204,7 @@ void Application_DontDestroyOnLoad(MonoObject* target)
 
 MonoString* Application_get_dataPath()
 {
-    return MonoStringFromStdString(GetBundlePath() + "/Data");
+    return MonoStringFromStdString(AppPaths::GetBundlePath() + "/Data");
 }
 
 bool CreateDirectoryWithParents(const std::string& folder)

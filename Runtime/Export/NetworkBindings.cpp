@@ -1,12 +1,12 @@
 // Internal calls of web requests.
-// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
-// once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #include <map>
 #include <string>
 
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoConversions.h"
+#include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Network/WWW.h"
@@ -67,8 +67,13 @@ MonoString* WWW_get_error(MonoObject* self)
     return error ? MonoStringFromUTF8(error) : nullptr;
 }
 
-// Textures are not built yet.
-OXBEL_UNAVAILABLE_INTERNAL_CALL(WWW_get_texture, "OxbelEngine.WWW::get_texture")
+MonoObject* WWW_get_texture(MonoObject* self)
+{
+    WWW* request = RequestField(self);
+    if (!request)
+        RaiseNullReferenceExceptionFormat("WWW class has already been disposed.");
+    return GetManagedWrapper(request->GetTexture());
+}
 
 const InternalCallEntry kWWWEntries[] = {
     {"OxbelEngine.WWW::InitWWW", OXBEL_INTERNAL_CALL(WWW_InitWWW)},

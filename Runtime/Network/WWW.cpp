@@ -3,6 +3,8 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Network/LocalFileWWW.h"
 #include "Runtime/Network/iPhoneWWW.h"
 #include "Runtime/Serialize/OxbelWebHeader.h"
@@ -99,6 +101,27 @@ void WWW::StartWebStream(bool final)
     }
     m_Stream->Feed(GetData() + m_BytesFed, static_cast<int>(GetSize() - m_BytesFed), final);
     m_BytesFed = GetSize();
+}
+
+Texture2D* WWW::GetTexture()
+{
+    Texture2D* texture = DynamicCastByClassID<Texture2D>(InstanceIDToObject(m_TextureID));
+    if (!texture)
+    {
+        texture = static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault));
+        texture->Reset();
+        texture->DidLoad(kDidLoadCreated);
+        m_TextureID = texture->GetInstanceID();
+        m_IsTextureComplete = false;
+    }
+    if (m_IsTextureComplete)
+        return texture;
+    if (IsDone())
+        LoadImageIntoTexture(*texture, GetData(), GetSize());
+    else
+        LoadErrorImageIntoTexture(*texture);
+    m_IsTextureComplete = IsDone();
+    return texture;
 }
 
 void WWW::ScheduleCoroutineResume(WWW* request, ResumeFunction* resume, Object* behaviour, void* coroutine,

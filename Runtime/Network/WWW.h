@@ -7,6 +7,7 @@
 
 class Object;
 class OxbelWebStream;
+class Texture2D;
 
 // A download that scripts start with the managed WWW class: reference counted (the managed object holds one
 // reference, each waiting coroutine another), its bytes arriving on the main thread. Data that turns out to be a
@@ -50,6 +51,11 @@ public:
     const std::string& GetUrl() const { return m_Url; }
     int GetRequestKind() const { return kPlainDownload; }
 
+    // Main thread. The downloaded image as a texture, made on the first call and the same one on every call (a
+    // new one only when scripts destroyed it): the 8x8 error picture until the download is done, then the image
+    // decoded from the data (the error picture again, reported, when it is no PNG or JPEG image).
+    Texture2D* GetTexture();
+
     // The stream reading the data, when it is a web stream.
     OxbelWebStream* GetStream() const { return m_Stream; }
     void SetThreadPriority(int kind);
@@ -74,6 +80,8 @@ private:
     OxbelWebStream* m_Stream = nullptr;
     bool m_IsStreamStarted = false;
     size_t m_BytesFed = 0;
+    int m_TextureID = 0;
+    bool m_IsTextureComplete = false;
     int m_ThreadPriority = 2;
     std::string m_Url;
 };

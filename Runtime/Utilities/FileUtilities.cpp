@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <mutex>
 
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -234,17 +233,4 @@ bool GetDirectoryContents(const std::string& folder, std::set<std::string>& path
 bool IsFileLocked(const std::string& path)
 {
     return IsFileLockedAbsolute(MakeAbsolutePath(path));
-}
-
-const std::string& GetBundlePath()
-{
-    static std::once_flag once;
-    static std::string bundlePath;
-    std::call_once(once, [] {
-        char buffer[PATH_MAX];
-        ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-        if (length > 0)
-            bundlePath = GetPathParent(std::string(buffer, static_cast<size_t>(length)));
-    });
-    return bundlePath;
 }

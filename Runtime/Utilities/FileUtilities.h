@@ -39,6 +39,3 @@ bool GetDirectoryContents(const std::string& folder, std::set<std::string>& path
 bool IsHiddenOrTemporaryName(const std::string& name);
 // A directory: any entry below it locked. A file: an exclusive lock cannot be taken now, or it cannot be opened.
 bool IsFileLocked(const std::string& path);
-
-// The folder of the application (the executable's folder), asked from the system once.
-const std::string& GetBundlePath();

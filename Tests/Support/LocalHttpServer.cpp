@@ -125,6 +125,12 @@ std::vector<LocalHttpServer::Request> LocalHttpServer::TakeRequests()
     return std::move(m_Requests);
 }
 
+bool LocalHttpServer::WaitForRequests(size_t count)
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_Requests.size() >= count; });
+}
+
 void LocalHttpServer::ReleaseHeldBack()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -197,6 +203,7 @@ LocalHttpServer::Response LocalHttpServer::Respond(const Request& request)
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Requests.push_back(request);
+        m_Changed.notify_all();
         auto route = m_Routes.find(request.path);
         if (route != m_Routes.end())
             handler = route->second;

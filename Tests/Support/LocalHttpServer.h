@@ -46,6 +46,8 @@ public:
     void Answer(const std::string& path, const Response& response);
 
     std::vector<Request> TakeRequests();
+    // Waits (up to 20 s) until count requests arrived since the last TakeRequests.
+    bool WaitForRequests(size_t count);
     void ReleaseHeldBack();
     // Waits (up to 20 s) until a client closed a connection while its answer was held back.
     bool WaitForAbandonedAnswer();

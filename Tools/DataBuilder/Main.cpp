@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     // Script components are laid out by the script assemblies the build already put in <data folder>/Managed.
     content.SetScriptHost(&scripts, argv[2]);
     std::string error;
-    if (!content.Build(project, error) || !builder.WriteFiles(argv[2]))
+    if (!content.Build(project, error) || !builder.WriteFiles(argv[2]) || !content.WriteDataFiles(argv[2], error))
     {
         fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.empty() ? builder.GetError().c_str() : error.c_str());
         return 1;

@@ -56,10 +56,17 @@ bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* data, size_t size)
                                  "(at most %dx%d pixels); it shows the error picture instead",
                                  texture.GetName(), size, kMaxDecodedImageSide, kMaxDecodedImageSide),
                           &texture);
-        FillWithQuestionMark(texture);
+        LoadErrorImageIntoTexture(texture);
+        return false;
     }
     texture.RebuildMipMapsAndUpload();
-    return isDecoded;
+    return true;
+}
+
+void LoadErrorImageIntoTexture(Texture2D& texture)
+{
+    FillWithQuestionMark(texture);
+    texture.RebuildMipMapsAndUpload();
 }
 
 bool EncodeImageToPNG(const ImageReference& image, std::vector<uint8_t>& out)

@@ -11,6 +11,8 @@ class Texture2D;
 // keeping its mip-map setting), rebuilds its mip maps and uploads it. Bytes that neither decoder takes leave the
 // texture holding the 8x8 red question mark on white: that is reported and answers false. Main thread.
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* data, size_t size);
+// Makes the texture the 8x8 red question mark on white, uploaded, without a report (for images not there yet).
+void LoadErrorImageIntoTexture(Texture2D& texture);
 
 // Encodes the image as PNG (RGB for RGB24 and RGB565 images, RGBA for the others). False for an image without
 // pixels or when encoding fails.

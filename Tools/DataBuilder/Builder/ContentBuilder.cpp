@@ -83,6 +83,7 @@ bool ContentBuilder::Build(const nlohmann::json& description, std::string& error
     ok = ok && AddGameContent(project);
     ok = ok && ListPrefabs(project);
     ok = ok && AddImages(project);
+    ok = ok && AddDataFiles(project);
     ok = ok && AddGlobalManagers(project);
     ok = ok && CheckGameRules(project);
     ok = ok && AddPrefabs(project);
@@ -226,21 +227,59 @@ bool ContentBuilder::AddImages(const nlohmann::json& project)
     return true;
 }
 
+bool ContentBuilder::ReadImagePNG(const std::string& path, std::vector<uint8_t>& png)
+{
+    if (auto generated = m_Images.find(path); generated != m_Images.end())
+    {
+        png = generated->second;
+        return true;
+    }
+    std::ifstream in(std::filesystem::path(m_ContentFolder) / path, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !png.empty() || Fail("image '" + path + "' is neither described under \"images\" nor a file of the content");
+}
+
+bool ContentBuilder::AddDataFiles(const nlohmann::json& project)
+{
+    const nlohmann::json& files = FieldsOf(project, "dataFiles");
+    for (auto item = files.begin(); item != files.end(); ++item)
+    {
+        const std::filesystem::path path = std::filesystem::path(item.key()).lexically_normal();
+        if (path.empty() || path.is_absolute() || *path.begin() == "..")
+            return Fail("data file '" + item.key() + "' must be a path inside the data folder");
+        if (!item.value().is_string())
+            return Fail("data file '" + item.key() + "' must name an image");
+        if (!ReadImagePNG(item.value().get<std::string>(), m_DataFiles[path.string()]))
+            return false;
+    }
+    return true;
+}
+
+bool ContentBuilder::WriteDataFiles(const std::string& dataFolder, std::string& error)
+{
+    for (const auto& [name, bytes] : m_DataFiles)
+    {
+        const std::filesystem::path path = std::filesystem::path(dataFolder) / name;
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        std::ofstream out(path, std::ios::binary);
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ContentBuilder::MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields)
 {
     if (StringOf(description, "class") != "Texture2D")
         return Fail("only Texture2D objects take an \"image\"");
     const std::string path = StringOf(description, "image");
     std::vector<uint8_t> png;
-    if (auto generated = m_Images.find(path); generated != m_Images.end())
-        png = generated->second;
-    else
-    {
-        std::ifstream in(std::filesystem::path(m_ContentFolder) / path, std::ios::binary);
-        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (png.empty())
-            return Fail("image '" + path + "' is neither described under \"images\" nor a file of the content");
-    }
+    if (!ReadImagePNG(path, png))
+        return false;
     const int format = TextureFormatFromDescription(description.value("format", nlohmann::json("RGBA32")));
     nlohmann::json textureFields;
     std::string error;

@@ -20,6 +20,7 @@ class ScriptHost;
 //   "sharedAssets": [ { "level": <index>, <object> } ]
 //   "resources":    { "<resource path>": "@key" }                    the resource manager's container
 //   "images":       { "<path>": <image description> }                PNG images drawn by ImageGenerator
+//   "dataFiles":    { "<path in the data folder>": "<image path>" }  images the player reads as plain files
 //   "prefabs":      { "<resource path>": <game object> }             game objects in the resources file
 //   "game":         "<folder>"                                       the game's generated content
 // An <object> is { "class": name, "key": name, "pathID": id, "fields": { stored fields } }; a Texture2D object
@@ -49,6 +50,8 @@ public:
 
     // False with a message naming the faulty entry.
     bool Build(const nlohmann::json& project, std::string& error);
+    // Writes the "dataFiles" of the last Build into the data folder; false with a message.
+    bool WriteDataFiles(const std::string& dataFolder, std::string& error);
     // Lets the builder write script components: the host is started over dataFolder's Managed/ at the first one.
     void SetScriptHost(ScriptHost* host, const std::string& dataFolder);
 
@@ -74,6 +77,9 @@ private:
     bool AddImages(const nlohmann::json& project);
     bool AddPrimitiveMesh(const std::string& file, const nlohmann::json& description, const std::string& key,
                           int pathID);
+    // The PNG bytes of a described image, else of a PNG file below the content folder.
+    bool ReadImagePNG(const std::string& path, std::vector<uint8_t>& png);
+    bool AddDataFiles(const nlohmann::json& project);
     // The stored fields of a Texture2D description that names an image.
     bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
     bool AddBuiltinTexturePixels(nlohmann::json& fields);
@@ -86,6 +92,7 @@ private:
     std::string m_ContentFolder;
     std::string m_GeneratedImageFolder;
     std::map<std::string, std::vector<uint8_t>> m_Images; // described images by path, as PNG bytes
+    std::map<std::string, std::vector<uint8_t>> m_DataFiles; // by path inside the data folder
     ScriptHost* m_Scripts = nullptr;
     std::unique_ptr<GameContentAssets> m_GameContent; // set when the project has "game"
     std::map<std::string, std::string> m_PrefabKeys;  // resource path -> key of the prefab's root

@@ -1,17 +1,28 @@
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Platform/AppKit/RunLoop.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Image/Image.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Serialize/OxbelWebStream.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Mono/WrapperConversion.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+#include "Tests/Support/LocalHttpServer.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
 
 namespace
@@ -22,6 +33,8 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
+        // The requests stay on loopback whatever proxy the machine names.
+        setenv("no_proxy", "127.0.0.1", 1);
         m_Folder = "/tmp/oxbel-www-" + std::to_string(getpid());
         CreateDirectory(m_Folder);
     }
@@ -48,8 +61,39 @@ protected:
         return path;
     }
 
+    // Runs frames, with the main run loop (where downloads' events arrive) in between, until the log holds the
+    // text (at most 20 s); answers the log.
+    std::string RunFramesUntilLogged(const std::string& text)
+    {
+        std::string log;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        {
+            RunLoop::Main().RunPending(0.01);
+            RunFrame();
+            std::string more = DrainScriptLog();
+            log += log.empty() || more.empty() ? more : "|" + more;
+        }
+        return log;
+    }
+
     std::string m_Folder;
+    LocalHttpServer m_Server;
 };
+
+// A 3x2 PNG image: red, green, blue on the bottom row, white, black, grey on the top row.
+std::string SmallPNG()
+{
+    Image image(3, 2, kTexFormatRGBA32);
+    const uint8_t kPixels[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 255}, {0, 0, 255, 255},
+                                   {255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 255}};
+    for (int i = 0; i < 6; ++i)
+        for (int channel = 0; channel < 4; ++channel)
+            image.GetImageData()[i * 4 + channel] = kPixels[i][channel];
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(EncodeImageToPNG(image, png));
+    return std::string(png.begin(), png.end());
+}
 } // namespace
 
 TEST_F(WWWTest, ACoroutineWaitingForALocalFileResumesInTheNextFrame)
@@ -64,7 +108,6 @@ TEST_F(WWWTest, ACoroutineWaitingForALocalFileResumesInTheNextFrame)
         {"file://" + path, "resumed without error"},
         {path, "resumed without error"},
         {"file://" + m_Folder + "/missing.txt", "resumed Couldn't open file "},
-        {"http://example.org/data", "resumed Only local files can be read in this build: http://example.org/data"},
     };
     for (const Case& c : kCases)
     {
@@ -96,13 +139,84 @@ TEST_F(WWWTest, AStreamFileIsHandedToAWebStream)
     EXPECT_EQ(GetActiveWebStreamCount(), streamsBefore);
 }
 
-TEST_F(WWWTest, PostDataAndHeadersAreAcceptedAndDisposingTwiceIsHarmless)
+TEST_F(WWWTest, AScriptPostsWithHeadersAndDisposingTwiceIsHarmless)
 {
-    std::string path = WriteFile("plain.txt", {'h', 'i'});
+    LocalHttpServer::Response answer;
+    answer.body = "thanks";
+    m_Server.Answer("/score", answer);
     MonoBehaviour* runner = MakeRunner();
-    CallScript(*runner, "WithHeaders", Text(path));
-    EXPECT_EQ(DrainScriptLog(), "headers without error");
+    CallScript(*runner, "StartPost", Text(m_Server.GetURL("/score")));
+    EXPECT_EQ(RunFramesUntilLogged("posted"), "posted without error");
+    std::vector<LocalHttpServer::Request> requests = m_Server.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(requests[0].headers["accept"], "text/plain");
+    EXPECT_EQ(requests[0].headers["x-score"], "42");
     ProcessPendingNativeRecordReleases();
+}
+
+TEST_F(WWWTest, AScriptDownloadsAnImageOverHttpIntoOneTexture)
+{
+    LocalHttpServer::Response picture;
+    picture.body = SmallPNG();
+    picture.heldBack = 10;
+    m_Server.Answer("/picture.png", picture);
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartImageDownload", Text(m_Server.GetURL("/picture.png")));
+    // Until the download is done, the texture is the error picture.
+    EXPECT_EQ(DrainScriptLog(), "before 8x8");
+    RunFrame();
+    RunLoop::Main().RunPending(0.05);
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    m_Server.ReleaseHeldBack();
+    EXPECT_EQ(RunFramesUntilLogged("disposed"),
+              "image 3x2|same texture|disposed: WWW class has already been disposed.");
+
+    MonoMethod* getter = mono_class_get_method_from_name(GetScriptTestClass("DownloadRunner"), "GetLastTexture", 0);
+    Texture2D* texture = WrapperToObjectOrNull<Texture2D>(CallStaticMonoMethod(getter, nullptr));
+    ASSERT_NE(texture, nullptr);
+    ImageReference image;
+    ASSERT_TRUE(texture->GetImageReference(&image));
+    const uint8_t* argb = image.GetImageData();
+    // ARGB: the bottom row's first pixel is red, the top row's last one grey.
+    EXPECT_EQ(argb[0], 255);
+    EXPECT_EQ(argb[1], 255);
+    EXPECT_EQ(argb[2], 0);
+    EXPECT_EQ(argb[5 * 4 + 1], 128);
+    DestroySingleObject(texture);
+    ProcessPendingNativeRecordReleases();
+}
+
+TEST_F(WWWTest, DataThatIsNoImageGivesTheErrorPictureAndAReport)
+{
+    LocalHttpServer::Response text;
+    text.body = "not a picture";
+    m_Server.Answer("/text", text);
+    LogCapture capture;
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartImageDownload", Text(m_Server.GetURL("/text")));
+    EXPECT_EQ(RunFramesUntilLogged("disposed"),
+              "before 8x8|image 8x8|same texture|disposed: WWW class has already been disposed.");
+    EXPECT_TRUE(capture.Contains("13 bytes are neither a PNG nor a JPEG image")) << capture.Console();
+    ProcessPendingNativeRecordReleases();
+}
+
+TEST_F(WWWTest, DisposingARunningDownloadCancelsIt)
+{
+    LocalHttpServer::Response slow;
+    slow.body = "slow answer";
+    slow.heldBack = 4;
+    m_Server.Answer("/slow", slow);
+    MonoBehaviour* runner = MakeRunner();
+    CallScript(*runner, "StartPending", Text(m_Server.GetURL("/slow")));
+    ASSERT_TRUE(m_Server.WaitForRequests(1));
+    CallScript(*runner, "DisposePending");
+    EXPECT_EQ(DrainScriptLog(), "disposed: WWW request was cancelled");
+    ProcessPendingNativeRecordReleases();
+    // The request was freed with its transfer: the server sees the connection closed before its answer ended.
+    EXPECT_TRUE(m_Server.WaitForAbandonedAnswer());
 }
 
 TEST_F(WWWTest, StoppingTheCoroutinesOfTheWaitingBehaviourEndsTheWait)
