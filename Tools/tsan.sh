@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the tests of code that runs on several threads (background loading, the mixer, web streams) under
-# ThreadSanitizer: configures build/tsan, builds only their test executables and runs the tests that involve
-# other threads.
+# Runs the tests of code that runs on several threads (background loading, the mixer, web streams, web
+# requests) under ThreadSanitizer: configures build/tsan, builds only their test executables and runs the tests
+# that involve other threads.
 # Any data race or lock-order inversion fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +12,7 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
     > "$build/configure.log"
-cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests
+cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests
 
 # Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
 run=()
@@ -29,3 +29,5 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
 # Web streams: the feeder, the decompression thread and the main thread's publishing.
 (cd "$build/Tests/Runtime/WebStream" &&
     "${run[@]}" ./WebStreamTests --gtest_filter='OxbelWebStream.*:StreamedFilesTest.*:WebCacheTest.Downloads*')
+# Web requests: the URL loading thread, the main run loop's deliveries and the local test servers.
+(cd "$build/Tests/Runtime/Network" && "${run[@]}" ./NetworkTests --gtest_filter='WebRequestTest.*')

@@ -30,7 +30,8 @@ public:
     WWW(const WWW&) = delete;
     WWW& operator=(const WWW&) = delete;
 
-    // Any thread (the managed finalizer releases from the collector's thread); the last release deletes.
+    // The count is kept under a lock, but the last release deletes the request, which must happen on the main
+    // thread (the managed finalizer's release is queued there).
     void Retain();
     void Release();
 
