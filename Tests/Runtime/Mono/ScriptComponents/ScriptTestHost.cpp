@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -28,7 +30,34 @@
 
 namespace
 {
-const char kTestAssembly[] = "ScriptComponentTestScripts.dll";
+// Another test executable may host its own test scripts over script assemblies of the game (loaded after the
+// engine's, before the test scripts) by defining these; the libraries are separated by ";".
+#ifndef OXBEL_SCRIPT_TEST_ASSEMBLY
+#define OXBEL_SCRIPT_TEST_ASSEMBLY "ScriptComponentTestScripts.dll"
+#endif
+#ifndef OXBEL_SCRIPT_TEST_LIBRARIES
+#define OXBEL_SCRIPT_TEST_LIBRARIES ""
+#endif
+const char kTestAssembly[] = OXBEL_SCRIPT_TEST_ASSEMBLY;
+// The slot after the engine's is never loaded in the player.
+const int kFirstLibraryIndex = 2;
+
+std::vector<std::string> AssemblyNames()
+{
+    std::vector<std::string> names = {"OxbelEngine.dll", "NotLoadedInThePlayer.dll"};
+    std::string libraries = OXBEL_SCRIPT_TEST_LIBRARIES;
+    for (size_t start = 0; start < libraries.size();)
+    {
+        size_t end = std::min(libraries.find(';', start), libraries.size());
+        names.push_back(libraries.substr(start, end - start));
+        start = end + 1;
+    }
+    names.push_back(kTestAssembly);
+    return names;
+}
+
+const std::vector<std::string> kAssemblyNames = AssemblyNames();
+const int kTestAssemblyIndex = static_cast<int>(kAssemblyNames.size()) - 1;
 MonoManager* gManager = nullptr;
 double gNow = 0.0;
 
@@ -74,9 +103,9 @@ public:
         gManager = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));
         ASSERT_NE(gManager, nullptr);
         SetManagerPtrInContext(kMonoManagerSlot, gManager);
-        gManager->SetAssemblyNames({"OxbelEngine.dll", "NotLoadedInThePlayer.dll", kTestAssembly});
+        gManager->SetAssemblyNames(kAssemblyNames);
         gManager->DidLoad(kDidLoadCreated);
-        ASSERT_NE(gManager->GetLoadedImage(2), nullptr) << capture.Console();
+        ASSERT_NE(gManager->GetLoadedImage(kTestAssemblyIndex), nullptr) << capture.Console();
         RecreateGlobalGUIIDListObject();
         PlayerLoop(true, false);
     }
@@ -98,7 +127,7 @@ testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new
 
 MonoClass* GetScriptTestClass(const char* className)
 {
-    return mono_class_from_name(gManager->GetLoadedImage(2), "", className);
+    return mono_class_from_name(gManager->GetLoadedImage(kTestAssemblyIndex), "", className);
 }
 
 MonoScript* MakeTestScript(const char* className)
@@ -108,9 +137,20 @@ MonoScript* MakeTestScript(const char* className)
         if (MonoScript* script = DynamicCastByClassID<MonoScript>(InstanceIDToObject(instanceID)))
             if (script->GetScriptClassName() == className)
                 return script;
+    // The test scripts' class, else the first loaded script assembly's that has it.
+    std::string assembly = kTestAssembly;
+    for (int index = kFirstLibraryIndex; index < kTestAssemblyIndex && !GetScriptTestClass(className); ++index)
+    {
+        MonoImage* image = gManager->GetLoadedImage(index);
+        if (image && mono_class_from_name(image, "", className))
+        {
+            assembly = kAssemblyNames[static_cast<size_t>(index)];
+            break;
+        }
+    }
     MonoScript* script = static_cast<MonoScript*>(Produce(ClassID(MonoScript), 0, nullptr, kCreateObjectDefault));
     script->SetClassName(className);
-    script->SetAssemblyName(kTestAssembly);
+    script->SetAssemblyName(assembly);
     gManager->RegisterScript(script);
     script->DidLoad(kDidLoadCreated);
     return script;
