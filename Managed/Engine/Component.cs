@@ -211,10 +211,75 @@ namespace OxbelEngine
 
     public class Light : Behaviour
     {
+        public Color color
+        {
+            get
+            {
+                Color value;
+                INTERNAL_get_color(out value);
+                return value;
+            }
+            set { INTERNAL_set_color(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_get_color(out Color value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_set_color(ref Color value);
     }
 
+    // Draws its game object with its materials; slot 0 is the one most objects use.
     public class Renderer : Component
     {
+        public extern bool enabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The material of slot 0, made this renderer's own copy on first use.
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The material of slot 0 as assigned, shared with whatever else uses it.
+        public extern Material sharedMaterial
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Material[] materials
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+    }
+
+    // Draws the mesh of the MeshFilter beside it.
+    public class MeshRenderer : Renderer
+    {
+    }
+
+    // Hands its mesh to the renderer on the same game object.
+    public class MeshFilter : Component
+    {
+        public extern Mesh sharedMesh
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 
     public class GUIElement : Behaviour
@@ -223,10 +288,39 @@ namespace OxbelEngine
 
     public class GUIText : GUIElement
     {
+        // The element's own copy of its material (the built-in font material when it has none).
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 
     public class GUITexture : GUIElement
     {
+        public Color color
+        {
+            get
+            {
+                Color value;
+                INTERNAL_get_color(out value);
+                return value;
+            }
+            set { INTERNAL_set_color(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_get_color(out Color value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_set_color(ref Color value);
+
+        // Null clears it.
+        public extern Texture texture
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 
     // Gives its game object a shape in the physics scene; the shape moves with the nearest rigid body on the game

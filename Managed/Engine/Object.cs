@@ -213,6 +213,35 @@ namespace OxbelEngine
         public extern void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     }
 
+    // How a surface is drawn: a shader with its colours and textures by property name.
+    public class Material : Object
+    {
+        public Color color
+        {
+            get { return GetColor("_Color"); }
+            set { SetColor("_Color", value); }
+        }
+
+        public Texture mainTexture
+        {
+            get { return GetTexture("_MainTex"); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color GetColor(string propertyName);
+
+        public void SetColor(string propertyName, Color color)
+        {
+            INTERNAL_CALL_SetColor(this, propertyName, ref color);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_SetColor(Material self, string propertyName, ref Color color);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Texture GetTexture(string propertyName);
+    }
+
     public class RenderTexture : Texture
     {
     }

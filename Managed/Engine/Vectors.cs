@@ -51,6 +51,11 @@ namespace OxbelEngine
             return new Vector2(a.x * d, a.y * d);
         }
 
+        public static Vector2 operator *(float d, Vector2 a)
+        {
+            return new Vector2(a.x * d, a.y * d);
+        }
+
         public static bool operator ==(Vector2 a, Vector2 b)
         {
             return SqrMagnitude(a - b) < VectorTolerance.kSquaredDistance;
