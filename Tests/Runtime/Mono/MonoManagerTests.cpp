@@ -105,7 +105,7 @@ TEST(MonoManager, EngineClassesWithoutAManagedClassUseTheNearestBase)
         {kClassIDGameObject, "GameObject"},
         {kClassIDTransform, "Transform"},
         {kClassIDMonoBehaviour, "MonoBehaviour"},
-        {kClassIDMeshRenderer, "Renderer"}, // no MeshRenderer class in the assembly
+        {kClassIDTrailRenderer, "Renderer"}, // no TrailRenderer class in the assembly
     };
     for (const Case& c : cases)
     {

@@ -144,7 +144,8 @@ TEST_F(SpriteCoreTest, UVsComeFromTheFrameAndTheTexture)
 TEST_F(SpriteCoreTest, TruncationAndClippingCutTheQuad)
 {
     EXPECT_EQ(Probe("SpriteGeometryProbe", "Truncation"), "(1,-2,0)(0,0,0.25,1) (0,0,0)(4,-2,0)(0,0,1,1)");
-    EXPECT_EQ(Probe("SpriteGeometryProbe", "ClipRightOfQuad"), "-1.5 (10,0)(10,-2)");
+    EXPECT_EQ(Probe("SpriteGeometryProbe", "Clipping"),
+              "-1.5 (10,0)(10,-2) (1,0,0)(4,-1,0)(0.25,0.5,0.75,0.5) True False (0,0,0)(0,0,1,1)");
 }
 
 TEST_F(SpriteCoreTest, BatchSlotsWriteTheirQuadIntoTheSharedArraysInDrawOrder)
@@ -152,6 +153,14 @@ TEST_F(SpriteCoreTest, BatchSlotsWriteTheirQuadIntoTheSharedArraysInDrawOrder)
     EXPECT_EQ(Probe("SpriteGeometryProbe", "BatchSlots"),
               "index 3 vertices 12,13,14,15 triangles 12,15,13,15,14,13 shared (0,0,0)(2,-1,0) colour 0 again True "
               "holds True hidden (0,0,0)(0,0,0) removed False True reused True grown 4 32 48");
+}
+
+TEST_F(SpriteCoreTest, SettingsMirrorReappliesWhatChanged)
+{
+    // A sprite with a mesh of its own drops a draw layer and a batch manager; hiding follows hiddenAtStart only
+    // when nothing that rebuilds the mesh changed with it.
+    EXPECT_EQ(Probe("MirrorProbe", "Changes"),
+              "same False layer True 0 manager True True width True hidden False shown True False follows True");
 }
 
 const char kFont[] = "info face=\"Probe Sans\" size=-16 bold=0\r\n"

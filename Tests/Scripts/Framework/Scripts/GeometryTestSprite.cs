@@ -51,12 +51,6 @@ public class GeometryTestSprite : SpriteBase
     {
         m_Started = true;
     }
-
-    public void SetLocalClip(Rect clip)
-    {
-        localClipRect = clip;
-        m_Clipped = true;
-    }
 }
 
 // A mesh object that keeps what the sprite wrote and counts the pushes.

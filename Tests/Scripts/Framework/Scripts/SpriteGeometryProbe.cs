@@ -139,17 +139,28 @@ public static class SpriteGeometryProbe
         return right + " " + cleared;
     }
 
-    // A clip rectangle wholly right of the quad collapses both x corners onto its left edge.
-    public static string ClipRightOfQuad()
+    // A clip rectangle wholly right of the quad collapses both x corners onto its left edge; clipping again
+    // changes nothing, unclipping restores the frame's UVs.
+    public static string Clipping()
     {
         RecordingQuadMesh mesh;
         GeometryTestSprite sprite = MakeSprite(out mesh);
         sprite.anchor = SpriteRoot.SpriteAnchor.TopLeft;
-        sprite.SetLocalClip(new Rect(10, -5, 3, 10));
-        sprite.SetSize(4, 2);
-        string result = Show.F(sprite.LeftClipFraction) + " " + Show.V((Vector2)sprite.CornerTopLeft) + Show.V((Vector2)sprite.CornerBottomRight);
+        sprite.width = 4;
+        sprite.height = 2;
+        sprite.SetUVs(new Rect(0, 0, 1, 1));
+        sprite.clippingRect = new Rect3D(new Rect(10, -5, 3, 10));
+        string right = Show.F(sprite.LeftClipFraction) + " " + Show.V((Vector2)sprite.CornerTopLeft) +
+                       Show.V((Vector2)sprite.CornerBottomRight);
+        sprite.clippingRect = new Rect3D(new Rect(1, -1, 10, 10));
+        string half = Show.V(mesh.vertices[0]) + Show.V(mesh.vertices[2]) + Show.R(sprite.AppliedUVs);
+        int pushes = mesh.vertexPushes;
+        sprite.clipped = true;
+        string again = (mesh.vertexPushes == pushes).ToString();
+        sprite.clipped = false;
+        string unclipped = sprite.clipped + " " + Show.V(mesh.vertices[0]) + Show.R(sprite.AppliedUVs);
         Finish(sprite);
-        return result;
+        return right + " " + half + " " + again + " " + unclipped;
     }
 
     // Four slots in a manager; the sprite in slot 3 gets the highest draw layer and so the fourth triangle block.
@@ -193,6 +204,37 @@ public static class SpriteGeometryProbe
         Finish(next);
         Finish(fifth);
         Object.DestroyImmediate(manager.gameObject);
+        return text.ToString();
+    }
+}
+
+// The editing tools' settings mirror, driven directly (the player always plays, so sprites never ask it).
+public static class MirrorProbe
+{
+    public static string Changes()
+    {
+        GeometryTestSprite sprite = (GeometryTestSprite)new GameObject("mirrored").AddComponent(typeof(GeometryTestSprite));
+        RecordingQuadMesh mesh = new RecordingQuadMesh();
+        sprite.spriteMesh = mesh;
+        SpriteRootMirror mirror = new SpriteRootMirror();
+        mirror.Mirror(sprite);
+        StringBuilder text = new StringBuilder();
+        text.Append("same ").Append(mirror.DidChange(sprite));
+        sprite.drawLayer = 5;
+        text.Append(" layer ").Append(mirror.DidChange(sprite)).Append(' ').Append(sprite.drawLayer);
+        sprite.batchManager = (SpriteBatchManager)sprite.gameObject.AddComponent(typeof(TestBatchManager));
+        text.Append(" manager ").Append(mirror.DidChange(sprite)).Append(' ').Append(sprite.batchManager == null);
+        sprite.width = 3;
+        sprite.hiddenAtStart = true;
+        text.Append(" width ").Append(mirror.DidChange(sprite)).Append(" hidden ").Append(mesh.hidden);
+        mirror.Mirror(sprite);
+        sprite.hiddenAtStart = false;
+        mesh.hidden = true;
+        text.Append(" shown ").Append(mirror.DidChange(sprite)).Append(' ').Append(mesh.hidden);
+        sprite.pixelPerfect = true;
+        mirror.Validate(sprite);
+        text.Append(" follows ").Append(sprite.autoResize);
+        Object.DestroyImmediate(sprite.gameObject);
         return text.ToString();
     }
 }
