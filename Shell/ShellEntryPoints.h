@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+struct ViewSnapshot;
+
 // The C entry points through which the application shell drives the engine, so that the shell's platform
 // objects and the engine stay apart. Main thread.
 
@@ -19,5 +21,10 @@ bool ShellPlayerLoop();
 // Suspends (true) or resumes the player, then writes the preferences to storage. Plug-ins call it around
 // their modal views.
 void ShellSetPause(bool paused);
+// The GL view's current contents, read back from its colour buffer and turned upright for the screen
+// orientation; false when there is no view yet. Plug-ins take screenshots with it.
+bool ShellTakeViewSnapshot(ViewSnapshot& snapshot);
+// Gives the native plug-in packages the shell's pause and snapshot entries.
+void InstallPluginHostCalls();
 // Full clean-up with forced quit.
 void ShellCleanup();

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/AppDelegate.h"
 #include "Platform/AppKit/AppDevice.h"
 #include "Platform/AppKit/AppKeyboard.h"
+#include "Platform/AppKit/AppModal.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/AppTouch.h"
 #include "Platform/AppKit/RunLoop.h"
@@ -63,6 +64,7 @@ bool Application::RunOnce(double timeoutSeconds)
     m_Script.TakeDue(GetTime() - m_ScriptStart, due);
     for (const ScriptEvent& event : due)
         Dispatch(event);
+    AppModal::Shared().Tick(!m_HasDisplay, m_Script.HasAnswersAhead());
     // With a display, events arrive outside the run loop's queue: never block longer than a millisecond.
     RunLoop::Main().RunPending(m_HasDisplay && timeoutSeconds > 0.001 ? 0.001 : timeoutSeconds);
     return !m_IsTerminating;
@@ -197,6 +199,10 @@ void Application::Dispatch(const ScriptEvent& event)
     case ScriptEvent::kScreenshot:
         if (m_Delegate)
             m_Delegate->ScreenshotRequested(event.text);
+        break;
+    case ScriptEvent::kAnswerAlert:
+    case ScriptEvent::kAnswerPrompt:
+        AppModal::Shared().QueueScriptedAnswer(event.kind == ScriptEvent::kAnswerPrompt, event.text);
         break;
     case ScriptEvent::kQuit:
         RequestTermination();

@@ -32,6 +32,16 @@ static bool ParseTouch(std::istringstream& in, ScriptEvent& event)
     return false;
 }
 
+static bool IsAnswer(const ScriptEvent& event)
+{
+    return event.kind == ScriptEvent::kAnswerAlert || event.kind == ScriptEvent::kAnswerPrompt;
+}
+
+static bool TakesRestOfLine(ScriptEvent::Kind kind)
+{
+    return kind == ScriptEvent::kTypeText || kind == ScriptEvent::kAnswerAlert || kind == ScriptEvent::kAnswerPrompt;
+}
+
 // Parses what follows the time on one line; false for anything malformed.
 static bool ParseEvent(std::istringstream& in, ScriptEvent& event)
 {
@@ -50,9 +60,10 @@ static bool ParseEvent(std::istringstream& in, ScriptEvent& event)
         event.kind = ScriptEvent::kOrientation;
         return static_cast<bool>(in >> event.orientation) && event.orientation >= 0 && event.orientation <= 6;
     }
-    if (name == "type")
+    if (name == "type" || name == "alert" || name == "prompt")
     {
-        event.kind = ScriptEvent::kTypeText;
+        event.kind = name == "type" ? ScriptEvent::kTypeText
+                                    : (name == "alert" ? ScriptEvent::kAnswerAlert : ScriptEvent::kAnswerPrompt);
         in.get(); // the one space after the word
         std::getline(in, event.text);
         return true;
@@ -82,6 +93,7 @@ bool EventScript::Parse(const std::string& text, const std::string& sourceName, 
 {
     m_Events.clear();
     m_Next = 0;
+    m_AnswersAhead = 0;
     std::vector<ScriptEvent> events;
     std::istringstream lines(text);
     std::string line;
@@ -97,7 +109,7 @@ bool EventScript::Parse(const std::string& text, const std::string& sourceName, 
         bool ok = static_cast<bool>(in >> event.time) && std::isfinite(event.time) && event.time >= 0.0 &&
                   ParseEvent(in, event);
         std::string rest;
-        if (ok && event.kind != ScriptEvent::kTypeText && (in >> rest) && rest[0] != '#')
+        if (ok && !TakesRestOfLine(event.kind) && (in >> rest) && rest[0] != '#')
             ok = false;
         if (!ok)
         {
@@ -109,6 +121,7 @@ bool EventScript::Parse(const std::string& text, const std::string& sourceName, 
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     m_Events = std::move(events);
+    m_AnswersAhead = static_cast<size_t>(std::count_if(m_Events.begin(), m_Events.end(), IsAnswer));
     return true;
 }
 
@@ -132,5 +145,9 @@ bool EventScript::Load(const std::string& path, std::string& error)
 void EventScript::TakeDue(double time, std::vector<ScriptEvent>& due)
 {
     while (m_Next < m_Events.size() && m_Events[m_Next].time <= time)
+    {
+        if (IsAnswer(m_Events[m_Next]))
+            --m_AnswersAhead;
         due.push_back(m_Events[m_Next++]);
+    }
 }

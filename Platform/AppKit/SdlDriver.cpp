@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Platform/AppKit/AppKeyboard.h"
+#include "Platform/AppKit/AppModal.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/Application.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -105,6 +106,37 @@ static void HandleFinger(Application& application, const SDL_Event& event)
         application.PointerUp(pointer, x, y, false);
 }
 
+// While a modal view is up the game sees no input: keys, text and clicks answer the view.
+static void HandleModalInput(const SDL_Event& event)
+{
+    AppModal& modal = AppModal::Shared();
+    if (event.type == SDL_TEXTINPUT)
+        modal.TypeText(event.text.text);
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)
+        modal.Click();
+    else if (event.type == SDL_KEYDOWN)
+    {
+        SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+            modal.PressKey(AppModal::kKeyReturn);
+        else if (key == SDLK_ESCAPE)
+            modal.PressKey(AppModal::kKeyEscape);
+        else if (key == SDLK_TAB)
+            modal.PressKey(AppModal::kKeyTab);
+        else if (key == SDLK_BACKSPACE)
+            modal.PressKey(AppModal::kKeyBackspace);
+        else if (key >= SDLK_1 && key <= SDLK_9)
+            modal.PressKey(AppModal::kKeyDigit1 + (key - SDLK_1));
+    }
+}
+
+static bool IsUserInput(Uint32 type)
+{
+    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
+           type == SDL_FINGERDOWN || type == SDL_FINGERMOTION || type == SDL_FINGERUP || type == SDL_TEXTINPUT ||
+           type == SDL_KEYDOWN;
+}
+
 void SdlDriver::PumpEvents(Application& application)
 {
     if (!gIsStarted)
@@ -112,6 +144,11 @@ void SdlDriver::PumpEvents(Application& application)
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        if (AppModal::Shared().IsPresenting() && IsUserInput(event.type))
+        {
+            HandleModalInput(event);
+            continue;
+        }
         switch (event.type)
         {
         case SDL_QUIT:

@@ -51,12 +51,19 @@ void PluginMessageQueue::Post(const char* objectName, const char* methodName, co
     message.objectName = objectName ? objectName : "";
     message.methodName = methodName ? methodName : "";
     message.value = PluginValue::FromText(text);
+    std::vector<PluginMessage> messages;
+    messages.push_back(std::move(message));
+    PostAll(std::move(messages));
+}
+
+void PluginMessageQueue::PostAll(std::vector<PluginMessage> messages)
+{
     Mutex::AutoLock lock(m_Lock);
     // A script answering from inside a delivery joins the pass being delivered.
-    if (m_IsDelivering && m_DeliveringThread == std::this_thread::get_id())
-        m_Delivering.push_back(std::move(message));
-    else
-        m_Queued.push_back(std::move(message));
+    std::vector<PluginMessage>& target =
+        m_IsDelivering && m_DeliveringThread == std::this_thread::get_id() ? m_Delivering : m_Queued;
+    for (PluginMessage& message : messages)
+        target.push_back(std::move(message));
 }
 
 size_t PluginMessageQueue::GetQueuedCount()

@@ -79,6 +79,9 @@ class PluginMessageQueue
 public:
     // Any thread: copies the texts into a new message.
     void Post(const char* objectName, const char* methodName, const char* text);
+    // Any thread: appends the messages in order, all in one delivery (a package's failure and the empty result
+    // that follows it reach the scripts in the same frame).
+    void PostAll(std::vector<PluginMessage> messages);
     // Main thread: delivers every queued message through the receiver (none: every object counts as missing).
     // Missing objects and methods are reported on the console; the other messages are still delivered.
     void Deliver(PluginMessageReceiver* receiver);

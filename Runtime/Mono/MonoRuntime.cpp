@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Platform/Services/PluginEntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Export/RegisterAllInternalCalls.h"
 #include "Runtime/Mono/ManagedWrapper.h"
@@ -73,6 +74,8 @@ void FinalizeUnreachableObjects()
 void RegisterMonoModules()
 {
     mono_aot_direct_icalls = 1;
+    // The native plug-in packages linked into the player, which scripts import from "__Internal".
+    RegisterPluginEntryPoints();
 }
 
 bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string& configFolder)
