@@ -2,11 +2,10 @@
 #include "Shell/AppController.h"
 #include "Shell/DefaultOrientation.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "Platform/GLES/GLESContext.h"
+#include "Platform/Services/ImageFiles.h"
 #include "Platform/Services/PluginHost.h"
 #include "PlatformDependent/Player/GLView.h"
 #include "PlatformDependent/Player/InputManagerMouseTarget.h"
@@ -116,29 +115,6 @@ void ShellSetPause(bool paused)
     PlayerPrefsSync();
 }
 
-// Turns the portrait surface's image (rows bottom first) so the game's up is up: the device rotates landscape
-// orientations in the projection (-90 degrees for 3, 90 for 4, 180 for 2).
-static void TurnUpright(ViewSnapshot& snapshot, int orientation)
-{
-    if (orientation < 2 || orientation > 4)
-        return;
-    const int width = snapshot.width, height = snapshot.height;
-    const bool isSwapped = orientation != 2;
-    const int turnedWidth = isSwapped ? height : width;
-    std::vector<uint8_t> turned(snapshot.rgba.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            int toX = orientation == 3 ? height - 1 - y : orientation == 4 ? y : width - 1 - x;
-            int toY = orientation == 3 ? x : orientation == 4 ? width - 1 - x : height - 1 - y;
-            const uint8_t* from = &snapshot.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            std::copy(from, from + 4, &turned[(static_cast<size_t>(toY) * turnedWidth + toX) * 4]);
-        }
-    snapshot.rgba.swap(turned);
-    snapshot.width = turnedWidth;
-    snapshot.height = isSwapped ? width : height;
-}
-
 bool ShellTakeViewSnapshot(ViewSnapshot& snapshot)
 {
     GLESContext* context = GetGLViewContext();
@@ -152,7 +128,7 @@ bool ShellTakeViewSnapshot(ViewSnapshot& snapshot)
     if (!context->ReadScreenPixels(0, 0, snapshot.width, snapshot.height, snapshot.rgba))
         return false;
     GfxDeviceHooks& hooks = GetGfxDeviceHooks();
-    TurnUpright(snapshot, hooks.getScreenOrientation ? hooks.getScreenOrientation() : 1);
+    TurnSnapshotUpright(snapshot, hooks.getScreenOrientation ? hooks.getScreenOrientation() : 1);
     return true;
 }
 

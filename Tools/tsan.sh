@@ -12,7 +12,7 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
     > "$build/configure.log"
-cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests
+cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests ServicesTests
 
 # Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
 run=()
@@ -31,3 +31,6 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
     "${run[@]}" ./WebStreamTests --gtest_filter='OxbelWebStream.*:StreamedFilesTest.*:WebCacheTest.Downloads*')
 # Web requests: the URL loading thread, the main run loop's deliveries and the local test servers.
 (cd "$build/Tests/Runtime/Network" && "${run[@]}" ./NetworkTests --gtest_filter='WebRequestTest.*')
+# The plug-in packages' worker answering while the main thread delivers.
+(cd "$build/Tests/Platform/Services" &&
+    "${run[@]}" ./ServicesTests --gtest_filter='PluginHost.*:MultiplayerServiceTest.*')

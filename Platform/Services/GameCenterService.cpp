@@ -105,9 +105,11 @@ bool GameCenterService::TryParseStore(const std::string& contents, std::string& 
         m_PlayerId = store.at("playerId").get<std::string>();
         m_Alias = store.at("alias").get<std::string>();
         m_IsUnderage = store.value("underage", false);
-        for (const auto& [category, score] : store.value("scores", nlohmann::json::object()).items())
+        const nlohmann::json scores = store.value("scores", nlohmann::json::object());
+        for (const auto& [category, score] : scores.items())
             m_Scores[category] = Score{score.at("value").get<int64_t>(), score.at("date").get<double>()};
-        for (const auto& [identifier, entry] : store.value("achievements", nlohmann::json::object()).items())
+        const nlohmann::json achievements = store.value("achievements", nlohmann::json::object());
+        for (const auto& [identifier, entry] : achievements.items())
             m_Achievements[identifier] =
                 Achievement{entry.at("percentComplete").get<double>(), entry.at("lastReportedDate").get<double>()};
     }

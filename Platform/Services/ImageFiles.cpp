@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Platform/Services/ImageFiles"
 #include "Platform/Services/ImageFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -84,6 +85,28 @@ bool ReadImage(const std::string& path, RgbaImage& image)
     return ReadServiceFile(path, bytes) == ServiceFileRead::kRead && DecodeImage(bytes, image);
 }
 } // namespace
+
+void TurnSnapshotUpright(ViewSnapshot& snapshot, int orientation)
+{
+    if (orientation < 2 || orientation > 4 || snapshot.width <= 0 || snapshot.height <= 0 ||
+        snapshot.rgba.size() < static_cast<size_t>(snapshot.width) * static_cast<size_t>(snapshot.height) * 4)
+        return;
+    const int width = snapshot.width, height = snapshot.height;
+    const bool isSwapped = orientation != 2;
+    const int turnedWidth = isSwapped ? height : width;
+    std::vector<uint8_t> turned(snapshot.rgba.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            int toX = orientation == 3 ? height - 1 - y : orientation == 4 ? y : width - 1 - x;
+            int toY = orientation == 3 ? x : orientation == 4 ? width - 1 - x : height - 1 - y;
+            const uint8_t* from = &snapshot.rgba[(static_cast<size_t>(y) * width + x) * 4];
+            std::copy(from, from + 4, &turned[(static_cast<size_t>(toY) * turnedWidth + toX) * 4]);
+        }
+    snapshot.rgba.swap(turned);
+    snapshot.width = turnedWidth;
+    snapshot.height = isSwapped ? width : height;
+}
 
 bool EncodeSnapshotPng(const ViewSnapshot& snapshot, std::string& png)
 {

@@ -74,3 +74,21 @@ TEST(EventScript, MissingFileIsAnError)
     EXPECT_FALSE(script.Load("/nonexistent/events.txt", error));
     EXPECT_NE(error.find("/nonexistent/events.txt"), std::string::npos);
 }
+
+TEST(EventScript, AlertAndPromptAnswersTakeTheRestOfTheLine)
+{
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("1 alert Yes, rate it!\n2 prompt name|||my secret\n3 quit\n", "test", error)) << error;
+    EXPECT_TRUE(script.HasAnswersAhead());
+    std::vector<ScriptEvent> due;
+    script.TakeDue(1.0, due);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].kind, ScriptEvent::kAnswerAlert);
+    EXPECT_EQ(due[0].text, "Yes, rate it!");
+    EXPECT_TRUE(script.HasAnswersAhead());
+    script.TakeDue(2.0, due);
+    EXPECT_EQ(due[1].kind, ScriptEvent::kAnswerPrompt);
+    EXPECT_EQ(due[1].text, "name|||my secret");
+    EXPECT_FALSE(script.HasAnswersAhead());
+}
