@@ -23,16 +23,6 @@ PluginAnswer Answer(const char* method, const std::string& text = std::string())
     return PluginAnswer{kReceiver, method, text};
 }
 
-std::vector<std::string> SplitAtCommas(const std::string& text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-        parts.push_back(text.substr(start, comma - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 std::string NewPlayerId()
 {
     std::random_device random;
@@ -191,7 +181,7 @@ std::vector<PluginAnswer> GameCenterService::LoadPlayerData(const std::string& j
         return {Answer("loadPlayerDataDidFail", kNotSignedIn)};
     PluginJsonWriter json;
     json.BeginArray();
-    for (const std::string& playerId : SplitAtCommas(joinedIds))
+    for (const std::string& playerId : SplitJoinedIds(joinedIds))
     {
         std::map<std::string, std::string>::const_iterator known = m_KnownPlayers.find(playerId);
         if (playerId == m_PlayerId)

@@ -24,16 +24,6 @@ bool AreValidPlayerCounts(int minPlayers, int maxPlayers)
     return minPlayers >= 2 && maxPlayers >= minPlayers && maxPlayers <= kMaxMatchPlayers;
 }
 
-std::vector<std::string> SplitAtCommas(const std::string& text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-        parts.push_back(text.substr(start, comma - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 // The matchmaking screen: "Play" makes a loopback match with every other player there at once.
 void ShowMatchmaker(int minPlayers, int maxPlayers)
 {
@@ -103,7 +93,7 @@ char* _gameCenterMultiplayerSendMessageToAllPeers(const char* gameObject, const 
 char* _gameCenterMultiplayerSendMessageToPeers(const char* playerIds, const char* gameObject, const char* methodName,
                                                const char* parameter, bool)
 {
-    std::vector<std::string> ids = SplitAtCommas(ArgumentText(playerIds));
+    std::vector<std::string> ids = SplitJoinedIds(ArgumentText(playerIds));
     return CopyResultText(
         Service().Send(&ids, ArgumentText(gameObject), ArgumentText(methodName), ArgumentText(parameter)));
 }

@@ -85,6 +85,16 @@ void PresentPackageView(AppModalView view, bool pausesPlayer, std::function<void
     });
 }
 
+std::vector<std::string> SplitJoinedIds(const std::string& joined)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = joined.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(joined.substr(start, comma - start));
+    parts.push_back(joined.substr(start));
+    return parts;
+}
+
 char* CopyResultText(const std::string& text)
 {
     char* copy = static_cast<char*>(malloc(text.size() + 1));

@@ -62,6 +62,9 @@ void AnswerFromWorker(std::function<std::vector<PluginAnswer>()> operation);
 // resumes it when it closes, after done ran.
 void PresentPackageView(AppModalView view, bool pausesPlayer, std::function<void(const AppModalAnswer&)> done);
 
+// Player IDs travel between scripts and packages joined by ","; split, empty parts kept.
+std::vector<std::string> SplitJoinedIds(const std::string& joined);
+
 // A text result for the scripting runtime, which takes the buffer over and frees it: a malloc'ed copy.
 char* CopyResultText(const std::string& text);
 // A text argument from a script: a null pointer reads as the empty text.

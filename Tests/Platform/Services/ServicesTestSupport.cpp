@@ -11,7 +11,7 @@
 #include "Platform/Services/NativeUIService.h"
 #include "Platform/Services/ServiceWorker.h"
 
-void ServicesTest::SetUp()
+void ServicesSandbox::StartSandbox(bool recordsAnswers)
 {
     m_Home = std::filesystem::temp_directory_path() /
              ("services-" + std::to_string(getpid()) + "-" +
@@ -20,16 +20,23 @@ void ServicesTest::SetUp()
     AppPaths::SetHomePath(m_Home.string());
     UserDefaults::Standard().RemoveAll();
     PluginHost& host = GetPluginHost();
-    host.queueAnswers = [this](const std::vector<PluginAnswer>& answers) { m_Queued.push_back(Describe(answers)); };
+    if (recordsAnswers)
+        host.queueAnswers = [this](const std::vector<PluginAnswer>& answers) { m_Queued.push_back(Describe(answers)); };
     host.setPause = [this](bool paused) { m_Pauses.push_back(paused); };
     host.openURL = [this](const std::string& url) {
         m_OpenedURLs.push_back(url);
         return true;
     };
     host.absoluteTime = [this] { return m_Now; };
+    host.takeSnapshot = [](ViewSnapshot& snapshot) {
+        snapshot.width = 4;
+        snapshot.height = 2;
+        snapshot.rgba.assign(4 * 2 * 4, 200);
+        return true;
+    };
 }
 
-void ServicesTest::TearDown()
+void ServicesSandbox::StopSandbox()
 {
     ServiceWorker::Shared().WaitUntilIdle();
     AppModal::Shared().Reset();
@@ -42,7 +49,7 @@ void ServicesTest::TearDown()
     std::filesystem::remove_all(m_Home);
 }
 
-std::vector<std::string> ServicesTest::TakeAnswers()
+std::vector<std::string> ServicesSandbox::TakeAnswers()
 {
     ServiceWorker::Shared().WaitUntilIdle();
     std::vector<std::string> answers;
@@ -50,8 +57,7 @@ std::vector<std::string> ServicesTest::TakeAnswers()
     return answers;
 }
 
-// One delivery: its answers joined by " + ".
-std::string ServicesTest::Describe(const std::vector<PluginAnswer>& answers)
+std::string ServicesSandbox::Describe(const std::vector<PluginAnswer>& answers)
 {
     std::string text;
     for (const PluginAnswer& answer : answers)
@@ -59,7 +65,7 @@ std::string ServicesTest::Describe(const std::vector<PluginAnswer>& answers)
     return text;
 }
 
-std::string ServicesTest::ReadText(const std::filesystem::path& path)
+std::string ServicesSandbox::ReadText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,7 +1,6 @@
 #pragma once
 #include <deque>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,13 @@
 #include "Platform/Services/GameCenterService.h"
 #include "Platform/Services/MultiplayerService.h"
 #include "Platform/Services/NativeUIService.h"
-#include "Platform/Services/PluginHost.h"
 #include "Platform/Services/ServiceWorker.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Tests/Platform/Services/ServicesTestSupport.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -33,10 +32,9 @@ inline int Application_get_platform_ForTests()
     return TestPlatform();
 }
 
-// A script test with the three plug-in managers and their event loggers in the scene, the packages' state in a
-// fresh home folder, and a host that records pauses and opened URLs, gives a fixed 4 x 2 snapshot and a clock
-// the test sets.
-class PluginScriptTest : public ScriptTest
+// A script test with the three plug-in managers and their event loggers in the scene, in a services sandbox whose
+// answers reach the scripts through the player's plug-in message queue.
+class PluginScriptTest : public ScriptTest, protected ServicesSandbox
 {
 protected:
     void SetUp() override
@@ -49,13 +47,8 @@ protected:
         }();
         (void)isPlatformReplaced;
         TestPlatform() = 8;
-        m_Home = std::filesystem::temp_directory_path() /
-                 ("plugins-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_Home);
-        AppPaths::SetHomePath(m_Home.string());
-        UserDefaults::Standard().RemoveAll();
-        InstallHost();
+        m_Now = 500000000.0;
+        StartSandbox(false);
         ScriptTest::SetUp();
         for (const char* manager : {"GameCenterManager", "GameCenterMultiplayerManager", "NativeUIHelperManager"})
             m_Managers.push_back(AddScript(MakeGameObject("receiver"), manager));
@@ -69,31 +62,8 @@ protected:
         m_Managers.clear();
         ServiceWorker::Shared().WaitUntilIdle();
         AppModal::Shared().Reset();
-        ServiceWorker::Shared().WaitUntilIdle();
         ScriptTest::TearDown();
-        ResetPluginHost();
-        GameCenterService::Shared().Reset();
-        MultiplayerService::Shared().Reset();
-        NativeUIService::Shared().Reset();
-        UserDefaults::Standard().RemoveAll();
-        std::filesystem::remove_all(m_Home);
-    }
-
-    void InstallHost()
-    {
-        PluginHost& host = GetPluginHost();
-        host.setPause = [this](bool paused) { m_Pauses.push_back(paused); };
-        host.openURL = [this](const std::string& url) {
-            m_OpenedURLs.push_back(url);
-            return true;
-        };
-        host.absoluteTime = [this] { return m_Now; };
-        host.takeSnapshot = [](ViewSnapshot& snapshot) {
-            snapshot.width = 4;
-            snapshot.height = 2;
-            snapshot.rgba.assign(4 * 2 * 4, 200);
-            return true;
-        };
+        StopSandbox();
     }
 
     // Lets the packages' worker send what it has, then runs a frame, which delivers it.
@@ -130,10 +100,6 @@ protected:
     }
 
     std::vector<MonoBehaviour*> m_Managers;
-    std::filesystem::path m_Home;
-    std::vector<bool> m_Pauses;
-    std::vector<std::string> m_OpenedURLs;
-    double m_Now = 500000000.0;
 
 private:
     union Number
