@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "Platform/GLES/GLESContext.h"
-#include "Platform/Services/ImageFiles.h"
 #include "Platform/Services/PluginHost.h"
 #include "PlatformDependent/Player/GLView.h"
 #include "PlatformDependent/Player/InputManagerMouseTarget.h"
@@ -14,7 +12,6 @@
 #include "PlatformDependent/Player/WindowSurface.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceHooks.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineLevelLoader.h"
@@ -117,19 +114,9 @@ void ShellSetPause(bool paused)
 
 bool ShellTakeViewSnapshot(ViewSnapshot& snapshot)
 {
-    GLESContext* context = GetGLViewContext();
-    WindowSurface* surface = GetWindowSurface();
-    if (!context || !surface)
-        return false;
     // The ES 1 driver offers no multisampled surfaces, so the colour buffer holds the finished image.
     PrintConsole("---------- taking screenshot\n");
-    snapshot.width = static_cast<int>(surface->width);
-    snapshot.height = static_cast<int>(surface->height);
-    if (!context->ReadScreenPixels(0, 0, snapshot.width, snapshot.height, snapshot.rgba))
-        return false;
-    GfxDeviceHooks& hooks = GetGfxDeviceHooks();
-    TurnSnapshotUpright(snapshot, hooks.getScreenOrientation ? hooks.getScreenOrientation() : 1);
-    return true;
+    return ReadScreenPixelsUpright(snapshot.rgb, snapshot.width, snapshot.height);
 }
 
 void InstallPluginHostCalls()

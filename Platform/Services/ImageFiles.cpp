@@ -86,35 +86,16 @@ bool ReadImage(const std::string& path, RgbaImage& image)
 }
 } // namespace
 
-void TurnSnapshotUpright(ViewSnapshot& snapshot, int orientation)
-{
-    if (orientation < 2 || orientation > 4 || snapshot.width <= 0 || snapshot.height <= 0 ||
-        snapshot.rgba.size() < static_cast<size_t>(snapshot.width) * static_cast<size_t>(snapshot.height) * 4)
-        return;
-    const int width = snapshot.width, height = snapshot.height;
-    const bool isSwapped = orientation != 2;
-    const int turnedWidth = isSwapped ? height : width;
-    std::vector<uint8_t> turned(snapshot.rgba.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            int toX = orientation == 3 ? height - 1 - y : orientation == 4 ? y : width - 1 - x;
-            int toY = orientation == 3 ? x : orientation == 4 ? width - 1 - x : height - 1 - y;
-            const uint8_t* from = &snapshot.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            std::copy(from, from + 4, &turned[(static_cast<size_t>(toY) * turnedWidth + toX) * 4]);
-        }
-    snapshot.rgba.swap(turned);
-    snapshot.width = turnedWidth;
-    snapshot.height = isSwapped ? width : height;
-}
-
 bool EncodeSnapshotPng(const ViewSnapshot& snapshot, std::string& png)
 {
     if (snapshot.width <= 0 || snapshot.height <= 0 ||
-        snapshot.rgba.size() < static_cast<size_t>(snapshot.width) * static_cast<size_t>(snapshot.height) * 4)
+        snapshot.rgb.size() < static_cast<size_t>(snapshot.width) * static_cast<size_t>(snapshot.height) * 3)
         return false;
-    RgbaImage image{snapshot.width, snapshot.height, snapshot.rgba};
-    return EncodeRgba(image, png);
+    std::vector<uint8_t> bytes;
+    if (!EncodePNG(snapshot.rgb.data(), snapshot.width, snapshot.height, snapshot.width * 3, false, bytes))
+        return false;
+    png.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 bool TakeSnapshotPng(std::string& png)

@@ -11,10 +11,6 @@ bool TakeSnapshotPng(std::string& png);
 // PNG bytes of a snapshot.
 bool EncodeSnapshotPng(const ViewSnapshot& snapshot, std::string& png);
 
-// Turns a snapshot of the portrait surface so the game's up is up in the screen orientation (1 to 4): the
-// device rotates landscape orientations in the projection (-90 degrees for 3, 90 for 4, 180 for 2).
-void TurnSnapshotUpright(ViewSnapshot& snapshot, int orientation);
-
 // Redraws the image in the file (PNG or JPEG) at width x height pixels and writes it back as PNG; false
 // (reported) when the file holds no image or the size is not 1 to 4096 pixels a side.
 bool ResizeImageFile(const std::string& path, float width, float height);

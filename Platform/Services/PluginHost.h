@@ -15,12 +15,12 @@ struct PluginAnswer
     std::string text;
 };
 
-// The game view's image: width x height RGBA pixels, rows bottom first.
+// The game view's image: width x height RGB pixels, rows bottom first.
 struct ViewSnapshot
 {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> rgb;
 };
 
 // What the native plug-in packages need of the player they are linked into. The defaults work without a

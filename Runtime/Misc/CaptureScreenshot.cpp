@@ -87,14 +87,19 @@ bool QueueScreenshot(const std::string& fileName)
     return true;
 }
 
+static Rectf FullWindowRect()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    return manager ? manager->GetFullWindowRect() : Rectf();
+}
+
 void ProcessPendingScreenshot()
 {
     if (!gPendingPath)
         return;
     const std::string path = *gPendingPath;
     gPendingPath.reset();
-    RenderManager* manager = GetRenderManagerPtr();
-    const Rectf window = manager ? manager->GetFullWindowRect() : Rectf();
+    const Rectf window = FullWindowRect();
     Image image(static_cast<int>(window.width), static_cast<int>(window.height), kTexFormatRGB24);
     if (!ReadWindowPixels(window, image))
     {
@@ -103,4 +108,21 @@ void ProcessPendingScreenshot()
     }
     if (!EncodeImageToPNGFile(image, path))
         ErrorString("Failed to store screen shot");
+}
+
+bool ReadScreenPixelsUpright(std::vector<uint8_t>& rgb, int& width, int& height)
+{
+    const Rectf window = FullWindowRect();
+    width = static_cast<int>(window.width);
+    height = static_cast<int>(window.height);
+    if (width <= 0 || height <= 0)
+        return false;
+    Image image(width, height, kTexFormatRGB24);
+    if (!ReadWindowPixels(window, image))
+        return false;
+    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+        memcpy(&rgb[static_cast<size_t>(y) * static_cast<size_t>(width) * 3], image.GetRowPtr(y),
+               static_cast<size_t>(width) * 3);
+    return true;
 }

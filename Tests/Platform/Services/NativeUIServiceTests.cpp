@@ -99,7 +99,7 @@ TEST_F(NativeUIServiceTest, MailHeadersStayOnTheirLinesAndFilesAreNumbered)
     EXPECT_EQ(std::filesystem::path(second).filename(), "Mail-2.eml");
 }
 
-TEST_F(NativeUIServiceTest, ImagesAreResizedInPlaceAndSnapshotsTurnedUpright)
+TEST_F(NativeUIServiceTest, ImagesAreResizedInPlace)
 {
     // A 4 x 2 image, bottom row first: the bottom row red, the top row blue.
     std::vector<uint8_t> pixels;
@@ -130,13 +130,5 @@ TEST_F(NativeUIServiceTest, ImagesAreResizedInPlaceAndSnapshotsTurnedUpright)
     EXPECT_FALSE(ResizeImageFile((m_Home / "text.png").string(), 2.0F, 2.0F));
     EXPECT_EQ(capture.Count(), 2u);
 
-    // The landscape-left surface holds the game's up along +x: turned, the red column becomes the bottom row.
-    ViewSnapshot snapshot{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
-    TurnSnapshotUpright(snapshot, 3);
-    EXPECT_EQ(snapshot.width, 1);
-    EXPECT_EQ(snapshot.height, 2);
-    EXPECT_EQ(snapshot.rgba, std::vector<uint8_t>({255, 0, 0, 255, 0, 0, 255, 255}));
-    TurnSnapshotUpright(snapshot, 2);
-    EXPECT_EQ(snapshot.rgba, std::vector<uint8_t>({0, 0, 255, 255, 255, 0, 0, 255}));
 }
 } // namespace

@@ -31,7 +31,7 @@ void ServicesSandbox::StartSandbox(bool recordsAnswers)
     host.takeSnapshot = [](ViewSnapshot& snapshot) {
         snapshot.width = 4;
         snapshot.height = 2;
-        snapshot.rgba.assign(4 * 2 * 4, 200);
+        snapshot.rgb.assign(4 * 2 * 3, 200);
         return true;
     };
 }
