@@ -337,10 +337,11 @@ Component* AddComponentUnchecked(GameObject& gameObject, int classID, MonoScript
     }
     component->Reset();
     gameObject.AddComponentInternal(component);
+    // A script's Awake and OnEnable (run when its script is set or when it is loaded) may destroy the game object
+    // and the component.
+    const int componentID = component->GetInstanceID();
     if (IsScriptComponent(*component))
     {
-        // Setting the script runs its Awake and OnEnable, which may destroy the game object and the component.
-        const int componentID = component->GetInstanceID();
         if (ScriptComponentQueries* scripts = GetScriptComponentQueries())
             scripts->SetScript(*component, script);
         if (InstanceIDToObject(componentID) != component)
@@ -349,7 +350,7 @@ Component* AddComponentUnchecked(GameObject& gameObject, int classID, MonoScript
     component->Reset();
     component->ResetWithContext();
     component->DidLoad(kDidLoadCreated);
-    return component;
+    return InstanceIDToObject(componentID) == component ? component : nullptr;
 }
 
 Component* AddComponentByName(GameObject& gameObject, const std::string& className, std::string* error)

@@ -230,7 +230,8 @@ MonoObject* AddComponentWithType(GameObject& gameObject, MonoObject* systemType)
     Component* component = AddComponent(gameObject, classID, script, &error);
     if (!component)
     {
-        ReportLogMessageString(error, 0, OXBEL_LOG_FILE, __LINE__, kLogModeLog, gameObject.GetInstanceID());
+        if (!error.empty()) // else its own Awake destroyed it
+            ReportLogMessageString(error, 0, OXBEL_LOG_FILE, __LINE__, kLogModeLog, gameObject.GetInstanceID());
         return nullptr;
     }
     return GetManagedWrapper(component);
@@ -242,7 +243,8 @@ MonoObject* AddComponentByName(GameObject& gameObject, const std::string& classN
     Component* component = ::AddComponentByName(gameObject, className, &error);
     if (!component)
     {
-        ReportLogMessageString(error, 0, OXBEL_LOG_FILE, __LINE__, kLogModeLog, gameObject.GetInstanceID());
+        if (!error.empty()) // else its own Awake destroyed it
+            ReportLogMessageString(error, 0, OXBEL_LOG_FILE, __LINE__, kLogModeLog, gameObject.GetInstanceID());
         return nullptr;
     }
     return GetManagedWrapper(component);

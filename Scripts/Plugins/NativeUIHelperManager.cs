@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using OxbelEngine;
 
 // Receives the native UI package's answers on the object named "NativeUIHelperManager", which this component
@@ -21,6 +22,20 @@ public class NativeUIHelperManager : MonoBehaviour
     void Awake()
     {
         gameObject.name = GetType().Name;
+    }
+
+    // A coroutine that downloads an image: onError gets the request's error text, onTexture the texture (which
+    // after an error is the request's error picture). No script of the game starts it.
+    public static IEnumerator LoadTextureFromUrl(string url, Action<Texture2D> onTexture, Action<string> onError)
+    {
+        WWW request = new WWW(url);
+        yield return request;
+        if (request.error != null && onError != null)
+            onError(request.error);
+        Texture2D texture = request.texture;
+        if (texture != null && onTexture != null)
+            onTexture(texture);
+        request.Dispose();
     }
 
     public void alertViewClickedButton(string text)

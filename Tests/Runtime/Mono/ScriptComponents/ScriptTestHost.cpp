@@ -31,7 +31,7 @@
 namespace
 {
 // Another test executable may host its own test scripts over script assemblies of the game (loaded after the
-// engine's, before the test scripts) by defining these; the libraries are separated by ";".
+// engine's, before the test scripts) by defining these; the libraries are separated by ",".
 #ifndef OXBEL_SCRIPT_TEST_ASSEMBLY
 #define OXBEL_SCRIPT_TEST_ASSEMBLY "ScriptComponentTestScripts.dll"
 #endif
@@ -48,7 +48,7 @@ std::vector<std::string> AssemblyNames()
     std::string libraries = OXBEL_SCRIPT_TEST_LIBRARIES;
     for (size_t start = 0; start < libraries.size();)
     {
-        size_t end = std::min(libraries.find(';', start), libraries.size());
+        size_t end = std::min(libraries.find(',', start), libraries.size());
         names.push_back(libraries.substr(start, end - start));
         start = end + 1;
     }

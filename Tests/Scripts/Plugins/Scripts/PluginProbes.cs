@@ -8,7 +8,7 @@ using System.Text;
 using OxbelEngine;
 
 // Probes of the plug-in bindings and their records; each answers with a text the C++ tests check.
-public static class PluginProbe
+public static partial class PluginProbe
 {
     private static string Raise(Converter<string, string> probe, string argument)
     {
