@@ -21,6 +21,11 @@ public static class Show
         return "(" + F(v.x) + "," + F(v.y) + "," + F(v.z) + ")";
     }
 
+    public static string C(Color c)
+    {
+        return "(" + F(c.r) + "," + F(c.g) + "," + F(c.b) + "," + F(c.a) + ")";
+    }
+
     public static string R(Rect r)
     {
         return "(" + F(r.x) + "," + F(r.y) + "," + F(r.width) + "," + F(r.height) + ")";
