@@ -14,8 +14,9 @@ public abstract class UIPanelBase : MonoBehaviour, IUIGroup, IUIObject
 
     protected VuLinkedList<VuListNode<IUIObject>> childObjects = new VuLinkedList<VuListNode<IUIObject>>();
     protected VuLinkedList<VuListNode<UIPanelBase>> childPanels = new VuLinkedList<VuListNode<UIPanelBase>>();
-    // Per transition: lock the UI input while it plays.
-    public bool[] lockInput = new bool[] {true, true, true, true};
+    // Per transition: lock the UI input while it plays. Off unless the panel's settings ask for it: a panel shown
+    // while the time scale is 0 must not lock (its timed transitions would never end).
+    public bool[] lockInput = new bool[kTransitionCount];
     protected VuTransition currentTransition;
     // The objects registered as subjects of the transitions, by instance ID.
     protected Dictionary<int, GameObject> subjects = new Dictionary<int, GameObject>();

@@ -22,6 +22,7 @@ public static class PanelProbe
         GameObject menu = ProbeScene.Make("menu");
         TestPanel panel = (TestPanel)menu.AddComponent(typeof(TestPanel));
         panel.toggleActive = toggleActive;
+        panel.lockInput = new bool[] {true, true, true, true};
         GameObject button = Child("button", menu);
         button.AddComponent(typeof(TestControl));
         Child("icon", button).AddComponent(typeof(PumpTestSprite));
