@@ -499,6 +499,29 @@ TEST_F(GrimblyHeadlessTest, TheWebImageSceneLoadsItsImageIntoATexture)
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 }
 
+// The panels scene: two panels slide in and out one after the other, the UI input is locked while they move, and
+// a panel dismissed while the game is paused stands still until time runs again.
+TEST_F(GrimblyHeadlessTest, ThePanelsSceneSlidesPanelsInAndOut)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Panels.scene");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "90"});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    const char* const kLines[] = {
+        "Title Panel comes in from x -6.00\n", "UI input locked\n", "Title Panel Forward In done at x 0.00\n",
+        "UI input unlocked\n", "Title Panel leaves from x 0.00\n", "Options Panel comes in from x -6.00\n",
+        "UI input locked\n", "Options Panel Forward In done at x 0.00\n", "Title Panel Forward Out done at x 6.00\n",
+        "UI input unlocked\n", "Game paused\n", "Options Panel leaves from x 0.00\n", "UI input locked\n",
+        "Options Panel stood at x 0.00 for 10 frames of time scale 0; time runs again\n",
+        "Options Panel Forward Out done at x 6.00\n", "UI input unlocked\n"};
+    size_t at = 0;
+    for (const char* line : kLines)
+    {
+        at = Find(run.output, line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+    }
+}
+
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
 {
     if (!HasProgram(kVirtualDisplayRunner))

@@ -371,6 +371,16 @@ TEST_F(TransitionTest, PanelLocksInputAndTogglesItsHierarchy)
     EXPECT_EQ(Probe("PanelProbe", "Unlock"), "False");
 }
 
+TEST_F(TransitionTest, PanelDestroyedWhileMovingLetsGoOfTheInput)
+{
+    Probe("PanelProbe", "MakeMenu", {BoxBool(false)});
+    Panel("Play", "menu", 0);
+    Frames(1);
+    EXPECT_EQ(Probe("PanelProbe", "DestroyPanel", {ManagedString("menu")}), "False");
+    EXPECT_EQ(DrainScriptLog(), "menu In ended");
+    EXPECT_EQ(Frames(2), "");
+}
+
 TEST_F(TransitionTest, SameNamedTransitionsPlayInTableOrder)
 {
     Probe("PanelProbe", "MakeMenu", {BoxBool(false)});

@@ -90,6 +90,9 @@ public class VuAnimationPump : MonoBehaviour
 
     public void Enqueue(VuAnimation animation)
     {
+        // Set up again after it was pooled, without taking it from the pool first.
+        if (animation.pooled)
+            TakeOutOfPool(animation);
         if (!animation.isPlaying)
         {
             if (!animation.queued)
@@ -171,9 +174,14 @@ public class VuAnimationPump : MonoBehaviour
         if (pool == null || pool.Head == null)
             return CreateKind(type);
         VuAnimation animation = pool.Head;
-        pool.Remove(animation);
-        animation.pooled = false;
+        TakeOutOfPool(animation);
         return animation;
+    }
+
+    private static void TakeOutOfPool(VuAnimation animation)
+    {
+        s_Pools[(int)animation.Kind].Remove(animation);
+        animation.pooled = false;
     }
 
     public static bool IsKnownKind(VuAnimation.ANIM_TYPE type)

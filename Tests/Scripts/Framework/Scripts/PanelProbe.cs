@@ -49,6 +49,13 @@ public static class PanelProbe
                Show.F(menu.transform.localPosition.x);
     }
 
+    // Destroys the panel's object; whether input is still locked.
+    public static string DestroyPanel(string panel)
+    {
+        Object.DestroyImmediate(ProbeScene.Find(panel));
+        return UIInputManager.instance.IsInputLocked.ToString();
+    }
+
     public static string Unlock()
     {
         UIInputManager.instance.UnlockInput();
