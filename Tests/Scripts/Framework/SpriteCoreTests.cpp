@@ -1,4 +1,3 @@
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,10 +7,8 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoCall.h"
-#include "Runtime/Mono/MonoConversions.h"
-#include "Runtime/Mono/MonoIncludes.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+#include "Tests/Scripts/Framework/FrameworkProbe.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -27,33 +24,6 @@ protected:
         ScriptTest::TearDown();
         for (TextAsset* asset : m_Assets)
             DestroySingleObject(asset);
-    }
-
-    static MonoObject* BoxFloat(float value)
-    {
-        return mono_value_box(mono_domain_get(), mono_get_single_class(), &value);
-    }
-
-    // Calls a static method of a probe class with the arguments; its text result.
-    static std::string Probe(const char* className, const char* method, std::initializer_list<void*> arguments = {})
-    {
-        MonoMethod* probe = mono_class_get_method_from_name(GetScriptTestClass(className), method,
-                                                            static_cast<int>(arguments.size()));
-        EXPECT_NE(probe, nullptr) << className << "." << method;
-        if (!probe)
-            return std::string();
-        std::vector<void*> values;
-        for (void* argument : arguments)
-        {
-            // Value types travel unboxed.
-            MonoObject* boxed = static_cast<MonoObject*>(argument);
-            values.push_back(boxed && mono_class_is_valuetype(mono_object_get_class(boxed)) ? mono_object_unbox(boxed)
-                                                                                             : argument);
-        }
-        MonoObject* result = CallStaticMonoMethod(probe, values.empty() ? nullptr : values.data());
-        return result && mono_object_get_class(result) == mono_get_string_class()
-                   ? MonoStringToStdString(reinterpret_cast<MonoString*>(result))
-                   : std::string();
     }
 
     MonoObject* TextAssetWith(const std::string& name, const std::string& text)
