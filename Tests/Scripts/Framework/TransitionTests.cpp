@@ -341,6 +341,15 @@ TEST_F(TransitionTest, TransitionThatStartsNothingEndsAtOnce)
     EXPECT_EQ(Transition("Play", "ghost"), "");
 }
 
+TEST_F(TransitionTest, ElementThatCannotStartLeavesTheOthersPlaying)
+{
+    // Whether or not materials can be reached, the slide plays and the transition ends.
+    Transition("MakeFade", "fade");
+    Transition("Play", "fade");
+    EXPECT_EQ(Frames(2), "fade ended");
+    EXPECT_EQ(Local("fade"), "(3,0,0)(1,1,1)(0,0,0)");
+}
+
 TEST_F(TransitionTest, TablesCopyBetweenStatesAndControls)
 {
     EXPECT_EQ(Probe("TransitionProbe", "TableCopies"),

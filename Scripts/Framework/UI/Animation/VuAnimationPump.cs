@@ -350,7 +350,19 @@ public class VuAnimationPump : MonoBehaviour
             return;
         VuAnimation animation = Acquire(type);
         parameters.transition = transition;
-        if (!animation.StartFromParams(subject, parameters))
+        bool started;
+        try
+        {
+            started = animation.StartFromParams(subject, parameters);
+        }
+        catch (Exception failure)
+        {
+            // Like a subject without the animated part: the other elements still play and the transition ends.
+            Debug.LogError("Transition \"" + transition.name + "\": a " + type + " element failed to start on \"" +
+                           subject.name + "\": " + failure.Message);
+            started = false;
+        }
+        if (!started)
         {
             Recycle(animation);
             return;

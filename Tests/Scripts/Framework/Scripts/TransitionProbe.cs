@@ -81,6 +81,18 @@ public static class TransitionProbe
         return "";
     }
 
+    // A fade of the renderer's material and a slide.
+    public static string MakeFade(string name)
+    {
+        GameObject primary = ProbeScene.Make(name);
+        primary.AddComponent(typeof(MeshRenderer));
+        VuTransition transition = Make(name, primary);
+        ElementParams fade = Element(transition, VuAnimation.ANIM_TYPE.MaterialColorTween, 0.5F);
+        fade.color = new Color(1, 1, 1, 0);
+        Element(transition, VuAnimation.ANIM_TYPE.PositionTween, 0.5F).vector = new Vector3(3, 0, 0);
+        return "";
+    }
+
     public static string MakeSubjectless(string name)
     {
         Element(Make(name, null), VuAnimation.ANIM_TYPE.PositionTween, 0.5F);
