@@ -6,7 +6,7 @@ using Random = OxbelEngine.Random;
 
 // Compiled, never run: names every member of the engine API that the framework scripts (sprites, tweens and UI
 // controls) call, so a missing one fails the build of the framework tests instead of a script at run time. Still
-// missing and so not named yet: WWW.texture, the automatic-layout controls and style lookup by name.
+// missing and so not named yet: the automatic-layout controls and style lookup by name.
 public static class EngineApiChecklist
 {
     static void ObjectsAndComponents(GameObject go, Component c, Behaviour b, Type type)
@@ -225,11 +225,12 @@ public static class EngineApiChecklist
         WWW www = new WWW("address");
         yield return www;
         string error = www.error;
+        Texture2D texture = www.texture;
         www.Dispose();
         string text = asset.text;
         Gizmos.color = Color.white;
         Gizmos.DrawLine(Vector3.zero, Vector3.one);
-        Use(error, text);
+        Use(error, texture, text);
     }
 
     static void ScreenSpaceGUI(GUITexture texture, GUIText text, Texture image)
