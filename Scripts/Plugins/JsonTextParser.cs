@@ -22,9 +22,10 @@ public enum JsonTokenKind
 
 // Turns JSON text into a tree of values (null, bool, double, string, Hashtable, ArrayList) and back. The reader is
 // lenient: a failure inside an object, array or string gives null at that place and reading goes on; only a text
-// whose first token cannot begin a value fails as a whole. Numbers are read and written in the invariant culture
-// (JSON's decimal point whatever the user's language). Main thread: the last input and error position are
-// shared by all callers.
+// whose first token cannot begin a value fails as a whole, and so does a text nested deeper than kMaxDepth
+// (reported at the first value too deep), which would otherwise exhaust the stack. Numbers are read and written
+// in the invariant culture (JSON's decimal point whatever the user's language). Main thread: the last input and
+// error position are shared by all callers.
 public class JsonTextParser
 {
     private const string WhiteSpace = " \t\n\r";
@@ -33,8 +34,13 @@ public class JsonTextParser
     private const string UnicodePrefix = "&#x";
     private const string UnicodeSuffix = ";";
 
+    // Objects and arrays nest at most this deep, in texts read and in trees written.
+    public const int kMaxDepth = 256;
+
     private static string s_LastInput = "";
     private static int s_LastErrorIndex = -1;
+    // Where the decode running now found a value nested too deep; -1 while it has not.
+    private static int s_TooDeepIndex = -1;
 
     public static object Decode(string text)
     {
@@ -44,7 +50,13 @@ public class JsonTextParser
         char[] chars = text.ToCharArray();
         int index = 0;
         bool success = true;
-        object value = ReadValue(chars, ref index, ref success);
+        s_TooDeepIndex = -1;
+        object value = ReadValue(chars, ref index, ref success, 0);
+        if (s_TooDeepIndex >= 0)
+        {
+            s_LastErrorIndex = s_TooDeepIndex;
+            return null;
+        }
         s_LastErrorIndex = success ? -1 : index;
         return value;
     }
@@ -52,7 +64,7 @@ public class JsonTextParser
     public static string Encode(object value)
     {
         StringBuilder builder = new StringBuilder(2000);
-        return WriteValue(value, builder) ? builder.ToString() : null;
+        return WriteValue(value, builder, 0) ? builder.ToString() : null;
     }
 
     public static bool DecodeSucceeded()
@@ -77,18 +89,25 @@ public class JsonTextParser
         return end < start ? "" : s_LastInput.Substring(start, end - start + 1);
     }
 
-    protected static object ReadValue(char[] json, ref int index, ref bool success)
+    // depth: how many objects and arrays enclose the value.
+    protected static object ReadValue(char[] json, ref int index, ref bool success, int depth)
     {
-        switch (PeekToken(json, index))
+        JsonTokenKind token = PeekToken(json, index);
+        if ((token == JsonTokenKind.ObjectOpen || token == JsonTokenKind.ArrayOpen) && depth >= kMaxDepth)
+        {
+            s_TooDeepIndex = index;
+            return null;
+        }
+        switch (token)
         {
         case JsonTokenKind.String:
             return ReadString(json, ref index);
         case JsonTokenKind.Number:
             return ReadNumber(json, ref index);
         case JsonTokenKind.ObjectOpen:
-            return ReadObject(json, ref index);
+            return ReadObject(json, ref index, depth + 1);
         case JsonTokenKind.ArrayOpen:
-            return ReadArray(json, ref index);
+            return ReadArray(json, ref index, depth + 1);
         case JsonTokenKind.True:
             ReadToken(json, ref index);
             return true;
@@ -104,7 +123,7 @@ public class JsonTextParser
         }
     }
 
-    protected static Hashtable ReadObject(char[] json, ref int index)
+    protected static Hashtable ReadObject(char[] json, ref int index, int depth)
     {
         Hashtable table = new Hashtable();
         ReadToken(json, ref index);
@@ -127,14 +146,14 @@ public class JsonTextParser
             if (name == null || ReadToken(json, ref index) != JsonTokenKind.Colon)
                 return null;
             bool success = true;
-            object value = ReadValue(json, ref index, ref success);
-            if (!success)
+            object value = ReadValue(json, ref index, ref success, depth);
+            if (!success || s_TooDeepIndex >= 0)
                 return null;
             table[name] = value;
         }
     }
 
-    protected static ArrayList ReadArray(char[] json, ref int index)
+    protected static ArrayList ReadArray(char[] json, ref int index, int depth)
     {
         ArrayList list = new ArrayList();
         ReadToken(json, ref index);
@@ -154,8 +173,8 @@ public class JsonTextParser
                 return list;
             }
             bool success = true;
-            object value = ReadValue(json, ref index, ref success);
-            if (!success)
+            object value = ReadValue(json, ref index, ref success, depth);
+            if (!success || s_TooDeepIndex >= 0)
                 return null;
             list.Add(value);
         }
@@ -294,20 +313,24 @@ public class JsonTextParser
         return true;
     }
 
-    protected static bool WriteValue(object value, StringBuilder builder)
+    // depth: how many objects and arrays enclose the value; a deeper tree (a list holding itself, say) fails.
+    protected static bool WriteValue(object value, StringBuilder builder, int depth)
     {
+        bool nests = value is Array || value is Hashtable || value is ArrayList;
+        if (nests && depth >= kMaxDepth)
+            return false;
         if (value == null)
             builder.Append("null");
         else if (value is Array)
-            return WriteArray(new ArrayList((ICollection)value), builder);
+            return WriteArray(new ArrayList((ICollection)value), builder, depth + 1);
         else if (value is string)
             WriteString((string)value, builder);
         else if (value is char)
             WriteString(value.ToString(), builder);
         else if (value is Hashtable)
-            return WriteObject((Hashtable)value, builder);
+            return WriteObject((Hashtable)value, builder, depth + 1);
         else if (value is ArrayList)
-            return WriteArray((ArrayList)value, builder);
+            return WriteArray((ArrayList)value, builder, depth + 1);
         else if (value is bool)
             builder.Append((bool)value ? "true" : "false");
         else if (value.GetType().IsPrimitive)
@@ -320,13 +343,13 @@ public class JsonTextParser
     protected static bool WriteTableOrList(object value, StringBuilder builder)
     {
         if (value is Hashtable)
-            return WriteObject((Hashtable)value, builder);
+            return WriteObject((Hashtable)value, builder, 1);
         if (value is ArrayList)
-            return WriteArray((ArrayList)value, builder);
+            return WriteArray((ArrayList)value, builder, 1);
         return false;
     }
 
-    protected static bool WriteObject(Hashtable table, StringBuilder builder)
+    protected static bool WriteObject(Hashtable table, StringBuilder builder, int depth)
     {
         builder.Append('{');
         bool first = true;
@@ -336,7 +359,7 @@ public class JsonTextParser
                 builder.Append(", ");
             WriteString(entry.Key.ToString(), builder);
             builder.Append(':');
-            if (!WriteValue(entry.Value, builder))
+            if (!WriteValue(entry.Value, builder, depth))
                 return false;
             first = false;
         }
@@ -344,7 +367,7 @@ public class JsonTextParser
         return true;
     }
 
-    protected static bool WriteArray(ArrayList list, StringBuilder builder)
+    protected static bool WriteArray(ArrayList list, StringBuilder builder, int depth)
     {
         builder.Append('[');
         bool first = true;
@@ -352,7 +375,7 @@ public class JsonTextParser
         {
             if (!first)
                 builder.Append(", ");
-            if (!WriteValue(element, builder))
+            if (!WriteValue(element, builder, depth))
                 return false;
             first = false;
         }

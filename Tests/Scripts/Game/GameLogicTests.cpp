@@ -92,3 +92,45 @@ TEST_F(GameLogicTest, SoundSettingsFollowThePreferences)
     Logic("StoreSoundValue", {BoxInt(1)});
     EXPECT_EQ(Logic("EffectsOn"), "False") << "the setting is cached for the scene";
 }
+
+// The lenient reader: a failure inside an object or array gives null there and reading goes on; only a text
+// whose first token begins no value fails, and a text nested deeper than 256 levels.
+TEST_F(GameLogicTest, JsonTextsDecodeLeniently)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {R"({"a":[1,2})", "{a:null} True -1"},
+        {"[1,,2,]", "[1d,2d] True -1"},
+        {R"({,"a":true,})", "{a:True} True -1"},
+        {R"({"a":1,"a":2})", "{a:2d} True -1"},
+        {"}", "null False 0"},
+        {"", "null False 0"},
+        {"  \t", "null False 0"},
+        {R"("ab\u0041")", "'ab&#x0041;' True -1"},
+        {R"("a\qb")", "'ab' True -1"},
+        {R"(["a\n\"/"])", "['a\n\"/'] True -1"},
+        {"[truex]", "null True -1"},
+        {"nullx", "null True -1"},
+        {"[3]", "[3d] True -1"},
+        {R"({"a" 1})", "null True -1"},
+        {R"("open)", "null True -1"},
+        {"[-]", "FormatException True -1"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(Probe("JsonProbe", "Decode", {ManagedString(c.text)}), c.expected) << c.text;
+    Probe("JsonProbe", "Decode", {ManagedString("]")});
+    EXPECT_EQ(Probe("JsonProbe", "Context"), "'   }   and some ' 0");
+}
+
+TEST_F(GameLogicTest, JsonNumbersIgnoreTheLanguageAndNestingIsBounded)
+{
+    EXPECT_EQ(Probe("JsonProbe", "UnderCommaLanguage"), "[1.5d,-2000d] True -1 [2.5]");
+    EXPECT_EQ(Probe("JsonProbe", "Nested", {BoxInt(256)}), "[ True -1");
+    EXPECT_EQ(Probe("JsonProbe", "Nested", {BoxInt(257)}), "n False 256");
+    EXPECT_EQ(Probe("JsonProbe", "Nested", {BoxInt(100000)}), "n False 256");
+    EXPECT_EQ(Probe("JsonProbe", "Encodings"), R"({"k":[1, "a\"\u007f", true, null, "c"]} True True)");
+}

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/WrapperConversion.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/StringUtilities.h"
 
@@ -28,6 +29,11 @@ void GameScriptTest::SetUp()
 MonoObject* BoxBool(bool value)
 {
     return mono_value_box(mono_domain_get(), mono_get_boolean_class(), &value);
+}
+
+MonoObject* BoxFloat(float value)
+{
+    return mono_value_box(mono_domain_get(), mono_get_single_class(), &value);
 }
 
 void GameScriptTest::TearDown()
@@ -65,8 +71,17 @@ void GameScriptTest::SetTextResource(const std::string& path, const std::string&
 
 void GameScriptTest::AddPrefab(const std::string& path, GameObject& prefab)
 {
+    prefab.Deactivate(kDeactivateByScript);
     prefab.SetIsPersistent(true);
+    m_Assets.push_back(prefab.GetInstanceID());
     m_Resources->AddResource(ToLowerString(path), PPtr<Object>(&prefab));
+}
+
+void GameScriptTest::AddPrefab(const std::string& path, MonoObject* prefab)
+{
+    GameObject* gameObject = WrapperToObjectOrNull<GameObject>(prefab);
+    ASSERT_NE(gameObject, nullptr) << path;
+    AddPrefab(path, *gameObject);
 }
 
 MonoObject* GameScriptTest::ProbeObject(const char* className, const char* method,

@@ -11,6 +11,7 @@ class ResourceManager;
 // Runs the game's scripts over a physics scene and a resource table of the test's own: text assets and prefab
 // game objects registered under resource paths. Everything a test made, scripts' objects included, goes after it.
 MonoObject* BoxBool(bool value);
+MonoObject* BoxFloat(float value);
 
 class GameScriptTest : public ScriptTest
 {
@@ -20,8 +21,9 @@ protected:
 
     // Registers a text asset (or changes the text of the one already there) under a resource path.
     void SetTextResource(const std::string& path, const std::string& text);
-    // Registers a game object as a prefab: an asset the scripts can clone but that takes no part in the scene.
+    // Registers a game object as a prefab: an inactive asset the scripts can clone (clones start active).
     void AddPrefab(const std::string& path, GameObject& prefab);
+    void AddPrefab(const std::string& path, MonoObject* prefab);
     // Calls a static method of a probe class of the test scripts and answers its result.
     MonoObject* ProbeObject(const char* className, const char* method, std::vector<MonoObject*> arguments = {});
     // The same for a probe that answers a text (empty for none).

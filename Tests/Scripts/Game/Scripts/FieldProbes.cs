@@ -1,0 +1,246 @@
+using System.Collections;
+using System.Globalization;
+using System.Reflection;
+using OxbelEngine;
+using Object = OxbelEngine.Object;
+
+// Builds pieces of a playing field from scripts and plays physics messages to them, as the C++ tests ask.
+// Bodies are kinematic, so nothing moves unless a test moves it; touches are delivered as messages.
+public static class FieldProbe
+{
+    private const BindingFlags kFields = BindingFlags.NonPublic | BindingFlags.Instance;
+
+    public static string F(float value)
+    {
+        return value.ToString("0.##", CultureInfo.InvariantCulture);
+    }
+
+    public static Vector3 At(float x, float y)
+    {
+        return new Vector3(x, y, 0);
+    }
+
+    // A game object in the layer with a sphere collider (a trigger when asked) and a kinematic body when asked.
+    public static GameObject Body(string name, int layer, Vector3 position, bool withBody, bool trigger)
+    {
+        GameObject body = new GameObject(name);
+        body.layer = layer;
+        body.transform.position = position;
+        SphereCollider sphere = body.AddComponent<SphereCollider>();
+        sphere.radius = 0.5f;
+        sphere.isTrigger = trigger;
+        if (withBody)
+            body.AddComponent<Rigidbody>().isKinematic = true;
+        return body;
+    }
+
+    // An inactive template: its clones are active and named after it.
+    public static GameObject Template(string name)
+    {
+        GameObject template = new GameObject(name);
+        template.active = false;
+        return template;
+    }
+
+    public static string Count(string name)
+    {
+        return CountOf(name).ToString();
+    }
+
+    private static int CountOf(string name)
+    {
+        int count = 0;
+        foreach (GameObject candidate in Object.FindObjectsOfType(typeof(GameObject)))
+            if (candidate.name == name)
+                count++;
+        return count;
+    }
+
+    public static void Destroy(GameObject gameObject)
+    {
+        Object.Destroy(gameObject);
+    }
+
+    public static void DestroyAll(string name)
+    {
+        foreach (GameObject candidate in Object.FindObjectsOfType(typeof(GameObject)))
+            if (candidate.name == name)
+                Object.DestroyImmediate(candidate);
+    }
+
+    // Tells receiver that it ran into other, as the physics scene would.
+    public static void Touch(GameObject receiver, GameObject other)
+    {
+        Collision collision = new Collision();
+        typeof(Collision).GetField("m_Collider", kFields).SetValue(collision, other.collider);
+        typeof(Collision).GetField("m_Rigidbody", kFields).SetValue(collision, other.rigidbody);
+        typeof(Collision).GetField("m_Contacts", kFields).SetValue(collision, new ContactPoint[0]);
+        receiver.SendMessage("OnCollisionEnter", collision);
+    }
+
+    public static void Enter(GameObject trigger, GameObject other)
+    {
+        trigger.SendMessage("OnTriggerEnter", other.collider);
+    }
+
+    public static GameObject MakeShot(string kind, Vector3 position)
+    {
+        GameObject shot = Body(kind, GameLayers.Shot, position, true, false);
+        shot.active = false;
+        Shot script = (Shot)shot.AddComponent(typeof(Shot).Assembly.GetType(kind));
+        script.hitEffect = Template("Spark");
+        if (script is BombShot)
+            ((BombShot)script).explosionEffect = Template("Boom");
+        shot.active = true;
+        ShotLauncher.AddLiveShot(script);
+        return shot;
+    }
+
+    // A shot of the kind that spawns plain shots ("Extra"); kinematic, so it stays at rest until released.
+    public static GameObject MakeSplitter(string kind, Vector3 position)
+    {
+        GameObject shot = MakeShot(kind, position);
+        shot.active = false;
+        Shot extra = (Shot)Body("Extra", GameLayers.Shot, new Vector3(0, 100, 0), true, false).AddComponent(typeof(Shot));
+        extra.gameObject.active = false;
+        if (shot.GetComponent(typeof(SpreadShot)) != null)
+            ((SpreadShot)shot.GetComponent(typeof(SpreadShot))).extraShot = extra;
+        else
+            ((SplittingShot)shot.GetComponent(typeof(SplittingShot))).subShotPrefab = extra;
+        shot.active = true;
+        return shot;
+    }
+
+    public static void Release(GameObject shot)
+    {
+        shot.rigidbody.isKinematic = false;
+        shot.rigidbody.velocity = new Vector3(10, 0, 0);
+    }
+
+    public static void ResetLiveShots()
+    {
+        ShotLauncher.liveShots = new ArrayList();
+    }
+
+    public static string LiveShots()
+    {
+        string names = "";
+        foreach (Shot shot in ShotLauncher.liveShots)
+            names += (names.Length > 0 ? "," : "") + (shot == null ? "gone" : shot.name);
+        return names;
+    }
+
+    public static string ShotState(GameObject shot)
+    {
+        Shot script = shot == null ? null : (Shot)shot.GetComponent(typeof(Shot));
+        return (script == null ? "gone" : "bounces " + script.bounces) + " sparks " + CountOf("Spark(Clone)") +
+               " booms " + CountOf("Boom(Clone)") + " live " + ShotLauncher.AnyShotAlive();
+    }
+
+    public static GameObject MakeExplosive(Vector3 position)
+    {
+        GameObject barrel = Body("Barrel", 0, position, true, false);
+        ((Explosive)barrel.AddComponent(typeof(Explosive))).explosionEffect = Template("Boom");
+        return barrel;
+    }
+
+    public static GameObject MakeSwitch(Vector3 position, bool withPlatform)
+    {
+        GameObject toggle = Body("Switch", 0, position, false, true);
+        ToggleSwitch script = (ToggleSwitch)toggle.AddComponent(typeof(ToggleSwitch));
+        if (!withPlatform)
+            return toggle;
+        GameObject platform = new GameObject("Platform");
+        script.platform = (MovingPlatform)platform.AddComponent(typeof(MovingPlatform));
+        script.platform.endMarker = new GameObject("End").transform;
+        script.platform.endMarker.position = new Vector3(0, 10, 0);
+        script.platform.moveTime = 1;
+        script.platform.Activate();
+        return toggle;
+    }
+
+    public static string SwitchState(GameObject toggle)
+    {
+        ToggleSwitch script = (ToggleSwitch)toggle.GetComponent(typeof(ToggleSwitch));
+        return script.isOn + (script.platform != null ? " " + F(script.platform.transform.position.y) : "");
+    }
+
+    // The level's scene pieces: score keeper, target registry and a controller over an empty level.
+    public static void MakeLevelScene()
+    {
+        new GameObject("Score").AddComponent(typeof(ScoreKeeper));
+        new GameObject("Registry").AddComponent(typeof(TargetRegistry));
+        new GameObject("Shots").AddComponent(typeof(LevelShotList));
+        PlayerPrefs.SetString(GameLiterals.Preferences.LevelName, "probe.emptylevel");
+        new GameObject("Controller").AddComponent(typeof(LevelController));
+    }
+
+    // A standing target, with a shell (pieces and a cap) and a weak spot when asked.
+    public static GameObject MakeTarget(Vector3 position, bool shell, bool weakSpot)
+    {
+        GameObject target = new GameObject("Target");
+        target.active = false;
+        target.layer = GameLayers.Target;
+        target.transform.position = position;
+        target.AddComponent<BoxCollider>().isTrigger = true;
+        target.AddComponent<Rigidbody>().isKinematic = true;
+        Target script = (Target)target.AddComponent(typeof(Target));
+        script.deathEffectPrefab = Template("Poof");
+        GameObject part = Child(target, "Part", true);
+        script.looseParts = new GameObject[] { part };
+        if (shell)
+        {
+            script.shatterable = true;
+            script.intactShell = Child(target, "Shell", false);
+            script.shellPieces = new Rigidbody[] { Child(target, "Piece", true).rigidbody };
+            script.cap = Child(target, "Cap", true).rigidbody;
+        }
+        if (weakSpot)
+        {
+            GameObject spot = Child(target, "WeakSpot", false);
+            spot.AddComponent<SphereCollider>().isTrigger = true;
+            ((TargetWeakSpot)spot.AddComponent(typeof(TargetWeakSpot))).target = script;
+            script.weakSpotPart = Child(target, "Eye", false);
+        }
+        target.active = true;
+        return target;
+    }
+
+    private static GameObject Child(GameObject parent, string name, bool withBody)
+    {
+        GameObject child = new GameObject(name);
+        child.transform.parent = parent.transform;
+        child.transform.localPosition = Vector3.zero;
+        if (withBody)
+        {
+            child.AddComponent<BoxCollider>();
+            child.AddComponent<Rigidbody>();
+        }
+        return child;
+    }
+
+    public static GameObject WeakSpotOf(GameObject target)
+    {
+        return target.transform.Find("WeakSpot").gameObject;
+    }
+
+    public static string HitTarget(GameObject target, bool viaWeakSpot, bool byShot)
+    {
+        Target script = (Target)target.GetComponent(typeof(Target));
+        return script == null ? "dead"
+                              : script.Hit(5, Vector3.right, target.transform.position, viaWeakSpot, byShot, false,
+                                           false).ToString();
+    }
+
+    public static string TargetState(GameObject target)
+    {
+        Target script = (Target)target.GetComponent(typeof(Target));
+        Transform shell = target.transform.Find("Shell");
+        Transform cap = target.transform.Find("Cap");
+        return (script == null ? "dead" : "alive") + " shell " + (shell != null && shell.gameObject.active) +
+               " cap " + (cap != null) + " eye " + (target.transform.Find("Eye") != null) + " spot " +
+               (target.transform.Find("WeakSpot") != null &&
+                target.transform.Find("WeakSpot").GetComponent(typeof(TargetWeakSpot)) != null) + " score " +
+               ScoreKeeper.GetScore() + " targets " + TargetRegistry.Count();
+    }
+}
