@@ -21,7 +21,7 @@ if command -v setarch > /dev/null && setarch "$(uname -m)" -R true 2> /dev/null;
 fi
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 (cd "$build/Tests/Runtime/Misc" &&
-    "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*')
+    "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*:PhysicsDemoLevelTest.*MeshTerrain*')
 # The mixer's thread against the main thread, and sounds made on a loading thread.
 (cd "$build/Tests/Platform/SoundKit" &&
     "${run[@]}" ./SoundKitTests --gtest_filter='*LineUp*:*SeveralThreads*')

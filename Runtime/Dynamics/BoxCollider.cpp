@@ -45,7 +45,8 @@ Vector3f BoxCollider::GetScaledHalfExtents() const
 
 void BoxCollider::BuildShape(Rigidbody* ignoredBody)
 {
-    ReleaseShape();
+    if (!BeginBuild())
+        return;
     KitShapeDesc desc;
     desc.type = kKitBoxShape;
     desc.dimensions = GetScaledHalfExtents();

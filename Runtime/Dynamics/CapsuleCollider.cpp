@@ -94,7 +94,8 @@ AABB CapsuleCollider::GetWorldBounds()
 
 void CapsuleCollider::BuildShape(Rigidbody* ignoredBody)
 {
-    ReleaseShape();
+    if (!BeginBuild())
+        return;
     KitShapeDesc desc;
     desc.type = kKitCapsuleShape;
     GetScaledRadiusAndHeight(desc.radius, desc.height);

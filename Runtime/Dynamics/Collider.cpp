@@ -135,6 +135,16 @@ void Collider::BuildShape(Rigidbody*)
     ReleaseShape();
 }
 
+bool Collider::BeginBuild()
+{
+    ReleaseShape();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && FindComponentOfClass<Transform>(*gameObject))
+        return true;
+    ErrorStringObject("A collider without a Transform gets no shape in the physics scene", this);
+    return false;
+}
+
 void Collider::RebuildIgnoring(Rigidbody* body)
 {
     if (IsActive())

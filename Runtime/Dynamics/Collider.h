@@ -92,6 +92,9 @@ public:
     static void InitializeClass();
 
 protected:
+    // The first step of BuildShape: releases the shape; false (reported) when the game object has no Transform
+    // to size and place a new one by (damaged data), and then nothing is built.
+    bool BeginBuild();
     // The forms of SyncStaticPose and ComputePoseInBody with a local centre.
     void SyncStaticPoseAt(const Vector3f& center);
     bool ComputePoseInBodyAt(Transform& transform, Transform& bodyTransform, const Vector3f& center,

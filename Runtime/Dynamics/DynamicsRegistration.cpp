@@ -23,7 +23,8 @@ void RegisterDynamicsClasses()
     RegisterClassCallbacks(ClassID(ConstantForce), &ConstantForce::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(HingeJoint), &HingeJoint::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(Joint), &Joint::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(MeshCollider), &MeshCollider::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(MeshCollider), &MeshCollider::RegisterClassAndBase, &MeshCollider::InitializeClass,
+                           nullptr);
     RegisterClassCallbacks(ClassID(PhysicMaterial), &PhysicMaterial::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(PhysicsManager), &PhysicsManager::RegisterClassAndBase, &PhysicsManager::InitializeClass,
                            &PhysicsManager::CleanupClass);

@@ -133,6 +133,9 @@ bool Joint::FillCommonDesc(KitRevoluteJointDesc& desc, bool swap)
     if (!own)
         return false;
     own->CreateActor(true);
+    // A body the kit refused, or one without a Transform, has no actor to join.
+    if (!own->GetActor())
+        return false;
     own->SyncPoseFromTransform();
     KitActor*& ownEntry = desc.actors[swap ? 1 : 0];
     KitActor*& otherEntry = desc.actors[swap ? 0 : 1];

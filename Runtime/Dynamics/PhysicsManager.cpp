@@ -15,6 +15,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -205,6 +206,11 @@ void PhysicsManager::CleanupClass()
             gWorld.scene->ReleaseMaterial(*material.GetKitMaterial());
         material.SetKitMaterial(nullptr, -1);
     }
+    // Meshes outlive the SDK object: their shared kit meshes go with it.
+    std::vector<Object*> meshes;
+    FindObjectsOfType(ClassID(Mesh), &meshes);
+    for (Object* mesh : meshes)
+        static_cast<Mesh*>(mesh)->ReleaseSharedCollisionMeshes();
     gWorld.sdk->ReleaseScene(*gWorld.scene);
     gWorld.sdk->ReleaseScene(*gWorld.inactiveScene);
     gWorld.sdk->Release();

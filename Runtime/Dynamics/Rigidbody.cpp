@@ -1,3 +1,4 @@
+#define OXBEL_LOG_FILE "Runtime/Dynamics/Rigidbody"
 #include "Runtime/Dynamics/Rigidbody.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 OXBEL_IMPLEMENT_CLASS(Rigidbody)
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
@@ -90,6 +92,14 @@ void Rigidbody::CreateActor(bool active)
     KitScene* scene = active ? GetPhysicsScene() : GetInactivePhysicsScene();
     if (!scene)
         return;
+    // The body is placed by the game object's Transform and writes back to it: without one (damaged data) there
+    // is no actor, which every use checks for.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !FindComponentOfClass<Transform>(*gameObject))
+    {
+        ErrorStringObject("A rigidbody without a Transform gets no body in the physics scene", this);
+        return;
+    }
     KitBodyDesc body;
     PhysicsManager* manager = GetPhysicsManagerPtr();
     body.solverIterationCount = static_cast<uint32_t>(manager ? manager->GetSolverIterationCount() : 6);

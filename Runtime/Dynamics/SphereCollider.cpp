@@ -56,7 +56,8 @@ AABB SphereCollider::GetWorldBounds()
 
 void SphereCollider::BuildShape(Rigidbody* ignoredBody)
 {
-    ReleaseShape();
+    if (!BeginBuild())
+        return;
     KitShapeDesc desc;
     desc.type = kKitSphereShape;
     desc.radius = GetScaledRadius();

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Filters/Mesh/TriangleStrips.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -75,13 +76,18 @@ Mesh::Mesh(BaseAllocator* allocator, ObjectCreationMode mode)
     , m_MissingChannels(0)
     , m_IsVertexDirty(true)
     , m_IsIndexDirty(true)
+    , m_SharedConvexMesh(nullptr)
+    , m_SharedTriangleMesh(nullptr)
+    , m_CollisionDirty(false)
 {
 }
 
 Mesh::~Mesh()
 {
+    // The colliders hear of it first and let go of their shapes, so the shared kit meshes are free to go.
     SendToUsers(kOnDidModifyMeshDelete);
     ListNode::ClearList(m_Users);
+    ReleaseSharedCollisionMeshes();
     if (m_VBO && IsGfxDevice())
         GetGfxDevice().DeleteVBO(m_VBO);
 }
@@ -108,6 +114,10 @@ void Mesh::SetChannelsDirty(bool vertices, bool indices)
 void Mesh::DidLoad(int mode)
 {
     Super::DidLoad(mode);
+    // Bit 0 of the mode: read from a file. A mesh made or changed in memory cannot trust shared collision data.
+    if (!(mode & kDidLoadFromMainThread))
+        MarkCollisionDirty();
+    CreatePendingCollisionMeshes();
     m_Skin1.clear();
     m_Skin2.clear();
     uint32_t missing = 0;
@@ -130,6 +140,7 @@ void Mesh::Clear()
     m_Skin2.clear();
     m_CollisionTriangles.clear();
     m_CollisionVertexCount = 0;
+    MarkCollisionDirty();
     SetChannelsDirty(true, true);
 }
 
@@ -139,6 +150,7 @@ bool Mesh::SetVertices(const Vector3f* vertices, int count)
     if (newCount == m_Vertices.size())
     {
         std::copy(vertices, vertices + newCount, m_Vertices.begin());
+        MarkCollisionDirty();
         SetChannelsDirty(true, false);
         return true;
     }
@@ -159,6 +171,7 @@ bool Mesh::SetVertices(const Vector3f* vertices, int count)
     m_Skin2.clear();
     if (wasEmpty)
         RecalculateBounds();
+    MarkCollisionDirty();
     SetChannelsDirty(true, true);
     return true;
 }
@@ -451,6 +464,7 @@ void Mesh::RecalculateCollisionTriangles()
     for (uint32_t index : m_CollisionTriangles)
         largest = std::max(largest, index);
     m_CollisionVertexCount = m_CollisionTriangles.empty() ? 0 : static_cast<int>(largest) + 1;
+    MarkCollisionDirty();
 }
 
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
@@ -483,5 +497,6 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     m_LocalAABB = source.m_LocalAABB;
     m_CollisionVertexCount = source.m_CollisionVertexCount;
     m_CollisionTriangles = source.m_CollisionTriangles;
+    MarkCollisionDirty();
     SetChannelsDirty(true, true);
 }

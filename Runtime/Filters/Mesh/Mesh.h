@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/BaseClasses/NamedObject.h"
@@ -10,6 +11,10 @@
 #include "Runtime/Math/Vector4f.h"
 #include "Runtime/Utilities/ListNode.h"
 
+class KitConvexMesh;
+class KitStream;
+class KitTriangleMesh;
+class MemoryStream;
 class MessageIdentifier;
 class VBO;
 struct ColorRGBAf;
@@ -52,8 +57,9 @@ struct BoneInfluence2
 // The geometry asset: per-vertex channels (positions, normals, colours, two UV sets, tangents, bone weights), bind
 // poses, one index buffer shared by the submeshes, local bounds and a triangle list kept for physics. Edits raise
 // dirty flags and tell the mesh's users ("OnDidModifyMesh"); the vertex buffer catches up when the mesh is next
-// drawn (GetSharedVBO). Stored plain or compressed (CompressedMesh). Owned by its asset file or by whoever made
-// it; main thread only, except reading on the loading thread.
+// drawn (GetSharedVBO). Stored plain or compressed (CompressedMesh). The physics kit meshes cooked from the
+// triangle list for unscaled mesh colliders are shared and owned here. Owned by its asset file or by whoever made
+// it; main thread only, except reading (and the cooking its usage flags ask for) on the loading thread.
 class Mesh : public NamedObject
 {
     OXBEL_DECLARE_CLASS(Mesh, NamedObject)
@@ -64,6 +70,13 @@ class Mesh : public NamedObject
     // Largest vertex count: indices are 16 bits on this device.
     static const int kMaxVertexCount = 65535;
 
+    // Bits of m_MeshUsageFlags: shared kit meshes cooked on the loading thread.
+    enum MeshUsageFlags
+    {
+        kCookConvexWhileLoading = 2,
+        kCookTrianglesWhileLoading = 4,
+    };
+
     enum IndexFlags
     {
         kIndices16Bit = 1,     // the source indices are UInt16 (else UInt32)
@@ -72,6 +85,8 @@ class Mesh : public NamedObject
     };
 
     void DidLoad(int mode) override;
+    // Cooks the shared kit meshes the usage flags ask for (loading thread).
+    void DidLoadThreaded() override;
     bool SkipReferenceTracking() const override { return true; }
     int GetRuntimeMemorySize() const override { return 0; }
 
@@ -154,6 +169,26 @@ class Mesh : public NamedObject
     // The collision triangle list: every submesh as a list, and the highest index + 1.
     void RecalculateCollisionTriangles();
 
+    // Physics collision data (MeshCollisionData.cpp). transformKind holds TransformType bits: a uniform or
+    // non-uniform scale bakes matrix into the points, a mirroring one flips the triangles.
+    // Cooks the collision triangles into stream; false with 2 or fewer indices, no collision vertices or a
+    // description the cooker refuses.
+    bool CookCollisionMesh(bool convex, const Matrix4x4f& matrix, int transformKind, KitStream& stream) const;
+    // Cooked and made by the physics SDK; null when cooking fails or there is no SDK. The caller owns the result
+    // and gives it back to the SDK.
+    KitConvexMesh* CreateConvexCollisionMesh(const Matrix4x4f& matrix, int transformKind) const;
+    KitTriangleMesh* CreateTriangleCollisionMesh(const Matrix4x4f& matrix, int transformKind) const;
+    // The unscaled kit meshes that unscaled colliders share, made on first request; owned by the mesh.
+    KitConvexMesh* GetSharedConvexMesh();
+    KitTriangleMesh* GetSharedTriangleMesh();
+    // Positions or triangles changed after shared collision data was made; never cleared. Colliders then cook
+    // their own kit meshes.
+    bool IsCollisionDirty() const { return m_CollisionDirty; }
+    // Gives the shared kit meshes back to the SDK (the mesh dies, or the physics SDK is being shut down).
+    void ReleaseSharedCollisionMeshes();
+    int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
+
 private:
     friend class CompressedMesh;
 
@@ -171,6 +206,11 @@ private:
     void TransferCompressedMesh(TransferFunction& transfer);
     // The index data the vertex buffer draws from: the buffer itself for 16-bit indices, a 16-bit copy otherwise.
     const void* GetIndicesForVBO();
+    bool HasSharedCollisionData() const;
+    // Positions or triangles changed: shared collision data no longer matches them.
+    void MarkCollisionDirty();
+    // On integration of a loaded mesh: the streams cooked on the loading thread become kit meshes.
+    void CreatePendingCollisionMeshes();
 
     uint8_t m_MeshCompression;
     int m_Use16BitIndices;
@@ -197,4 +237,10 @@ private:
     uint32_t m_MissingChannels;
     bool m_IsVertexDirty;
     bool m_IsIndexDirty;
+    KitConvexMesh* m_SharedConvexMesh;
+    KitTriangleMesh* m_SharedTriangleMesh;
+    // Cooked on the loading thread, made into kit meshes on integration.
+    std::unique_ptr<MemoryStream> m_PendingConvexStream;
+    std::unique_ptr<MemoryStream> m_PendingTriangleStream;
+    bool m_CollisionDirty;
 };

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -90,6 +91,7 @@ void PhysicsTest::SetUpTestSuite()
     GameObject::InitializeMessageIdentifiers();
     Behaviour::InitializeClass();
     Collider::InitializeClass();
+    MeshCollider::InitializeClass();
     Rigidbody::InitializeClass();
     for (const MessageIdentifier* message : {&kOnTriggerEnter, &kOnTriggerExit, &kOnTriggerStay})
         RegisterMessageCallback(PhysicsListener::kClassID, *message, &HeardTrigger, ClassID(Collider));

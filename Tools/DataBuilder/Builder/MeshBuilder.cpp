@@ -80,6 +80,22 @@ void AddPlane(Geometry& g)
         }
     g.AddGridTriangles(0, cells, cells);
 }
+// A bowl: 16 x 16 units in the xz plane, 17 x 17 vertices, height 0.04 (x² + z²), so that what rolls on it gathers
+// in the middle. Normals point up the slope's way (the gradient's normal).
+void AddTerrain(Geometry& g)
+{
+    const int cells = 16;
+    const float steepness = 0.04F;
+    for (int row = 0; row <= cells; ++row)
+        for (int column = 0; column <= cells; ++column)
+        {
+            const float x = column - cells * 0.5F, z = row - cells * 0.5F;
+            g.positions.emplace_back(x, steepness * (x * x + z * z), z);
+            g.normals.push_back(Normalize(Vector3f(-2.0F * steepness * x, 1.0F, -2.0F * steepness * z)));
+            g.uv.emplace_back(static_cast<float>(column) / cells, static_cast<float>(row) / cells);
+        }
+    g.AddGridTriangles(0, cells, cells);
+}
 } // namespace
 
 Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
@@ -91,9 +107,11 @@ Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
         AddSphere(geometry);
     else if (kind == "plane")
         AddPlane(geometry);
+    else if (kind == "terrain")
+        AddTerrain(geometry);
     else
     {
-        error = "unknown primitive '" + kind + "' (cube, sphere or plane)";
+        error = "unknown primitive '" + kind + "' (cube, sphere, plane or terrain)";
         return nullptr;
     }
     Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
