@@ -81,7 +81,7 @@ void AddPlane(Geometry& g)
     g.AddGridTriangles(0, cells, cells);
 }
 // A bowl: 16 x 16 units in the xz plane, 17 x 17 vertices, height 0.04 (x² + z²), so that what rolls on it gathers
-// in the middle. Normals point up the slope's way (the gradient's normal).
+// in the middle. Normals are the surface's own, from its slope.
 void AddTerrain(Geometry& g)
 {
     const int cells = 16;
