@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Writes the seed inputs of the data-folder fuzz target (Tests/Fuzz/DataFolderSeeds) from a built data folder,
 # by default the demo data of build/asan. Each seed is a 4-byte little-endian length, a level file read as
-# "mainData" (the main data file, then each level), and the assets file it goes with.
+# "mainData" (the main data file, then each level), and the assets file it goes with. Seeds not named "demo-*"
+# are inputs that once crashed the loader and stay.
 # Usage: Tools/make-fuzz-seeds.sh [data folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="${1:-$root/build/asan/Data}"
 out="$root/Tests/Fuzz/DataFolderSeeds"
 [ -f "$data/mainData" ] || { echo "make-fuzz-seeds: no mainData in $data (build first)" >&2; exit 1; }
-rm -rf "$out"
 mkdir -p "$out"
+rm -f "$out"/demo-*
 
 # seed NAME LEVEL_FILE ASSETS_FILE
 seed() {
