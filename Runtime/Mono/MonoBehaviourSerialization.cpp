@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4f.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Mono/ScriptFieldLayout.h"
 #include "Runtime/Mono/WrapperConversion.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -183,6 +185,35 @@ void TransferEngineReference(MonoObject* instance, const ScriptField& field, T& 
         if (transfer.ShouldWriteBack())
             StoreReference(instance, field.offset,
                            ResolveReference(remapped, field.valueClass, transfer.GetFlags(), field.name));
+    }
+}
+
+// The engine curve behind the field's managed curve (made with its constructor when the field is null); null
+// without a container.
+AnimationCurve* GetOrCreateFieldAnimationCurve(MonoObject* instance, const ScriptField& field)
+{
+    MonoObject* curve = GetOrCreateFieldObject(instance, field.offset, field.valueClass);
+    return curve ? static_cast<AnimationCurve*>(NativeRecordField(curve)) : nullptr;
+}
+
+template <class T>
+void TransferAnimationCurveField(MonoObject* instance, const ScriptField& field, T& transfer)
+{
+    AnimationCurve* curve = GetOrCreateFieldAnimationCurve(instance, field);
+    if constexpr (T::IsRemapPPtrTransfer())
+        return; // a curve holds no references
+    else if constexpr (kIsRead<T>)
+    {
+        // Read aside so that damaged data leaves the curve as it was.
+        AnimationCurve read;
+        transfer.Transfer(read, field.name, field.metaFlags);
+        if (curve && ReadSucceeded(transfer))
+            *curve = read;
+    }
+    else
+    {
+        AnimationCurve empty; // the type tree's walk has no container
+        transfer.Transfer(curve ? *curve : empty, field.name, field.metaFlags);
     }
 }
 
@@ -478,6 +509,7 @@ void TransferField(MonoObject* instance, const ScriptField& field, int depth, T&
     case ScriptFieldKind::LayerMask: TransferValueInPlace<BitField>(instance, field, transfer); break;
     case ScriptFieldKind::EngineReference: TransferEngineReference(instance, field, transfer); break;
     case ScriptFieldKind::Nested: TransferNested(instance, field, depth, transfer); break;
+    case ScriptFieldKind::AnimationCurve: TransferAnimationCurveField(instance, field, transfer); break;
     default: break;
     }
 }

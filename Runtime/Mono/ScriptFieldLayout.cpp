@@ -176,9 +176,16 @@ Classified ClassifyValue(MonoType* type, MonoClass* walkedClass, bool isElement,
             out.kind = ScriptFieldKind::EngineReference;
             return Classified::Kept;
         }
-        // Animation curves need the animation system's native curve, which this build does not have yet: the
-        // field is not stored until it does.
-        if (klass == Common(kCommonAnimationCurve) || (!isElement && klass == walkedClass))
+        if (klass == Common(kCommonAnimationCurve))
+        {
+            // Arrays of curves are not stored: the curve class is no serializable class.
+            if (isElement)
+                return Classified::Skipped;
+            out.valueClass = klass;
+            out.kind = ScriptFieldKind::AnimationCurve;
+            return Classified::Kept;
+        }
+        if (!isElement && klass == walkedClass)
             return Classified::Skipped;
         if (!IsNestableClass(klass))
             return Classified::Skipped;
@@ -248,6 +255,7 @@ int MinimumStoredBytes(const ScriptField& field)
     case ScriptFieldKind::EngineReference:
         return 8;
     case ScriptFieldKind::Vector3:
+    case ScriptFieldKind::AnimationCurve: // key count and the two wrap modes
         return 12;
     case ScriptFieldKind::Vector4:
     case ScriptFieldKind::Rect:

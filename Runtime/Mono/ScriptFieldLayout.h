@@ -25,6 +25,7 @@ enum class ScriptFieldKind : unsigned char
     LayerMask,
     EngineReference, // an engine object or a script component / scriptable object
     Nested,          // a [Serializable] class of a loaded script assembly
+    AnimationCurve,  // the engine curve behind a managed AnimationCurve
     UnsupportedEnum, // reported each time a walk meets it, then skipped
 };
 

@@ -318,3 +318,33 @@ TEST_F(ScriptFieldTest, DamagedFieldDataKeepsDefaultsAndStaysInsideTheObject)
     EXPECT_TRUE(capture.Contains("corrupted")) << capture.Console();
     EXPECT_EQ(Call(read, "Describe"), "True,200," + fresh.substr(fresh.find(',', fresh.find(',') + 1) + 1));
 }
+
+TEST_F(ScriptFieldTest, AnimationCurveFieldsStoreKeysAndWrapModes)
+{
+    MonoBehaviour& holder = Make("CurveHolder");
+    EXPECT_EQ(Call(holder, "Describe"), "null|7");
+    TypeTree tree;
+    GenerateTypeTree(holder, tree);
+    EXPECT_EQ(TypeOf(tree, "curve"), "AnimationCurve");
+    EXPECT_EQ(TypeOf(tree, "curve.m_Curve"), "vector");
+    EXPECT_EQ(TypeOf(tree, "curve.m_PostInfinity"), "int");
+    EXPECT_EQ(TypeOf(tree, "after"), "int");
+    // Any transfer gives a null curve field a new empty curve.
+    EXPECT_EQ(Call(holder, "Describe").substr(0, 4), "0|0|");
+
+    Call(holder, "Fill");
+    const std::string filled = Call(holder, "Describe");
+    EXPECT_EQ(filled, "2|3|Loop|9");
+    std::vector<unsigned char> bytes = WriteObject(holder);
+    MonoBehaviour& read = Make("CurveHolder");
+    EXPECT_EQ(ReadObject(read, bytes), static_cast<int>(bytes.size()));
+    EXPECT_EQ(Call(read, "Describe"), filled);
+    EXPECT_EQ(WriteObject(read), bytes);
+
+    // Data cut inside the curve's keys: reported, and the curve keeps what it held.
+    LogCapture capture;
+    std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 16);
+    ReadObject(read, cut);
+    EXPECT_TRUE(capture.Contains("corrupted")) << capture.Console();
+    EXPECT_EQ(Call(read, "Describe"), filled);
+}

@@ -242,3 +242,23 @@ public static class FieldProbe
         return holder.values.Count + "|" + holder.values.Capacity;
     }
 }
+
+public class CurveHolder : MonoBehaviour
+{
+    public AnimationCurve curve;
+    public int after = 7;
+
+    public void Fill()
+    {
+        curve = new AnimationCurve(new Keyframe(0f, 1f, 0f, 0f), new Keyframe(2f, 5f, 0f, 0f));
+        curve.postWrapMode = WrapMode.Loop;
+        after = 9;
+    }
+
+    public string Describe()
+    {
+        if (curve == null)
+            return "null|" + after;
+        return curve.length + "|" + curve.Evaluate(1f).ToString("R") + "|" + curve.postWrapMode + "|" + after;
+    }
+}
