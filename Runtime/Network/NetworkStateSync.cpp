@@ -1,5 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
 #include "Platform/NetKit/NetPeer.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform.h"
@@ -54,6 +56,29 @@ void SerializeTransform(Transform& transform, StatePacker& packer)
         transform.SetLocalTRS(position, rotation, scale);
 }
 
+// Each state's enabled flag, weight and time, in the order of the component's states. A packet that ends early
+// (the peers' components hold different clips) changes no state from there on.
+void SerializeAnimation(Animation& animation, StatePacker& packer)
+{
+    animation.BuildAnimationStates();
+    for (AnimationState* state : animation.GetStates())
+    {
+        bool enabled = state->GetEnabled();
+        float weight = state->GetWeight();
+        float time = static_cast<float>(state->GetTime());
+        packer.Serialize(enabled);
+        packer.Serialize(weight, 0.01f);
+        packer.Serialize(time, 0.01f);
+        if (!packer.IsReading())
+            continue;
+        if (!packer.IsReadOk())
+            return;
+        state->SetEnabled(enabled);
+        state->SetWeight(weight);
+        state->SetTime(time);
+    }
+}
+
 // Packs or unpacks the observed component's state; false when its class has no state to synchronise.
 bool SerializeObserved(Component& observed, StatePacker& packer, const RPCCallInfo& info)
 {
@@ -61,6 +86,8 @@ bool SerializeObserved(Component& observed, StatePacker& packer, const RPCCallIn
         SerializeRigidbody(static_cast<Rigidbody&>(observed), packer);
     else if (observed.IsDerivedFrom(ClassID(Transform)))
         SerializeTransform(static_cast<Transform&>(observed), packer);
+    else if (observed.IsDerivedFrom(ClassID(Animation)))
+        SerializeAnimation(static_cast<Animation&>(observed), packer);
     else if (MonoBehaviour* behaviour = DynamicCastMonoBehaviour(&observed))
         SerializeScriptState(*behaviour, packer, info);
     else

@@ -5,6 +5,9 @@
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NetPeer.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -94,6 +97,44 @@ TEST(NetworkStateSync, RigidBodiesFollowWithTheirMotion)
     SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
     DestroySingleObject(physics);
     PhysicsManager::CleanupClass();
+}
+
+TEST(NetworkStateSync, AnimationStatesFollowTheirEnabledFlagWeightAndTime)
+{
+    std::vector<AnimationClip*> clips;
+    for (const char* name : {"Walk", "Wave"})
+    {
+        clips.push_back(static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault)));
+        clips.back()->SetName(name);
+    }
+    {
+        ConnectedPeers game;
+        NetworkViewID id = NetworkViewID::Scene(7, 0);
+        auto makeAnimated = [&](TestPeer& peer) -> Animation& {
+            NetworkView& view = peer.MakeView(id);
+            Animation* animation = nullptr;
+            peer.Run([&](NetworkManager&) {
+                animation = static_cast<Animation*>(AddComponentByName(view.GetGameObject(), "Animation"));
+                animation->SetClips(clips);
+                view.SetObserved(animation);
+            });
+            return *animation;
+        };
+        Animation& serverAnimation = makeAnimated(game.server);
+        Animation& clientAnimation = makeAnimated(game.first);
+        AnimationState& wave = *serverAnimation.GetStateAtIndex(1);
+        wave.SetEnabled(true);
+        wave.SetWeight(0.5f);
+        wave.SetTime(1.25f);
+        ASSERT_TRUE(game.Pump([&] {
+            AnimationState* copy = clientAnimation.GetStateAtIndex(1);
+            return copy && copy->GetEnabled() && copy->GetTime() == 1.25;
+        }));
+        EXPECT_FLOAT_EQ(clientAnimation.GetStateAtIndex(1)->GetWeight(), 0.5f);
+        EXPECT_FALSE(clientAnimation.GetStateAtIndex(0)->GetEnabled());
+    }
+    for (AnimationClip* clip : clips)
+        DestroySingleObject(clip);
 }
 
 TEST(NetworkStateSync, SendsAtTheSendRateOnlyWhatChangedAndInitialStateToNewPlayers)
