@@ -1,4 +1,4 @@
-#define OXBEL_LOG_FILE "Runtime/Graphics/Cubemap"
+#define OXBEL_LOG_FILE "Runtime/Graphics/CubemapTexture"
 #include "Runtime/Graphics/Cubemap.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -14,8 +14,18 @@ void Cubemap::UploadTexture(bool)
         GetGfxDevice().UploadTextureCube();
 }
 
-bool Cubemap::InitTexture(int width, int height, int format, int flags, int imageCount)
+bool Cubemap::InitTexture(int width, int height, int format, int flags, int)
 {
-    RETURN_IF(width != height, false, "Cubemap '%s': faces must be square, not %dx%d", GetName(), width, height);
-    return Texture2D::InitTexture(width, height, format, flags, imageCount);
+    const auto isPowerOfTwo = [](int size) { return size > 0 && (size & (size - 1)) == 0; };
+    if (!isPowerOfTwo(width) || !isPowerOfTwo(height))
+    {
+        ErrorStringObject("Texture has non-power of two size", this);
+        return false;
+    }
+    if (width != height)
+    {
+        ErrorStringObject("Cubemap faces must be square", this);
+        return false;
+    }
+    return Texture2D::InitTexture(width, width, format, flags, 6);
 }

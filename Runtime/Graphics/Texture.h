@@ -12,11 +12,27 @@ class TextureUser
 {
 public:
     TextureUser() : m_TextureNode(this) {}
+    // A copy uses the same texture as its source.
+    TextureUser(const TextureUser& other) : m_TextureNode(this) { LinkBeside(other); }
+    TextureUser& operator=(const TextureUser& other)
+    {
+        if (this != &other)
+            LinkBeside(other);
+        return *this;
+    }
     virtual ~TextureUser() { ListNode::RemoveFromList(m_TextureNode); }
     virtual void SetTextureMipBias(float bias) = 0;
     virtual void SetTextureUVScale(float x, float y) = 0;
 
     ListNode m_TextureNode;
+
+private:
+    void LinkBeside(const TextureUser& other)
+    {
+        ListNode::RemoveFromList(m_TextureNode);
+        if (other.m_TextureNode.IsInList())
+            ListNode::InsertBefore(const_cast<ListNode&>(other.m_TextureNode), m_TextureNode);
+    }
 };
 
 // Base of every image the renderer samples (2D textures, cube maps, render textures): sampling settings, the

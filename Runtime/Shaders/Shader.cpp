@@ -71,6 +71,7 @@ Shader::Shader(BaseAllocator* allocator, ObjectCreationMode mode)
 
 Shader::~Shader()
 {
+    ListNode::ClearList(m_Users);
     if (m_OwnsRuntimeShader)
         delete m_RuntimeShader;
     if (gDefaultShader == this)

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Utilities/ListNode.h"
 
 struct VertexChannelMap;
 namespace ShaderKit
@@ -39,6 +40,8 @@ class Shader : public TextAsset
     ShaderKit::PropertySheet* CreatePropertySheet() const;
     // The first subshader whose tags hold the tag with the value; -1 when none.
     int FindSubShaderWithTag(int tagID, int valueID) const;
+    // Links a material's node into the list of materials that use this shader; a shader that dies unlinks them all.
+    void AddUser(ListNode& userNode) { ListNode::InsertBefore(m_Users, userNode); }
     ShaderKit::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     ShaderKit::Pass* GetShadowCollectorPass() const { return m_ShadowCollectorPass; }
 
@@ -57,6 +60,7 @@ private:
     ShaderKit::Pass* m_ShadowCasterPass = nullptr;
     ShaderKit::Pass* m_ShadowCollectorPass = nullptr;
     std::string m_ShaderName;
+    ListHead m_Users;
 };
 
 // The text of the built-in default shader.

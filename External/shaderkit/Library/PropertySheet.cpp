@@ -5,6 +5,7 @@
 #include "External/shaderkit/Library/ShaderKitState.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "External/shaderkit/Library/TexEnv.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace ShaderKit
 {
@@ -75,6 +76,27 @@ Vector4f* PropertySheet::EnsureTexelSize(int nameID, TextureProperty& property)
         property.texelSize =
             &m_Vectors.try_emplace(ShaderPropertyName::Init(name), 1.0F, 1.0F, 0.0F, 0.0F).first->second;
     return property.texelSize;
+}
+
+void PropertySheet::SetTexture(int nameID, Texture* texture)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(nameID);
+    TexEnv& env = *property.texEnv;
+    const int required = env.GetRequiredDimension();
+    if (texture && required != TexEnv::kAny && texture->GetDimension() != required)
+        ErrorString(Format("Error assigning %s texture to %s texture property '%s': Dimensions must match",
+                           TextureDimensionName(texture->GetDimension()), TextureDimensionName(required),
+                           ShaderPropertyName::GetName(nameID).c_str()));
+    env.AssignTextureObject(texture);
+    if (texture)
+        *EnsureTexelSize(nameID, property) = TexelSizeVector(*texture);
+}
+
+void PropertySheet::SetTextureWithPlacement(int nameID, Texture* texture, const float scale[2],
+                                            const float offset[2], const float pivot[2], float degrees)
+{
+    SetTexture(nameID, texture);
+    GetTexEnv(nameID)->SetPlacement(scale[0], scale[1], offset[0], offset[1], pivot[0], pivot[1], degrees);
 }
 
 void PropertySheet::SetTexturePlacementComponent(int nameID, int component, float value)

@@ -5,6 +5,8 @@
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector4f.h"
 
+class Texture;
+
 namespace ShaderKit
 {
 class TexEnv;
@@ -44,6 +46,13 @@ public:
     TexEnv* GetTexEnv(int nameID) const;
     // The environment of the ID, made (with no texel-size vector) when missing.
     TexEnv& GetOrCreateTexEnv(int nameID);
+    // Assigns a texture object (null: none) to the property's environment, made when missing, and writes the
+    // texture's size into the "<name>_TexelSize" vector. A texture of another dimension than the property's is
+    // reported and assigned all the same.
+    void SetTexture(int nameID, Texture* texture);
+    // SetTexture, then the whole placement (scale, offset, rotation pivot, rotation in degrees).
+    void SetTextureWithPlacement(int nameID, Texture* texture, const float scale[2], const float offset[2],
+                                 const float pivot[2], float degrees);
     void SetTexturePlacementComponent(int nameID, int component, float value);
     void SetTextureRotation(int nameID, float degrees);
     // Copies another sheet into this new, empty one (environments are copied, companions set up again).

@@ -1,3 +1,4 @@
+#define OXBEL_LOG_FILE "External/shaderkit/Library/texenv"
 #include "External/shaderkit/Library/TexEnv.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/GfxCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/Vector4f.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace ShaderKit
 {
@@ -74,6 +77,36 @@ void TexEnv::AssignTexture(int textureID, int dimension)
     m_MipBias = 0.0F;
 }
 
+void TexEnv::AssignTextureObject(Texture* texture)
+{
+    ListNode::RemoveFromList(m_TextureNode);
+    if (!texture)
+    {
+        AssignTexture(0, m_RequiredDimension);
+        return;
+    }
+    AssignTexture(texture->GetTextureID(), texture->GetDimension());
+    SetUVScale(texture->GetUVScaleX(), texture->GetUVScaleY());
+    m_MipBias = texture->GetSettings().m_MipBias;
+    texture->AddUser(*this);
+}
+
+void TexEnv::SetTexture(Texture* texture, Vector4f& texelSize)
+{
+    if (texture && m_RequiredDimension != kAny && texture->GetDimension() != m_RequiredDimension)
+        ErrorString(Format("Error assigning %s texture to %s texture property: Dimensions must match",
+                           TextureDimensionName(texture->GetDimension()), TextureDimensionName(m_RequiredDimension)));
+    AssignTextureObject(texture);
+    if (texture)
+        texelSize = TexelSizeVector(*texture);
+}
+
+Vector4f TexelSizeVector(const Texture& texture)
+{
+    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), static_cast<float>(texture.GetDataWidth()),
+                    static_cast<float>(texture.GetDataHeight()));
+}
+
 void TexEnv::SetUVScale(float x, float y)
 {
     m_UVScale[0] = x;
@@ -114,6 +147,17 @@ void TexEnv::SetRotation(float degrees)
     m_Placement[kRotation] = degrees;
     if (std::fabs(degrees) >= kNeutralEpsilon)
         m_IsIdentity = false;
+    RecomputeMatrix();
+}
+
+void TexEnv::SetPlacement(float scaleX, float scaleY, float offsetX, float offsetY, float pivotX, float pivotY,
+                          float degrees)
+{
+    const float values[kPlacementCount] = {scaleX, scaleY, offsetX, offsetY, pivotX, pivotY, degrees};
+    for (int i = 0; i < kPlacementCount; ++i)
+        m_Placement[i] = values[i];
+    m_IsIdentity = scaleX == 1.0F && scaleY == 1.0F && offsetX == 0.0F && offsetY == 0.0F &&
+                   std::fabs(degrees) < kNeutralEpsilon;
     RecomputeMatrix();
 }
 

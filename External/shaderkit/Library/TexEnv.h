@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
 class GfxDevice;
 struct ParserProperty;
+struct Vector4f;
 
 namespace ShaderKit
 {
@@ -24,9 +26,10 @@ struct TexEnvSetup
 
 // The run-time value of one texture property: the texture bound (or the default that stands in for it), the
 // dimension the property requires, the texture matrix made from a placement (scale, offset, pivot, rotation) or
-// taken from a matrix property, and the texture-coordinate generation mode. Owned by a property sheet or by the
-// built-in parameter block. Main thread only.
-class TexEnv
+// taken from a matrix property, and the texture-coordinate generation mode. While it holds a texture object it is
+// one of the texture's users, so that the texture's mip bias and UV scale reach it. Owned by a property sheet or
+// by the built-in parameter block. Main thread only.
+class TexEnv : public TextureUser
 {
 public:
     enum Dimension
@@ -59,6 +62,14 @@ public:
     // Assigns a device texture of a dimension (0 = nothing assigned: the texture the default name resolves to is
     // used instead). UV scale and mip bias go back to 1 and 0.
     void AssignTexture(int textureID, int dimension);
+    // Assigns a texture object (null: none) with its UV scale and mip bias, and joins its users. No dimension
+    // check: callers report a mismatch in their own words.
+    void AssignTextureObject(Texture* texture);
+    // As AssignTextureObject, reporting a texture whose dimension differs from the one required, and storing the
+    // texture's (1 / width, 1 / height, width, height) in texelSize.
+    void SetTexture(Texture* texture, Vector4f& texelSize);
+    void SetTextureMipBias(float bias) override { m_MipBias = bias; }
+    void SetTextureUVScale(float x, float y) override { SetUVScale(x, y); }
     void SetUVScale(float x, float y);
     void SetMipBias(float bias) { m_MipBias = bias; }
 
@@ -66,6 +77,9 @@ public:
     void SetOffset(float x, float y);
     void SetPivot(float x, float y);
     void SetRotation(float degrees);
+    // All of the placement at once; scale (1, 1), offset (0, 0) and no rotation keep the identity flag.
+    void SetPlacement(float scaleX, float scaleY, float offsetX, float offsetY, float pivotX, float pivotY,
+                      float degrees);
     // Component numbers as PlacementComponent. With no rotation only the scale and offset elements are written.
     void SetPlacementComponent(int component, float value);
     void SetMatrix(const Matrix4x4f& matrix);
@@ -115,4 +129,6 @@ private:
 
 // Names of dimensions in messages: "NONE", "1D", "2D", "3D", "cubemap", "any".
 const char* TextureDimensionName(int dimension);
+// A texture's texel-size vector: (1 / width, 1 / height, width, height).
+Vector4f TexelSizeVector(const Texture& texture);
 } // namespace ShaderKit
