@@ -22,10 +22,12 @@ void RegisterCameraClasses()
     RegisterClassCallbacks(ClassID(GUIText), &GUIText::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(GUITexture), &GUITexture::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(HaloManager), &HaloManager::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(Light), &Light::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(Light), &Light::RegisterClassAndBase, &Light::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(RenderLayer), &RenderLayer::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(RenderManager), &RenderManager::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(RenderSettings), &RenderSettings::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(Renderer), &Renderer::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(RenderSettings), &RenderSettings::RegisterClassAndBase, &RenderSettings::InitializeClass,
+                           nullptr);
+    RegisterClassCallbacks(ClassID(Renderer), &Renderer::RegisterClassAndBase, &Renderer::InitializeClass,
+                           &Renderer::DestroyIdentityTransform);
     RegisterClassCallbacks(ClassID(Scene), &Scene::RegisterClassAndBase, nullptr, nullptr);
 }

@@ -9,8 +9,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -285,9 +287,34 @@ void CompleteLevelLoad(const std::string& levelPath, const std::vector<int>& loa
     ApplyQualitySettings();
 }
 
-void CompleteAdditiveLevelLoad(const std::string& levelPath, const std::vector<int>*)
+// The lightmaps an additive level brought join the scene's; its renderers' indices shift past the ones already
+// there. The level's own lightmap settings go.
+void MergeAdditiveLightmaps(const std::vector<int>& loadedIDs)
 {
-    // Lightmap merging needs the lightmap data of the rendering side, which this build does not read yet.
+    LightmapSettings* loaded = nullptr;
+    for (size_t i = 0; i < loadedIDs.size() && !loaded; ++i)
+        loaded = DynamicCastByClassID<LightmapSettings>(InstanceIDToObject(loadedIDs[i]));
+    if (!loaded)
+        return;
+    LightmapSettings* scene = GetLightmapSettingsPtr();
+    if (scene && scene != loaded && !loaded->GetLightmaps().empty())
+    {
+        const int shift = static_cast<int>(scene->GetLightmaps().size());
+        for (int instanceID : loadedIDs)
+        {
+            Renderer* renderer = shift > 0 ? DynamicCastByClassID<Renderer>(InstanceIDToObject(instanceID)) : nullptr;
+            if (renderer && renderer->IsLightmapped())
+                renderer->SetLightmapIndex(renderer->GetLightmapIndex() + shift);
+        }
+        scene->AppendLightmaps(loaded->GetLightmaps());
+    }
+    DestroyObjectImmediate(loaded, true);
+}
+
+void CompleteAdditiveLevelLoad(const std::string& levelPath, const std::vector<int>* loadedIDs)
+{
+    if (loadedIDs)
+        MergeAdditiveLightmaps(*loadedIDs);
     CloseLevelStreamUnlessLoadedFromMemory(levelPath);
 }
 

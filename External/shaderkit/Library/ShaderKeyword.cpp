@@ -14,6 +14,8 @@ std::unique_ptr<KeywordMap>& GetKeywordRegistry()
     return registry;
 }
 
+unsigned gEnabledKeywords = 0;
+
 std::unique_ptr<KeywordMap> CreateRegistryWithFixedNames()
 {
     static const char* const kFixedNames[] = {"SPOT",         "DIRECTIONAL",    "DIRECTIONAL_COOKIE", "POINT",
@@ -47,5 +49,23 @@ int Create(std::string_view name)
 void Cleanup()
 {
     GetKeywordRegistry().reset();
+    gEnabledKeywords = 0;
+}
+
+void Enable(int index)
+{
+    if (index >= 0 && index <= kOverflowIndex)
+        gEnabledKeywords |= 1u << index;
+}
+
+void Disable(int index)
+{
+    if (index >= 0 && index <= kOverflowIndex)
+        gEnabledKeywords &= ~(1u << index);
+}
+
+unsigned GetEnabledMask()
+{
+    return gEnabledKeywords;
 }
 } // namespace ShaderKeyword

@@ -14,6 +14,11 @@ enum
 
 // The index of the name, registering it when new and there is room.
 int Create(std::string_view name);
-// Deletes the registry; the next Create starts again from the 15 fixed names.
+// Deletes the registry and clears the enabled set; the next Create starts again from the 15 fixed names.
 void Cleanup();
+
+// The global set of enabled keywords, bit `index` for each (rendering switches "LIGHTMAP_ON" and the like).
+void Enable(int index);
+void Disable(int index);
+unsigned GetEnabledMask();
 } // namespace ShaderKeyword

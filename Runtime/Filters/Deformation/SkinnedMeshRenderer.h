@@ -2,4 +2,4 @@
 #include "Runtime/Camera/Renderer.h"
 
 // Draws a mesh deformed by bones; owned by its game object.
-OXBEL_SHELL_CLASS(SkinnedMeshRenderer, Renderer)
+OXBEL_RENDERER_SHELL_CLASS(SkinnedMeshRenderer, kRendererSkinnedMesh)

@@ -2,4 +2,4 @@
 #include "Runtime/Camera/Renderer.h"
 
 // Draws the mesh of the game object's mesh filter; owned by its game object.
-OXBEL_SHELL_CLASS(MeshRenderer, Renderer)
+OXBEL_RENDERER_SHELL_CLASS(MeshRenderer, kRendererMesh)

@@ -2,4 +2,4 @@
 #include "Runtime/Camera/Renderer.h"
 
 // Draws a trail behind a moving object; owned by its game object.
-OXBEL_SHELL_CLASS(TrailRenderer, Renderer)
+OXBEL_RENDERER_SHELL_CLASS(TrailRenderer, kRendererTrail)

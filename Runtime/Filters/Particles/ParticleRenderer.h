@@ -2,4 +2,4 @@
 #include "Runtime/Camera/Renderer.h"
 
 // Draws particles as billboards; owned by its game object.
-OXBEL_SHELL_CLASS(ParticleRenderer, Renderer)
+OXBEL_RENDERER_SHELL_CLASS(ParticleRenderer, kRendererParticle)
