@@ -9,6 +9,7 @@
 #include "External/shaderkit/Library/IntShader.h"
 #include "External/shaderkit/Library/PropertySheet.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "External/shaderkit/Library/SubShader.h"
 #include "External/shaderkit/Library/TexEnv.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -21,6 +22,7 @@
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tools/DataBuilder/Builder/BuiltinShaders.h"
 
 namespace
 {
@@ -276,4 +278,27 @@ TEST_F(MaterialTest, DefaultTexturesAreMadeOnceAndBoundToTheBuiltinNames)
     EXPECT_EQ(HaloFalloffValue(48, 32, 64, 64), 191) << "r = 0.25: 0.5 + 0.75 x 255";
     EXPECT_NE(GetBlackTextureID(), 0);
     EXPECT_EQ(GetHaloFalloffTexture()->GetTextureFormat(), kTexFormatAlpha8);
+}
+
+TEST_F(MaterialTest, TheBuiltinShadersTheDataBuilderWritesParseAndDraw)
+{
+    LogCapture log;
+    const char* const kNames[] = {"Normal-Diffuse.shader", "Normal-VertexLit.shader", "Alpha-Diffuse.shader",
+                                  "Alpha-VertexLit.shader", "skybox.shader"};
+    for (const char* name : kNames)
+    {
+        const std::string text = FindBuiltinShaderText(name);
+        ASSERT_FALSE(text.empty()) << name;
+        Shader* shader = MakeShader(text.c_str());
+        EXPECT_TRUE(shader->IsSupported()) << name;
+        const ShaderKit::IntShader& runtime = *shader->GetRuntimeShader();
+        EXPECT_EQ(runtime.GetPathSubShader(0), 0) << name;
+    }
+    EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Entries()[0].message : "");
+    Shader* diffuse = MakeShader(FindBuiltinShaderText("Normal-Diffuse.shader").c_str());
+    EXPECT_EQ(diffuse->GetRuntimeShader()->GetPathSubShader(1), 0) << "lightmapped objects draw the second pass";
+    EXPECT_EQ(std::string(diffuse->GetName()), "Diffuse");
+    EXPECT_EQ(MakeShader(FindBuiltinShaderText("skybox.shader").c_str())->GetRuntimeShader()->GetSubShader(0).GetPassCount(),
+              6);
+    EXPECT_EQ(FindBuiltinMaterialShader("Default-Diffuse.mat"), "Normal-Diffuse.shader");
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
+#include "Tools/DataBuilder/Builder/BuiltinShaders.h"
 #include "Tools/DataBuilder/Builder/ClipBuilder.h"
 #include "Tools/DataBuilder/Builder/ContentRules.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
@@ -475,6 +476,10 @@ bool ContentBuilder::AddBuiltinResources()
             return false;
         if (m_Builder.ClassHasField(classID, "m_Name"))
             fields["m_Name"] = entry.name;
+        if (classID == ClassID(Shader))
+            fields["m_Script"] = FindBuiltinShaderText(entry.name);
+        if (const std::string shader = FindBuiltinMaterialShader(entry.name); classID == ClassID(Material) && !shader.empty())
+            fields["m_Shader"] = "@builtin:Shader:" + shader;
         std::string key = std::string("builtin:") + entry.className + ":" + entry.name;
         if (!m_Builder.AddObject(kBuiltinResourcesFile, key, classID, fields, entry.fileID))
             return Fail(m_Builder.GetError());

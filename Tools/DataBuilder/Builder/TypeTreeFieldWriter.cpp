@@ -144,6 +144,12 @@ bool TypeTreeFieldWriter::WriteNode(const TypeTree& node, Input& in, std::vector
         // A container (vector, map, set): its value is the element list of its one array child.
         ok = WriteNode(node.m_Children.front(), in, out, value, path);
     }
+    else if (value && node.m_Children.size() == 1 && !value->is_object() && !value->is_array())
+    {
+        // A composite of one field (a property name) may be given as that field's value.
+        const TypeTree& child = node.m_Children.front();
+        ok = WriteNode(child, in, out, value, path.empty() ? child.m_Name : path + "." + child.m_Name);
+    }
     else
     {
         if (value && !value->is_object() && !value->is_array())

@@ -10,7 +10,8 @@ class TypeTree;
 // Writes the stored bytes of one object from a text description: walks the class's type tree over the bytes
 // of a default object and replaces every field the description names. Field names are the stored names
 // ("m_LocalPosition", "m_Name"); a composite value may be given as an object of its fields or as an array in
-// field order ([1, 2, 3] for a vector); an array field as a JSON array (a map also as a JSON object of
+// field order ([1, 2, 3] for a vector), a composite of one field also as that field's value; an array field as a
+// JSON array (a map also as a JSON object of
 // key -> value, a byte array also as JSON binary); references go through the resolver. A field the description does not name keeps its default,
 // except references, which default to null.
 class TypeTreeFieldWriter

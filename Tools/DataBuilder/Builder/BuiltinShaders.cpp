@@ -1,0 +1,86 @@
+#include "Tools/DataBuilder/Builder/BuiltinShaders.h"
+
+#include <map>
+
+namespace
+{
+// Vertex-lit passes. The fixed-function lighting (ambient at half strength, lights at full) is doubled by the
+// combiner, so that a white light on a white surface gives white. Lightmapped objects draw the second pass: the
+// lightmap through the second texture coordinates, doubled onto the texture.
+std::string LitPasses(const std::string& material, bool separateSpecular, const std::string& blendState)
+{
+    return "Pass { Tags { \"LightMode\" = \"Vertex\" } " + blendState + " Material { " + material +
+           " } Lighting On" + (separateSpecular ? " SeparateSpecular On" : "") +
+           "\n"
+           "  SetTexture [_MainTex] { combine texture * primary DOUBLE, texture * primary } }\n"
+           "Pass { Tags { \"LightMode\" = \"VertexLM\" } " +
+           blendState +
+           " Lighting Off\n"
+           "  BindChannels { Bind \"Vertex\", vertex Bind \"normal\", normal Bind \"texcoord1\", texcoord0 "
+           "Bind \"texcoord\", texcoord1 }\n"
+           "  SetTexture [oxbel_Lightmap] { matrix [oxbel_LightmapMatrix] constantColor [_Color] "
+           "combine texture * constant }\n"
+           "  SetTexture [_MainTex] { combine texture * previous DOUBLE, texture * primary } }\n";
+}
+
+const char* const kDiffuseMaterial = "Diffuse [_Color] Ambient [_Color]";
+const char* const kVertexLitMaterial =
+    "Diffuse [_Color] Ambient [_Color] Shininess [_Shininess] Specular [_SpecColor] Emission [_Emission]";
+const char* const kTransparentState = "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha";
+
+std::string LitShader(const std::string& name, bool vertexLit, bool transparent)
+{
+    std::string properties = "_Color (\"Main Color\", Color) = (1, 1, 1, 1)\n";
+    if (vertexLit)
+        properties += "  _SpecColor (\"Spec Color\", Color) = (1, 1, 1, 1) _Emission (\"Emissive Color\", Color) = "
+                      "(0, 0, 0, 0) _Shininess (\"Shininess\", Range (0.01, 1)) = 0.7\n";
+    properties += "  _MainTex (\"Base\", 2D) = \"white\" { }";
+    const std::string tags = transparent ? "Tags { \"Queue\" = \"Transparent\" }\n" : "";
+    return "Shader \"" + name + "\" {\nProperties { " + properties + " }\nSubShader { " + tags +
+           LitPasses(vertexLit ? kVertexLitMaterial : kDiffuseMaterial, vertexLit, transparent ? kTransparentState : "") +
+           "}\n}\n";
+}
+
+// One pass per cube face, in the order the skybox draws them: +z, -z, +x, -x, +y, -y.
+std::string SkyboxShader()
+{
+    static const char* const kFaces[6][2] = {{"_FrontTex", "Front (+Z)"}, {"_BackTex", "Back (-Z)"},
+                                             {"_RightTex", "Right (+X)"}, {"_LeftTex", "Left (-X)"},
+                                             {"_UpTex", "Up (+Y)"},       {"_DownTex", "Down (-Y)"}};
+    std::string properties = "_Tint (\"Tint Color\", Color) = (0.5, 0.5, 0.5, 0.5)\n";
+    std::string passes;
+    for (const auto& face : kFaces)
+    {
+        properties += std::string("  ") + face[0] + " (\"" + face[1] + "\", 2D) = \"white\" { }\n";
+        passes += std::string("Pass { SetTexture [") + face[0] +
+                  "] { constantColor [_Tint] combine texture * constant DOUBLE } }\n";
+    }
+    return "Shader \"RenderFX/Skybox\" {\nProperties { " + properties +
+           "}\nSubShader { Tags { \"Queue\" = \"Background\" } Cull Off ZWrite Off Fog { Mode Off } Lighting Off\n" +
+           passes + "}\n}\n";
+}
+
+const std::map<std::string, std::string>& GetShaderTexts()
+{
+    static const std::map<std::string, std::string> texts = {
+        {"Normal-Diffuse.shader", LitShader("Diffuse", false, false)},
+        {"Normal-VertexLit.shader", LitShader("VertexLit", true, false)},
+        {"Alpha-Diffuse.shader", LitShader("Transparent/Diffuse", false, true)},
+        {"Alpha-VertexLit.shader", LitShader("Transparent/VertexLit", true, true)},
+        {"skybox.shader", SkyboxShader()},
+    };
+    return texts;
+}
+} // namespace
+
+std::string FindBuiltinShaderText(const std::string& resourceName)
+{
+    const auto& texts = GetShaderTexts();
+    auto found = texts.find(resourceName);
+    return found != texts.end() ? found->second : std::string();
+}
+
+std::string FindBuiltinMaterialShader(const std::string& materialName)
+{
+    return materialName == "Default-Diffuse.mat" ? "Normal-Diffuse.shader" : std::string();
+}
