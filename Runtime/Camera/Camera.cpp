@@ -12,7 +12,10 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderLayers/RenderLayer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform.h"
@@ -20,6 +23,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
+#include "External/shaderkit/Library/ShaderKeyword.h"
 
 OXBEL_IMPLEMENT_CLASS(Camera)
 
@@ -47,9 +51,10 @@ Rectf WindowRect()
 } // namespace
 
 Camera::Camera(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Behaviour(allocator, mode)
+    : Behaviour(allocator, mode), m_RenderLoop(std::make_unique<RenderLoop>(*this))
 {
     m_CullingMask.m_Bits = 0xFFFFFFFFu;
+    m_VisibleRenderers.reserve(200);
     Reset();
 }
 
@@ -57,6 +62,8 @@ Camera::~Camera()
 {
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RemoveCamera(this);
+    if (m_Culler)
+        m_Culler->Flush();
 }
 
 void Camera::Reset()
@@ -144,8 +151,22 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager()
 {
+    if (m_Culler)
+        m_Culler->Flush();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RemoveCamera(this);
+}
+
+void Camera::AddRenderLayer(CameraRenderable& layer)
+{
+    m_RenderLayers.push_back(&layer);
+}
+
+void Camera::RemoveRenderLayer(CameraRenderable& layer)
+{
+    auto found = std::find(m_RenderLayers.begin(), m_RenderLayers.end(), &layer);
+    if (found != m_RenderLayers.end())
+        m_RenderLayers.erase(found);
 }
 
 void Camera::WindowSizeHasChanged()
@@ -296,9 +317,21 @@ int Camera::GetRenderingPath() const
 
 void Camera::Cull()
 {
+    m_VisibleRenderers.clear();
     if (!IsValidToRender())
         return;
+    BeginRenderNesting();
     SendToGameObject(*this, kOnPreCull);
+    if (IsActive() && GetEnabled())
+    {
+        if (!m_Culler)
+            m_Culler = std::make_unique<Culler>();
+        // A layer with a distance of its own would pass that distance minus the far plane.
+        TimeManager* time = GetTimeManagerPtr();
+        m_Culler->Cull(GetPosition(), GetWorldToClipMatrix(), m_CullingMask.m_Bits, m_LayerCullDistances,
+                       m_VisibleRenderers, time ? time->GetSceneFrameCounter() : 0);
+    }
+    EndRenderNesting();
 }
 
 void Camera::Render(int renderFlags)
@@ -306,6 +339,7 @@ void Camera::Render(int renderFlags)
     // Render textures are not drawn into yet: an off-screen camera is culled and goes no further.
     if (!IsValidToRender() || HasTargetTexture() || !IsGfxDevice())
         return;
+    BeginRenderNesting();
     const Vector3f position = GetPosition();
     if (TimeManager* time = GetTimeManagerPtr())
     {
@@ -315,11 +349,21 @@ void Camera::Render(int renderFlags)
     m_LastPosition = position;
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetCurrentCamera(this);
+    static const int softParticles = ShaderKeyword::Create("SOFTPARTICLES_ON");
+    ShaderKeyword::Disable(softParticles);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    // Layers: the step before drawing from the last to the first, the step after in order.
+    for (auto layer = m_RenderLayers.rbegin(); layer != m_RenderLayers.rend(); ++layer)
+        (*layer)->PreRenderStep();
     DoRender();
     if ((renderFlags & kRenderFlagStandalone) || GetEnabled())
+    {
+        for (size_t i = 0; i < m_RenderLayers.size(); ++i)
+            m_RenderLayers[i]->RenderStep();
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->InvokeOnRenderObjectCallbacks();
+    }
+    EndRenderNesting();
 }
 
 void Camera::SetupRender(int renderFlags)
@@ -346,17 +390,18 @@ void Camera::DoRender()
 {
     SendToGameObject(*this, kOnPreRender);
     Clear();
+    m_RenderLoop->Render(m_VisibleRenderers, GetRenderingPath(), false);
     GetGfxDevice().SetNormalizeAndWinding(kNormalizationDisabled, false);
     SendToGameObject(*this, kOnPostRender);
 }
 
-// Without a skybox material (render settings have none yet) the skybox flag clears the colour too.
+// The skybox covers the colour buffer: with one to draw only depth and stencil are cleared.
 void Camera::Clear()
 {
     if (m_ClearFlags == kClearNothing)
         return;
-    const int mask = m_ClearFlags == kClearDepthOnly ? kGfxClearDepth | kGfxClearStencil
-                                                     : kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
+    const bool depthOnly = m_ClearFlags == kClearDepthOnly || (m_ClearFlags == kClearSkybox && GetSkyboxMaterial());
+    const int mask = depthOnly ? kGfxClearDepth | kGfxClearStencil : kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
     int rect[4];
     RoundToPixelRect(GetRenderRectangle(), rect);
     GfxViewportFromScreenRect(rect);

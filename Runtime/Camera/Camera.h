@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <vector>
+
+#include "Runtime/Camera/Culler.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -7,12 +11,16 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/BitField.h"
 
+class CameraRenderable;
+class RenderLoop;
 class RenderTexture;
 
 // Renders the scene as seen from its game object's transform, into the screen or (once render textures exist) a
 // render texture. While enabled on an active game object it sits in the render manager's lists, which cull and
-// render it once a frame: "OnPreCull", then clearing with its clear flags and colour between "OnPreRender" and
-// "OnPostRender". Also converts between screen, viewport and world space. Owned by its game object; main thread.
+// render it once a frame: "OnPreCull" and the cull of the scene's renderers, then between "OnPreRender" and
+// "OnPostRender" the clear (with the skybox when its clear flags ask for one) and the vertex-lit render loop over
+// what it saw; its render layers draw around that. Also converts between screen, viewport and world space. Owned
+// by its game object; main thread.
 class Camera : public Behaviour
 {
     OXBEL_DECLARE_CLASS(Camera, Behaviour)
@@ -41,7 +49,7 @@ class Camera : public Behaviour
     void AddToManager() override;
     void RemoveFromManager() override;
 
-    // The render manager's per-frame calls.
+    // The render manager's per-frame calls. Cull fills the list of visible renderers that Render draws.
     void Cull();
     void Render(int renderFlags);
     // The aspect follows the pixel viewport.
@@ -99,6 +107,11 @@ class Camera : public Behaviour
     // Whether the target texture reference resolves (the camera then renders off screen).
     bool HasTargetTexture() const;
     const Vector3f& GetVelocity() const { return m_Velocity; }
+    const VisibleRecordList& GetVisibleRenderers() const { return m_VisibleRenderers; }
+
+    // Render layers of the game object, drawn around the scene in the order added.
+    void AddRenderLayer(CameraRenderable& layer);
+    void RemoveRenderLayer(CameraRenderable& layer);
 
 private:
     void SetupRender(int renderFlags);
@@ -127,6 +140,11 @@ private:
     mutable bool m_IsProjectionDirty = true;
     Vector3f m_Velocity{0, 0, 0};
     Vector3f m_LastPosition{0, 0, 0};
+    std::unique_ptr<Culler> m_Culler;
+    VisibleRecordList m_VisibleRenderers;
+    std::unique_ptr<RenderLoop> m_RenderLoop;
+    std::vector<CameraRenderable*> m_RenderLayers;
+    float m_LayerCullDistances[32] = {}; // 0 everywhere: every layer ends at the far plane
 };
 
 // A clear-flag value as old files stored it, brought to 1 to 4.

@@ -28,6 +28,6 @@ void RegisterCameraClasses()
     RegisterClassCallbacks(ClassID(RenderSettings), &RenderSettings::RegisterClassAndBase, &RenderSettings::InitializeClass,
                            nullptr);
     RegisterClassCallbacks(ClassID(Renderer), &Renderer::RegisterClassAndBase, &Renderer::InitializeClass,
-                           &Renderer::DestroyIdentityTransform);
+                           &Renderer::CleanupClass);
     RegisterClassCallbacks(ClassID(Scene), &Scene::RegisterClassAndBase, nullptr, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/RenderingHooks.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
@@ -69,6 +70,7 @@ Renderer::~Renderer()
 void Renderer::InitializeClass()
 {
     CreateIdentityTransform();
+    InstallRenderingHooks();
     RegisterMessageCallback(ClassID(Renderer), kOnTransformChanged, &OnTransformChanged, kMessageParameterInt);
     RegisterMessageCallback(ClassID(Renderer), kOnLayersChanged, &OnLayersChanged, 0);
 }
@@ -333,4 +335,10 @@ void Renderer::DestroyIdentityTransform()
     if (Object* transform = InstanceIDToObject(gIdentityTransformID))
         DestroySingleObject(transform);
     gIdentityTransformID = 0;
+}
+
+void Renderer::CleanupClass()
+{
+    DestroyIdentityTransform();
+    UninstallRenderingHooks();
 }

@@ -72,8 +72,9 @@ class Renderer : public Component, public BaseRenderer
     // The hidden identity transform of statically batched renderers without a root.
     static void CreateIdentityTransform();
     static void DestroyIdentityTransform();
-    // Graphics start-up: message handlers and the identity transform.
+    // Graphics start-up: message handlers, the identity transform and the rendering hooks of the player loop.
     static void InitializeClass();
+    static void CleanupClass();
 
 private:
     // Subset indices of statically batched renderers follow the material count: new slots draw subset i.

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the player loop asks of the parts of rendering that are not built yet (scene, renderers, particles,
-// skinning, temporary render textures), in the order the loop calls it; cameras and screenshots it calls
-// directly. Those parts will install themselves with SetRenderingFrameHooks; with nothing installed the player
-// skips the calls. Main thread only.
+// What the player loop asks of rendering besides cameras and screenshots (which it calls directly): the scene's
+// sweep, renderers, particles, skinning, temporary render textures, in the order the loop calls it. Rendering
+// installs its answers at graphics start-up (RenderingHooks.h; parts not built yet do nothing there); with
+// nothing installed the player skips the calls. Main thread only.
 class RenderingFrameHooks
 {
 public:

@@ -18,8 +18,9 @@ void RegisterFiltersClasses()
     RegisterClassCallbacks(ClassID(EllipsoidParticleEmitter), &EllipsoidParticleEmitter::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(Font), &Font::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(Mesh), &Mesh::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(MeshFilter), &MeshFilter::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(MeshRenderer), &MeshRenderer::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(MeshFilter), &MeshFilter::RegisterClassAndBase, &MeshFilter::InitializeClass, nullptr);
+    RegisterClassCallbacks(ClassID(MeshRenderer), &MeshRenderer::RegisterClassAndBase, &MeshRenderer::InitializeClass,
+                           nullptr);
     RegisterClassCallbacks(ClassID(ParticleAnimator), &ParticleAnimator::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(ParticleEmitter), &ParticleEmitter::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(ParticleRenderer), &ParticleRenderer::RegisterClassAndBase, nullptr, nullptr);

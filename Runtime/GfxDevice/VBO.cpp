@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Runtime/GfxDevice/VertexChannelMap.h"
+
 namespace
 {
 const int kChannelSizes[kShaderChannelCount] = {12, 12, 4, 8, 8, 16};
@@ -13,6 +15,15 @@ ChannelAssigns::ChannelAssigns()
 {
     for (int8_t& source : sourceForTarget)
         source = kShaderChannelNone;
+}
+
+ChannelAssigns ChannelAssigns::FromChannelMap(const VertexChannelMap& map)
+{
+    ChannelAssigns assigns;
+    for (int slot = 0; slot < VertexChannelMap::kSlotCount; ++slot)
+        if (map.channelForSlot[slot] >= 0)
+            assigns.Bind(map.channelForSlot[slot], slot);
+    return assigns;
 }
 
 void ChannelAssigns::Bind(int source, int target)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+struct VertexChannelMap;
+
 // Vertex channels of meshes and generated geometry; the numbering is fixed.
 enum ShaderChannel
 {
@@ -54,6 +56,8 @@ struct ChannelAssigns
     bool isCacheable = true; // the arrays may be recorded in a vertex-array object
 
     ChannelAssigns();
+    // The bindings a shader pass asks for.
+    static ChannelAssigns FromChannelMap(const VertexChannelMap& map);
     void Bind(int source, int target);
     void Unbind(int target);
 };

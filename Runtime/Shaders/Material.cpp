@@ -16,7 +16,7 @@ OXBEL_IMPLEMENT_CLASS(Material)
 
 namespace
 {
-Material* gDefaultMaterial = nullptr;
+int gDefaultMaterialID = 0;
 
 FastPropertyName Name(int nameID)
 {
@@ -73,8 +73,6 @@ Material::Material(BaseAllocator* allocator, ObjectCreationMode mode)
 Material::~Material()
 {
     ListNode::RemoveFromList(m_ShaderUserNode);
-    if (gDefaultMaterial == this)
-        gDefaultMaterial = nullptr;
 }
 
 void Material::DidLoad(int mode)
@@ -319,10 +317,17 @@ Material* Material::GetInstantiatedMaterial(Material* material, const Object* ow
 
 Material* Material::GetDefaultMaterial()
 {
-    if (!gDefaultMaterial)
+    if (Material* material = DynamicCastByClassID<Material>(InstanceIDToObject(gDefaultMaterialID)))
+        return material;
+    // A renderer without a material draws like a new primitive: with the built-in diffuse material when the data
+    // has one, else with the default shader.
+    auto* material =
+        static_cast<Material*>(GetBuiltinResourceManager().GetResource(ClassID(Material), "Default-Diffuse.mat"));
+    if (!material)
     {
-        gDefaultMaterial = CreateEmpty();
-        gDefaultMaterial->SetHideFlags(kHiddenEngineInternal);
+        material = CreateEmpty();
+        material->SetHideFlags(kHiddenEngineInternal);
     }
-    return gDefaultMaterial;
+    gDefaultMaterialID = material->GetInstanceID();
+    return material;
 }

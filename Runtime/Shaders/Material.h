@@ -117,7 +117,8 @@ class Material : public NamedObject
     // The renderer's own copy of a material (" (Instance)" appended to the name), made once: a material the owner
     // already owns is returned as it is. A null material is replaced by the built-in "Default-Diffuse.mat".
     static Material* GetInstantiatedMaterial(Material* material, const Object* owner);
-    // A material of the default shader for renderers without one; made on first use, kept for the run.
+    // The material renderers without one draw with: the built-in "Default-Diffuse.mat" when the data has it, else a
+    // hidden material of the default shader made on first use.
     static Material* GetDefaultMaterial();
 
 private:

@@ -232,9 +232,10 @@ TEST_F(GrimblyHeadlessTest, DemoScriptsStepToTheNextLevelAndMoveObjects)
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 }
 
-// The demo's two cameras clear the landscape window: the main one everywhere, the inset one in its rectangle
-// at the top right; an event script asks for a screenshot of it.
-TEST_F(GrimblyHeadlessTest, DemoCamerasClearTheFrameAndAScreenshotIsWritten)
+// The demo scene through its two cameras, on a screenshot an event script asks for: the main camera draws the
+// skybox, the lit and fogged ground, a textured cube and a red sphere; the inset camera only clears its rectangle
+// at the top right.
+TEST_F(GrimblyHeadlessTest, TheDemoSceneIsLitFoggedAndTexturedUnderASkybox)
 {
     std::string events = WriteEvents("0.3 screenshot demo.png\n0.6 quit\n");
     ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--events", events});
@@ -248,20 +249,35 @@ TEST_F(GrimblyHeadlessTest, DemoCamerasClearTheFrameAndAScreenshotIsWritten)
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
     ASSERT_EQ(image.width, 960u);
     ASSERT_EQ(image.height, 640u);
-    // Rows top down: (x, y) from the top left.
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * image.width + x) * 3;
-        return std::vector<int>{p[0], p[1], p[2]};
+    // Rows top down: (x, y) from the top left; a rectangle's mean colour.
+    auto mean = [&](int x0, int y0, int x1, int y1) {
+        std::vector<int> sum(3, 0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (size_t i = 0; i < 3; ++i)
+                    sum[i] += rgb[(static_cast<size_t>(y) * image.width + x) * 3 + i];
+        for (int& channel : sum)
+            channel /= (x1 - x0) * (y1 - y0);
+        return sum;
     };
-    auto near = [](const std::vector<int>& colour, const std::vector<int>& expected) {
+    auto pixel = [&](int x, int y) { return mean(x, y, x + 1, y + 1); };
+    auto near = [](const std::vector<int>& colour, const std::vector<int>& expected, int tolerance) {
         for (size_t i = 0; i < 3; ++i)
-            if (std::abs(colour[i] - expected[i]) > 8)
+            if (std::abs(colour[i] - expected[i]) > tolerance)
                 return false;
         return true;
     };
-    EXPECT_TRUE(near(pixel(100, 500), {48, 77, 120})) << "main camera";
-    EXPECT_TRUE(near(pixel(700, 100), {237, 140, 46})) << "inset camera at the top right";
-    EXPECT_TRUE(near(pixel(940, 100), {48, 77, 120})) << "right of the inset";
+    EXPECT_TRUE(near(pixel(700, 100), {237, 140, 46}, 8)) << "inset camera at the top right";
+    EXPECT_TRUE(near(pixel(100, 60), {115, 154, 214}, 16)) << "sky";
+    EXPECT_TRUE(near(pixel(940, 100), {123, 154, 214}, 16)) << "sky right of the inset";
+    const std::vector<int> sphere = pixel(587, 315);
+    EXPECT_TRUE(sphere[0] > 150 && sphere[0] > sphere[1] + 60 && sphere[0] > sphere[2] + 60) << "the lit red sphere";
+    const std::vector<int> cube = pixel(370, 340);
+    EXPECT_GT(cube[2], cube[0] + 40) << "a blue square of the cube's checker texture";
+    const std::vector<int> nearGround = mean(0, 560, 960, 640);
+    EXPECT_TRUE(near(nearGround, {79, 118, 102}, 15)) << "the green checker ground in front";
+    const std::vector<int> farGround = mean(0, 275, 960, 285);
+    EXPECT_TRUE(near(farGround, {184, 204, 230}, 30)) << "the far ground fades into the fog colour";
 }
 
 TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)

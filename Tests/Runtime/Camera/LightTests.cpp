@@ -188,7 +188,6 @@ TEST_F(LightTest, RenderSettingsPublishFogAndAmbient)
     memcpy(bytes.data() + 4 + 16 + 4 + 4 + 4 + 4 + 16 + 8, &haloStrength, 4);
     ReadObject(*read, bytes);
     read->CheckConsistency();
-    InitializeDefaultTextures();
     read->DidLoad(kDidLoadThreadedAndIntegrated);
     EXPECT_EQ(Builtin("oxbel_FogDensity").x, 1.0F);
     EXPECT_EQ(read->GetHaloStrength(), 0.0F);
@@ -196,10 +195,6 @@ TEST_F(LightTest, RenderSettingsPublishFogAndAmbient)
     ASSERT_TRUE(BuiltinShaderParams::FindTexture("_HaloFalloff", &halo));
     EXPECT_EQ(GetBuiltinShaderParams().textures[halo].GetAssignedTextureID(), GetHaloFalloffTexture()->GetTextureID());
     EXPECT_EQ(Builtin("_HaloFalloff_TexelSize").z, 64.0F);
-    std::vector<int> textures;
-    FindObjectIDsOfType(ClassID(Texture2D), &textures);
-    for (int instanceID : textures)
-        m_Objects.push_back(instanceID);
 }
 
 TEST_F(LightTest, LightmapsAreLimitedAndBoundPerObject)
@@ -224,7 +219,6 @@ TEST_F(LightTest, LightmapsAreLimitedAndBoundPerObject)
     settings->SetLightmaps(std::vector<LightmapData>(3, entry));
     EXPECT_FALSE(SetupObjectLightmaps(settings, 3, Vector4f(1, 1, 0, 0), false));
     EXPECT_TRUE(ShaderKeyword::GetEnabledMask() & (1u << lightmapOff));
-    InitializeDefaultTextures();
     ASSERT_TRUE(SetupObjectLightmaps(settings, 2, Vector4f(0.5F, 0.5F, 0.25F, 0), true));
     EXPECT_TRUE(ShaderKeyword::GetEnabledMask() & (1u << lightmapOn));
     EXPECT_FALSE(ShaderKeyword::GetEnabledMask() & (1u << lightmapOff));
@@ -237,8 +231,4 @@ TEST_F(LightTest, LightmapsAreLimitedAndBoundPerObject)
     EXPECT_EQ(m.Get(2, 2), 1.0F);
     EXPECT_EQ(m.Get(0, 3), 0.25F);
     EXPECT_EQ(Builtin("oxbel_LightmapST"), Vector4f(0.5F, 0.5F, 0.25F, 0));
-    std::vector<int> textures;
-    FindObjectIDsOfType(ClassID(Texture2D), &textures);
-    for (int instanceID : textures)
-        m_Objects.push_back(instanceID);
 }

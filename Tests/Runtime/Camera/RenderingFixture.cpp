@@ -8,12 +8,21 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxCaps.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/DefaultTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Shader.h"
@@ -48,6 +57,17 @@ Object* TestRenderer::ProduceInstance(BaseAllocator* allocator, ObjectCreationMo
     return ProduceObjectOfType<TestRenderer>(allocator, mode);
 }
 
+void TestRenderer::Render(int, const VertexChannelMap&)
+{
+    Drawn().push_back(GetGameObject().GetName());
+}
+
+std::vector<std::string>& TestRenderer::Drawn()
+{
+    static std::vector<std::string> drawn;
+    return drawn;
+}
+
 void TestRenderer::GetLocalAABB(AABB& out)
 {
     out = AABB(Vector3f::zero, Vector3f(0.5F, 0.5F, 0.5F));
@@ -80,6 +100,8 @@ void RenderingTest::SetUpTestSuite()
     GameObject::InitializeMessageIdentifiers();
     Behaviour::InitializeClass();
     Renderer::InitializeClass();
+    MeshRenderer::InitializeClass();
+    MeshFilter::InitializeClass();
     Light::InitializeClass();
     for (const MessageIdentifier* message : {&kOnBecameVisible, &kOnBecameInvisible, &kOnWillRenderObject})
         RegisterMessageCallback(RenderListener::kClassID, *message, &Heard, 0);
@@ -89,7 +111,7 @@ void RenderingTest::SetUpTestSuite()
 void RenderingTest::SetUp()
 {
     std::string error;
-    m_Context = GLESContext::CreateHeadless(64, 64, &error);
+    m_Context = GLESContext::CreateHeadless(kSize, kSize, &error);
     ASSERT_NE(m_Context, nullptr) << error;
     GetGraphicsCaps() = GfxCaps();
     m_Device.reset(GfxDevice::Create());
@@ -100,7 +122,19 @@ void RenderingTest::SetUp()
     m_Settings = static_cast<RenderSettings*>(Produce(ClassID(RenderSettings), 0, nullptr, kCreateObjectDefault));
     m_Settings->Reset();
     SetManagerPtrInContext(kRenderSettingsSlot, m_Settings);
+    m_RenderManager = static_cast<RenderManager*>(Produce(ClassID(RenderManager), 0, nullptr, kCreateObjectDefault));
+    SetManagerPtrInContext(kRenderManagerSlot, m_RenderManager);
+    m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+    m_PlayerSettings = static_cast<GameManager*>(Produce(ClassID(PlayerSettings), 0, nullptr, kCreateObjectDefault));
+    m_PlayerSettings->Reset();
+    SetManagerPtrInContext(kPlayerSettingsSlot, m_PlayerSettings);
+    GetScreenManager().RequestOrientation(1);
+    InitializeDefaultTextures();
+    std::vector<int> textures;
+    FindObjectIDsOfType(ClassID(Texture2D), &textures);
+    m_Objects.insert(m_Objects.end(), textures.begin(), textures.end());
     RenderListener::Heard().clear();
+    TestRenderer::Drawn().clear();
 }
 
 void RenderingTest::TearDown()
@@ -110,8 +144,9 @@ void RenderingTest::TearDown()
             DestroyObjectImmediate(object, true);
     m_Objects.clear();
     Renderer::UpdateAllRenderers(); // empties the queue of renderers that never joined
-    DestroySingleObject(m_Settings);
-    DestroySingleObject(m_Scene);
+    for (Object* manager : std::initializer_list<Object*>{m_Settings, m_Scene, m_RenderManager, m_PlayerSettings})
+        DestroySingleObject(manager);
+    ShaderKit::SetGlobalFogMode(0);
     Shader::CleanupClass();
     SetGfxDevice(nullptr);
     m_Device.reset();
@@ -134,4 +169,37 @@ GameObject& RenderingTest::NewObject(const char* name, std::initializer_list<con
 RenderListener& RenderingTest::Listen(GameObject& gameObject)
 {
     return *static_cast<RenderListener*>(AddComponentUnchecked(gameObject, RenderListener::kClassID, nullptr));
+}
+
+Shader* RenderingTest::MakeShader(const std::string& text)
+{
+    Shader* shader = Keep(static_cast<Shader*>(Produce(ClassID(Shader), 0, nullptr, kCreateObjectDefault)));
+    shader->SetScript(text);
+    return shader;
+}
+
+Material* RenderingTest::MakeMaterial(Shader& shader)
+{
+    return Keep(Material::CreateMaterial(shader, 0));
+}
+
+Texture2D* RenderingTest::MakeTexture(unsigned char r, unsigned char g, unsigned char b)
+{
+    auto* texture = Keep(static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault)));
+    texture->Reset();
+    texture->InitTexture(1, 1, kTexFormatRGBA32, 0);
+    unsigned char* pixel = texture->GetRawImageData();
+    pixel[0] = r;
+    pixel[1] = g;
+    pixel[2] = b;
+    pixel[3] = 255;
+    texture->UploadTexture(false);
+    return texture;
+}
+
+std::vector<int> RenderingTest::Pixel(int x, int y)
+{
+    unsigned char rgba[4] = {};
+    EXPECT_TRUE(m_Device->ReadPixels(x, y, 1, 1, rgba));
+    return {rgba[0], rgba[1], rgba[2]};
 }

@@ -13,8 +13,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Vector3f.h"
 
+class GameManager;
+class Material;
+class RenderManager;
 class RenderSettings;
 class Scene;
+class Shader;
+class Texture2D;
 
 // A renderer of a fixed box (centre 0, extent 0.5) that counts its draws; class ID 191.
 class TestRenderer : public Renderer
@@ -28,10 +33,11 @@ public:
     static Object* ProduceInstance(BaseAllocator* allocator, ObjectCreationMode mode);
     TestRenderer(BaseAllocator* allocator, ObjectCreationMode mode) : Renderer(allocator, mode, kRendererMesh) {}
 
-    void Render(int, const VertexChannelMap&) override { ++renders; }
+    void Render(int, const VertexChannelMap&) override;
     void GetLocalAABB(AABB& out) override;
 
-    int renders = 0;
+    // The game objects whose test renderers drew, in drawing order.
+    static std::vector<std::string>& Drawn();
 };
 
 // Writes down the visibility messages of its game object as "<game object>: <message>" and claims a script
@@ -53,7 +59,8 @@ public:
     std::function<void(RenderListener&, const std::string& message)> onMessage;
 };
 
-// A headless GL device, the scene and render settings managers, and game objects destroyed afterwards.
+// A headless 64 x 64 GL device, the render manager, player settings, scene and render settings, and objects that
+// are destroyed afterwards.
 class RenderingTest : public ::testing::Test
 {
 protected:
@@ -70,6 +77,12 @@ protected:
         return *FindComponentOfClass<T>(gameObject);
     }
     RenderListener& Listen(GameObject& gameObject);
+    Shader* MakeShader(const std::string& text);
+    Material* MakeMaterial(Shader& shader);
+    // A 1 x 1 texture of one colour.
+    Texture2D* MakeTexture(unsigned char r, unsigned char g, unsigned char b);
+    // The colour of a pixel of the frame, as RGB bytes.
+    std::vector<int> Pixel(int x, int y);
     template <class T>
     T* Keep(T* object)
     {
@@ -79,7 +92,10 @@ protected:
 
     std::unique_ptr<GLESContext> m_Context;
     std::unique_ptr<GfxDevice> m_Device;
+    static constexpr int kSize = 64;
     Scene* m_Scene = nullptr;
     RenderSettings* m_Settings = nullptr;
+    RenderManager* m_RenderManager = nullptr;
+    GameManager* m_PlayerSettings = nullptr;
     std::vector<int> m_Objects;
 };

@@ -155,6 +155,14 @@ bool ContentBuilder::AddScene(int index, const nlohmann::json& scene)
 {
     std::string file = LevelFileName(index);
     m_Builder.AddFile(file);
+    // Level managers lead the level file; the others are made with their defaults when the level loads.
+    const nlohmann::json& managers = FieldsOf(scene, "managers");
+    for (auto item = managers.begin(); item != managers.end(); ++item)
+        if (!IsDerivedFromClassID(StringToClassID(item.key()), ClassID(LevelGameManager)))
+            return Fail(file + ": '" + item.key() + "' is not a level manager");
+    for (const char* className : {"Scene", "RenderSettings", "HaloManager", "LightmapSettings"})
+        if (managers.contains(className) && !m_Builder.AddObject(file, "", className, managers[className], 0))
+            return Fail(m_Builder.GetError());
     for (const nlohmann::json& gameObject : FieldsOf(scene, "gameObjects"))
     {
         std::string key = StringOf(gameObject, "key");
@@ -478,6 +486,14 @@ bool ContentBuilder::AddBuiltinResources()
             fields["m_Name"] = entry.name;
         if (classID == ClassID(Shader))
             fields["m_Script"] = FindBuiltinShaderText(entry.name);
+        if (const char* primitive = BuiltinPrimitiveMesh(entry.name); classID == ClassID(Mesh) && primitive)
+        {
+            nlohmann::json description = {{"class", "Mesh"}, {"primitive", primitive}, {"fields", fields}};
+            if (!AddPrimitiveMesh(kBuiltinResourcesFile, description, std::string("builtin:Mesh:") + entry.name,
+                                  entry.fileID))
+                return false;
+            continue;
+        }
         if (const std::string shader = FindBuiltinMaterialShader(entry.name); classID == ClassID(Material) && !shader.empty())
             fields["m_Shader"] = "@builtin:Shader:" + shader;
         std::string key = std::string("builtin:") + entry.className + ":" + entry.name;
@@ -485,6 +501,18 @@ bool ContentBuilder::AddBuiltinResources()
             return Fail(m_Builder.GetError());
     }
     return true;
+}
+
+// The shape a built-in primitive mesh resource is made of; null for those without a generator.
+const char* ContentBuilder::BuiltinPrimitiveMesh(const std::string& resourceName)
+{
+    static const char* const kMeshes[][2] = {{"Cube.fbx", "cube"},         {"Sphere.fbx", "sphere"},
+                                             {"New-Sphere.fbx", "sphere"}, {"Plane.fbx", "plane"},
+                                             {"New-Plane.fbx", "plane"}};
+    for (const auto& mesh : kMeshes)
+        if (resourceName == mesh[0])
+            return mesh[1];
+    return nullptr;
 }
 
 // Built-in textures hold 4x4 opaque white pixels until their pictures are drawn by the content.

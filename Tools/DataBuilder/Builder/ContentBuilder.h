@@ -16,7 +16,8 @@ class ScriptHost;
 // "sharedassets<i>.assets" (its PreloadData at path ID 1, then the level's assets) and the built-in resources
 // file at its fixed local IDs. The description:
 //   "managers":     { "<manager class>": { stored fields } }        every other global manager gets defaults
-//   "scenes":       [ { "name": "<scene path>", "gameObjects": [ <game object> ], "objects": [ <object> ] } ]
+//   "scenes":       [ { "name": "<scene path>", "managers": { "<level manager class>": { stored fields } },
+//                       "gameObjects": [ <game object> ], "objects": [ <object> ] } ]
 //   "sharedAssets": [ { "level": <index>, <object> } ]
 //   "resources":    { "<resource path>": "@key" }                    the resource manager's container
 //   "images":       { "<path>": <image description> }                PNG images drawn by ImageGenerator
@@ -83,6 +84,7 @@ private:
     // The stored fields of a Texture2D description that names an image.
     bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
     bool AddBuiltinTexturePixels(nlohmann::json& fields);
+    static const char* BuiltinPrimitiveMesh(const std::string& resourceName);
     bool AddComponent(const std::string& file, const nlohmann::json& component, const std::string& key);
     bool EnsureScriptAsset(const std::string& scriptClass);
     bool StartScriptHost();

@@ -1,0 +1,218 @@
+#include <string>
+#include <vector>
+
+#include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/Camera/RenderingFixture.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tools/DataBuilder/Builder/BuiltinShaders.h"
+#include "Tools/DataBuilder/Builder/MeshBuilder.h"
+
+namespace
+{
+const float kPi = 3.1415927F;
+
+// A shader of one unlit pass in the queue, for the order tests.
+std::string QueueShader(const std::string& queue)
+{
+    return "Shader \"Test/Queue " + queue + "\" { SubShader { Tags { \"Queue\" = \"" + queue +
+           "\" } Pass { Color (1, 1, 1, 1) } } }";
+}
+
+// Records where camera renderables are drawn among the render objects.
+class RecordingRenderable : public Renderable
+{
+public:
+    void RenderRenderable(int queue) override { TestRenderer::Drawn().push_back("renderable " + std::to_string(queue)); }
+};
+
+class RenderLoopTest : public RenderingTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Cube)
+            DestroySingleObject(m_Cube);
+        RenderingTest::TearDown();
+    }
+
+    // A camera at the position looking along +z, clearing to black.
+    Camera& NewCamera(const Vector3f& position = Vector3f(0, 0, -5))
+    {
+        Camera& camera = Get<Camera>(NewObject("Camera", {"Camera"}, position));
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        return camera;
+    }
+    // A unit cube drawn with the material.
+    GameObject& NewCube(const char* name, const Vector3f& position, Material* material)
+    {
+        if (!m_Cube)
+        {
+            std::string error;
+            m_Cube = CreatePrimitiveMesh("cube", error);
+        }
+        GameObject& cube = NewObject(name, {"MeshFilter", "MeshRenderer"}, position);
+        Get<MeshFilter>(cube).SetMesh(m_Cube);
+        Get<MeshRenderer>(cube).SetMaterial(material, 0);
+        return cube;
+    }
+    // A test renderer drawn with a material of the queue.
+    void NewQueued(const char* name, const std::string& queue, float z)
+    {
+        GameObject& object = NewObject(name, {"TestRenderer"}, Vector3f(0, 0, z));
+        Get<TestRenderer>(object).SetMaterial(MakeMaterial(*MakeShader(QueueShader(queue))), 0);
+    }
+    Light& NewSun(float intensity)
+    {
+        Light& light = Get<Light>(NewObject("Sun", {"Light"}));
+        light.SetType(Light::kDirectional);
+        light.SetIntensity(intensity);
+        return light;
+    }
+    void Frame(Camera& camera)
+    {
+        Renderer::UpdateAllRenderers();
+        camera.Cull();
+        camera.Render(Camera::kRenderFlagSetRenderTarget);
+    }
+    Material* Diffuse(const ColorRGBAf& color)
+    {
+        Material* material = MakeMaterial(*MakeShader(FindBuiltinShaderText("Normal-Diffuse.shader")));
+        material->SetColor(ShaderPropertyName::Init("_Color"), color);
+        return material;
+    }
+
+    Mesh* m_Cube = nullptr;
+};
+
+void ExpectColor(const std::vector<int>& actual, const std::vector<int>& expected, const char* what)
+{
+    // The headless surface is RGB565: 8-bit values come back within a few steps.
+    ASSERT_EQ(actual.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], 9) << what << " channel " << i;
+}
+} // namespace
+
+TEST_F(RenderLoopTest, ALitCubeIsDrawnWithItsMaterialLightAndAmbient)
+{
+    Camera& camera = NewCamera();
+    NewCube("Cube", Vector3f(0, 0, 0), Diffuse(ColorRGBAf(1, 0, 0, 1)));
+    NewSun(0.25F); // shines along +z onto the cube's face towards the camera
+    m_Settings->SetAmbientLight(ColorRGBAf(0.2F, 0.2F, 0.2F, 1));
+    Frame(camera);
+    // (light 0.25 + half the ambient 0.1) doubled by the pass: 0.7 of the material's red.
+    ExpectColor(Pixel(kSize / 2, kSize / 2), {178, 0, 0}, "lit face");
+    ExpectColor(Pixel(1, 1), {0, 0, 0}, "background");
+
+    // Squared exponential fog of density 0.25 at 4.5 units keeps exp(-1.125^2) = 0.28 of the colour.
+    m_Settings->SetFog(true, RenderSettings::kFogExponentialSquared, ColorRGBAf(0, 0, 1, 1), 0.25F);
+    Frame(camera);
+    ExpectColor(Pixel(kSize / 2, kSize / 2), {50, 0, 183}, "fogged face");
+}
+
+TEST_F(RenderLoopTest, AnEmptyMaterialSlotDrawsWithTheDefaultMaterial)
+{
+    Camera& camera = NewCamera();
+    NewCube("Cube", Vector3f(0, 0, 0), nullptr);
+    Frame(camera);
+    ExpectColor(Pixel(kSize / 2, kSize / 2), {255, 0, 255}, "without built-in resources: the default shader");
+}
+
+TEST_F(RenderLoopTest, OpaqueQueuesDrawFirstThenTransparentOnesFarthestFirst)
+{
+    Camera& camera = NewCamera(Vector3f(0, 0, -10));
+    NewQueued("Near transparent", "Geometry+501", -2);
+    NewQueued("Far transparent", "Geometry+501", 4);
+    NewQueued("Last opaque", "Geometry+500", 3);
+    NewQueued("Overlay", "Overlay", -3);
+    NewQueued("Geometry", "Geometry", 5);
+    RecordingRenderable renderable;
+    m_RenderManager->AddCameraRenderable(&renderable, 3000);
+    Frame(camera);
+    m_RenderManager->RemoveCameraRenderable(&renderable);
+    EXPECT_EQ(TestRenderer::Drawn(), (std::vector<std::string>{"Geometry", "Last opaque", "Far transparent",
+                                                                "Near transparent", "renderable 3000", "Overlay"}));
+}
+
+TEST_F(RenderLoopTest, WithoutAVertexLitPathTransparentObjectsAreLeftOut)
+{
+    SetManagerPtrInContext(kPlayerSettingsSlot, nullptr); // the camera's path -1 then stays -1
+    Camera& camera = NewCamera(Vector3f(0, 0, -10));
+    NewQueued("Opaque", "Geometry", 0);
+    NewQueued("Transparent", "Transparent", 1);
+    LogCapture log;
+    Frame(camera);
+    EXPECT_TRUE(log.Contains("Forward rendering loop should never happen on this platform!"));
+    EXPECT_EQ(TestRenderer::Drawn(), std::vector<std::string>{"Opaque"});
+    SetManagerPtrInContext(kPlayerSettingsSlot, m_PlayerSettings);
+}
+
+TEST_F(RenderLoopTest, TheSkyboxShowsTheFaceTheCameraLooksAt)
+{
+    Camera& camera = NewCamera(Vector3f(3, 2, 1));
+    camera.SetClearFlags(Camera::kClearSkybox);
+    Material* sky = MakeMaterial(*MakeShader(FindBuiltinShaderText("skybox.shader")));
+    const char* const kFaces[] = {"_FrontTex", "_BackTex", "_RightTex", "_LeftTex", "_UpTex", "_DownTex"};
+    const unsigned char kColors[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    for (int face = 0; face < 6; ++face)
+        sky->SetTexture(ShaderPropertyName::Init(kFaces[face]),
+                        MakeTexture(kColors[face][0], kColors[face][1], kColors[face][2]));
+    m_Settings->SetSkyboxMaterial(sky);
+    struct Look
+    {
+        Quaternionf rotation;
+        std::vector<int> color;
+        const char* what;
+    };
+    const Look kLooks[] = {
+        {Quaternionf(0, 0, 0, 1), {255, 0, 0}, "front (+z)"},
+        {AxisAngleToQuaternion(Vector3f(0, 1, 0), kPi), {0, 255, 0}, "back (-z)"},
+        {AxisAngleToQuaternion(Vector3f(0, 1, 0), kPi / 2), {0, 0, 255}, "right (+x)"},
+        {AxisAngleToQuaternion(Vector3f(1, 0, 0), -kPi / 2), {0, 255, 255}, "up (+y)"},
+    };
+    for (const Look& look : kLooks)
+    {
+        Get<Transform>(camera.GetGameObject()).SetRotation(look.rotation);
+        Frame(camera);
+        ExpectColor(Pixel(kSize / 2, kSize / 2), look.color, look.what);
+    }
+
+    // An opaque cube stays in front of the sky.
+    NewCube("Cube", Vector3f(3, 2, 4), Diffuse(ColorRGBAf(0, 0, 0, 1)));
+    Get<Transform>(camera.GetGameObject()).SetRotation(Quaternionf(0, 0, 0, 1));
+    Frame(camera);
+    ExpectColor(Pixel(kSize / 2, kSize / 2), {0, 0, 0}, "the cube");
+}
+
+TEST_F(RenderLoopTest, ANonUniformScaleDrawsAScaledCopyOfTheMesh)
+{
+    Camera& camera = NewCamera();
+    GameObject& cube = NewCube("Cube", Vector3f(0, 0, 0), Diffuse(ColorRGBAf(1, 1, 1, 1)));
+    MeshRenderer& renderer = Get<MeshRenderer>(cube);
+    Transform& transform = Get<Transform>(cube);
+    transform.SetLocalScale(Vector3f(2, 2, 2));
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), m_Cube) << "a uniform scale draws the mesh itself";
+    transform.SetLocalScale(Vector3f(4, 1, 1));
+    Mesh* copy = renderer.GetMeshUsedForRendering();
+    ASSERT_NE(copy, m_Cube);
+    EXPECT_FLOAT_EQ(copy->GetVertices()[0].x * m_Cube->GetVertices()[0].x, 4 * 0.25F) << "the scale is baked in";
+    Frame(camera);
+    EXPECT_NE(Pixel(kSize / 2 + 20, kSize / 2), (std::vector<int>{0, 0, 0})) << "four units wide";
+    transform.SetLocalScale(Vector3f(1, 1, 1));
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), m_Cube) << "back to unit scale: the copy goes";
+}
