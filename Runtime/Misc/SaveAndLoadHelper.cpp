@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -222,6 +223,8 @@ void CollectLevelManagers(std::vector<int>& instanceIDs)
 
 void UnloadSceneObjects()
 {
+    // Cameras keep lists of the scene's visible renderers; they must not outlive the renderers.
+    FlushAllCullers();
     std::vector<int> scene;
     CollectSceneGameObjects(scene);
     // Destroying a parent destroys its children, which are then skipped; a second pass takes what is left.
