@@ -2,7 +2,7 @@ using OxbelEngine;
 
 // Runs the demo's panels: brings the first in, swaps it for the second after a second, then dismisses the second
 // while the game is paused for a few frames, so the log shows the panel standing still until time runs again.
-// It logs each move, where each transition left its panel, and when the UI input locks and unlocks.
+// It logs each move and where each transition left its panel.
 public class PanelDemo : MonoBehaviour
 {
     public UIPanelBase first;
@@ -15,7 +15,6 @@ public class PanelDemo : MonoBehaviour
     private float m_Elapsed;
     private int m_Step;
     private int m_PausedFrames;
-    private bool m_WasLocked;
 
     void Start()
     {
@@ -24,7 +23,6 @@ public class PanelDemo : MonoBehaviour
 
     void Update()
     {
-        LogLockChanges();
         m_Elapsed += Time.deltaTime;
         if (m_Step == 0 && m_Elapsed >= swapAfter)
         {
@@ -68,14 +66,6 @@ public class PanelDemo : MonoBehaviour
     private void Arrived(UIPanelBase panel, VuTransition transition)
     {
         Debug.Log(panel.name + " " + transition.name + " done at x " + X(panel));
-    }
-
-    private void LogLockChanges()
-    {
-        bool locked = UIInputManager.instance != null && UIInputManager.instance.IsInputLocked;
-        if (locked != m_WasLocked)
-            Debug.Log("UI input " + (locked ? "locked" : "unlocked"));
-        m_WasLocked = locked;
     }
 
     private static string X(UIPanelBase panel)

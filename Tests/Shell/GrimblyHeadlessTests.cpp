@@ -538,6 +538,49 @@ TEST_F(GrimblyHeadlessTest, ThePanelsSceneSlidesPanelsInAndOut)
     }
 }
 
+// The buttons scene through the player's touch path (the screen is landscape, twice the window's points): a
+// release within the drag threshold (1 pixel) taps, beyond it (6 pixels) releases; a press that slides onto
+// another control ends outside the first and releases over the second; a sixth finger while five are down is
+// left out; a tapped button brings its panel in (locking the UI input while it moves, so a press then takes the
+// pointer from the button it tapped, which does not fire again); the next panel's button goes back.
+TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Buttons.scene");
+    std::string events = WriteEvents("0.3 touch 1 began 215 240\n0.4 touch 1 ended 215.5 240\n"
+                                     "0.5 touch 1 began 215 240\n0.6 touch 1 moved 218 240\n0.7 touch 1 ended 218 240\n"
+                                     "0.8 touch 1 began 215 240\n0.9 touch 1 moved 160 240\n1.0 touch 1 ended 160 240\n"
+                                     "1.1 touch 1 began 10 10\n1.1 touch 2 began 30 10\n1.1 touch 3 began 50 10\n"
+                                     "1.1 touch 4 began 70 10\n1.1 touch 5 began 90 10\n1.2 touch 6 began 215 240\n"
+                                     "1.3 touch 1 ended 10 10\n1.3 touch 2 ended 30 10\n1.3 touch 3 ended 50 10\n"
+                                     "1.3 touch 4 ended 70 10\n1.3 touch 5 ended 90 10\n1.3 touch 6 ended 215 240\n"
+                                     "1.5 touch 1 began 160 240\n1.6 touch 1 ended 160 240\n"
+                                     "1.7 touch 1 began 10 10\n1.8 touch 1 ended 10 10\n"
+                                     "2.4 touch 1 began 160 240\n2.5 touch 1 ended 160 240\n3.2 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    const char* const kLines[] = {
+        "Play Button: PRESS\n", "Play Button: TAP\n", "Play Button fires; current panel: Title Panel\n",
+        "Play Button: PRESS\n", "Play Button: DRAG\n", "Play Button: RELEASE\n",
+        "Play Button: PRESS\n", "Play Button: DRAG\n", "Play Button: RELEASE_OUTSIDE\n", "Options Button: RELEASE\n",
+        "Options Button: PRESS\n", "Options Button: TAP\n", "Options Button fires; current panel: Options Panel\n",
+        "UI input locked\n", "Options Button: RELEASE_OUTSIDE\n", "UI input unlocked\n",
+        "Back Button: PRESS\n", "Back Button: TAP\n", "Back Button fires; current panel: Title Panel\n"};
+    size_t at = 0;
+    for (const char* line : kLines)
+    {
+        at = Find(run.output, line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+    }
+    // The sixth finger, put down on the play button while five were down elsewhere, had no room in the table.
+    size_t sixthFingerFrom = Find(run.output, "Options Button: RELEASE\n");
+    size_t sixthFingerTo = Find(run.output, "Options Button: PRESS\n");
+    EXPECT_EQ(run.output.substr(sixthFingerFrom, sixthFingerTo - sixthFingerFrom).find("Play Button"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(Find(run.output, "Options Button: TAP\n", Find(run.output, "Options Button: TAP\n") + 1),
+              std::string::npos) << "a tap is handed out once, locked or not\n" << run.output;
+}
+
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
 {
     if (!HasProgram(kVirtualDisplayRunner))

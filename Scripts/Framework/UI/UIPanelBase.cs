@@ -83,17 +83,23 @@ public abstract class UIPanelBase : MonoBehaviour, IUIGroup, IUIObject
     // Takes the offered container when it is the nearest container above this panel.
     public bool AcceptContainer(IUIGroup offered)
     {
+        if (!IsNearestContainer(transform, offered))
+            return false;
+        container = offered;
+        return true;
+    }
+
+    // Whether the offered container is the first container met walking up from the object's parent.
+    public static bool IsNearestContainer(Transform member, IUIGroup offered)
+    {
         Component offeredComponent = offered as Component;
         if (offeredComponent == null)
             return false;
         Transform offeredTransform = offeredComponent.transform;
-        for (Transform ancestor = transform.parent; ancestor != null; ancestor = ancestor.parent)
+        for (Transform ancestor = member.parent; ancestor != null; ancestor = ancestor.parent)
         {
             if (ancestor == offeredTransform)
-            {
-                container = offered;
                 return true;
-            }
             if (ancestor.gameObject.GetComponent(typeof(IUIGroup)) != null)
                 return false;
         }

@@ -1,0 +1,67 @@
+using OxbelEngine;
+
+// A button of the demo menu: it logs every pointer event (but NONE) the UI input manager hands it and, on a tap, brings in
+// the panel named by bringIn (through the scene's panel navigator) or, with goBack, goes back to the panel before.
+public class MenuButton : MonoBehaviour, IUIObject
+{
+    public string bringIn = "";
+    public bool goBack;
+
+    private IUIGroup m_Container;
+    private bool m_Enabled = true;
+
+    public void HandleInput(POINTER_INFO pointer)
+    {
+        if (pointer.eventKind != POINTER_EVENT.NONE)
+            Debug.Log(name + ": " + pointer.eventKind);
+        if (pointer.eventKind != POINTER_EVENT.TAP || !m_Enabled)
+            return;
+        UIPanelNavigator navigator = UIPanelNavigator.instance;
+        if (goBack)
+            navigator.MoveBack();
+        else if (bringIn.Length > 0)
+            navigator.BringInByName(bringIn);
+        Debug.Log(name + " fires; current panel: " + (navigator.CurrentPanel != null ? navigator.CurrentPanel.name : "none"));
+    }
+
+    public bool IsEnabled()
+    {
+        return m_Enabled;
+    }
+
+    public void SetEnabled(bool enabled)
+    {
+        m_Enabled = enabled;
+    }
+
+    public IUIGroup GetContainer()
+    {
+        return m_Container;
+    }
+
+    public void SetContainer(IUIGroup container)
+    {
+        m_Container = container;
+    }
+
+    public bool AcceptContainer(IUIGroup container)
+    {
+        if (!UIPanelBase.IsNearestContainer(transform, container))
+            return false;
+        m_Container = container;
+        return true;
+    }
+
+    public bool TakesKeyFocus()
+    {
+        return false;
+    }
+
+    public void SetInputHandler(ControlInputListener listener)
+    {
+    }
+
+    public void SetChangeHandler(ControlChangeListener listener)
+    {
+    }
+}
