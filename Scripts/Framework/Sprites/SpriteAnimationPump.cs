@@ -15,6 +15,8 @@ public class SpriteAnimationPump : MonoBehaviour
     private static VuLinkedList<SpriteRoot> s_Sprites = new VuLinkedList<SpriteRoot>();
     // The running pass's walk. The list corrects it when a sprite leaves during its step, whichever sprite that is.
     private static VuListCursor<SpriteRoot> s_Walk;
+    // Counts the passes; a sprite that joins during a pass waits for the next one.
+    private static int s_Pass;
     private static bool s_PumpStarted;
     // True while no pass loop runs.
     private static bool s_PumpIdle = true;
@@ -90,11 +92,16 @@ public class SpriteAnimationPump : MonoBehaviour
         s_PumpIdle = true;
     }
 
+    // A sprite that leaves and joins again during its own step (an animation that ends and starts the next)
+    // comes back at the head of the list, where the walk would reach it again: it is skipped until the next pass.
     private static void StepAll(VuListCursor<SpriteRoot> walk, float elapsed)
     {
+        ++s_Pass;
         for (walk.Begin(s_Sprites); !walk.Done; walk.AdvanceKeep())
         {
             SpriteBase sprite = (SpriteBase)walk.Current;
+            if (sprite.joinedPass == s_Pass)
+                continue;
             try
             {
                 sprite.StepAnim(elapsed);
@@ -111,6 +118,7 @@ public class SpriteAnimationPump : MonoBehaviour
     // Starts the pump when it is not running (the first sprite, or the first after the pump was destroyed).
     public static void Add(SpriteBase s)
     {
+        s.joinedPass = s_Pass;
         s_Sprites.Add(s);
         if (!s_PumpStarted)
             Instance.StartPump();

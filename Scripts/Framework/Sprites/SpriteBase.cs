@@ -21,6 +21,10 @@ public abstract class SpriteBase : SpriteRoot
     protected int framesDue;
     // On the pump's list; while disabled, that it was and goes back on when enabled.
     protected bool animating;
+    // The pump pass during which the sprite last joined the pump.
+    [HideInInspector]
+    [System.NonSerialized]
+    public int joinedPass;
 
     public override void Hide(bool hide)
     {
@@ -163,5 +167,87 @@ public abstract class SpriteBase : SpriteRoot
     {
         if (play)
             PlayAnim(m_CurrentAnimIndex);
+    }
+
+    protected enum FrameStep
+    {
+        // No frame came due.
+        NotDue,
+        // frameInfo holds the last frame that came due.
+        Advanced,
+        // The animation ran out; frameInfo holds its last frame.
+        Ended,
+    }
+
+    // Frames are due every 1 / frame rate seconds (the rate raised to at least 0.0001); the first step of 0
+    // seconds shows a frame at once.
+    protected void StartFrameTiming(SpriteFrameAnimation anim)
+    {
+        anim.framerate = Mathf.Max(0.0001F, anim.framerate);
+        frameInterval = 1.0F / anim.framerate;
+        frameTimer = frameInterval;
+    }
+
+    // Moves the animation over every frame that came due in elapsed seconds more.
+    protected FrameStep AdvanceFrameTimer(SpriteFrameAnimation anim, float elapsed)
+    {
+        frameTimer += Mathf.Max(0, elapsed);
+        framesDue = (int)(frameTimer / frameInterval);
+        if (framesDue < 1)
+            return FrameStep.NotDue;
+        for (; framesDue > 0; --framesDue)
+        {
+            if (!anim.GetNextFrame(ref frameInfo))
+                return FrameStep.Ended;
+            frameTimer -= frameInterval;
+        }
+        return FrameStep.Advanced;
+    }
+
+    // What an animation does when it runs out of frames. The sprite leaves the pump first (unless it plays its
+    // default animation next), so a sprite deactivated by its end action does not come back to end again. The
+    // listener hears of every end once; false when the sprite plays on or is gone.
+    protected bool RunEndAction(EndAction action)
+    {
+        if (action != EndAction.PlayDefaultAnimation)
+            StopAnimationUpdates();
+        switch (action)
+        {
+        case EndAction.Stop:
+            ShowFrameRecord();
+            break;
+        case EndAction.ShowStaticFrame:
+            StopAnim();
+            break;
+        case EndAction.PlayDefaultAnimation:
+            if (animEndListener != null)
+                animEndListener(this);
+            PlayAnim(startAnimIndex);
+            return false;
+        case EndAction.HideSprite:
+            Hide(true);
+            break;
+        case EndAction.DeactivateObject:
+            gameObject.active = false;
+            break;
+        case EndAction.DestroyObject:
+            if (animEndListener != null)
+                animEndListener(this);
+            OnDestroy();
+            Destroy(gameObject);
+            return false;
+        }
+        if (animEndListener != null)
+            animEndListener(this);
+        return true;
+    }
+
+    // The frame record on screen: its UVs with the inset, and the size when it follows the frame.
+    protected void ShowFrameRecord()
+    {
+        uvRect = frameInfo.uvs;
+        ApplyUVOffset();
+        if (autoResize || pixelPerfect)
+            CalcSize();
     }
 }

@@ -230,6 +230,13 @@ public class SpriteFrameAnimation
             m_CurrentFrame = i;
     }
 
+    // Places the cursor so that the next step, in the current direction, lands on frame i (clamped to the
+    // frames).
+    public void PutBefore(int i)
+    {
+        m_CurrentFrame = Mathf.Clamp(i, 0, Mathf.Max(frames.Length - 1, 0)) - m_FrameStep;
+    }
+
     // Puts the animation at position p (0 to 1) of its whole run, loops and ping-pong turns included.
     public void SetPosition(float p)
     {

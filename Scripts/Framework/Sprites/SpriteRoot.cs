@@ -541,9 +541,7 @@ public abstract partial class SpriteRoot : MonoBehaviour, IVuLinkedItem<SpriteRo
     // A size in texels as a size in UV units; zero while no texture size is set.
     public Vector2 PixelSpaceToUVSpace(Vector2 px)
     {
-        if (textureTexels.x == 0 || textureTexels.y == 0)
-            return Vector2.zero;
-        return new Vector2(px.x / textureTexels.x, px.y / textureTexels.y);
+        return TexelSpace.SizeToUV(px, textureTexels);
     }
 
     public Vector2 PixelSpaceToUVSpace(int x, int y)
@@ -554,9 +552,7 @@ public abstract partial class SpriteRoot : MonoBehaviour, IVuLinkedItem<SpriteRo
     // A texel position (rows from the top) as a UV position (v upward); zero while no texture size is set.
     public Vector2 PixelCoordToUVCoord(Vector2 px)
     {
-        if (textureTexels.x == 0 || textureTexels.y == 0)
-            return Vector2.zero;
-        return new Vector2(px.x / (textureTexels.x - 1), 1 - px.y / (textureTexels.y - 1));
+        return TexelSpace.PointToUV(px, textureTexels);
     }
 
     public Vector2 PixelCoordToUVCoord(int x, int y)
@@ -634,5 +630,67 @@ public abstract partial class SpriteRoot : MonoBehaviour, IVuLinkedItem<SpriteRo
     public bool started
     {
         get { return m_Started; }
+    }
+
+    // A rectangle of the texture in texels (its lower-left corner as texel coordinates, rows from the top, and
+    // its size) in UV units.
+    public Rect PixelRectToUVRect(Vector2 lowerLeft, Vector2 size)
+    {
+        Vector2 corner = PixelCoordToUVCoord(lowerLeft);
+        Vector2 extent = PixelSpaceToUVSpace(size);
+        return new Rect(corner.x, corner.y, (corner.x + extent.x) - corner.x, (corner.y + extent.y) - corner.y);
+    }
+
+    // The pixel-rectangle sprites' setters: a new corner moves the shown rectangle (its size stays)...
+    protected void ApplyPixelOrigin(Vector2 lowerLeft, Vector2 size)
+    {
+        uvRect = PixelRectToUVRect(lowerLeft, size);
+        ApplyUVOffset();
+        if (pixelPerfect || autoResize)
+            CalcSize();
+    }
+
+    // ... and a new size keeps the shown rectangle's corner.
+    protected void ApplyPixelSize(Vector2 size)
+    {
+        Vector2 extent = PixelSpaceToUVSpace(size);
+        uvRect.width = (uvRect.x + extent.x) - uvRect.x;
+        uvRect.height = (uvRect.y + extent.y) - uvRect.y;
+        if (pixelPerfect || autoResize)
+            CalcSize();
+    }
+
+    // Copying a pixel-rectangle sprite of the same kind: its rectangle, offset and size.
+    protected void ShowCopiedPixelRect(SpriteRoot other)
+    {
+        InitUVs();
+        SetUVPixelOffset(other.uvPixelOffset);
+        if (pixelPerfect || autoResize)
+            CalcSize();
+        else
+            SetSize(other.width, other.height);
+    }
+
+    // For a sprite with a mesh of its own: the material to draw with (its texture sets the texel size).
+    protected void HandMaterialToOwnMesh(Material material)
+    {
+        StandaloneSpriteMesh standalone = m_SpriteMesh as StandaloneSpriteMesh;
+        if (!m_Managed && standalone != null)
+            standalone.material = material;
+    }
+
+    // A new game object of that name and place carrying a component of the sprite type.
+    protected static Component AddToNewObject(System.Type type, string objectName, Vector3 position, Quaternion rotation)
+    {
+        GameObject made = new GameObject(objectName);
+        made.transform.position = position;
+        made.transform.rotation = rotation;
+        return made.AddComponent(type);
+    }
+
+    // The settings snapshot the editing tools compare the sprite with; each sprite kind may keep more.
+    protected virtual SpriteRootMirror MakeMirror()
+    {
+        return new SpriteRootMirror();
     }
 }

@@ -277,10 +277,7 @@ public abstract partial class SpriteRoot
                 return;
         }
         UpdateScreenPosition();
-        Plane cameraPlane = new Plane(c.transform.forward, c.transform.position);
-        float distance = cameraPlane.GetDistanceToPoint(transform.position);
-        pixelWorldSize = Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0, 1, distance)),
-                                          c.ScreenToWorldPoint(new Vector3(0, 0, distance)));
+        pixelWorldSize = ScreenPlacement.PixelWorldSize(c, transform.position);
         if (playing || !hiddenAtStart)
             CalcSize();
     }
@@ -302,22 +299,8 @@ public abstract partial class SpriteRoot
         }
         screenPlaced = true;
         screenPosition = p;
-        Vector3 current = viewCamera.WorldToScreenPoint(transform.position);
-        float x = current.x;
-        float y = current.y;
-        switch (screenPlacement.horizontal)
-        {
-        case ScreenHorizontal.Left: x = p.x; break;
-        case ScreenHorizontal.Right: x = screenSize.x - p.x; break;
-        case ScreenHorizontal.Center: x = 0.5F * screenSize.x + p.x; break;
-        }
-        switch (screenPlacement.vertical)
-        {
-        case ScreenVertical.Top: y = screenSize.y - p.y; break;
-        case ScreenVertical.Bottom: y = p.y; break;
-        case ScreenVertical.Center: y = 0.5F * screenSize.y + p.y; break;
-        }
-        transform.position = viewCamera.ScreenToWorldPoint(new Vector3(x, y, p.z));
+        Vector2 screenPoint = screenPlacement.ScreenPoint(p, viewCamera.WorldToScreenPoint(transform.position), screenSize);
+        transform.position = viewCamera.ScreenToWorldPoint(new Vector3(screenPoint.x, screenPoint.y, p.z));
     }
 
     public void SetScreenPosition(float x, float y, float z)
@@ -340,7 +323,7 @@ public abstract partial class SpriteRoot
             Start();
         if (mirror == null)
         {
-            mirror = new SpriteRootMirror();
+            mirror = MakeMirror();
             mirror.Mirror(this);
         }
         mirror.Validate(this);
