@@ -542,7 +542,8 @@ TEST_F(GrimblyHeadlessTest, ThePanelsSceneSlidesPanelsInAndOut)
 // release within the drag threshold (1 pixel) taps, beyond it (6 pixels) releases; a press that slides onto
 // another control ends outside the first and releases over the second; a sixth finger while five are down is
 // left out; a tapped button brings its panel in (locking the UI input while it moves, so a press then takes the
-// pointer from the button it tapped, which does not fire again); the next panel's button goes back.
+// pointer from the button it tapped, which does not fire again); the next panel's button goes back. A pressed
+// text field takes the keyboard focus and commits on done, whether the text changed in that frame or before.
 TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Buttons.scene");
@@ -555,7 +556,10 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
                                      "1.3 touch 4 ended 70 10\n1.3 touch 5 ended 90 10\n1.3 touch 6 ended 215 240\n"
                                      "1.5 touch 1 began 160 240\n1.6 touch 1 ended 160 240\n"
                                      "1.7 touch 1 began 10 10\n1.8 touch 1 ended 10 10\n"
-                                     "2.4 touch 1 began 160 240\n2.5 touch 1 ended 160 240\n3.2 quit\n");
+                                     "2.4 touch 1 began 160 240\n2.5 touch 1 ended 160 240\n"
+                                     "3.1 touch 1 began 104 240\n3.2 touch 1 ended 104 240\n3.3 type Ann\n3.3 return\n"
+                                     "3.5 touch 1 began 104 240\n3.6 touch 1 ended 104 240\n3.7 type Bo\n3.9 return\n"
+                                     "4.2 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
@@ -565,7 +569,10 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
         "Play Button: PRESS\n", "Play Button: DRAG\n", "Play Button: RELEASE_OUTSIDE\n", "Options Button: RELEASE\n",
         "Options Button: PRESS\n", "Options Button: TAP\n", "Options Button fires; current panel: Options Panel\n",
         "UI input locked\n", "Options Button: RELEASE_OUTSIDE\n", "UI input unlocked\n",
-        "Back Button: PRESS\n", "Back Button: TAP\n", "Back Button fires; current panel: Title Panel\n"};
+        "Back Button: PRESS\n", "Back Button: TAP\n", "Back Button fires; current panel: Title Panel\n",
+        "Name Field: PRESS\n", "Name Field text: Ann\n", "Name Field commits Ann\n", "Name Field loses the focus\n",
+        "Name Field: PRESS\n", "Name Field text: AnnBo\n", "Name Field commits AnnBo\n",
+        "Name Field loses the focus\n"};
     size_t at = 0;
     for (const char* line : kLines)
     {
