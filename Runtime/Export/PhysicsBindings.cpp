@@ -1,7 +1,5 @@
 // Internal calls of physics: colliders, rigid bodies and scene queries. Value types arrive by reference;
 // value-type results are returned by value (see InternalCallTable.h).
-// The mesh collider's calls raise OxbelException naming the call until mesh colliders are built: replace each
-// stub with its implementation and keep the table entry in place.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -11,12 +9,13 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector2f.h"
@@ -161,14 +160,35 @@ bool Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* collider, const Ray* ra
 
 // ---- MeshCollider --------------------------------------------------------------------------------------------
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshCollider_get_sharedMesh, "OxbelEngine.MeshCollider::get_sharedMesh")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshCollider_set_sharedMesh, "OxbelEngine.MeshCollider::set_sharedMesh")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshCollider_get_convex, "OxbelEngine.MeshCollider::get_convex")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshCollider_set_convex, "OxbelEngine.MeshCollider::set_convex")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshCollider_get_smoothSphereCollisions,
-                                "OxbelEngine.MeshCollider::get_smoothSphereCollisions")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshCollider_set_smoothSphereCollisions,
-                                "OxbelEngine.MeshCollider::set_smoothSphereCollisions")
+MonoObject* MeshCollider_get_sharedMesh(MonoObject* self)
+{
+    return GetManagedWrapper(WrapperToObject<MeshCollider>(self)->GetSharedMesh().Get());
+}
+
+void MeshCollider_set_sharedMesh(MonoObject* self, MonoObject* mesh)
+{
+    WrapperToObject<MeshCollider>(self)->SetSharedMesh(PPtr<Mesh>(WrapperToObjectOrNull<Mesh>(mesh)));
+}
+
+bool MeshCollider_get_convex(MonoObject* self)
+{
+    return WrapperToObject<MeshCollider>(self)->GetConvex();
+}
+
+void MeshCollider_set_convex(MonoObject* self, bool convex)
+{
+    WrapperToObject<MeshCollider>(self)->SetConvex(convex);
+}
+
+bool MeshCollider_get_smoothSphereCollisions(MonoObject* self)
+{
+    return WrapperToObject<MeshCollider>(self)->GetSmoothSphereCollisions();
+}
+
+void MeshCollider_set_smoothSphereCollisions(MonoObject* self, bool smooth)
+{
+    WrapperToObject<MeshCollider>(self)->SetSmoothSphereCollisions(smooth);
+}
 
 // ---- Physics -------------------------------------------------------------------------------------------------
 

@@ -69,6 +69,15 @@ TEST_F(PhysicsScriptTest, ScriptsReadAndChangeColliders)
         << capture.Console();
 }
 
+TEST_F(PhysicsScriptTest, ScriptsGiveMeshCollidersTheirMeshAndSettings)
+{
+    LogCapture capture;
+    // Before, with a mesh (a ray from above hits the quad), convex, and with the mesh taken away again.
+    EXPECT_EQ(Probe("MeshColliderProperties"),
+              "null|False|False|True|True|True Quad 5 0.5,0,0.5 0,1,0|True|null|False null")
+        << capture.Console();
+}
+
 // A zero direction and a miss give false with no collider; hits are measured along the normalised direction and
 // name the hit collider; a collider's own cast sees no other collider; an empty overlap is an empty array.
 TEST_F(PhysicsScriptTest, ScriptsCastRaysAndOverlapSpheres)

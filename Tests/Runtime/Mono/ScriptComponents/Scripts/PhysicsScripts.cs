@@ -78,6 +78,29 @@ public static class PhysicsProbe
                                                                               " " + V(hit.normal) : "");
     }
 
+    // A mesh collider on a script-made quad: its settings round-trip, a ray hits the quad, and without a mesh
+    // nothing is hit.
+    public static string MeshColliderProperties()
+    {
+        Mesh mesh = new Mesh();
+        mesh.vertices = new Vector3[] { new Vector3(-1, 0, -1), new Vector3(-1, 0, 1), new Vector3(1, 0, -1),
+                                        new Vector3(1, 0, 1) };
+        mesh.triangles = new int[] { 0, 1, 2, 2, 1, 3 };
+        MeshCollider collider = Add<MeshCollider>("Quad", Vector3.zero);
+        string result = Named(collider.sharedMesh) + "|" + collider.convex + "|" + collider.smoothSphereCollisions;
+        collider.sharedMesh = mesh;
+        collider.smoothSphereCollisions = true;
+        result += "|" + (collider.sharedMesh == mesh) + "|" + collider.smoothSphereCollisions + "|" +
+                  Cast(new Vector3(0.5f, 5, 0.5f), new Vector3(0, -1, 0), 10, -1);
+        collider.convex = true;
+        result += "|" + collider.convex;
+        collider.sharedMesh = null;
+        result += "|" + Named(collider.sharedMesh) + "|" + Cast(new Vector3(0.5f, 5, 0.5f), new Vector3(0, -1, 0), 10, -1);
+        Object.DestroyImmediate(collider.gameObject);
+        Object.DestroyImmediate(mesh);
+        return result;
+    }
+
     public static string Raycasts()
     {
         BoxCollider floor = Add<BoxCollider>("Floor", Vector3.zero);
