@@ -169,6 +169,12 @@ void MultiplyMatrices4x4_VFP(const float* a, const float* b, float* out)
     }
 }
 
+void MultiplyMatrixArray4x4_VFP(const float* a, const float* b, float* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        MultiplyMatrices4x4_VFP(a + 16 * i, b + 16 * i, out + 16 * i);
+}
+
 void MultiplyMatrices4x4(Matrix4x4f* out, const Matrix4x4f* a, const Matrix4x4f* b)
 {
     MultiplyMatrices4x4_VFP(a->m_Data, b->m_Data, out->m_Data);

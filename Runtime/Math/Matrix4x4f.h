@@ -89,6 +89,8 @@ public:
 void MultiplyMatrices4x4(Matrix4x4f* out, const Matrix4x4f* a, const Matrix4x4f* b);
 // The plain product with the device routine's argument order: out := a x b, out not aliasing a or b.
 void MultiplyMatrices4x4_VFP(const float* a, const float* b, float* out);
+// out[i] := a[i] x b[i] for i below count; each array holds count matrices of 16 floats.
+void MultiplyMatrixArray4x4_VFP(const float* a, const float* b, float* out, int count);
 inline Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     Matrix4x4f out;
