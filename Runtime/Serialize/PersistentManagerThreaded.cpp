@@ -268,28 +268,32 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 
 void PersistentManager::IntegrateAllThreadedObjects()
 {
-    Mutex::AutoLock lock(m_IntegrationMutex);
     ObjectAwakeQueue awakeQueue;
-    LockObjectCreation();
-    ReserveInstanceIDToObjectMap(m_ActivationQueue->records.size());
-    awakeQueue.Reserve(m_ActivationQueue->records.size());
-    // The objects were read on the loading thread, so each one is a cache miss here: start reading a few ahead.
-    auto ahead = m_ActivationQueue->records.begin();
-    for (int i = 0; i < kReadAheadRecords && ahead != m_ActivationQueue->records.end(); ++i)
-        ++ahead;
-    for (const ThreadedObjectActivation& record : m_ActivationQueue->records)
     {
-        if (ahead != m_ActivationQueue->records.end())
-            __builtin_prefetch((ahead++)->object);
-        if (!record.object)
-            continue;
-        RegisterInstanceIDNoLock(record.object);
-        awakeQueue.Add(record.object);
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        LockObjectCreation();
+        ReserveInstanceIDToObjectMap(m_ActivationQueue->records.size());
+        awakeQueue.Reserve(m_ActivationQueue->records.size());
+        // The objects were read on the loading thread, so each one is a cache miss here: start reading a few ahead.
+        auto ahead = m_ActivationQueue->records.begin();
+        for (int i = 0; i < kReadAheadRecords && ahead != m_ActivationQueue->records.end(); ++i)
+            ++ahead;
+        for (const ThreadedObjectActivation& record : m_ActivationQueue->records)
+        {
+            if (ahead != m_ActivationQueue->records.end())
+                __builtin_prefetch((ahead++)->object);
+            if (!record.object)
+                continue;
+            RegisterInstanceIDNoLock(record.object);
+            awakeQueue.Add(record.object);
+        }
+        // The whole queue goes at once, arena and all.
+        m_ActivationQueue = std::make_unique<ActivationQueue>();
+        m_QueueEmptied.Signal();
+        UnlockObjectCreation();
     }
-    // The whole queue goes at once, arena and all.
-    m_ActivationQueue = std::make_unique<ActivationQueue>();
-    m_QueueEmptied.Signal();
-    UnlockObjectCreation();
+    // Awake outside the integration lock, as one-by-one integration does: awake code may load objects it refers
+    // to, which takes the loading lock and then the integration lock.
     awakeQueue.CheckConsistencyAll();
     awakeQueue.SortAndAwakeAll(kDidLoadThreadedAndIntegrated);
 }
