@@ -179,6 +179,9 @@ void Camera::WindowSizeHasChanged()
 
 bool Camera::HasTargetTexture() const { return m_TargetTexture.Get() != nullptr; }
 
+// The render manager files the camera by its target when it is added: a change moves it at its next adding.
+void Camera::SetTargetTexture(RenderTexture* texture) { m_TargetTexture = texture; }
+
 void Camera::SetNormalizedViewportRect(const Rectf& rect)
 {
     m_NormalizedViewPortRect = rect;
@@ -336,8 +339,7 @@ void Camera::Cull()
 
 void Camera::Render(int renderFlags)
 {
-    // Render textures are not drawn into yet: an off-screen camera is culled and goes no further.
-    if (!IsValidToRender() || HasTargetTexture() || !IsGfxDevice())
+    if (!IsValidToRender() || !IsGfxDevice())
         return;
     BeginRenderNesting();
     const Vector3f position = GetPosition();
@@ -363,11 +365,13 @@ void Camera::Render(int renderFlags)
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->InvokeOnRenderObjectCallbacks();
     }
+    m_CurrentTargetTexture = m_TargetTexture;
     EndRenderNesting();
 }
 
 void Camera::SetupRender(int renderFlags)
 {
+    m_CurrentTargetTexture = m_TargetTexture;
     int viewport[4];
     RoundToPixelRect(GetOrientedScreenViewportRect(), viewport);
     if (RenderManager* manager = GetRenderManagerPtr())
@@ -375,9 +379,10 @@ void Camera::SetupRender(int renderFlags)
     GfxDevice& device = GetGfxDevice();
     if (renderFlags & kRenderFlagSetRenderTarget)
     {
-        // The screen is the target; a render texture left active by earlier drawing is let go.
-        if (IsRenderTextureActive())
-            device.SetRenderTargets(nullptr, nullptr, 0);
+        RenderTexture* target = m_CurrentTargetTexture.Get();
+        RenderTexture::SetActive(target, -1, 1);
+        if (RenderTexture::GetActive())
+            RoundToPixelRect(GetRenderRectangle(), viewport);
         GfxViewportFromScreenRect(viewport);
         device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }

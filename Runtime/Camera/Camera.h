@@ -106,6 +106,7 @@ class Camera : public Behaviour
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
     // Whether the target texture reference resolves (the camera then renders off screen).
     bool HasTargetTexture() const;
+    void SetTargetTexture(RenderTexture* texture);
     const Vector3f& GetVelocity() const { return m_Velocity; }
     const VisibleRecordList& GetVisibleRenderers() const { return m_VisibleRenderers; }
 
@@ -134,6 +135,8 @@ private:
     BitField m_CullingMask;
     int m_RenderingPath;
     PPtr<RenderTexture> m_TargetTexture;
+    // The render texture drawn into during a render (none: the screen).
+    PPtr<RenderTexture> m_CurrentTargetTexture;
 
     float m_Aspect = 1.0F;
     mutable Matrix4x4f m_ProjectionMatrix;

@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
 OXBEL_IMPLEMENT_CLASS(RenderManager)
@@ -103,6 +104,9 @@ void RenderManager::RenderOffscreenCameras()
     int savedViewPort[4];
     memcpy(savedViewPort, m_CurrentViewPort, sizeof(savedViewPort));
     RenderCameraList(m_OffScreenCameras);
+    // What draws next (screen cameras, the GUI) expects the screen.
+    if (!m_OffScreenCameras.empty())
+        RenderTexture::SetActive(nullptr);
     SetCurrentViewPort(savedViewPort);
     ApplyPendingCameraChanges();
 }

@@ -6,14 +6,15 @@
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/PrimitiveCreationHooks.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
-// The parts of rendering that exist answer; particles, skinning, temporary render textures and intermediate
-// renderers are not built yet and do nothing.
+// The parts of rendering that exist answer; particles, skinning and intermediate renderers are not built yet and
+// do nothing.
 class RenderingFrameCalls : public RenderingFrameHooks
 {
 public:
@@ -22,7 +23,11 @@ public:
         if (Scene* scene = GetScenePtr())
             scene->NotifyInvisible(frameCounter);
     }
-    void GarbageCollectRenderBuffers() override {}
+    void GarbageCollectRenderBuffers() override
+    {
+        if (RenderBufferManager* pool = RenderBufferManager::Get())
+            pool->GarbageCollect();
+    }
     void UpdateAllEmitters() override {}
     void UpdateAllRenderers() override { Renderer::UpdateAllRenderers(); }
     void UpdateAllSkinning() override {}

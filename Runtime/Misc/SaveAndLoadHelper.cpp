@@ -14,6 +14,8 @@
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/LightmapSettings.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -94,6 +96,7 @@ bool InitializeEngine()
     GameObject::InitializeMessageIdentifiers();
     InitializeManagerClassIDs();
     RegisterDefaultTagsAndLayerMasks();
+    InitializeRenderBufferManager();
     return true;
 }
 
@@ -336,6 +339,8 @@ void CompleteMainDataLoad(const std::vector<int>& loadedIDs)
 void RefreshAfterLevelLoad()
 {
     CollectScriptGarbage();
+    // Render textures make their surfaces again on their next use in the new level.
+    RenderTexture::ReleaseAll();
     if (RenderingFrameHooks* rendering = GetRenderingFrameHooks())
     {
         rendering->UpdateAllEmitters();
@@ -386,6 +391,7 @@ void DestroyAllObjects()
 
 void CleanupEngine()
 {
+    CleanupRenderBufferManager();
     DestroyAllObjects();
     CleanupAllClasses();
     gEngineGraphicsInitialized = false;
