@@ -5,6 +5,7 @@
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -87,8 +88,15 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_sharedMaterial, "OxbelEngine.Render
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_materials, "OxbelEngine.Renderer::get_materials")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_bounds, "OxbelEngine.Renderer::get_bounds")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(RenderTexture_Internal_GetWidth, "OxbelEngine.RenderTexture::Internal_GetWidth")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(RenderTexture_Internal_GetHeight, "OxbelEngine.RenderTexture::Internal_GetHeight")
+int RenderTexture_Internal_GetWidth(MonoObject* texture)
+{
+    return WrapperToObject<RenderTexture>(texture)->GetDataWidth();
+}
+
+int RenderTexture_Internal_GetHeight(MonoObject* texture)
+{
+    return WrapperToObject<RenderTexture>(texture)->GetDataHeight();
+}
 
 int Screen_get_width()
 {
