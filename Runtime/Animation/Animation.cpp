@@ -31,6 +31,7 @@ Animation::Animation(BaseAllocator* allocator, ObjectCreationMode mode) : Behavi
 
 Animation::~Animation()
 {
+    ClearCullingRenderers();
     for (AnimationState* state : m_AnimationStates)
         delete state;
     m_AnimationStates.clear();
@@ -64,6 +65,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Animation)
 void Animation::DidLoad(int mode)
 {
     Super::DidLoad(mode);
+    if (!m_AnimationStates.empty())
+        SetupCulling();
     bool loadedOrCreated = (mode & (kDidLoadFromMainThread | kDidLoadCreated | kDidLoadActivated)) != 0;
     if (m_PlayAutomatically && loadedOrCreated && IsActive() && IsPlayMode())
         PlayDefault(kPlayDefault);
@@ -79,13 +82,13 @@ void Animation::Deactivate(int mode)
     CleanupBoundCurves();
 }
 
-// Culled components would stay out of the lists too; visibility culling needs renderer visibility, which the
-// renderers do not report yet, so every component counts as visible.
+// Disabled, inactive, culled components and those without states are not updated at all.
 void Animation::AddToManager()
 {
     ListNode::RemoveFromList(m_ManagerNode);
     AnimationManager* manager = GetAnimationManagerPtr();
-    if (!manager || !GetEnabled() || !IsActive() || m_AnimationStates.empty())
+    bool culled = m_AnimateOnlyIfVisible && !m_Visible;
+    if (!manager || !GetEnabled() || !IsActive() || culled || m_AnimationStates.empty())
         return;
     ListNode::InsertBefore(m_AnimatePhysics ? manager->GetFixedAnimations() : manager->GetFrameAnimations(),
                            m_ManagerNode);
@@ -127,6 +130,7 @@ void Animation::BuildAnimationStates()
         state->Init(clip->GetName(), clip, now, clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false);
         m_AnimationStates.push_back(state);
     }
+    SetupCulling();
     m_DirtyFlags |= AnimationState::kRebindDirty;
     AddToManager();
 }

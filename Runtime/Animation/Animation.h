@@ -10,6 +10,7 @@
 
 class AnimationClip;
 class AnimationState;
+class Renderer;
 
 // Plays animation clips on its game object's transform hierarchy: one state per clip (built on first use),
 // immediate play, cross-fades, blends and queued play through temporary clone states. The animation manager
@@ -76,6 +77,16 @@ public:
     bool GetAnimatePhysics() const { return m_AnimatePhysics; }
     ListNode& GetManagerNode() { return m_ManagerNode; }
 
+    // Visibility culling: with m_AnimateOnlyIfVisible the component is updated only while a renderer of its
+    // hierarchy (collected by SetupCulling, each pointing back here) is visible. The renderers report through
+    // SetVisible (one became visible), UpdateVisibility (one became invisible) and RemoveCullingRenderer.
+    void SetAnimateOnlyIfVisible(bool cull) { m_AnimateOnlyIfVisible = cull; }
+    bool GetAnimateOnlyIfVisible() const { return m_AnimateOnlyIfVisible; }
+    void SetupCulling();
+    void UpdateVisibility();
+    void SetVisible(bool visible);
+    void RemoveCullingRenderer(Renderer* renderer);
+
     // Bindings (for tests and tools): the values the states write.
     const std::vector<BoundCurve>& GetBoundCurves() const { return m_BoundCurves; }
     void CleanupBoundCurves();
@@ -97,6 +108,7 @@ private:
         }
     };
 
+    void ClearCullingRenderers();
     bool IsAttached(const AnimationState& state) const;
     void ReportNotFound(const std::string& name, int line);
     void ReportNotAttached(const AnimationState& state, int line);
@@ -107,6 +119,9 @@ private:
     void RebuildBindings();
     void BindCurves(std::vector<CurveID>& identities, Transform& root);
     void AssignStateCurves(const std::vector<CurveID>& identities);
+    // The index of the (material index, renderer) pair in m_MaterialTargets, added when new.
+    size_t AddMaterialTarget(int materialIndex, Object* renderer);
+    void WriteMaterialTarget(const BoundCurve& value, float sample);
     static void OnBoundComponentDestroyed(Object* watched, void* listener);
     void SampleInternal();
     bool CollectActiveStates();
@@ -123,6 +138,8 @@ private:
     bool m_PlayAutomatically = true;
     bool m_AnimatePhysics = false;
     bool m_AnimateOnlyIfVisible = false;
+    bool m_Visible = false;
+    std::vector<Renderer*> m_CullingRenderers;
 
     States m_AnimationStates;
     std::vector<QueuedAnimation> m_Queued;

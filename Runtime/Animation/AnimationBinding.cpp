@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationBinding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -8,8 +9,10 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeUtility.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -139,6 +143,22 @@ bool ResolveFieldTarget(int classID, Component& component, const char* attribute
         return false;
     return type != kBoundNone;
 }
+
+constexpr int kMaxPackedNameID = 0xFFFFF;
+
+bool ResolveMaterialTarget(const char* attribute, void*& target, int& type)
+{
+    MaterialAttribute parsed;
+    if (!ParseMaterialAttribute(attribute, parsed) || parsed.materialIndex < 0)
+        return false;
+    // The type has room for 20 bits of the ID; built-in parameters (tagged high bits) are not material properties.
+    int nameID = ShaderPropertyName::Init(parsed.propertyName);
+    if (nameID < 0 || nameID > kMaxPackedNameID)
+        return false;
+    target = reinterpret_cast<void*>(static_cast<uintptr_t>(parsed.materialIndex));
+    type = parsed.kind | (nameID << 4) | (parsed.component << 28);
+    return true;
+}
 } // namespace
 
 bool CurveID::operator==(const CurveID& other) const
@@ -225,9 +245,8 @@ bool ResolveCurveTarget(int classID, Component& component, const char* attribute
             return false;
         return true;
     }
-    // Renderers carry no materials yet, so material properties have nothing to bind to.
     if (classID == kMaterialClassID)
-        return false;
+        return ResolveMaterialTarget(attribute, target, type);
     return ResolveFieldTarget(classID, component, attribute, target, type);
 }
 
@@ -241,6 +260,35 @@ bool BindCurve(const CurveID& id, Transform& root, BoundCurve& bound)
     bound.object = component;
     bound.stateMask = 0;
     return true;
+}
+
+void WriteMaterialValue(Object& rendererObject, int materialIndex, int type, float value)
+{
+    Renderer& renderer = static_cast<Renderer&>(rendererObject);
+    if (materialIndex >= renderer.GetMaterialCount())
+        return;
+    Material* material = renderer.GetMaterialInstance(materialIndex);
+    if (!material)
+        return;
+    int nameID = (type >> 4) & kMaxPackedNameID;
+    int component = (type >> 28) & 0xF;
+    switch (type & 0xF)
+    {
+        case kBoundMaterialFloat:
+            material->SetFloat(nameID, value);
+            break;
+        case kBoundMaterialColor:
+            material->SetColorComponent(nameID, component, value);
+            break;
+        case kBoundMaterialTextureScalar:
+            material->SetTextureScalar(nameID, value);
+            break;
+        case kBoundMaterialTextureMatrix:
+            material->SetTextureMatrixComponent(nameID, component, value);
+            break;
+        default:
+            break;
+    }
 }
 
 void ClearCurveBindingCache()
@@ -293,6 +341,9 @@ void Animation::BindCurves(std::vector<CurveID>& identities, Transform& root)
             value.object->SetTemporaryFlags(1);
             m_TransformChangeMask |= value.type == kBoundRotation ? 2 : value.type == kBoundPosition ? 1 : 8;
         }
+        if (IsMaterialValue(value.type))
+            value.target = reinterpret_cast<void*>(static_cast<uintptr_t>(
+                AddMaterialTarget(static_cast<int>(reinterpret_cast<uintptr_t>(value.target)), value.object)));
         bound.push_back(id);
         m_BoundCurves.push_back(value);
         watched.push_back(value.object);
@@ -322,6 +373,22 @@ void Animation::BindCurves(std::vector<CurveID>& identities, Transform& root)
     if (NotificationManager* notifications = GetNotificationManagerPtr())
         for (Object* object : watched)
             notifications->AddListener(kOnDestroyedComponent, &Animation::OnBoundComponentDestroyed, this, object);
+}
+
+size_t Animation::AddMaterialTarget(int materialIndex, Object* renderer)
+{
+    MaterialTarget target{materialIndex, renderer};
+    auto found = std::find(m_MaterialTargets.begin(), m_MaterialTargets.end(), target);
+    if (found != m_MaterialTargets.end())
+        return static_cast<size_t>(found - m_MaterialTargets.begin());
+    m_MaterialTargets.push_back(target);
+    return m_MaterialTargets.size() - 1;
+}
+
+void Animation::WriteMaterialTarget(const BoundCurve& value, float sample)
+{
+    const MaterialTarget& target = m_MaterialTargets[reinterpret_cast<uintptr_t>(value.target)];
+    WriteMaterialValue(*target.renderer, target.materialIndex, value.type, sample);
 }
 
 void Animation::AssignStateCurves(const std::vector<CurveID>& identities)
@@ -395,6 +462,9 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time)
                 break;
             }
             default:
+                if (IsMaterialValue(value.type))
+                    WriteMaterialValue(*value.object, static_cast<int>(reinterpret_cast<uintptr_t>(value.target)),
+                                       value.type, static_cast<AnimationCurve*>(curve)->SampleClamped(t));
                 return;
         }
         value.object->DidLoad(kDidLoadAttachedInactive);

@@ -9,7 +9,8 @@ class MonoScript;
 class Object;
 class Transform;
 
-// What a bound value is; material properties carry more in the upper bits (see MaterialBinding).
+// What a bound value is. A material property's type holds its kind (6 to 9) in bits 0-3, the property name ID in
+// bits 4-23 and the component in bits 28-31.
 enum BoundValueType
 {
     kBoundNone = 0,
@@ -23,6 +24,11 @@ enum BoundValueType
     kBoundMaterialTextureScalar = 8,
     kBoundMaterialTextureMatrix = 9,
 };
+
+inline bool IsMaterialValue(int type)
+{
+    return (type & 0xF) >= kBoundMaterialFloat;
+}
 
 // One value the animation writes: its address in the owning component (for material properties the index of a
 // (material index, renderer) target), its type, which active states drive it, and the component that owns it.
@@ -63,12 +69,17 @@ struct MaterialAttribute
 };
 bool ParseMaterialAttribute(const std::string& attribute, MaterialAttribute& out);
 
-// The address and type of the attribute of component (of class classID): a Transform's three channels, or a
-// float, bool or byte-flag field found by the class's stored layout. False when it cannot be animated.
+// The address and type of the attribute of component (of class classID): a Transform's three channels, a float,
+// bool or byte-flag field found by the class's stored layout, or for class Material (component: the Renderer) a
+// material property, whose target is the material index. False when it cannot be animated.
 bool ResolveCurveTarget(int classID, Component& component, const char* attribute, void*& target, int& type);
 
 // Resolves one identity from root: the transform at the path, the component, the target. False when any fails.
 bool BindCurve(const CurveID& id, Transform& root, BoundCurve& bound);
+
+// Sets the material property of the bound type to value in the renderer's own instance of its material at
+// materialIndex (the shared material is left alone). Nothing happens past the renderer's material count.
+void WriteMaterialValue(Object& renderer, int materialIndex, int type, float value);
 
 // Samples clip at time (wrapped by the clip's own wrap mode) onto the hierarchy of gameObject, without states.
 void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time);

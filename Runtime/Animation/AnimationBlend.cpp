@@ -38,6 +38,14 @@ void NormaliseWeights(AnimationState* const* states, float* weights, int count)
     for (int i = 0; i < count; ++i)
         weights[i] = states[i]->GetWeight() / sum;
 }
+float MixFloat(AnimationState* const* states, const float* weights, int count, int valueIndex)
+{
+    float sum = 0.0F;
+    for (int s = 0; s < count; ++s)
+        sum += static_cast<AnimationCurve*>(states[s]->GetCurve(valueIndex))->SampleClamped(states[s]->GetWrappedTime()) *
+               weights[s];
+    return sum;
+}
 } // namespace
 
 void Animation::SampleInternal()
@@ -182,9 +190,7 @@ void Animation::MixValue(BoundCurve& value, int valueIndex, AnimationState* cons
         case kBoundFloat:
         case kBoundBool:
         {
-            float sum = 0.0F;
-            for (int s = 0; s < count; ++s)
-                sum += static_cast<AnimationCurve*>(curveOf(s))->SampleClamped(states[s]->GetWrappedTime()) * weights[s];
+            float sum = MixFloat(states, weights, count, valueIndex);
             if (value.type == kBoundFloat)
                 *static_cast<float*>(value.target) = sum;
             else
@@ -193,6 +199,8 @@ void Animation::MixValue(BoundCurve& value, int valueIndex, AnimationState* cons
             break;
         }
         default:
+            if (IsMaterialValue(value.type))
+                WriteMaterialTarget(value, MixFloat(states, weights, count, valueIndex));
             break;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageData.h"
@@ -61,6 +62,8 @@ Renderer::Renderer(BaseAllocator* allocator, ObjectCreationMode mode, RendererTy
 
 Renderer::~Renderer()
 {
+    if (m_CullingAnimation)
+        m_CullingAnimation->RemoveCullingRenderer(this);
     ListNode::RemoveFromList(m_PendingUpdateNode);
     // Destruction deactivates first, so the renderer has normally left the scene; if not, it leaves silently.
     if (Scene* scene = GetScenePtr(); scene && IsInScene())
@@ -194,11 +197,15 @@ void Renderer::LayersChanged()
 
 void Renderer::RendererBecameVisible()
 {
+    if (m_CullingAnimation)
+        m_CullingAnimation->SetVisible(true);
     SendToGameObject(*this, kOnBecameVisible);
 }
 
 void Renderer::RendererBecameInvisible()
 {
+    if (m_CullingAnimation)
+        m_CullingAnimation->UpdateVisibility();
     SendToGameObject(*this, kOnBecameInvisible);
 }
 

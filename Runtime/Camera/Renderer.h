@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Utilities/ListNode.h"
 
+class Animation;
 class Material;
 class Transform;
 
@@ -67,6 +68,11 @@ class Renderer : public Component, public BaseRenderer
     // when it has none).
     Transform& GetTransformForRendering() const;
 
+    // The animation this renderer's visibility culls (it hears when the renderer becomes visible or invisible, and
+    // when the renderer goes), or null.
+    Animation* GetCullingAnimation() const { return m_CullingAnimation; }
+    void SetCullingAnimation(Animation* animation) { m_CullingAnimation = animation; }
+
     // Joins the scene every renderer queued since the last call; newest first.
     static void UpdateAllRenderers();
     // The hidden identity transform of statically batched renderers without a root.
@@ -84,6 +90,7 @@ private:
     std::vector<PPtr<Material>> m_Materials;
     std::vector<unsigned> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;
+    Animation* m_CullingAnimation = nullptr;
     bool m_TransformDirty = false;
     bool m_LayerDirty = false;
     bool m_Enabled = true;
