@@ -126,10 +126,12 @@ TEST_F(DeviceAdaptationTest, ScoresAreReportedOnlyAfterTheHelperSignedIn)
     EXPECT_EQ(Logged(capture), "playerDidAuthenticate|achievementsDidLoad: 0 records");
     EXPECT_EQ(Probe("Helper"), "False,True,True");
     capture.Clear();
+    // The report is stored on the service's worker thread, the board described at once: the report goes first.
     Probe("HelperReportScore", 7);
-    Probe("HelperShowLeaderboards");
     Settle();
     EXPECT_EQ(Logged(capture), "reportScoreDidFinish");
+    Probe("HelperShowLeaderboards");
+    Settle();
     ASSERT_TRUE(AppModal::Shared().IsPresenting());
     EXPECT_NE(AppModal::Shared().GetCurrentView()->message.find("7"), std::string::npos);
 }
