@@ -13,7 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
     { cat "$build.configure.log"; exit 1; }
 
 targets=(SerializeFuzzer ShaderParserFuzzer NetworkPacketFuzzer DataFolderFuzzer ImageDecodeFuzzer ScriptFieldFuzzer SoundDecoderFuzzer
-         WebStreamFuzzer ClipDataFuzzer MeshDataFuzzer)
+         WebStreamFuzzer ClipDataFuzzer MeshDataFuzzer VisibilityDataFuzzer)
 # Inputs a target starts from besides its own corpus (read only).
 declare -A seeds=([ShaderParserFuzzer]=Tests/External/shaderkit/Shaders [DataFolderFuzzer]=Tests/Fuzz/DataFolderSeeds)
 cmake --build "$build" -j "${OXBEL_FUZZ_JOBS:-3}" --target "${targets[@]}"

@@ -91,7 +91,6 @@ Culler::~Culler()
 void Culler::Cull(const Vector3f& position, const Matrix4x4f& worldToClip, uint32_t cullingMask,
                   const float layerCullDistances[32], VisibleRecordList& visible, int frame)
 {
-    (void)position; // the cell lookup of the level's visibility data will need it
     BeginRenderNesting();
     if (m_IsCulling)
     {
@@ -110,7 +109,7 @@ void Culler::Cull(const Vector3f& position, const Matrix4x4f& worldToClip, uint3
         float farDistances[32];
         for (int layer = 0; layer < 32; ++layer)
             farDistances[layer] = planes[5].distance + layerCullDistances[layer];
-        scene->Cull(*this, planes, cullingMask, farDistances, frame);
+        scene->Cull(*this, position, planes, cullingMask, farDistances, frame);
     }
     // A script may disable or destroy renderers (also ones still to be told); their records then have no node.
     std::vector<VisibleRecord*> willRender;

@@ -7,6 +7,8 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Scene.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform.h"
@@ -673,4 +675,50 @@ TEST(DataFolder, PrimitiveMeshesLoadPlainAndCompressed)
     EXPECT_EQ(plane->GetVertexCount(), 121);
     EXPECT_NEAR(plane->GetUV()[120].x, 1.0F, 1e-4F);
     EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Entries()[0].message : std::string());
+}
+
+// A level's visibility description becomes the encoded data of its Scene manager, which decodes it when loaded.
+TEST(DataBuilder, ALevelsVisibilityDescriptionIsEncodedForItsScene)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    nlohmann::json project = nlohmann::json::parse(R"({ "scenes": [ { "name": "Assets/Visibility.scene",
+        "managers": { "Scene": {
+            "visibility": { "bounds": [-10, -10, -10, 10, 10, 10], "axis": 0, "splits": [0], "objects": 2,
+                            "visible": [[0], [1]] },
+            "m_PVSObjectsArray": ["@left.renderer", "@right.renderer"] } },
+        "gameObjects": [
+            { "key": "left", "name": "Left", "components": [ { "key": "left.renderer", "class": "MeshRenderer" } ] },
+            { "key": "right", "name": "Right", "components": [ { "key": "right.renderer", "class": "MeshRenderer" } ] }
+        ] } ] })");
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    ASSERT_TRUE(content.Build(project, error)) << error;
+    ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
+
+    scope.Manager().Lock();
+    SerializedFile* serialized = scope.Manager().GetSerializedFile("mainData");
+    std::vector<int> pathIDs;
+    if (serialized)
+        serialized->GetAllFileIDs(pathIDs);
+    int scenePathID = 0;
+    for (int pathID : pathIDs)
+        if (serialized->GetClassID(pathID) == ClassID(Scene))
+            scenePathID = pathID;
+    scope.Manager().Unlock();
+    Scene* scene = dynamic_cast<Scene*>(scope.Load("mainData", scenePathID));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->HasVisibilityData());
+    ASSERT_EQ(scene->GetStaticRenderers().size(), 2u);
+    Renderer* right = dynamic_cast<Renderer*>(scope.LoadID(scene->GetStaticRenderers()[1].GetInstanceID()));
+    ASSERT_NE(right, nullptr);
+    EXPECT_STREQ(right->GetGameObject().GetName(), "Right");
+
+    nlohmann::json broken = project;
+    broken["scenes"][0]["managers"]["Scene"]["visibility"]["visible"] = {{0}};
+    DataBuilder other;
+    ContentBuilder otherContent(other);
+    EXPECT_FALSE(otherContent.Build(broken, error));
+    EXPECT_NE(error.find("one \"visible\" list per cell"), std::string::npos) << error;
 }

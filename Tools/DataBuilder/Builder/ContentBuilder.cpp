@@ -23,6 +23,7 @@
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 #include "Tools/DataBuilder/Builder/TextureBuilder.h"
 #include "Tools/DataBuilder/Builder/SoundGenerator.h"
+#include "Tools/DataBuilder/Builder/VisibilityEncoder.h"
 
 const char* const ContentBuilder::kBuiltinResourcesFile = "library/oxbel default resources";
 const char* const ContentBuilder::kBuiltinResourcesOutputPath = "oxbel default resources";
@@ -156,10 +157,20 @@ bool ContentBuilder::AddScene(int index, const nlohmann::json& scene)
     std::string file = LevelFileName(index);
     m_Builder.AddFile(file);
     // Level managers lead the level file; the others are made with their defaults when the level loads.
-    const nlohmann::json& managers = FieldsOf(scene, "managers");
+    nlohmann::json managers = FieldsOf(scene, "managers");
     for (auto item = managers.begin(); item != managers.end(); ++item)
         if (!IsDerivedFromClassID(StringToClassID(item.key()), ClassID(LevelGameManager)))
             return Fail(file + ": '" + item.key() + "' is not a level manager");
+    if (managers.contains("Scene") && managers["Scene"].contains("visibility"))
+    {
+        nlohmann::json& sceneFields = managers["Scene"];
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!EncodeVisibilityData(sceneFields["visibility"], bytes, error))
+            return Fail(file + ": " + error);
+        sceneFields["m_PVSData"] = bytes;
+        sceneFields.erase("visibility");
+    }
     for (const char* className : {"Scene", "RenderSettings", "HaloManager", "LightmapSettings"})
         if (managers.contains(className) && !m_Builder.AddObject(file, "", className, managers[className], 0))
             return Fail(m_Builder.GetError());
