@@ -47,6 +47,18 @@ public partial class SpriteText
         textChanged = false;
         builtString = displayString;
         Upload(replaced);
+        TellOwningControl();
+    }
+
+    // The owning control fits its collider (when it covers its text) and its extents to the new layout.
+    private void TellOwningControl()
+    {
+        SpriteControlBase control = parent as SpriteControlBase;
+        if (control == null)
+            return;
+        if (control.colliderIncludesText)
+            control.RefitCollider();
+        control.MeasureExtents();
     }
 
     private void LayOut()

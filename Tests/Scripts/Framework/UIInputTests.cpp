@@ -7,8 +7,8 @@
 #include "Tests/Support/LogCapture.h"
 
 // Pointer dispatch needs cameras and ray casts: the player's headless tests drive it through the touch path
-// (GrimblyHeadlessTest.TheButtonsSceneAnswersTouchesAndSwitchesPanels). Here: the panel navigator, the
-// listener lists and the keyboard focus, driven by probe scripts between frames.
+// (GrimblyHeadlessTest.TheButtonsSceneAnswersTouchesAndSwitchesPanels). Here: the panel navigator and the
+// buttons, driven by probe scripts between frames.
 namespace
 {
 class NavigatorTest : public ScriptTest
@@ -90,5 +90,84 @@ TEST_F(NavigatorTest, HistoryStaysBounded)
     EXPECT_EQ(Probe("NavigatorProbe", "Counts"), "panels 2 history 32 instance True");
     // Going back through the history never shows the same panel twice in a row.
     EXPECT_EQ(Call("MoveBack"), "p1 3|p0 1 -> p0 True");
+}
+
+class ButtonTest : public ScriptTest
+{
+protected:
+    void TearDown() override
+    {
+        Probe("NavigatorProbe", "Cleanup");
+        ScriptTest::TearDown();
+    }
+
+    // A started 2 x 1 button whose receiver logs "clicked".
+    static void MakeButton(bool repeatWhilePressed = false)
+    {
+        Probe("ButtonProbe", "Make", {BoxBool(repeatWhilePressed)});
+        RunFrame();
+        DrainScriptLog();
+    }
+
+    static std::string Send(const char* kind, bool touch = true)
+    {
+        return Probe("ButtonProbe", "Send", {ManagedString(kind), BoxBool(touch)});
+    }
+};
+
+TEST_F(ButtonTest, TouchTapPressesReleasesAndFiresOnce)
+{
+    MakeButton();
+    EXPECT_EQ(Probe("ButtonProbe", "State"), "NORMAL none");
+    EXPECT_EQ(Send("PRESS"), "PRESSED From Normal");
+    EXPECT_EQ(Send("DRAG"), "PRESSED From Normal");
+    EXPECT_EQ(Send("TAP"), "NORMAL From Active");
+    // The receiver is called by name at the next round of delayed calls.
+    EXPECT_EQ(DrainScriptLog(), "");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "clicked");
+    // A release outside or a release after a drag does not fire.
+    Send("PRESS");
+    EXPECT_EQ(Send("RELEASE_OUTSIDE"), "NORMAL From Active");
+    Send("PRESS");
+    Send("RELEASE");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    // A mouse hovering over the button.
+    EXPECT_EQ(Send("HOVER_MOVE", false), "HOVER From Normal");
+    EXPECT_EQ(Send("HOVER_LEAVE", false), "NORMAL From Over");
+}
+
+TEST_F(ButtonTest, DisabledButtonIgnoresPointersAndComesBackNormal)
+{
+    MakeButton();
+    Send("PRESS");
+    EXPECT_EQ(Probe("ButtonProbe", "Enable", {BoxBool(false)}), "DISABLED From Active");
+    EXPECT_EQ(Send("PRESS"), "DISABLED From Active");
+    EXPECT_EQ(Send("TAP"), "DISABLED From Active");
+    EXPECT_EQ(Probe("ButtonProbe", "Enable", {BoxBool(true)}), "NORMAL From Disabled");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    EXPECT_EQ(Probe("ButtonProbe", "NoListPastTheStates"), "True 3");
+}
+
+TEST_F(ButtonTest, RepeatWhilePressedFiresForEveryRecordWhilePressed)
+{
+    MakeButton(true);
+    Send("PRESS");
+    Send("NONE");
+    Send("TAP");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "clicked|clicked");
+}
+
+TEST_F(ButtonTest, HidingTwiceAndShowingOnceRestoresTheCollider)
+{
+    MakeButton();
+    LogCapture capture;
+    std::string sizes = Probe("ButtonProbe", "HideTwiceShowOnce");
+    if (sizes.empty() && capture.Console().find("Renderer::set_enabled is not available") != std::string::npos)
+        GTEST_SKIP() << "sprites hide their quads through renderers, which scripts cannot reach yet";
+    EXPECT_EQ(sizes, "(2, 1, 0) (0, 0, 0) (2, 1, 0)");
 }
 } // namespace
