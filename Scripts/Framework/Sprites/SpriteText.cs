@@ -103,9 +103,12 @@ public partial class SpriteText : MonoBehaviour
         Init();
     }
 
-    // Resolves the font, makes the mesh and processes the text; the mesh is built at Start.
+    // Resolves the font (the UI input manager's default when none is named), makes the mesh and processes the
+    // text; the mesh is built at Start.
     public virtual void Init()
     {
+        if (font == null && UIInputManager.Exists)
+            font = UIInputManager.instance.defaultFont;
         if (font != null)
         {
             fontData = FontStore.GetFont(font);
@@ -135,9 +138,21 @@ public partial class SpriteText : MonoBehaviour
             Destroy(oldMesh);
         oldMesh = null;
         if (renderCamera == null)
-            renderCamera = Camera.main;
+            renderCamera = DefaultCamera();
         UseCamera(renderCamera);
         RebuildMesh();
+    }
+
+    // The UI input manager's first UI camera, else the main camera.
+    private static Camera DefaultCamera()
+    {
+        if (UIInputManager.Exists)
+        {
+            UICameraSetting[] cameras = UIInputManager.instance.pointerCameras;
+            if (cameras != null && cameras.Length > 0 && cameras[0] != null && cameras[0].camera != null)
+                return cameras[0].camera;
+        }
+        return Camera.main;
     }
 
     public virtual void OnDestroy()

@@ -150,6 +150,6 @@ TEST_F(AnimatedSpriteTest, TextWrapsAtBlanksSplitsLongWordsAndMasksPasswords)
 
 TEST_F(AnimatedSpriteTest, TextsShareFontsAndKeepATextSetBeforeTheirFont)
 {
-    EXPECT_EQ(Probe("SpriteTextProbe", "FontSharing", {Font()}), "True True VA");
+    EXPECT_EQ(Probe("SpriteTextProbe", "FontSharing", {Font()}), "True True VA True");
 }
 } // namespace

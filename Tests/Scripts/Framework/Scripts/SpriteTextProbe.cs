@@ -120,7 +120,8 @@ public static class SpriteTextProbe
         return text.ToString();
     }
 
-    // The same asset gives the same font; a text set before the font was known is laid out once it is.
+    // The same asset gives the same font; a text set before the font was known is laid out once it is; a text
+    // that names no font takes the UI input manager's default.
     public static string FontSharing(TextAsset font)
     {
         ReadableSpriteText first = Make("first", font);
@@ -134,6 +135,13 @@ public static class SpriteTextProbe
         early.font = font;
         holder.active = true;
         text.Append(' ').Append(early.WrappedText);
+        UIInputManager manager = (UIInputManager)ProbeScene.Make("ui").AddComponent(typeof(UIInputManager));
+        manager.defaultFont = font;
+        GameObject plain = ProbeScene.Make("plain");
+        plain.active = false;
+        ReadableSpriteText unnamed = (ReadableSpriteText)plain.AddComponent(typeof(ReadableSpriteText));
+        plain.active = true;
+        text.Append(' ').Append(unnamed.FontData == first.FontData);
         return text.ToString();
     }
 }
