@@ -538,6 +538,40 @@ TEST_F(GrimblyHeadlessTest, ThePanelsSceneSlidesPanelsInAndOut)
     }
 }
 
+// The tweens scene: a slider goes back and forth and kicks a block at every turn, while other objects pulse,
+// spin and follow a path; two screenshots half a second apart differ where things moved.
+TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Tweens.scene");
+    std::string events = WriteEvents("1.2 screenshot early.png\n1.7 screenshot late.png\n3.4 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    size_t at = 0;
+    for (const char* x : {"5.00", "-5.00", "5.00"})
+    {
+        at = Find(run.output, std::string("Tween demo: the slider turned at x = ") + x, at);
+        ASSERT_NE(at, std::string::npos) << x << "\n" << run.output;
+        ++at;
+    }
+    std::vector<uint8_t> early, late;
+    for (auto [name, rgb] : {std::pair{"early.png", &early}, std::pair{"late.png", &late}})
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        const fs::path shot = m_Folder / "home" / "Documents" / name;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
+        image.format = PNG_FORMAT_GRAY;
+        rgb->resize(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr));
+    }
+    ASSERT_EQ(early.size(), late.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < early.size(); ++i)
+        changed += std::abs(early[i] - late[i]) > 24 ? 1 : 0;
+    EXPECT_GT(changed, early.size() / 50) << "pixels that changed between the screenshots";
+}
+
 // The buttons scene through the player's touch path (the screen is landscape, twice the window's points): a
 // release within the drag threshold (1 pixel) taps, beyond it (6 pixels) releases; a press that slides onto
 // another control ends outside the first and releases over the second; a sixth finger while five are down is
