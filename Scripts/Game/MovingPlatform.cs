@@ -22,7 +22,9 @@ public class MovingPlatform : LevelObject
     // Moves to the end position (on) or back to the start (off), from wherever the platform is.
     public void SetOn(bool on)
     {
-        StandInTween.MoveTo(gameObject, on ? endPosition : startPosition, moveTime, false);
+        TweenComponent.PositionTo(gameObject, TweenComponent.MakeArgTable(
+            TweenKeys.Position, on ? endPosition : startPosition, TweenKeys.Duration, moveTime,
+            TweenKeys.Ease, EaseKind.Linear));
     }
 
     public override Hashtable WriteEntry()

@@ -13,8 +13,10 @@ public class PopupPulse : MonoBehaviour
 
     void Start()
     {
-        StandInTween.ScaleTo(gameObject, Vector3.one, 0.5f, 0, null);
-        StandInTween.ScaleTo(gameObject, Vector3.zero, 1, 2, kRemovalMessage);
+        TweenComponent.LocalScaleTo(gameObject, Vector3.one, 0.5f);
+        TweenComponent.LocalScaleTo(gameObject, TweenComponent.MakeArgTable(
+            TweenKeys.Scale, Vector3.zero, TweenKeys.Duration, 1.0f, TweenKeys.Delay, 2.0f,
+            TweenKeys.CompleteCallback, kRemovalMessage));
     }
 
     public void RemovePopup()

@@ -29,6 +29,8 @@ public class SlidingObject : LevelObject
     public override void Activate()
     {
         targetPosition = target.position;
-        StandInTween.MoveTo(gameObject, targetPosition, time, true);
+        TweenComponent.PositionTo(gameObject, TweenComponent.MakeArgTable(
+            TweenKeys.Position, targetPosition, TweenKeys.Duration, time, TweenKeys.Loop, LoopKind.BackAndForth,
+            TweenKeys.Ease, EaseKind.Linear));
     }
 }

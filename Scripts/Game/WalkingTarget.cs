@@ -27,7 +27,9 @@ public class WalkingTarget : LevelObject
             Turn();
         yield return new WaitForSeconds(kSettleWait);
         moveTime = Vector3.Distance(transform.position, endMarker.position) / speed;
-        StandInTween.MoveTo(gameObject, endMarker.position, moveTime, false);
+        TweenComponent.PositionTo(gameObject, TweenComponent.MakeArgTable(
+            TweenKeys.Position, endMarker.position, TweenKeys.Duration, moveTime, TweenKeys.Ease, "linear",
+            TweenKeys.Loop, "none", TweenKeys.Space, "world"));
         TargetRegistry.Register(gameObject);
     }
 

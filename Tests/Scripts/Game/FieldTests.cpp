@@ -124,7 +124,7 @@ TEST_F(FieldTest, ExplosivesChainAfterAQuarterSecond)
 }
 
 // One pass of a body toggles a switch once (0.1 s), only shots and layer-15 bodies count, and a switch without a
-// platform ignores everything.
+// platform ignores everything. The platform's tween shows in each frame the progress reached by the frame before.
 TEST_F(FieldTest, SwitchesToggleOncePerPass)
 {
     MonoObject* toggle = Make("MakeSwitch", {Position(0), BoxBool(true)});
@@ -137,11 +137,14 @@ TEST_F(FieldTest, SwitchesToggleOncePerPass)
     Enter(toggle, shot);
     RunFrame(0.05F);
     Enter(toggle, shot);
-    EXPECT_EQ(Field("SwitchState", {toggle}), "True 0.5");
+    EXPECT_EQ(Field("SwitchState", {toggle}), "True 0");
     RunFrame(0.1F);
     Enter(toggle, block);
+    EXPECT_EQ(Field("SwitchState", {toggle}), "True 0.5");
+    RunFrame(0.1F);
     EXPECT_EQ(Field("SwitchState", {toggle}), "True 1.5");
     Enter(toggle, mover);
+    RunFrame(0.5F);
     RunFrame(0.5F);
     EXPECT_EQ(Field("SwitchState", {toggle}), "False 0.75");
     Enter(lonely, shot);

@@ -27,22 +27,26 @@ TEST_F(LevelObjectTest, EntriesReadNumbersAndNumericTextsAlike)
 }
 
 // A slider goes to its target and back for ever; a platform goes where its switch sends it, from wherever it
-// is, and leaves its anchor behind.
+// is, and leaves its anchor behind. Their tweens show in each frame the progress reached by the frame before:
+// the first frame shows the start, and the frame after a turn shows the turning point once more.
 TEST_F(LevelObjectTest, SlidersAndPlatformsMove)
 {
     MonoObject* slider = Make("MakeSlider");
     MonoObject* platform = Make("MakePlatform");
     EXPECT_EQ(DrainScriptLog(), "slider 4 2|platform 1,5 anchor -3 time 1|anchor parent True");
-    RunFrame(1.0F);
-    EXPECT_EQ(Level("Position", {slider}), "2,0,0");
-    RunFrame(1.0F);
-    EXPECT_EQ(Level("Position", {slider}), "4,0,0");
-    RunFrame(1.0F);
-    EXPECT_EQ(Level("Position", {slider}), "2,0,0");
+    std::string slid;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        RunFrame(1.0F);
+        slid += Level("Position", {slider}) + " ";
+    }
+    EXPECT_EQ(slid, "0,0,0 2,0,0 4,0,0 4,0,0 2,0,0 0,0,0 ");
     Level("SetPlatform", {platform, BoxBool(true)});
+    RunFrame(0.5F);
     RunFrame(0.5F);
     EXPECT_EQ(Level("Position", {platform}), "1,3,0");
     Level("SetPlatform", {platform, BoxBool(false)});
+    RunFrame(0.5F);
     RunFrame(0.5F);
     EXPECT_EQ(Level("Position", {platform}), "1,2,0");
     RunFrame(1.0F);
