@@ -141,7 +141,8 @@ protected:
         return path.string();
     }
 
-    // A bundle whose data folder holds only the demo scene of that name, as the first scene, with its assets.
+    // A bundle whose data folder holds only the demo scene of that name, as the first scene, with its assets and
+    // the assets that name no level (the meshes and materials every level may use).
     fs::path MakeBundleOfDemoScene(const std::string& sceneName)
     {
         std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
@@ -154,7 +155,7 @@ protected:
                 continue;
             scenes.push_back(project["scenes"][index]);
             for (nlohmann::json asset : project["sharedAssets"])
-                if (asset.value("level", 0) == static_cast<int>(index))
+                if (!asset.contains("level") || asset["level"] == static_cast<int>(index))
                     assets.push_back((asset["level"] = 0, asset));
         }
         EXPECT_EQ(scenes.size(), 1u) << sceneName;
