@@ -2,8 +2,8 @@
 # Installs what is missing, builds the player and the demo data (Release, in build/release), and runs the
 # player on build/release/Data:
 #   - where there is a display (DISPLAY or WAYLAND_DISPLAY set), in a window, until the window is closed;
-#   - otherwise headless for 150 frames (5 seconds), saving every 30th presented frame as a PNG file in
-#     build/release/frames/ (emptied first).
+#   - otherwise headless for one pass through the demo's levels (2 seconds, 60 frames, each), saving every
+#     30th presented frame as a PNG file in build/release/frames/ (emptied first).
 # Extra arguments go to the player, e.g. `Tools/run.sh --frames 300 --png-every 10` or `--events script.txt`;
 # `Tools/run.sh --headless` runs headless even with a display.
 set -euo pipefail
@@ -33,6 +33,7 @@ if [ "$headless" -eq 1 ]; then
     # Mesa's software rasterizer: the same pixels on every machine.
     export GALLIUM_DRIVER="${GALLIUM_DRIVER:-llvmpipe}"
     # Later arguments win, so the caller's --frames or --png-every replace these.
-    exec "${player[@]}" --headless --frames 150 --png-dir "$frames" --png-every 30 "$@"
+    levels=$(grep -c '"name": "Assets/Scenes/' Content/Project.json)
+    exec "${player[@]}" --headless --frames $(((levels + 1) * 60)) --png-dir "$frames" --png-every 30 "$@"
 fi
 exec "${player[@]}" "$@"
