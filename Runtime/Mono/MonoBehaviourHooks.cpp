@@ -7,10 +7,12 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoCommonClasses.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
 #include "Runtime/Mono/ScriptPluginMessages.h"
 
@@ -40,6 +42,23 @@ MonoScript* FindScript(Predicate matches)
             return script;
     }
     return nullptr;
+}
+
+// A script class of the loaded assemblies that no script asset names (a script adding a component by class
+// name, as for one added by type): a run-time script asset for it. Null for anything but a MonoBehaviour class.
+MonoScript* CreateScriptForClassName(const std::string& fullName)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (!manager)
+        return nullptr;
+    size_t dot = fullName.rfind('.');
+    std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    MonoClass* klass = manager->FindClassInAssemblies(name.c_str(), nameSpace.c_str());
+    MonoClass* behaviourClass = manager->GetCommonClass(kCommonMonoBehaviour);
+    if (!klass || !behaviourClass || !mono_class_is_subclass_of(klass, behaviourClass, 0))
+        return nullptr;
+    return CreateMonoScriptForClass(klass);
 }
 
 class MonoScriptComponentQueries : public ScriptComponentQueries
@@ -103,9 +122,10 @@ public:
     }
     MonoScript* FindScriptByClassName(const std::string& className) override
     {
-        return FindScript([&](MonoScript& script) {
+        MonoScript* found = FindScript([&](MonoScript& script) {
             return script.GetScriptClassName() == className || script.GetScriptFullClassName() == className;
         });
+        return found ? found : CreateScriptForClassName(className);
     }
 };
 

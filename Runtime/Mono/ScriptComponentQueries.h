@@ -34,6 +34,7 @@ public:
     // managedClass or derives from it, interfaces included.
     virtual bool IsComponentOfClass(Component& component, void* managedClass) = 0;
     virtual MonoScript* FindScriptForClass(void* managedClass) = 0;
+    // The script asset of the class; one is made for a MonoBehaviour class of the loaded assemblies that has none.
     virtual MonoScript* FindScriptByClassName(const std::string& className) = 0;
 };
 

@@ -46,6 +46,7 @@ TEST_F(ObjectModelTest, ScriptsDriveTheObjectModel)
          "is null.|ArgumentException:The prefab you want to instantiate is null."},
         {"ComponentsInChildren", "1|3|leaf|1|True|3|2"},
         {"DestroyedTransformRaises", "NullReferenceException:|NullReferenceException:"},
+        {"AddComponentByName", "True|True|True"},
     };
     for (const Case& c : kCases)
     {

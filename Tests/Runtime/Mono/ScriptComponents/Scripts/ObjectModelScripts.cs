@@ -216,6 +216,18 @@ public static class ObjectModelProbe
         return result;
     }
 
+    // A script class no script asset names yet is added by its name; a class that is no behaviour is not.
+    public static string AddComponentByName()
+    {
+        GameObject go = new GameObject("named");
+        Component added = go.AddComponent("OnlyAddedByName");
+        Component refused = go.AddComponent("ObjectModelProbe");
+        string result = (added is OnlyAddedByName) + "|" + (go.GetComponent("OnlyAddedByName") == added) + "|" +
+                        (refused == null);
+        Object.DestroyImmediate(go);
+        return result;
+    }
+
     public static string DestroyedTransformRaises()
     {
         GameObject go = new GameObject("gone");
@@ -226,5 +238,9 @@ public static class ObjectModelProbe
 }
 
 public class ProbeBehaviour : MonoBehaviour
+{
+}
+
+public class OnlyAddedByName : MonoBehaviour
 {
 }
