@@ -167,9 +167,7 @@ public abstract class UIPanelBase : MonoBehaviour, IUIGroup, IUIObject
                 RegisterSubject(child.gameObject);
         }
         RegisterComponentsBelow(typeof(SpriteRoot));
-        Type textType = TextColorTween.TextType;
-        if (textType != null)
-            RegisterComponentsBelow(textType);
+        RegisterComponentsBelow(typeof(SpriteText));
     }
 
     private void RegisterComponentsBelow(Type type)

@@ -327,6 +327,10 @@ TEST_F(TransitionTest, ColourElementsAlsoAnimateExtraSubjects)
         EXPECT_EQ(Probe("AnimationProbe", "SpriteColor", {ManagedString(name)}), "(1,0,0,1)") << name;
     EXPECT_EQ(Local("tint"), "(2,0,0)(1,1,1)(0,0,0)");
     EXPECT_EQ(Local("tint extra"), "(0,0,0)(1,1,1)(0,0,0)");
+    // Sprite texts take tints too.
+    Probe("AnimationProbe", "TintText");
+    EXPECT_EQ(Frames(2), "label tint ended");
+    EXPECT_EQ(Probe("AnimationProbe", "TextColor", {ManagedString("label")}), "(1,0,0,1)");
 }
 
 TEST_F(TransitionTest, TransitionThatStartsNothingEndsAtOnce)

@@ -163,6 +163,19 @@ public static class AnimationProbe
         return Show.C(sprite.color);
     }
 
+    // A sprite text tinted to red over half a second.
+    public static string TintText()
+    {
+        SpriteText text = (SpriteText)ProbeScene.Make("label").AddComponent(typeof(SpriteText));
+        TextColorTween.Begin(text, VALUE_MODE.Target, Color.red, Linear, 0.5F, 0, null, ProbeScene.Logger("label tint"));
+        return "";
+    }
+
+    public static string TextColor(string name)
+    {
+        return Show.C(((SpriteText)ProbeScene.Find(name).GetComponent(typeof(SpriteText))).color);
+    }
+
     public static string SpriteColor(string name)
     {
         return Show.C(((SpriteRoot)ProbeScene.Find(name).GetComponent(typeof(SpriteRoot))).color);
