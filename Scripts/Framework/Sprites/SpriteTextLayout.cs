@@ -50,15 +50,20 @@ public partial class SpriteText
         TellOwningControl();
     }
 
-    // The owning control fits its collider (when it covers its text) and its extents to the new layout.
+    // The owning control fits its collider (when it covers its text) and a sprite control its extents to the
+    // new layout.
     private void TellOwningControl()
     {
         SpriteControlBase control = parent as SpriteControlBase;
-        if (control == null)
-            return;
-        if (control.colliderIncludesText)
-            control.RefitCollider();
-        control.MeasureExtents();
+        if (control != null)
+        {
+            if (control.colliderIncludesText)
+                control.RefitCollider();
+            control.MeasureExtents();
+        }
+        ObjectControlBase objectControl = parent as ObjectControlBase;
+        if (objectControl != null && objectControl.colliderIncludesText)
+            objectControl.RefitCollider();
     }
 
     private void LayOut()

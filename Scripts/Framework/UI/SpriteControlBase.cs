@@ -10,7 +10,6 @@ public abstract partial class SpriteControlBase : AnimatedSpriteBase, IUIControl
 {
     // A state label with this text leaves the control's text as it is.
     public const string kKeepTextMarker = "[keep]";
-    public const string kTextObjectName = "Label";
 
     public string text;
     public SpriteText spriteText;
@@ -48,31 +47,14 @@ public abstract partial class SpriteControlBase : AnimatedSpriteBase, IUIControl
         }
     }
 
-    // The label object, made for the first non-empty text with the input manager's default font.
+    // The label object, made for the first non-empty text.
     private bool MakeTextObject()
     {
         if (string.IsNullOrEmpty(text))
             return false;
-        UIInputManager manager = UIInputManager.Exists ? UIInputManager.instance : null;
-        if (manager == null || manager.defaultFont == null)
-        {
-            Debug.LogWarning("Control \"" + name + "\" cannot show its text: " +
-                             (manager == null ? "the scene has no UIInputManager" : "the UIInputManager has no default font"));
+        spriteText = ControlParts.MakeLabel(this, textDepth, textAnchor, textAlignment);
+        if (spriteText == null)
             return false;
-        }
-        GameObject label = new GameObject(kTextObjectName);
-        label.layer = gameObject.layer;
-        label.transform.parent = transform;
-        label.transform.localPosition = Vector3.zero;
-        label.transform.localRotation = Quaternion.identity;
-        MeshRenderer renderer = (MeshRenderer)label.AddComponent(typeof(MeshRenderer));
-        renderer.sharedMaterial = manager.defaultFontMaterial;
-        spriteText = (SpriteText)label.AddComponent(typeof(SpriteText));
-        spriteText.font = manager.defaultFont;
-        spriteText.depthOffset = textDepth;
-        spriteText.Parent = this;
-        spriteText.SetAnchor((SpriteText.TEXT_ANCHOR)textAnchor);
-        spriteText.SetAlignment((SpriteText.TEXT_ALIGNMENT)textAlignment);
         spriteText.persistent = persistent;
         spriteText.UseCamera(viewCamera);
         if (Application.isPlaying)

@@ -234,41 +234,15 @@ public abstract partial class SpriteControlBase
 
     private void CopyTransitions(SpriteControlBase source)
     {
-        VuTransitionTable[] theirs = source.Transitions;
-        if (theirs == null)
-            return;
-        if (!Application.isPlaying)
-        {
-            VuTransitionTable[] copies = new VuTransitionTable[theirs.Length];
-            for (int i = 0; i < theirs.Length; ++i)
-            {
-                copies[i] = new VuTransitionTable();
-                if (theirs[i] != null)
-                    theirs[i].CopyIntoNew(copies[i], true);
-            }
+        VuTransitionTable[] copies = ControlParts.CopyTransitions(source.Transitions, Transitions);
+        if (copies != null)
             Transitions = copies;
-            return;
-        }
-        VuTransitionTable[] mine = Transitions;
-        if (mine == null)
-            return;
-        for (int i = 0; i < mine.Length && i < theirs.Length; ++i)
-            if (theirs[i] != null)
-                theirs[i].CopyInto(mine[i]);
     }
 
     private void CopyTextObject(SpriteControlBase source)
     {
         if (spriteText == null && source.spriteText != null)
-        {
-            Transform theirs = source.spriteText.transform;
-            GameObject label = (GameObject)Instantiate(theirs.gameObject);
-            label.transform.parent = transform;
-            label.transform.localPosition = theirs.localPosition;
-            label.transform.localScale = theirs.localScale;
-            label.transform.localRotation = theirs.localRotation;
-            spriteText = (SpriteText)label.GetComponent(typeof(SpriteText));
-        }
+            spriteText = ControlParts.CopyLabel(this, source.spriteText);
         if (spriteText != null && source.spriteText != null)
             spriteText.Copy(source.spriteText);
     }
@@ -285,8 +259,7 @@ public abstract partial class SpriteControlBase
                 mine = (Collider)gameObject.AddComponent(theirs.GetType());
             else if (mine.GetType() != theirs.GetType())
                 return;
-            CopyShape(theirs, mine);
-            mine.isTrigger = theirs.isTrigger;
+            ControlParts.CopyShape(theirs, mine);
             return;
         }
         if (!Application.isPlaying)
@@ -308,35 +281,6 @@ public abstract partial class SpriteControlBase
         {
             ((SphereCollider)mine).radius = Mathf.Max(source.width, source.height);
             ((SphereCollider)mine).center = center;
-        }
-    }
-
-    private static void CopyShape(Collider from, Collider to)
-    {
-        if (from is BoxCollider)
-        {
-            ((BoxCollider)to).center = ((BoxCollider)from).center;
-            ((BoxCollider)to).size = ((BoxCollider)from).size;
-        }
-        else if (from is SphereCollider)
-        {
-            ((SphereCollider)to).center = ((SphereCollider)from).center;
-            ((SphereCollider)to).radius = ((SphereCollider)from).radius;
-        }
-        else if (from is CapsuleCollider)
-        {
-            CapsuleCollider capsule = (CapsuleCollider)from;
-            ((CapsuleCollider)to).center = capsule.center;
-            ((CapsuleCollider)to).radius = capsule.radius;
-            ((CapsuleCollider)to).height = capsule.height;
-            ((CapsuleCollider)to).direction = capsule.direction;
-        }
-        else if (from is MeshCollider)
-        {
-            MeshCollider mesh = (MeshCollider)from;
-            ((MeshCollider)to).smoothSphereCollisions = mesh.smoothSphereCollisions;
-            ((MeshCollider)to).convex = mesh.convex;
-            ((MeshCollider)to).sharedMesh = mesh.sharedMesh;
         }
     }
 

@@ -168,6 +168,30 @@ TEST_F(ButtonTest, HidingTwiceAndShowingOnceRestoresTheCollider)
     std::string sizes = Probe("ButtonProbe", "HideTwiceShowOnce");
     if (sizes.empty() && capture.Console().find("Renderer::set_enabled is not available") != std::string::npos)
         GTEST_SKIP() << "sprites hide their quads through renderers, which scripts cannot reach yet";
-    EXPECT_EQ(sizes, "(2, 1, 0) (0, 0, 0) (2, 1, 0)");
+    EXPECT_EQ(sizes, "(2,1,0) (0,0,0) (2,1,0)");
+}
+
+class ObjectControlTest : public ScriptTest
+{
+protected:
+    void TearDown() override
+    {
+        Probe("NavigatorProbe", "Cleanup");
+        ScriptTest::TearDown();
+    }
+};
+
+TEST_F(ObjectControlTest, BoxesRecordsAndCopies)
+{
+    Probe("ObjectControlProbe", "Make");
+    // An added box becomes a trigger; the authored one stays as it was, text or not.
+    EXPECT_EQ(Probe("ObjectControlProbe", "Boxes"), "plain (1,1,1) True authored (3,3,3) False");
+    // Without a container a record goes nowhere; with one, the container gets it marked as passed on.
+    EXPECT_EQ(Probe("ObjectControlProbe", "PassUp"), "True");
+    EXPECT_EQ(DrainScriptLog(), "group got PRESS forwarded True");
+    // The state flag copies container and enabling; the appearance flag the box.
+    EXPECT_EQ(Probe("ObjectControlProbe", "CopyFromPlain", {BoxInt(0x40)}), "False True (3,3,3)");
+    EXPECT_EQ(Probe("ObjectControlProbe", "CopyFromPlain", {BoxInt(0x10)}), "True False (3,3,3)");
+    EXPECT_EQ(Probe("ObjectControlProbe", "CopyFromPlain", {BoxInt(0x01)}), "True False (1,1,1)");
 }
 } // namespace
