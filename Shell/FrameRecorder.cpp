@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "Platform/GLES/GLESContext.h"
 #include "PlatformDependent/Player/GLView.h"
-#include "PlatformDependent/Player/WindowSurface.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Shell/PngWriter.h"
 
 FrameRecorder& FrameRecorder::Shared()
@@ -75,23 +74,22 @@ void FrameRecorder::FramePresenting()
 
 // The image is read before the present: a window's back buffer is undefined after the swap. The surface is
 // never multisampled here (the ES 1 driver offers no multisample framebuffers), so the layer's framebuffer
-// holds the finished image.
+// holds the finished image. It is saved the way the player holding the device sees it: a landscape game in
+// landscape, as screenshots are.
 void FrameRecorder::SaveFrame()
 {
-    GLESContext* context = GetGLViewContext();
-    WindowSurface* surface = GetWindowSurface();
-    if (!context || !surface)
+    if (!GetGLViewContext() || !GetWindowSurface())
         return;
-    int width = static_cast<int>(surface->width);
-    int height = static_cast<int>(surface->height);
-    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
     std::string error;
     char name[32];
     snprintf(name, sizeof(name), "frame-%05d.png", m_PresentedCount);
     std::string path = (std::filesystem::path(m_PngFolder) / name).string();
-    if (!context->ReadScreenPixels(0, 0, width, height, rgba))
+    if (!ReadScreenPixelsUpright(rgb, width, height))
         error = "the screen could not be read back";
-    else if (WriteRgbaAsPng(path, rgba, width, height, error))
+    else if (WritePixelsAsPng(path, rgb, width, height, 3, error))
     {
         ++m_SavedCount;
         return;

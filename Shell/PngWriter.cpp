@@ -38,16 +38,22 @@ bool WriteRows(FILE* file, const std::vector<png_bytep>& rows, int width, int he
 }
 } // namespace
 
-bool WriteRgbaAsPng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
-                    std::string& error)
+bool WritePixelsAsPng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+                      int bytesPerPixel, std::string& error)
 {
+    if (bytesPerPixel != 3 && bytesPerPixel != 4)
+    {
+        error = "unsupported pixel size " + std::to_string(bytesPerPixel);
+        return false;
+    }
     if (width < 1 || height < 1 || width > 16384 || height > 16384)
     {
         error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
         return false;
     }
     size_t rowBytes = static_cast<size_t>(width) * 3;
-    if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    const size_t sourceRowBytes = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
+    if (pixels.size() < sourceRowBytes * static_cast<size_t>(height))
     {
         error = "the pixel buffer is shorter than the image";
         return false;
@@ -56,9 +62,9 @@ bool WriteRgbaAsPng(const std::string& path, const std::vector<uint8_t>& rgba, i
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
     {
-        const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        const uint8_t* source = pixels.data() + static_cast<size_t>(y) * sourceRowBytes;
         uint8_t* target = rgb.data() + static_cast<size_t>(height - 1 - y) * rowBytes;
-        for (int x = 0; x < width; ++x, source += 4, target += 3)
+        for (int x = 0; x < width; ++x, source += bytesPerPixel, target += 3)
             memcpy(target, source, 3);
         rows[static_cast<size_t>(y)] = rgb.data() + static_cast<size_t>(y) * rowBytes;
     }

@@ -203,11 +203,11 @@ TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAnd
     EXPECT_EQ(Find(run.output, "OpenGLES error"), std::string::npos) << run.output;
 
     // The first presented frame is saved at the surface's pixel size (the default screen: 320 x 480 points
-    // at scale 2).
+    // at scale 2), turned upright for the demo's landscape orientation.
     int width = 0, height = 0;
     ASSERT_TRUE(PngSize(frames / "frame-00001.png", width, height)) << run.output;
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 960);
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 640);
 }
 
 // The demo's director script moves on to the next level after two seconds; in the scripted-objects level the
@@ -296,8 +296,8 @@ TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
     EXPECT_EQ(saved, (std::vector<std::string>{"frame-00001.png", "frame-00003.png", "frame-00005.png"}));
     int width = 0, height = 0;
     ASSERT_TRUE(PngSize(frames / "frame-00005.png", width, height));
-    EXPECT_EQ(width, 160);
-    EXPECT_EQ(height, 240);
+    EXPECT_EQ(width, 240);
+    EXPECT_EQ(height, 160);
 }
 
 TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFrame)
@@ -635,6 +635,6 @@ TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
     EXPECT_EQ(Find(run.output, "OpenGLES error"), std::string::npos) << run.output;
     int width = 0, height = 0;
     ASSERT_TRUE(PngSize(frames / "frame-00004.png", width, height)) << run.output;
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 480);
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 320);
 }

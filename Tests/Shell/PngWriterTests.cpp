@@ -53,7 +53,7 @@ TEST_F(PngWriterTest, BottomRowFirstPixelsBecomeATopRowFirstRgbImage)
     };
     std::string path = (m_Folder / "frame.png").string();
     std::string error;
-    ASSERT_TRUE(WriteRgbaAsPng(path, rgba, 3, 2, error)) << error;
+    ASSERT_TRUE(WritePixelsAsPng(path, rgba, 3, 2, 4, error)) << error;
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     Image image;
     ASSERT_TRUE(ReadPng(path, image));
@@ -63,6 +63,17 @@ TEST_F(PngWriterTest, BottomRowFirstPixelsBecomeATopRowFirstRgbImage)
     EXPECT_EQ(image.rgb, expected);
 }
 
+TEST_F(PngWriterTest, RgbRowsAreWrittenAsTheyAre)
+{
+    const std::vector<uint8_t> rgb = {1, 2, 3, 4, 5, 6, /* top row */ 7, 8, 9, 10, 11, 12};
+    std::string path = (m_Folder / "frame.png").string();
+    std::string error;
+    ASSERT_TRUE(WritePixelsAsPng(path, rgb, 2, 2, 3, error)) << error;
+    Image image;
+    ASSERT_TRUE(ReadPng(path, image));
+    EXPECT_EQ(image.rgb, (std::vector<uint8_t>{7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(PngWriterTest, BadImagesAndUnwritableFoldersFailWithoutAFile)
 {
     struct Case
@@ -70,25 +81,24 @@ TEST_F(PngWriterTest, BadImagesAndUnwritableFoldersFailWithoutAFile)
         int width;
         int height;
         size_t bytes;
+        int bytesPerPixel;
         const char* fault;
     };
     const Case kCases[] = {
-        {0, 2, 0, "out of range"},
-        {2, -1, 0, "out of range"},
-        {20000, 1, 80000, "out of range"},
-        {2, 2, 15, "shorter"},
+        {0, 2, 0, 4, "out of range"},  {2, -1, 0, 4, "out of range"}, {20000, 1, 80000, 4, "out of range"},
+        {2, 2, 15, 4, "shorter"},      {2, 2, 11, 3, "shorter"},      {1, 1, 4, 2, "unsupported pixel size"},
     };
     std::string path = (m_Folder / "bad.png").string();
     for (const Case& c : kCases)
     {
         std::string error;
-        EXPECT_FALSE(WriteRgbaAsPng(path, std::vector<uint8_t>(c.bytes, 0), c.width, c.height, error));
+        EXPECT_FALSE(WritePixelsAsPng(path, std::vector<uint8_t>(c.bytes, 0), c.width, c.height, c.bytesPerPixel, error));
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     std::string error;
     std::string missing = (m_Folder / "no-such-folder" / "frame.png").string();
-    EXPECT_FALSE(WriteRgbaAsPng(missing, std::vector<uint8_t>(16, 0), 2, 2, error));
+    EXPECT_FALSE(WritePixelsAsPng(missing, std::vector<uint8_t>(16, 0), 2, 2, 4, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
@@ -96,8 +106,8 @@ TEST_F(PngWriterTest, AnExistingFileIsReplacedWhole)
 {
     std::string path = (m_Folder / "frame.png").string();
     std::string error;
-    ASSERT_TRUE(WriteRgbaAsPng(path, std::vector<uint8_t>(64 * 64 * 4, 200), 64, 64, error)) << error;
-    ASSERT_TRUE(WriteRgbaAsPng(path, std::vector<uint8_t>(4, 7), 1, 1, error)) << error;
+    ASSERT_TRUE(WritePixelsAsPng(path, std::vector<uint8_t>(64 * 64 * 4, 200), 64, 64, 4, error)) << error;
+    ASSERT_TRUE(WritePixelsAsPng(path, std::vector<uint8_t>(4, 7), 1, 1, 4, error)) << error;
     Image image;
     ASSERT_TRUE(ReadPng(path, image));
     EXPECT_EQ(image.width, 1);
