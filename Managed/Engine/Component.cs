@@ -270,6 +270,25 @@ namespace OxbelEngine
     {
     }
 
+    // Draws a mesh whose vertices follow a list of bone transforms.
+    public class SkinnedMeshRenderer : Renderer
+    {
+        // In the order of the mesh's bind poses.
+        public extern Transform[] bones
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Mesh sharedMesh
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+    }
+
     // Hands its mesh to the renderer on the same game object.
     public class MeshFilter : Component
     {

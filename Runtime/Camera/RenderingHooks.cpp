@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -13,8 +14,8 @@
 
 namespace
 {
-// The parts of rendering that exist answer; particles, skinning and intermediate renderers are not built yet and
-// do nothing.
+// The parts of rendering that exist answer; particles and intermediate renderers are not built yet and do
+// nothing.
 class RenderingFrameCalls : public RenderingFrameHooks
 {
 public:
@@ -30,7 +31,7 @@ public:
     }
     void UpdateAllEmitters() override {}
     void UpdateAllRenderers() override { Renderer::UpdateAllRenderers(); }
-    void UpdateAllSkinning() override {}
+    void UpdateAllSkinning() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(); }
     void ClearIntermediateRenderers() override {}
     void SeedParticleGenerators(unsigned, unsigned, unsigned) override {}
 };

@@ -4,9 +4,12 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -108,9 +111,23 @@ int Screen_get_height()
     return GetScreenManager().GetHeight();
 }
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_set_bones, "OxbelEngine.SkinnedMeshRenderer::set_bones")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_get_sharedMesh, "OxbelEngine.SkinnedMeshRenderer::get_sharedMesh")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(SkinnedMeshRenderer_set_sharedMesh, "OxbelEngine.SkinnedMeshRenderer::set_sharedMesh")
+void SkinnedMeshRenderer_set_bones(MonoObject* self, MonoArray* bones)
+{
+    std::vector<PPtr<Transform>> list;
+    for (int instanceID : MonoArrayToInstanceIDs(bones))
+        list.push_back(PPtr<Transform>::FromInstanceID(instanceID));
+    WrapperToObject<SkinnedMeshRenderer>(self)->SetBones(list);
+}
+
+MonoObject* SkinnedMeshRenderer_get_sharedMesh(MonoObject* self)
+{
+    return GetManagedWrapper(WrapperToObject<SkinnedMeshRenderer>(self)->GetMesh());
+}
+
+void SkinnedMeshRenderer_set_sharedMesh(MonoObject* self, MonoObject* mesh)
+{
+    WrapperToObject<SkinnedMeshRenderer>(self)->SetMesh(WrapperToObjectOrNull<Mesh>(mesh));
+}
 
 // ---- Texture, Texture2D --------------------------------------------------------------------------------------
 

@@ -24,7 +24,8 @@ void RegisterFiltersClasses()
     RegisterClassCallbacks(ClassID(ParticleAnimator), &ParticleAnimator::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(ParticleEmitter), &ParticleEmitter::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(ParticleRenderer), &ParticleRenderer::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(SkinnedMeshRenderer), &SkinnedMeshRenderer::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(SkinnedMeshRenderer), &SkinnedMeshRenderer::RegisterClassAndBase,
+                           &SkinnedMeshRenderer::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(TrailRenderer), &TrailRenderer::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(WorldParticleCollider), &WorldParticleCollider::RegisterClassAndBase, nullptr, nullptr);
 }

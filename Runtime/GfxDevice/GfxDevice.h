@@ -112,6 +112,8 @@ public:
     // RGBA bytes, bottom row first. False for an empty rectangle or when GL reports an error.
     bool ReadPixels(int x, int y, int width, int height, void* destination);
 
+    // Whether some texture unit generates its coordinates from vertex positions (object or eye linear).
+    bool IsTexGenFromPositionActive() const;
     GLESVBO* CreateVBO();
     DynamicGLESVBO& GetDynamicVBO();
     void DeleteVBO(VBO* vbo);

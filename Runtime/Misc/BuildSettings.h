@@ -32,6 +32,7 @@ class BuildSettings : public GlobalGameManager
     const std::vector<std::string>& GetLevels() const { return levels; }
     // For the data builder and tests; takes effect at the next DidLoad.
     void SetLevels(const std::vector<std::string>& scenePaths) { levels = scenePaths; }
+    void SetEnableDynamicBatching(bool enable) { enableDynamicBatching = enable; }
 
 private:
     std::vector<std::string> levels;

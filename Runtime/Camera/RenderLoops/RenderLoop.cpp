@@ -253,6 +253,7 @@ void RenderLoop::RenderPasses(std::vector<RenderObject>& objects, int queueStart
         BaseRenderer& renderer = *object.record->node->renderer;
         if (object.queue > currentQueue)
         {
+            m_Batch.Flush();
             currentQueue = object.queue;
             // Renderables set their own state and matrices; everything is set up again after them.
             if (DrawCameraRenderables(nextRenderable, currentQueue, true))
@@ -287,6 +288,8 @@ void RenderLoop::RenderPasses(std::vector<RenderObject>& objects, int queueStart
         }
         if (!setUp)
         {
+            // What was collected is drawn with the state it was collected under.
+            m_Batch.Flush();
             // Lights take their positions through the view alone.
             device.SetWorldMatrix(Matrix4x4f::identity);
             if (settings)
@@ -298,9 +301,9 @@ void RenderLoop::RenderPasses(std::vector<RenderObject>& objects, int queueStart
         }
         if (!channels)
             continue;
-        SetupObjectMatrix(object.record->worldMatrix, object.record->transformType);
-        renderer.Render(object.subset, *channels);
+        m_Batch.Add(renderer, object.subset, *channels, object.record->worldMatrix, object.record->transformType);
     }
+    m_Batch.Flush();
     device.SetViewMatrix(m_ViewMatrix);
     DrawCameraRenderables(nextRenderable, queueEnd, false);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Filters/Mesh/BatchRenderer.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Math/Vector4f.h"
@@ -89,4 +90,5 @@ private:
     std::vector<ObjectSetup> m_Setups;
     std::vector<Light*> m_Lights;
     std::vector<RenderPass> m_Passes;
+    BatchRenderer m_Batch;
 };

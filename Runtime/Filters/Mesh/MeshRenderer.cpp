@@ -193,13 +193,18 @@ void DrawMeshSubset(const VertexChannelMap& channels, Mesh& mesh, int subsetInde
     if (mesh.GetSubMeshCount() == 0)
         return;
     uint32_t missing = 0;
-    VBO* vbo = mesh.GetSharedVBO(channels.channelMask, missing);
-    if (!vbo)
+    if (VBO* vbo = mesh.GetSharedVBO(channels.channelMask, missing))
+        DrawMeshSubset(channels, mesh, subsetIndex, *vbo, missing);
+}
+
+void DrawMeshSubset(const VertexChannelMap& channels, Mesh& mesh, int subsetIndex, VBO& vbo, uint32_t missing)
+{
+    if (mesh.GetSubMeshCount() == 0)
         return;
     const SubMesh& sub = mesh.GetSubMesh(std::clamp(subsetIndex, 0, mesh.GetSubMeshCount() - 1));
     // The vertex buffer holds 16-bit indices also for meshes that store 32-bit ones.
     const uint32_t firstByte = mesh.Uses16BitIndices() ? sub.firstByte : sub.firstByte / 2;
-    vbo->DrawVBO(ChannelAssigns::FromChannelMap(channels), firstByte, static_cast<int>(sub.indexCount),
+    vbo.DrawVBO(ChannelAssigns::FromChannelMap(channels), firstByte, static_cast<int>(sub.indexCount),
                  sub.isTriStrip != 0, static_cast<int>(sub.triangleCount), static_cast<int>(sub.firstVertex),
                  static_cast<int>(sub.vertexCount), missing);
 }

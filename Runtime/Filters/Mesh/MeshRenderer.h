@@ -5,6 +5,8 @@
 #include "Runtime/Math/Matrix4x4f.h"
 
 class Mesh;
+class VBO;
+struct BatchItem;
 
 // Draws the mesh of its game object's MeshFilter, one submesh per material. Under a non-uniform or mirroring
 // scale it draws a private copy of the mesh with the scale baked in, made again when the scale or the mesh
@@ -24,6 +26,11 @@ class MeshRenderer : public Renderer
     void SetSharedMesh(PPtr<Mesh> mesh);
     // The mesh itself, or the scale-baked copy; null without a mesh.
     Mesh* GetMeshUsedForRendering();
+
+    // Draws two or more collected items of mesh renderers with the pass's channels, merging runs of them into
+    // static batches (one pre-merged mesh) and, when the build allows it, dynamic batches (small meshes moved into
+    // world space on the CPU); what cannot be merged is drawn item by item (MeshRendererBatching.cpp).
+    static void RenderMultiple(const BatchItem* items, int count, const VertexChannelMap& channels);
 
     static void InitializeClass();
     // Message handlers: a scale change (mask bit kScaleChanged) re-examines the copy; mesh edits reach the copy
@@ -52,3 +59,5 @@ private:
 
 // Draws one submesh (clamped to the last) of a mesh through its vertex buffer with the pass's channels.
 void DrawMeshSubset(const VertexChannelMap& channels, Mesh& mesh, int subsetIndex);
+// The same through another vertex buffer holding the mesh's vertices and indices, lacking the missing channels.
+void DrawMeshSubset(const VertexChannelMap& channels, Mesh& mesh, int subsetIndex, VBO& vbo, uint32_t missing);

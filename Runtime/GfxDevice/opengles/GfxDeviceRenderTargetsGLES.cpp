@@ -18,6 +18,8 @@ void ForgetBoundTextures(GfxDeviceStateGLES& state)
 
 GLESVBO* GfxDevice::CreateVBO() { return new GLESVBO(); }
 
+bool GfxDevice::IsTexGenFromPositionActive() const { return m_State->positionTexGen != 0; }
+
 DynamicGLESVBO& GfxDevice::GetDynamicVBO()
 {
     if (!m_State->dynamicVBO)

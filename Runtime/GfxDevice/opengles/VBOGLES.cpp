@@ -365,6 +365,7 @@ void GLESVBO::Recreate()
 void GLESVBO::ClientPointers(VertexBufferData& out) const
 {
     out = m_Streams;
+    out.indices = m_Indices.indices;
     const uintptr_t base = m_StreamMode == 1 ? 0 : reinterpret_cast<uintptr_t>(m_ClientCopy);
     for (int c = 0; c < kShaderChannelCount; ++c)
         if (m_Streams.strides[c] != 0) // present; the first channel's offset is 0

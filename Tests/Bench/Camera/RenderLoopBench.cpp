@@ -1,7 +1,8 @@
 // "1000 lit cubes": 1000 cubes of 0.5 m sharing one mesh and material in a 10 x 10 x 10 grid of 1 m pitch, one
 // directional light along (-3, -10, -5), a camera of fov 60 at (-8, 6, 14) looking at the origin, 480 x 320 on
 // Mesa's llvmpipe. 30 frames warm up, then the mean time of a frame (the renderer update, the scene's sweep, cull
-// and render, and a read-back of one pixel so the rasterizer has finished) over 300 frames.
+// and render, and a read-back of one pixel so the rasterizer has finished) over 300 frames; with dynamic batching
+// off (batching:0) and on (batching:1), with the draw calls of a frame.
 // Run from a Release build: GALLIUM_DRIVER=llvmpipe ./RenderLoopBench
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
@@ -62,6 +64,7 @@ struct LitCubes
     std::unique_ptr<GfxDevice> device;
     Camera* camera = nullptr;
     TimeManager* time = nullptr;
+    BuildSettings* buildSettings = nullptr;
 
     LitCubes()
     {
@@ -86,6 +89,7 @@ struct LitCubes
         GameObject::InitializeMessageHandlers();
         MakeManager<PlayerSettings>(kPlayerSettingsSlot);
         time = MakeManager<TimeManager>(kTimeManagerSlot);
+        buildSettings = MakeManager<BuildSettings>(kBuildSettingsSlot);
         MakeManager<Scene>(kSceneSlot);
         MakeManager<RenderSettings>(kRenderSettingsSlot);
         MakeManager<RenderManager>(kRenderManagerSlot)->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
@@ -144,11 +148,15 @@ void BM_ThousandLitCubes(benchmark::State& state)
         state.SkipWithError("no headless GL context");
         return;
     }
+    scene.buildSettings->SetEnableDynamicBatching(state.range(0) != 0);
     for (int i = 0; i < 30; ++i)
         scene.Frame();
     for (auto _ : state)
         scene.Frame();
     state.counters["visible"] = static_cast<double>(scene.camera->GetVisibleRenderers().size());
+    scene.device->GetStats().ResetCounters();
+    scene.Frame();
+    state.counters["draw calls"] = scene.device->GetStats().draws.calls;
 }
-BENCHMARK(BM_ThousandLitCubes)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandLitCubes)->Iterations(300)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->ArgName("batching");
 } // namespace

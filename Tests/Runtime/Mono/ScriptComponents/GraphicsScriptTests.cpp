@@ -6,9 +6,12 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoCall.h"
@@ -144,6 +147,24 @@ TEST_F(GraphicsScriptTest, BoneWeightsMustReferToBindPoses)
         EXPECT_EQ(capture.Contains("refers to bone"), !c.accepted) << "bone " << bone << "\n" << capture.Console();
         DestroySingleObject(mesh);
     }
+}
+
+TEST_F(GraphicsScriptTest, ScriptsGiveSkinnedMeshRenderersTheirMeshAndBones)
+{
+    LogCapture capture;
+    SkinnedMeshRenderer* renderer = WrapperToObjectOrNull<SkinnedMeshRenderer>(CallGraphicsProbe("SkinnedArm"));
+    ASSERT_NE(renderer, nullptr) << capture.Console();
+    Mesh* mesh = renderer->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    std::vector<std::string> names;
+    for (const PPtr<Transform>& bone : renderer->GetBones())
+        names.push_back(bone.Get() ? bone->GetGameObject().GetName() : "null");
+    EXPECT_EQ(names, (std::vector<std::string>{"Lower", "null", "Upper"}));
+    for (const PPtr<Transform>& bone : renderer->GetBones())
+        if (bone.Get())
+            DestroyObjectImmediate(&bone->GetGameObject());
+    DestroyObjectImmediate(&renderer->GetGameObject());
+    DestroySingleObject(mesh);
 }
 
 // Without a render manager a camera renders into a 128 x 128 window.

@@ -135,6 +135,16 @@ public static class GraphicsProbe
     }
 
     // The camera at the origin of its game object; one world unit in front of it is the viewport's centre.
+    // A skinned mesh renderer given a script-made mesh and two bones; null when the mesh does not read back.
+    public static SkinnedMeshRenderer SkinnedArm()
+    {
+        SkinnedMeshRenderer renderer = new GameObject("Arm").AddComponent<SkinnedMeshRenderer>();
+        Mesh mesh = new Mesh();
+        renderer.sharedMesh = mesh;
+        renderer.bones = new Transform[] { new GameObject("Lower").transform, null, new GameObject("Upper").transform };
+        return renderer.sharedMesh == mesh ? renderer : null;
+    }
+
     public static string CameraConversions(Camera camera)
     {
         Ray ray = camera.ScreenPointToRay(new Vector3(camera.pixelWidth / 2, camera.pixelHeight / 2, 0));
