@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/Builder/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Geometry
     std::vector<Vector3f> normals;
     std::vector<Vector2f> uv;
     std::vector<uint32_t> triangles;
+    std::vector<BoneInfluence> boneWeights; // empty, or one per vertex
+    std::vector<Matrix4x4f> bindposes;
 
     // A grid of (columns + 1) x (rows + 1) vertices already added from `first`, row by row from the bottom left
     // as seen from outside: two clockwise triangles per cell.
@@ -96,6 +99,38 @@ void AddTerrain(Geometry& g)
         }
     g.AddGridTriangles(0, cells, cells);
 }
+
+// A square column 0.5 units across and 4 tall, standing on the origin along +y, in 8 segments, skinned to two
+// bones: the lower at the origin, the upper at (0, 2, 0). Vertices below 1.5 follow the lower bone, above 2.5 the
+// upper, in between both in proportion, so that the column bends smoothly at its middle.
+void AddArm(Geometry& g)
+{
+    const int segments = 8;
+    const float halfWidth = 0.25F, height = 4.0F;
+    const Vector3f faceNormals[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+    for (const Vector3f& normal : faceNormals)
+    {
+        const Vector3f right = Cross(Vector3f(0, 1, 0), -normal);
+        const uint32_t first = static_cast<uint32_t>(g.positions.size());
+        for (int ring = 0; ring <= segments; ++ring)
+        {
+            const float y = height * ring / segments;
+            const float upper = std::clamp(y - 1.5F, 0.0F, 1.0F);
+            for (int side = 0; side < 2; ++side)
+            {
+                g.positions.push_back(normal * halfWidth + right * (side ? halfWidth : -halfWidth) + Vector3f(0, y, 0));
+                g.normals.push_back(normal);
+                g.uv.emplace_back(static_cast<float>(side), y / height);
+                g.boneWeights.push_back(BoneInfluence{{1.0F - upper, upper, 0, 0}, {0, 1, 0, 0}});
+            }
+        }
+        g.AddGridTriangles(first, 1, segments);
+    }
+    Matrix4x4f lower, upper;
+    lower.SetIdentity();
+    upper.SetTranslate(Vector3f(0, -2, 0)); // the inverse of the upper bone's pose at rest
+    g.bindposes = {lower, upper};
+}
 } // namespace
 
 Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
@@ -109,9 +144,11 @@ Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
         AddPlane(geometry);
     else if (kind == "terrain")
         AddTerrain(geometry);
+    else if (kind == "arm")
+        AddArm(geometry);
     else
     {
-        error = "unknown primitive '" + kind + "' (cube, sphere, plane or terrain)";
+        error = "unknown primitive '" + kind + "' (cube, sphere, plane, terrain or arm)";
         return nullptr;
     }
     Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
@@ -120,6 +157,11 @@ Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
     mesh->SetNormals(geometry.normals.data(), count);
     mesh->SetUV(geometry.uv.data(), count);
     mesh->SetTriangles(geometry.triangles.data(), static_cast<int>(geometry.triangles.size()), 0);
+    if (!geometry.boneWeights.empty())
+    {
+        mesh->SetBoneWeights(geometry.boneWeights.data(), count);
+        mesh->SetBindposes(geometry.bindposes.data(), static_cast<int>(geometry.bindposes.size()));
+    }
     mesh->RecalculateBounds();
     return mesh;
 }

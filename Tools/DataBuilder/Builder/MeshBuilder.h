@@ -8,7 +8,8 @@ class Mesh;
 //   "cube"    a unit cube centred on the origin, 24 vertices with face normals;
 //   "sphere"  radius 0.5, 16 rings of 24 segments, with a UV seam;
 //   "plane"   10 x 10 units in the xz plane facing up, 11 x 11 vertices;
-//   "terrain" a bowl 16 x 16 units across facing up, 17 x 17 vertices, height 0.04 (x² + z²).
+//   "terrain" a bowl 16 x 16 units across facing up, 17 x 17 vertices, height 0.04 (x² + z²);
+//   "arm"     a column 0.5 across and 4 tall on the origin, skinned to two bones (at the origin and at (0, 2, 0)).
 // The mesh is made through the class registry (DestroySingleObject frees it); null with a message for an unknown
 // kind.
 Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error);
