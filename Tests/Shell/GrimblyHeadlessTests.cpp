@@ -142,8 +142,9 @@ protected:
     }
 
     // A bundle whose data folder holds only the demo scene of that name, as the first scene, with its assets and
-    // the assets that name no level (the meshes and materials every level may use).
-    fs::path MakeBundleOfDemoScene(const std::string& sceneName)
+    // the assets that name no level (the meshes and materials every level may use); with the game, also the
+    // generated game content and the game's prefabs.
+    fs::path MakeBundleOfDemoScene(const std::string& sceneName, bool withGame = false)
     {
         std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
         nlohmann::json project = nlohmann::json::parse(input, nullptr, true, true);
@@ -162,7 +163,13 @@ protected:
         project["scenes"] = scenes;
         project["sharedAssets"] = assets;
         project.erase("resources");
-        project.erase("game"); // the generated game content is not part of one demo scene
+        if (withGame)
+            project["game"] = std::string(OXBEL_SOURCE_DIR) + "/Content/" + project["game"].get<std::string>();
+        else
+        {
+            project.erase("game");
+            project.erase("prefabs");
+        }
         fs::path description = m_Folder / "project.json";
         std::ofstream(description) << project.dump();
         fs::path bundle = MakeBundle(false);
@@ -621,6 +628,45 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
         << run.output;
     EXPECT_EQ(Find(run.output, "Options Button: TAP\n", Find(run.output, "Options Button: TAP\n") + 1),
               std::string::npos) << "a tap is handed out once, locked or not\n" << run.output;
+}
+
+// Where a touch must go to press the screen pixel (x, y) (from the lower left) of the landscape 960 x 640 screen:
+// touches are given in the window points of the portrait device, half the pixels.
+static std::string TouchPoint(double x, double y)
+{
+    return std::to_string(static_cast<int>(std::lround(y / 2.0))) + " " +
+           std::to_string(static_cast<int>(std::lround(x / 2.0)));
+}
+
+// The playing-field scene plays the first generated level: a finger presses on the aim plane, drags and lets go
+// so that the aim point lies on the line from the launcher to the level's only target; the shot brings the target
+// down and the level is won with its score.
+TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
+{
+    nlohmann::json level = nlohmann::json::parse(
+        ReadFile(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / "p1w1l01.json"));
+    std::vector<nlohmann::json> targets;
+    for (const nlohmann::json& entry : level)
+    {
+        ASSERT_NE(entry["name"], "Block") << "the straight shot below needs a level without blocks";
+        if (entry["name"] == "Target")
+            targets.push_back(entry);
+    }
+    ASSERT_EQ(targets.size(), 1u);
+    // The camera shows 32 pixels a unit around the origin; the aim point lies 2 units left of and 1 above the
+    // finger, and the launcher's barrel stands at (-12, -7): a finger at the target plus (2, -1) aims straight at it.
+    const double fingerX = targets[0]["x"].get<double>() + 2.0, fingerY = targets[0]["y"].get<double>() - 1.0;
+    const std::string point = TouchPoint(480.0 + 32.0 * fingerX, 320.0 + 32.0 * fingerY);
+    const std::string start = TouchPoint(480.0 + 32.0 * (fingerX - 1.0), 320.0 + 32.0 * (fingerY + 1.0));
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true);
+    std::string events = WriteEvents("1.0 touch 1 began " + start + "\n1.1 touch 1 moved " + point +
+                                     "\n1.2 touch 1 moved " + point + "\n1.3 touch 1 ended " + point +
+                                     "\n4.0 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Level p1w1l01 won: score 1000, shots 1"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "lost"), std::string::npos) << run.output;
 }
 
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)

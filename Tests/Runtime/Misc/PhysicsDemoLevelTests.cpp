@@ -53,7 +53,9 @@ protected:
         for (nlohmann::json& scene : m_Project["scenes"])
             for (nlohmann::json& gameObject : scene["gameObjects"])
                 RemoveScripts(gameObject);
-        m_Project.erase("game"); // the generated game content plays no part in the physics levels
+        // The generated game content and the game's prefabs play no part in the physics levels.
+        m_Project.erase("game");
+        m_Project.erase("prefabs");
         DataBuilder builder;
         ContentBuilder content(builder);
         std::string error;

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
@@ -119,13 +120,20 @@ TEST_F(GameDataFolderTest, GeneratedAssetsAreResourcesOfTheResourcesFile)
     EXPECT_EQ(file, "sharedassets0.assets");
 }
 
-TEST_F(GameDataFolderTest, PrefabsLoadAsGameObjectsWithTheirHierarchy)
+// Prefabs are stored inactive, children too: a loaded prefab never takes part in the scene (no collider of it in
+// the physics scene, no script of it woken); only its clones do.
+TEST_F(GameDataFolderTest, PrefabsLoadAsInactiveGameObjectsWithTheirHierarchy)
 {
     GameObject* block = Resource<GameObject>("Meadow/Block");
     ASSERT_NE(block, nullptr);
     EXPECT_STREQ(block->GetName(), "Block");
     EXPECT_EQ(block->GetLayer(), 8);
     EXPECT_EQ(block->GetComponentCount(), 2); // the transform and the collider
+    EXPECT_FALSE(block->IsActive());
+    Transform* transform = FindComponentOfClass<Transform>(*block);
+    ASSERT_NE(transform, nullptr);
+    ASSERT_EQ(transform->GetChildrenCount(), 1);
+    EXPECT_FALSE(transform->GetChild(0)->GetGameObject().IsActive());
 }
 
 TEST_F(GameDataFolderTest, LayersAreNamedAndTheCollisionMatrixComesFromTheLiterals)

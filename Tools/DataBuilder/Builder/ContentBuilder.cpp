@@ -327,7 +327,7 @@ bool ContentBuilder::AddGeneratedSound(const nlohmann::json& recipe, nlohmann::j
 
 // A game object, its transform (first in the component list), its other components and its children.
 bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
-                                   const std::string& fatherKey)
+                                   const std::string& fatherKey, bool prefab)
 {
     const std::string transformKey = key + ".Transform";
     std::vector<std::string> childKeys;
@@ -357,6 +357,8 @@ bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json
     gameObject["m_Component"] = components;
     if (description.contains("name"))
         gameObject["m_Name"] = description["name"];
+    if (prefab)
+        gameObject["m_IsActive"] = false;
     if (!m_Builder.AddObject(file, key, "GameObject", gameObject))
         return Fail(m_Builder.GetError());
 
@@ -380,7 +382,7 @@ bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json
 
     const nlohmann::json& children = FieldsOf(description, "children");
     for (size_t i = 0; i < children.size(); ++i)
-        if (!AddGameObject(file, children[i], childKeys[i], key))
+        if (!AddGameObject(file, children[i], childKeys[i], key, prefab))
             return false;
     return true;
 }
@@ -600,7 +602,7 @@ bool ContentBuilder::AddPrefabs(const nlohmann::json& project)
 {
     const nlohmann::json& prefabs = FieldsOf(project, "prefabs");
     for (auto item = prefabs.begin(); item != prefabs.end(); ++item)
-        if (!AddGameObject(GameContentAssets::kResourcesFile, item.value(), m_PrefabKeys[item.key()], std::string()))
+        if (!AddGameObject(GameContentAssets::kResourcesFile, item.value(), m_PrefabKeys[item.key()], std::string(), true))
             return Fail("prefab '" + item.key() + "': " + m_Error);
     return true;
 }

@@ -66,8 +66,10 @@ public:
 private:
     bool AddGlobalManagers(const nlohmann::json& project);
     bool AddScene(int index, const nlohmann::json& scene);
+    // A prefab's game objects are stored inactive, so that the prefab itself never takes part in a scene; its
+    // clones are made active.
     bool AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
-                       const std::string& fatherKey);
+                       const std::string& fatherKey, bool prefab = false);
     bool AddPlainObject(const std::string& file, const nlohmann::json& description, const std::string& defaultKey);
     bool AddGeneratedSound(const nlohmann::json& recipe, nlohmann::json& fields);
     bool AddSharedAssets(const nlohmann::json& project);
