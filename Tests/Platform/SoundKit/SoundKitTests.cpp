@@ -134,9 +134,13 @@ TEST_F(SoundKitTest, StartsMadeUnderTheDspLockLineUpWhileTheMixerRuns)
 
     // Another thread mixes all the time, as a sound card would.
     std::atomic<bool> stop{false};
+    std::atomic<int> updates{0};
     std::thread mixer([&] {
         while (!stop)
+        {
             system->Update();
+            ++updates;
+        }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     system->LockDSP();
@@ -144,7 +148,10 @@ TEST_F(SoundKitTest, StartsMadeUnderTheDspLockLineUpWhileTheMixerRuns)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     second.SetPaused(false);
     system->UnlockDSP();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // However slow the machine, at least one whole mix runs after the unlock.
+    const int updatesAtUnlock = updates;
+    while (updates < updatesAtUnlock + 2)
+        std::this_thread::yield();
     stop = true;
     mixer.join();
 
