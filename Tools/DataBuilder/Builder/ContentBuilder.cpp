@@ -88,13 +88,15 @@ bool ContentBuilder::Build(const nlohmann::json& description, std::string& error
     ok = ok && AddDataFiles(project);
     ok = ok && AddGlobalManagers(project);
     ok = ok && CheckGameRules(project);
-    ok = ok && AddPrefabs(project);
     if (ok)
     {
         const nlohmann::json& scenes = FieldsOf(project, "scenes");
         for (size_t i = 0; ok && i < scenes.size(); ++i)
             ok = AddScene(static_cast<int>(i), scenes[i]);
     }
+    // After the scenes: the first scene shares "mainData" with the script assets that prefabs may add, and its
+    // level managers must lead its objects there.
+    ok = ok && AddPrefabs(project);
     ok = ok && AddSharedAssets(project);
     ok = ok && AddBuiltinResources();
     error = m_Error;
