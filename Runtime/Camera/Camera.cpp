@@ -14,6 +14,7 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderLayers/RenderLayer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -337,7 +338,7 @@ void Camera::Cull()
     EndRenderNesting();
 }
 
-void Camera::Render(int renderFlags)
+void Camera::Render(int renderFlags, Shader* replacementShader, const std::string& replacementTag)
 {
     if (!IsValidToRender() || !IsGfxDevice())
         return;
@@ -353,12 +354,15 @@ void Camera::Render(int renderFlags)
         manager->SetCurrentCamera(this);
     static const int softParticles = ShaderKeyword::Create("SOFTPARTICLES_ON");
     ShaderKeyword::Disable(softParticles);
-    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    // A replacement shader draws the scene alone: no image filters, render layers, messages or skybox.
+    const bool replaced = replacementShader != nullptr;
+    SetupRender(replaced ? renderFlags : renderFlags | kRenderFlagPrepareImageFilters);
     // Layers: the step before drawing from the last to the first, the step after in order.
-    for (auto layer = m_RenderLayers.rbegin(); layer != m_RenderLayers.rend(); ++layer)
-        (*layer)->PreRenderStep();
-    DoRender();
-    if ((renderFlags & kRenderFlagStandalone) || GetEnabled())
+    if (!replaced)
+        for (auto layer = m_RenderLayers.rbegin(); layer != m_RenderLayers.rend(); ++layer)
+            (*layer)->PreRenderStep();
+    DoRender(replacementShader, replacementTag);
+    if (!replaced && ((renderFlags & kRenderFlagStandalone) || GetEnabled()))
     {
         for (size_t i = 0; i < m_RenderLayers.size(); ++i)
             m_RenderLayers[i]->RenderStep();
@@ -391,21 +395,27 @@ void Camera::SetupRender(int renderFlags)
     SetCameraShaderProps();
 }
 
-void Camera::DoRender()
+void Camera::DoRender(Shader* replacementShader, const std::string& replacementTag)
 {
-    SendToGameObject(*this, kOnPreRender);
-    Clear();
-    m_RenderLoop->Render(m_VisibleRenderers, GetRenderingPath(), false);
+    if (!replacementShader)
+        SendToGameObject(*this, kOnPreRender);
+    Clear(!replacementShader);
+    if (replacementShader)
+        ReplacementRenderLoop::Render(*this, m_VisibleRenderers, *replacementShader, replacementTag);
+    else
+        m_RenderLoop->Render(m_VisibleRenderers, GetRenderingPath(), false);
     GetGfxDevice().SetNormalizeAndWinding(kNormalizationDisabled, false);
-    SendToGameObject(*this, kOnPostRender);
+    if (!replacementShader)
+        SendToGameObject(*this, kOnPostRender);
 }
 
 // The skybox covers the colour buffer: with one to draw only depth and stencil are cleared.
-void Camera::Clear()
+void Camera::Clear(bool withSkybox)
 {
     if (m_ClearFlags == kClearNothing)
         return;
-    const bool depthOnly = m_ClearFlags == kClearDepthOnly || (m_ClearFlags == kClearSkybox && GetSkyboxMaterial());
+    const bool depthOnly =
+        m_ClearFlags == kClearDepthOnly || (m_ClearFlags == kClearSkybox && withSkybox && GetSkyboxMaterial());
     const int mask = depthOnly ? kGfxClearDepth | kGfxClearStencil : kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
     int rect[4];
     RoundToPixelRect(GetRenderRectangle(), rect);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Culler.h"
@@ -14,6 +15,7 @@
 class CameraRenderable;
 class RenderLoop;
 class RenderTexture;
+class Shader;
 
 // Renders the scene as seen from its game object's transform, into the screen or (once render textures exist) a
 // render texture. While enabled on an active game object it sits in the render manager's lists, which cull and
@@ -51,7 +53,9 @@ class Camera : public Behaviour
 
     // The render manager's per-frame calls. Cull fills the list of visible renderers that Render draws.
     void Cull();
-    void Render(int renderFlags);
+    // With a replacement shader the visible renderers are drawn by it (see ReplacementRenderLoop), without
+    // messages, render layers, image filters or skybox.
+    void Render(int renderFlags, Shader* replacementShader = nullptr, const std::string& replacementTag = {});
     // The aspect follows the pixel viewport.
     void WindowSizeHasChanged();
 
@@ -116,8 +120,8 @@ class Camera : public Behaviour
 
 private:
     void SetupRender(int renderFlags);
-    void DoRender();
-    void Clear();
+    void DoRender(Shader* replacementShader, const std::string& replacementTag);
+    void Clear(bool withSkybox);
     void SetCameraShaderProps();
     void MarkProjectionDirty() { m_IsProjectionDirty = true; }
     bool UnProject(const Vector3f& screenPoint, Vector3f& out) const;

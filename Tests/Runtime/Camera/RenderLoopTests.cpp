@@ -216,3 +216,38 @@ TEST_F(RenderLoopTest, ANonUniformScaleDrawsAScaledCopyOfTheMesh)
     transform.SetLocalScale(Vector3f(1, 1, 1));
     EXPECT_EQ(renderer.GetMeshUsedForRendering(), m_Cube) << "back to unit scale: the copy goes";
 }
+
+TEST_F(RenderLoopTest, AReplacementShaderDrawsEachObjectWithTheSubShaderOfItsTagValue)
+{
+    Camera& camera = NewCamera();
+    const std::string tagged = "Shader \"Test/Tagged\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } "
+                               "Pass { Color (0, 1, 0, 1) } } }";
+    Material* opaque = MakeMaterial(*MakeShader(tagged));
+    NewCube("Tagged", Vector3f(-1.5F, 0, 0), opaque);
+    NewCube("Untagged", Vector3f(1.5F, 0, 0), MakeMaterial(*MakeShader(QueueShader("Geometry"))));
+    Shader* replacement = MakeShader(
+        "Shader \"Test/Replacement\" { SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Color (0, 0, 1, 1) } } "
+        "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1, 0, 0, 1) } } }");
+    Renderer::UpdateAllRenderers();
+    camera.Cull();
+    camera.Render(Camera::kRenderFlagSetRenderTarget, replacement, "RenderType");
+    ExpectColor(Pixel(16, kSize / 2), {255, 0, 0}, "tagged Opaque: the replacement's Opaque subshader");
+    ExpectColor(Pixel(48, kSize / 2), {0, 0, 0}, "no tag: not drawn");
+
+    camera.Render(Camera::kRenderFlagSetRenderTarget, replacement, "");
+    ExpectColor(Pixel(16, kSize / 2), {0, 0, 255}, "no tag asked: the first subshader");
+    ExpectColor(Pixel(48, kSize / 2), {0, 0, 255}, "no tag asked: the first subshader");
+
+    // Items of one subshader are drawn nearest first.
+    for (const char* name : {"Far", "Near", "Middle"})
+    {
+        const float z = name[0] == 'F' ? 20.0F : name[0] == 'N' ? 2.0F : 10.0F;
+        GameObject& object = NewObject(name, {"TestRenderer"}, Vector3f(0, 3, z));
+        Get<TestRenderer>(object).SetMaterial(opaque, 0);
+    }
+    Renderer::UpdateAllRenderers();
+    camera.Cull();
+    TestRenderer::Drawn().clear();
+    camera.Render(Camera::kRenderFlagSetRenderTarget, replacement, "RenderType");
+    EXPECT_EQ(TestRenderer::Drawn(), (std::vector<std::string>{"Near", "Middle", "Far"}));
+}
