@@ -297,7 +297,13 @@ Rectf Camera::GetOrientedScreenViewportRect() const
     return rect;
 }
 
-Rectf Camera::GetRenderRectangle() const { return GetOrientedScreenViewportRect(); }
+Rectf Camera::GetRenderRectangle() const
+{
+    RenderTexture* current = m_CurrentTargetTexture.Get();
+    if (current && m_CurrentTargetTexture != m_TargetTexture)
+        return Rectf(0, 0, static_cast<float>(current->GetDataWidth()), static_cast<float>(current->GetDataHeight()));
+    return GetOrientedScreenViewportRect();
+}
 
 bool Camera::IsValidToRender() const
 {
@@ -369,13 +375,41 @@ void Camera::Render(int renderFlags, Shader* replacementShader, const std::strin
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->InvokeOnRenderObjectCallbacks();
     }
+    if (!replaced && ((renderFlags & kRenderFlagStandalone) || GetEnabled()))
+    {
+        GrabScreenForImageFilters();
+        m_ImageFilters.DoRender(m_TargetTexture.Get(), false);
+    }
     m_CurrentTargetTexture = m_TargetTexture;
     EndRenderNesting();
 }
 
+// Cameras that keep what is on the screen (clearing depth only or nothing) draw there, and their filters start
+// from a copy of it.
+bool Camera::GetRendersImageFiltersFromScreen() const
+{
+    return !HasTargetTexture() && (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing);
+}
+
+void Camera::GrabScreenForImageFilters()
+{
+    RenderTexture* source = m_ImageFilters.GetSourceTexture();
+    if (!source || !GetRendersImageFiltersFromScreen())
+        return;
+    int rect[4];
+    RoundToPixelRect(GetOrientedScreenViewportRect(), rect);
+    source->CopyFromScreen(rect[0], rect[1], rect[2], rect[3]);
+}
+
 void Camera::SetupRender(int renderFlags)
 {
-    m_CurrentTargetTexture = m_TargetTexture;
+    if (renderFlags & kRenderFlagPrepareImageFilters)
+        m_ImageFilters.Prepare(false);
+    RenderTexture* filterSource = m_ImageFilters.GetSourceTexture();
+    if (GetRendersImageFiltersFromScreen())
+        m_CurrentTargetTexture = nullptr;
+    else
+        m_CurrentTargetTexture = filterSource ? filterSource : m_TargetTexture.Get();
     int viewport[4];
     RoundToPixelRect(GetOrientedScreenViewportRect(), viewport);
     if (RenderManager* manager = GetRenderManagerPtr())

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -111,6 +112,9 @@ class Camera : public Behaviour
     // Whether the target texture reference resolves (the camera then renders off screen).
     bool HasTargetTexture() const;
     void SetTargetTexture(RenderTexture* texture);
+    // Script image effects ("OnRenderImage"), run on what the camera drew.
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
+    void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     const VisibleRecordList& GetVisibleRenderers() const { return m_VisibleRenderers; }
 
@@ -120,6 +124,8 @@ class Camera : public Behaviour
 
 private:
     void SetupRender(int renderFlags);
+    bool GetRendersImageFiltersFromScreen() const;
+    void GrabScreenForImageFilters();
     void DoRender(Shader* replacementShader, const std::string& replacementTag);
     void Clear(bool withSkybox);
     void SetCameraShaderProps();
@@ -151,6 +157,7 @@ private:
     VisibleRecordList m_VisibleRenderers;
     std::unique_ptr<RenderLoop> m_RenderLoop;
     std::vector<CameraRenderable*> m_RenderLayers;
+    ImageFilters m_ImageFilters;
     float m_LayerCullDistances[32] = {}; // 0 everywhere: every layer ends at the far plane
 };
 

@@ -405,6 +405,8 @@ void MonoBehaviour::AddToManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     if (GetMethod(kSlotRenderObject))
         ListNode::InsertBefore(GetRenderObjectScripts(), m_RenderObjectNode);
+    if (GetMethod(kSlotRenderImage))
+        AddToCameraImageFilters();
     if (GetMethod(kSlotOnEnable))
     {
         const int instanceID = GetInstanceID();
@@ -426,6 +428,7 @@ void MonoBehaviour::RemoveFromManager()
     ListNode::RemoveFromList(m_LateUpdateNode);
     ListNode::RemoveFromList(m_GUINode);
     ListNode::RemoveFromList(m_RenderObjectNode);
+    RemoveFromCameraImageFilters();
     if (!GetInstance())
         return;
     const int instanceID = GetInstanceID();

@@ -11,6 +11,7 @@
 struct Coroutine;
 struct GUIIDList;
 struct InputEvent;
+class RenderTexture;
 
 // A component whose behaviour is a script class: owns one managed instance of its script's class and turns the
 // engine's life-cycle calls (creation, enabling, update lists, messages, destruction) into calls of the script's
@@ -91,10 +92,16 @@ class MonoBehaviour : public Behaviour
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     ListNode& GetGUINode() { return m_GUINode; }
     ListNode& GetRenderObjectNode() { return m_RenderObjectNode; }
+    int m_ImageFilterCameraID = 0; // the camera whose image filters hold this script
 
     // Rendering and GUI passes. RenderObject runs "OnRenderObject" for the render loop; DoGUIPass runs "OnGUI" for the
     // GUI dispatch with its pass values a to d passed through; it answers whether the event was used.
     void RenderObject();
+    // "OnRenderImage" (source, destination) of the camera's image filters.
+    void RenderImage(RenderTexture* source, RenderTexture* destination);
+    // A script with "OnRenderImage" joins and leaves the image filters of the camera on its game object.
+    void AddToCameraImageFilters();
+    void RemoveFromCameraImageFilters();
     virtual bool DoGUIPass(const InputEvent& event, bool a, bool b, bool c, int d);
     // behaviour null: GUI code outside any component (the global control-ID list, instance ID -16789).
     static bool DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const InputEvent& event, int d, MonoObject* argument,

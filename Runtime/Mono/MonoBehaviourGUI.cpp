@@ -2,15 +2,20 @@
 #define OXBEL_LOG_FILE "Runtime/Mono/MonoBehaviour"
 #include <cstring>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Mono/GUIIDList.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -98,6 +103,54 @@ void MonoBehaviour::RenderObject()
         return;
     if (CallStart())
         CallUpdateMethod(kSlotRenderObject);
+}
+
+namespace
+{
+void RenderImageFilter(Object* component, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<MonoBehaviour*>(component)->RenderImage(source, destination);
+}
+
+// Filters run in the scripts' execution order.
+int ImageFilterOrder(Object* component)
+{
+    MonoScript* script = static_cast<MonoBehaviour*>(component)->GetScript();
+    return script ? script->GetExecutionOrder() : 0;
+}
+
+ImageFilter FilterOf(MonoBehaviour& behaviour) { return ImageFilter{&behaviour, &RenderImageFilter, &ImageFilterOrder}; }
+} // namespace
+
+void MonoBehaviour::AddToCameraImageFilters()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Camera* camera = gameObject ? FindComponentOfClass<Camera>(*gameObject) : nullptr;
+    if (!camera)
+        return;
+    camera->AddImageFilter(FilterOf(*this));
+    m_ImageFilterCameraID = camera->GetInstanceID();
+}
+
+// The camera is found by its ID: the game object may be gone already when a script leaves its managers.
+void MonoBehaviour::RemoveFromCameraImageFilters()
+{
+    if (Camera* camera = DynamicCastByClassID<Camera>(InstanceIDToObject(m_ImageFilterCameraID)))
+        camera->RemoveImageFilter(FilterOf(*this));
+    m_ImageFilterCameraID = 0;
+}
+
+void MonoBehaviour::RenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    MonoMethod* method = GetMethod(kSlotRenderImage);
+    MonoObject* instance = GetInstance();
+    if (!method || !instance)
+        return;
+    void* arguments[] = {GetManagedWrapper(source), GetManagedWrapper(destination)};
+    MonoException* exception = nullptr;
+    mono_runtime_invoke(method, instance, arguments, reinterpret_cast<MonoObject**>(&exception));
+    if (exception)
+        LogMonoException(exception, GetInstanceID());
 }
 
 bool MonoBehaviour::DoGUIPass(const InputEvent& event, bool a, bool b, bool c, int d)

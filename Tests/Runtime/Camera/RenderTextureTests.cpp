@@ -1,8 +1,12 @@
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -257,4 +261,96 @@ TEST_F(RenderTextureTest, ThePoolLendsReturnedTexturesAgainAndAgesThemOut)
     EXPECT_NE(InstanceIDToObject(instanceID), nullptr);
     pool.GarbageCollect();
     EXPECT_EQ(InstanceIDToObject(instanceID), nullptr);
+}
+
+namespace
+{
+// Image filters that write down what they were given, and one that tints with a blit.
+struct FilterLog
+{
+    std::vector<std::pair<RenderTexture*, RenderTexture*>> calls;
+    std::map<Object*, int> orders;
+    std::vector<Object*> called;
+    Material* tint = nullptr;
+};
+FilterLog gFilterLog;
+
+void RecordFilter(Object* component, RenderTexture* source, RenderTexture* destination)
+{
+    gFilterLog.calls.emplace_back(source, destination);
+    gFilterLog.called.push_back(component);
+}
+int RecordedOrder(Object* component) { return gFilterLog.orders[component]; }
+void TintFilter(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    Graphics::Blit(source, destination, *gFilterLog.tint, -1);
+}
+int NoOrder(Object*) { return 0; }
+} // namespace
+
+TEST_F(RenderTextureTest, ImageFiltersRunInOrderBetweenTwoTemporaryTexturesAndEndOnTheTarget)
+{
+    InitializeRenderBufferManager();
+    gFilterLog = FilterLog();
+    Camera& camera = NewCamera(Vector3f(0, 0, -5), ColorRGBAf(0, 0, 0, 1));
+    m_RenderManager->SetCurrentCamera(&camera);
+    Object* first = &NewObject("First", {});
+    Object* second = &NewObject("Second", {});
+    Object* third = &NewObject("Third", {});
+    gFilterLog.orders = {{first, 5}, {second, 5}, {third, 1}};
+    ImageFilters filters;
+    for (Object* component : {first, second, third})
+        filters.AddImageFilter(ImageFilter{component, &RecordFilter, &RecordedOrder});
+
+    RenderTexture& target = NewTexture(16, 16);
+    filters.Prepare(false);
+    RenderTexture* temporary = filters.GetSourceTexture();
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_EQ(temporary->GetDataWidth(), kSize) << "the camera's viewport";
+    filters.DoRender(&target, false);
+    EXPECT_EQ(gFilterLog.called, (std::vector<Object*>{third, first, second})) << "order 1 first; equal orders kept";
+    ASSERT_EQ(gFilterLog.calls.size(), 3u);
+    RenderTexture* spare = gFilterLog.calls[0].second;
+    EXPECT_EQ(gFilterLog.calls[0], std::make_pair(temporary, spare));
+    EXPECT_EQ(gFilterLog.calls[1], std::make_pair(spare, temporary));
+    EXPECT_EQ(gFilterLog.calls[2], std::make_pair(temporary, &target));
+    EXPECT_EQ(filters.GetSourceTexture(), nullptr);
+    // Both temporaries went back to the pool: the next two requests get them again.
+    RenderBufferManager& pool = *RenderBufferManager::Get();
+    EXPECT_EQ(pool.GetTempBuffer(-1, -1, 2, 0), temporary);
+    EXPECT_EQ(pool.GetTempBuffer(-1, -1, 0, 0), spare);
+
+    filters.RemoveImageFilter(ImageFilter{first, &RecordFilter, &RecordedOrder});
+    filters.RemoveImageFilter(ImageFilter{second, &RecordFilter, &RecordedOrder});
+    gFilterLog.calls.clear();
+    filters.Prepare(false);
+    filters.DoRender(nullptr, false);
+    ASSERT_EQ(gFilterLog.calls.size(), 1u) << "one filter: no spare";
+    EXPECT_EQ(gFilterLog.calls[0].second, nullptr);
+}
+
+TEST_F(RenderTextureTest, ACameraWithAFilterDrawsThroughItOntoTheScreen)
+{
+    InitializeRenderBufferManager();
+    gFilterLog = FilterLog();
+    // The filter adds blue to what the camera drew: a red cube on black.
+    gFilterLog.tint = MakeMaterial(*MakeShader(
+        "Shader \"Test/Tint\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { ZTest Always "
+        "Cull Off ZWrite Off SetTexture [_MainTex] { constantColor (0, 0, 1, 0) combine texture + constant } } } }"));
+    NewCube(Vector3f(0, 0, 0), 1.0F, MakeMaterial(*MakeShader(kUnlitColor)));
+    Camera& camera = NewCamera(Vector3f(0, 0, -5), ColorRGBAf(0, 0, 0, 1));
+    camera.AddImageFilter(ImageFilter{&camera, &TintFilter, &NoOrder});
+    Renderer::UpdateAllRenderers();
+    Draw(camera);
+    const std::vector<int> centre = Pixel(kSize / 2, kSize / 2);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[2], 200) << "red and blue";
+    const std::vector<int> corner = Pixel(2, 2);
+    EXPECT_LT(corner[0], 40);
+    EXPECT_GT(corner[2], 200) << "the background took the blue too";
+
+    LogCapture log;
+    Graphics::Blit(nullptr, nullptr, *gFilterLog.tint, 2);
+    EXPECT_TRUE(log.Contains("Invalid pass number for Graphics.Blit"));
+    camera.RemoveImageFilter(ImageFilter{&camera, &TintFilter, &NoOrder});
 }

@@ -68,6 +68,10 @@ const std::map<std::string, std::string>& GetShaderTexts()
         {"Alpha-Diffuse.shader", LitShader("Transparent/Diffuse", false, true)},
         {"Alpha-VertexLit.shader", LitShader("Transparent/VertexLit", true, true)},
         {"skybox.shader", SkyboxShader()},
+        {"Internal-BlitCopy.shader",
+         "Shader \"Hidden/BlitCopy\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+         "SubShader { Pass { ZTest Always Cull Off ZWrite Off Fog { Mode Off } Lighting Off\n"
+         "SetTexture [_MainTex] { combine texture } } }\n}\n"},
     };
     return texts;
 }
