@@ -57,6 +57,14 @@ public abstract class AnimatedSpriteBase : SpriteBase
             Play(startAnimIndex);
     }
 
+    // New definitions after the sprite woke (controls that make their parts at start): the runtime animations
+    // are built from them again.
+    public void ReplaceAnimations(SpriteAnimationDef[] defs)
+    {
+        AnimationDefs = defs;
+        frameAnims = BuildAnimations(defs);
+    }
+
     protected static SpriteFrameAnimation[] BuildAnimations(SpriteAnimationDef[] defs)
     {
         if (defs == null)

@@ -5,6 +5,23 @@ public static class ControlParts
 {
     public const string kLabelObjectName = "Label";
 
+    // The state a cycle of stateCount states (the last one the disabled look, never cycled into) shows for the
+    // index: negative indices wrap from the end, and a list of one state cycles over that state.
+    public static int CycleState(int index, int stateCount)
+    {
+        int cycled = Mathf.Max(1, stateCount - 1);
+        return ((index % cycled) + cycled) % cycled;
+    }
+
+    // The control factories' part: a new object of that name placed in the world, with the component added.
+    public static Component AddToNewObject(System.Type type, string objectName, Vector3 position, Quaternion rotation)
+    {
+        GameObject holder = new GameObject(objectName);
+        holder.transform.position = position;
+        holder.transform.rotation = rotation;
+        return holder.AddComponent(type);
+    }
+
     // A label object below the control, with the input manager's default font; null, with a warning, when the
     // scene has no manager or the manager no font.
     public static SpriteText MakeLabel(MonoBehaviour control, float depth, int anchor, int alignment)

@@ -261,4 +261,58 @@ public abstract partial class SpriteControlBase : AnimatedSpriteBase, IUIControl
         SetContainer(offered);
         return true;
     }
+
+    // A child object for a part the control makes at start (a knob, an empty bar), placed at the control's origin
+    // or the given local point, on the control's layer.
+    protected GameObject MakePartObject(string suffix, Vector3 localPosition)
+    {
+        GameObject part = new GameObject(name + suffix);
+        part.transform.parent = transform;
+        part.transform.localPosition = localPosition;
+        part.transform.localRotation = Quaternion.identity;
+        part.transform.localScale = Vector3.one;
+        part.layer = gameObject.layer;
+        return part;
+    }
+
+    // A part is drawn with the control's material, or batched with it on that draw layer when it is batched.
+    protected void ShareDrawing(SpriteRoot part, int partDrawLayer, string partName)
+    {
+        if (!managed)
+        {
+            StandaloneSpriteMesh own = spriteMesh as StandaloneSpriteMesh;
+            StandaloneSpriteMesh theirs = part.spriteMesh as StandaloneSpriteMesh;
+            if (own != null && theirs != null)
+                theirs.material = own.material;
+            return;
+        }
+        if (batchManager == null)
+        {
+            Debug.LogError("Control \"" + name + "\" is batched but names no batch manager; its " + partName +
+                           " is drawn unbatched.");
+            return;
+        }
+        part.managed = true;
+        batchManager.AddSprite(part);
+        part.drawLayer = partDrawLayer;
+    }
+
+    // Per layer, the index of its animation of that name (played), -1 when it has none; empty slots are reported.
+    protected int[] PlayLayerStates(SpriteRoot[] group, string stateName)
+    {
+        int[] states = new int[group.Length];
+        for (int i = 0; i < group.Length; ++i)
+        {
+            states[i] = -1;
+            if (group[i] == null)
+            {
+                Debug.LogError("Control \"" + name + "\" has an empty layer slot " + i + "; it is skipped.");
+                continue;
+            }
+            states[i] = group[i].GetStateIndex(stateName);
+            if (states[i] != -1)
+                group[i].SetState(states[i]);
+        }
+        return states;
+    }
 }

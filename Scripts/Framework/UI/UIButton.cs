@@ -45,7 +45,7 @@ public class UIButton : SpriteControlBase
     // Fire on every record that arrives while pressed.
     public bool repeatWhilePressed;
 
-    private static VuTransitionTable Table(params BUTTON_STATE[] fromStates)
+    public static VuTransitionTable Table(params BUTTON_STATE[] fromStates)
     {
         VuTransition[] entries = new VuTransition[fromStates.Length];
         for (int i = 0; i < entries.Length; ++i)
@@ -189,7 +189,7 @@ public class UIButton : SpriteControlBase
     }
 
     // The entry of the transitions into a state that starts from the state left; 0 for any other pair.
-    private static int TransitionEntry(BUTTON_STATE into, BUTTON_STATE from)
+    public static int TransitionEntry(BUTTON_STATE into, BUTTON_STATE from)
     {
         switch (into)
         {
