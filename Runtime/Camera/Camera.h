@@ -115,6 +115,7 @@ class Camera : public Behaviour
     // Script image effects ("OnRenderImage"), run on what the camera drew.
     void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
     void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
+    const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     const VisibleRecordList& GetVisibleRenderers() const { return m_VisibleRenderers; }
 

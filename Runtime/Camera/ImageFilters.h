@@ -29,6 +29,7 @@ public:
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const ImageFilter& filter);
     bool IsEmpty() const { return m_Filters.empty(); }
+    const std::vector<ImageFilter>& GetFilters() const { return m_Filters; }
     // Before the camera draws: the texture it draws into, when there are filters (or force is set).
     void Prepare(bool force);
     RenderTexture* GetSourceTexture() const { return m_FirstTemporary; }

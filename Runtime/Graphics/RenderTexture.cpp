@@ -287,11 +287,13 @@ void RenderTexture::CopyFromScreen(int x, int y, int width, int height)
     GetGfxDevice().CopyScreenToRenderTexture(m_ColorSurface, m_DepthSurface, x, y, width, height);
 }
 
-void RenderTexture::SetGlobalTexture(Texture* texture, int nameID)
+ShaderKit::TexEnv& RenderTexture::SetGlobalTexture(Texture* texture, int nameID)
 {
     ShaderKit::PropertySheet& sheet = ShaderKit::GetGlobalProperties();
     sheet.SetTexture(nameID, texture);
-    sheet.GetOrCreateTexEnv(nameID).SetIdentity();
+    ShaderKit::TexEnv& env = sheet.GetOrCreateTexEnv(nameID);
+    env.SetIdentity();
+    return env;
 }
 
 void RenderTexture::SetWidth(int width)

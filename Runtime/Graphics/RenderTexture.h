@@ -3,6 +3,10 @@
 #include "Runtime/Utilities/ListNode.h"
 
 struct RenderSurfaceGLES;
+namespace ShaderKit
+{
+class TexEnv;
+}
 
 // A texture that cameras and the device draw into. It owns a colour and a depth surface, made on demand by
 // Create (or by SetActive / CopyFromScreen) and freed by Release; while it has none its size and formats may be
@@ -54,8 +58,9 @@ class RenderTexture : public Texture
     bool IsCreated() const { return m_ColorSurface || m_DepthSurface; }
     // Copies a rectangle of the current target into the colour texture at (0, 0) (creating it first).
     void CopyFromScreen(int x, int y, int width, int height);
-    // Binds a texture to a name of the global property sheet with an identity placement (screen grabs).
-    static void SetGlobalTexture(Texture* texture, int nameID);
+    // Binds a texture to a name of the global property sheet with an identity placement (screen grabs); its
+    // environment there.
+    static ShaderKit::TexEnv& SetGlobalTexture(Texture* texture, int nameID);
 
     // Each is refused (reported) once the surfaces exist.
     void SetWidth(int width);

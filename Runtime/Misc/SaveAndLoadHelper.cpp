@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "External/shaderkit/Library/Pass.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -146,6 +147,7 @@ GameManager* CreateDefaultManager(int classID)
 
 std::string PlayerLoadGlobalManagers(const std::string& mainDataPath)
 {
+    ShaderKit::ReleaseGrabTexture();
     ManagerTable& table = GetGameManagerTable();
     PersistentManager& persistent = GetPersistentManager();
     for (int slot = 0; slot <= kLastGlobalManagerSlot; ++slot)

@@ -112,11 +112,12 @@ void RenderImageFilter(Object* component, RenderTexture* source, RenderTexture* 
     static_cast<MonoBehaviour*>(component)->RenderImage(source, destination);
 }
 
-// Filters run in the scripts' execution order.
+// Filters run in the order of their components on the camera's game object.
 int ImageFilterOrder(Object* component)
 {
-    MonoScript* script = static_cast<MonoBehaviour*>(component)->GetScript();
-    return script ? script->GetExecutionOrder() : 0;
+    auto* behaviour = static_cast<MonoBehaviour*>(component);
+    GameObject* gameObject = behaviour->GetGameObjectPtr();
+    return gameObject ? gameObject->GetComponentIndex(behaviour) : -1;
 }
 
 ImageFilter FilterOf(MonoBehaviour& behaviour) { return ImageFilter{&behaviour, &RenderImageFilter, &ImageFilterOrder}; }

@@ -684,3 +684,47 @@ TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 320);
 }
+
+// The render-targets scene on a screenshot: the screen on the left shows the studio camera's texture (its orange
+// background around the spinning cube), the glass pane on the right shows the red cube behind it through its grab
+// pass, and the caption drawn with the demo font is a band of white strokes above them.
+TEST_F(GrimblyHeadlessTest, TheRenderTargetsSceneShowsATexturedScreenGlassAndACaption)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/RenderTargets.scene");
+    std::string events = WriteEvents("0.5 screenshot targets.png\n0.7 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const fs::path shot = m_Folder / "home" / "Documents" / "targets.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 960u);
+    ASSERT_EQ(image.height, 640u);
+    // Rows top down: (x, y) from the top left.
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> screen = pixel(250, 230);
+    EXPECT_TRUE(screen[0] > 200 && screen[1] > 140 && screen[1] < 215 && screen[2] < 110)
+        << "the studio's orange background on the screen: " << screen[0] << " " << screen[1] << " " << screen[2];
+    const std::vector<int> glass = pixel(615, 320);
+    EXPECT_TRUE(glass[0] > glass[1] + 40 && glass[0] > glass[2] + 40)
+        << "the red cube through the glass: " << glass[0] << " " << glass[1] << " " << glass[2];
+    auto whitePixels = [&](int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < static_cast<int>(image.width); ++x)
+            {
+                const std::vector<int> p = pixel(x, y);
+                count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(whitePixels(128, 162), 800) << "the caption's strokes";
+    EXPECT_LT(whitePixels(172, 202), 20) << "nothing white below the caption";
+}

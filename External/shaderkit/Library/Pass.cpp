@@ -4,11 +4,20 @@
 #include "External/shaderkit/Library/Program.h"
 #include "External/shaderkit/Library/PropertySheet.h"
 #include "External/shaderkit/Library/ShaderKitState.h"
+#include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "External/shaderkit/Library/ShaderTag.h"
 #include "External/shaderkit/Library/ShaderTextureStageBinder.h"
 #include "External/shaderkit/Library/TexEnv.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ScreenRotation.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtilities.h"
 
@@ -56,7 +65,70 @@ void SpreadTexCoordSlot(const Pass& pass, VertexChannelMap& channels, const Prop
     }
     channels.Unbind(kTexCoordSlot);
 }
+
+// The texture the last grab pass copied the screen into; lent by the temporary pool until the next grab. A
+// reference by ID, since the pool may destroy it in between (a level load clears its textures).
+PPtr<RenderTexture>& GrabTextureSlot()
+{
+    static PPtr<RenderTexture> slot;
+    return slot;
+}
+
+// Copies what the current camera drew so far into a pooled texture and binds it as "_GrabTexture", generating
+// its coordinates from eye-space positions so that a drawn object looks up the screen pixels behind it.
+void GrabScreen()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager ? manager->GetCurrentCamera() : nullptr;
+    RenderBufferManager* pool = RenderBufferManager::Get();
+    if (!camera || !pool)
+        return;
+    int rect[4];
+    RenderTexture* active = RenderTexture::GetActive();
+    if (active)
+    {
+        rect[0] = rect[1] = 0;
+        rect[2] = active->GetDataWidth();
+        rect[3] = active->GetDataHeight();
+    }
+    else
+    {
+        // The surface's own layout: a landscape screen is drawn turned on the portrait surface.
+        RoundToPixelRect(camera->GetOrientedScreenViewportRect(), rect);
+        GfxViewportFromScreenRect(rect);
+    }
+    if (rect[2] <= 0 || rect[3] <= 0)
+        return;
+    PPtr<RenderTexture>& slot = GrabTextureSlot();
+    pool->ReleaseTempBuffer(slot.Get());
+    RenderTexture* grab = pool->GetTempBuffer(rect[2], rect[3], 2, RenderTexture::kFormatDefault);
+    slot = grab;
+    if (!grab)
+        return;
+    grab->CopyFromScreen(rect[0], rect[1], rect[2], rect[3]);
+    GfxDevice& device = GetGfxDevice();
+    grab->SetFilterMode(1);
+    static const int grabTexture = ShaderPropertyName::Init("_GrabTexture");
+    TexEnv& env = RenderTexture::SetGlobalTexture(grab, grabTexture);
+    // Clip space to texture space: x and y from -1..1 to 0..1, projected by w.
+    Matrix4x4f bias;
+    for (float& element : bias.m_Data)
+        element = 0.0F;
+    bias.Get(0, 0) = 0.5F;
+    bias.Get(1, 1) = device.UsesTexelFlip() || device.QueryFalseFlag() ? 0.5F : -0.5F;
+    bias.Get(2, 2) = 0.5F;
+    bias.Get(0, 3) = bias.Get(1, 3) = bias.Get(2, 3) = 0.5F;
+    bias.Get(3, 3) = 1.0F;
+    // The copy holds the surface as GL drew it, so the projection is taken with the screen's rotation.
+    const Matrix4x4f projection = RotateProjectionForScreen(camera->GetProjectionMatrix());
+    Matrix4x4f matrix;
+    MultiplyMatrices4x4(&matrix, &bias, &projection);
+    env.SetMatrix(matrix);
+    env.SetTexGen(3);
+}
 } // namespace
+
+void ReleaseGrabTexture() { GrabTextureSlot() = nullptr; }
 
 const char* LightModeName(int lightMode)
 {
@@ -114,8 +186,8 @@ int Pass::ComputeLightMode()
 
 bool Pass::IsSupported(const PropertySheet* sheet)
 {
-    // Grabbing the screen needs the render-texture pool of the renderer, which this player does not have yet: a
-    // subshader with a grab pass falls back instead of drawing with an empty "_GrabTexture".
+    if (m_Kind == kGrabPass)
+        return !IsGfxDevice() || RenderTexture::IsEnabled();
     if (m_Kind != kNormalPass)
         return false;
     if (!state.IsSupported())
@@ -147,6 +219,8 @@ TexEnv& Pass::GetStageTexEnv(int stage, const PropertySheet* sheet) const
 
 const VertexChannelMap* Pass::ApplyPass(const PropertySheet* sheet)
 {
+    if (m_Kind == kGrabPass && IsGfxDevice())
+        GrabScreen();
     if (m_Kind != kNormalPass || !IsGfxDevice())
         return nullptr;
     GfxDevice& device = GetGfxDevice();

@@ -83,6 +83,9 @@ private:
     uint32_t m_LightModeAndRequirements = 0;
 };
 
+// Forgets the texture of the last grab pass without giving it back (the pool's textures go with a level load).
+void ReleaseGrabTexture();
+
 // The upper-case name of a light mode ("ALWAYS", "VERTEX" ...).
 const char* LightModeName(int lightMode);
 } // namespace ShaderKit

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceClock.h"
 #include "Runtime/GfxDevice/GfxDeviceHooks.h"
+#include "Runtime/GfxDevice/ScreenRotation.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/opengles/VBOGLES.h"
@@ -43,6 +44,17 @@ bool IsRenderTextureActive()
     if (hooks.isRenderTextureActive)
         return hooks.isRenderTextureActive();
     return GetActiveRenderColorSurfaceGLES() != nullptr || GetActiveRenderDepthSurfaceGLES() != nullptr;
+}
+
+// The GL surface keeps its portrait layout; other orientations are turned in the projection while the screen is
+// the target.
+int ScreenRotationDegrees()
+{
+    if (IsRenderTextureActive())
+        return 0;
+    GfxDeviceHooks& hooks = GetGfxDeviceHooks();
+    const int orientation = hooks.getScreenOrientation ? hooks.getScreenOrientation() : 1;
+    return orientation == 4 ? 90 : orientation == 3 ? -90 : orientation == 2 ? 180 : 0;
 }
 
 GfxDevice* gDevice = nullptr;
@@ -364,23 +376,34 @@ void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_State->projectionMatrix = matrix;
     GLESFunctions& gl = GetGLES();
     gl.MatrixMode(gl::PROJECTION);
-    float angle = 0.0F;
-    if (!IsRenderTextureActive())
-    {
-        // The GL surface keeps its portrait layout; other orientations are rotated in the projection.
-        GfxDeviceHooks& hooks = GetGfxDeviceHooks();
-        const int orientation = hooks.getScreenOrientation ? hooks.getScreenOrientation() : 1;
-        angle = orientation == 4 ? 90.0F : orientation == 3 ? -90.0F : orientation == 2 ? 180.0F : 0.0F;
-    }
-    if (angle != 0.0F)
+    const int angle = ScreenRotationDegrees();
+    if (angle != 0)
     {
         gl.LoadIdentity();
-        gl.Rotatef(angle, 0.0F, 0.0F, 1.0F);
+        gl.Rotatef(static_cast<float>(angle), 0.0F, 0.0F, 1.0F);
         gl.MultMatrixf(matrix.GetPtr());
     }
     else
         gl.LoadMatrixf(matrix.GetPtr());
     gl.MatrixMode(gl::MODELVIEW);
+}
+
+Matrix4x4f RotateProjectionForScreen(const Matrix4x4f& projection)
+{
+    const int angle = ScreenRotationDegrees();
+    if (angle == 0)
+        return projection;
+    // Quarter and half turns about the view axis, exact.
+    const float cosine = angle == 180 ? -1.0F : 0.0F, sine = angle == 90 ? 1.0F : angle == -90 ? -1.0F : 0.0F;
+    Matrix4x4f rotation;
+    rotation.SetIdentity();
+    rotation.Get(0, 0) = cosine;
+    rotation.Get(0, 1) = -sine;
+    rotation.Get(1, 0) = sine;
+    rotation.Get(1, 1) = cosine;
+    Matrix4x4f rotated;
+    MultiplyMatrices4x4(&rotated, &rotation, &projection);
+    return rotated;
 }
 
 const Matrix4x4f& GfxDevice::GetViewMatrix() const { return m_State->viewMatrix; }

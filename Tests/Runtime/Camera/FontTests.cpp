@@ -1,10 +1,18 @@
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Tests/Runtime/Camera/RenderingFixture.h"
+#include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tools/DataBuilder/Builder/ContentBuilder.h"
+#include "Tools/DataBuilder/Builder/DataBuilder.h"
 
 namespace
 {
@@ -129,4 +137,90 @@ TEST_F(FontTest, ADynamicFontIsReportedAndKeepsNoGlyphs)
     EXPECT_EQ(font.m_FontNames[0], "Arial");
     EXPECT_TRUE(font.m_CharacterRects.empty());
     EXPECT_FALSE(font.CacheFontForText(nullptr, 0)) << "no texture to render into";
+}
+
+namespace
+{
+// A grid font over a generated atlas of the stroke font's characters, drawn in yellow with alpha blending.
+nlohmann::json GridFontProject()
+{
+    return nlohmann::json::parse(R"({
+        "scenes": [ { "name": "Assets/Text.scene" } ],
+        "images": { "Font.png": { "pattern": "fontGrid", "size": [256, 256], "grid": [16, 16], "start": 32 } },
+        "sharedAssets": [
+            { "key": "texture", "class": "Texture2D", "image": "Font.png", "mipMaps": false, "pathID": 2,
+              "fields": { "m_Name": "Grid", "m_TextureSettings": { "m_FilterMode": 0 } } },
+            { "key": "shader", "class": "Shader", "pathID": 3, "fields": { "m_Name": "Text", "m_Script":
+              "Shader \"Test/Text\" { Properties { _MainTex (\"Font\", 2D) = \"white\" {} _Color (\"Text\", Color) = (1, 1, 0, 1) }\n SubShader { Pass { Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant } } } }" } },
+            { "key": "material", "class": "Material", "pathID": 4, "fields": { "m_Name": "Text", "m_Shader": "@shader",
+              "m_SavedProperties": { "m_TexEnvs": { "_MainTex": { "m_Texture": "@texture", "m_Scale": [1, 1], "m_Offset": [0, 0] } } } } },
+            { "key": "font", "class": "Font", "pathID": 5, "fields": { "m_Name": "Grid", "m_AsciiStartOffset": 32,
+              "m_LineSpacing": 1.1, "m_FontSize": 16, "m_DefaultMaterial": "@material", "m_Texture": "@texture" } }
+        ]
+    })");
+}
+} // namespace
+
+TEST_F(FontTest, AGridFontTheDataBuilderWritesDrawsText)
+{
+    DataFolderScope data;
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    ASSERT_TRUE(content.Build(GridFontProject(), error)) << error;
+    ASSERT_TRUE(builder.WriteFiles(data.Folder())) << builder.GetError();
+    Font* font = dynamic_cast<Font*>(data.Load("sharedassets0.assets", 5));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->GetDefaultMaterial(), nullptr);
+    EXPECT_FLOAT_EQ(font->GetGridTexelScale(), 1.0F / 16) << "16 pixels a cell";
+    EXPECT_FLOAT_EQ(font->GetLineSpacing(32), 2.2F);
+
+    // "HI" over the whole view, one glyph a half: each glyph's quad runs from the pen down one unit.
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+    Matrix4x4f projection;
+    projection.SetOrtho(0, 2, -1, 0, -1, 1);
+    m_Device->SetProjectionMatrix(projection);
+    m_Device->SetViewMatrix(Matrix4x4f::identity);
+    m_Device->SetWorldMatrix(Matrix4x4f::identity);
+    font->GetDefaultMaterial()->SetPass(0);
+    float pen = 0.0F;
+    for (char character : std::string("HI"))
+    {
+        Rectf vert, uv;
+        bool flipped = true;
+        font->GetCharacterRenderInfo(character, 0, 0, vert, uv, flipped);
+        EXPECT_FALSE(flipped);
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const auto& corner : corners)
+        {
+            m_Device->ImmediateTexCoordAll(uv.x + corner[0] * uv.width, uv.y + corner[1] * uv.height);
+            m_Device->ImmediateVertex(pen + vert.x + corner[0] * vert.width, vert.y + vert.height * (1 - corner[1]), 0);
+        }
+        m_Device->ImmediateEnd();
+        pen += font->GetCharacterWidth(character);
+    }
+
+    auto isText = [this](int x, int y) {
+        const std::vector<int> pixel = Pixel(x, y);
+        return pixel[0] > 180 && pixel[1] > 180 && pixel[2] < 80;
+    };
+    auto isBackground = [this](int x, int y) {
+        const std::vector<int> pixel = Pixel(x, y);
+        return pixel[0] < 60 && pixel[1] < 60 && pixel[2] > 180;
+    };
+    // H (left half): the bar 0.42 of a cell below its top, empty between its strokes above the bar and
+    // outside them; strokes at 0.3 and 0.7 of the cell's width.
+    EXPECT_TRUE(isText(16, 37)) << "the bar of H";
+    EXPECT_TRUE(isBackground(16, 54)) << "between the strokes of H";
+    EXPECT_TRUE(isBackground(3, 20)) << "left of H";
+    bool leftStroke = false;
+    for (int x = 6; x <= 13; ++x)
+        leftStroke = leftStroke || isText(x, 20);
+    EXPECT_TRUE(leftStroke) << "the left stroke of H";
+    // I (right half): its stem in the middle, nothing beside it half-way up.
+    EXPECT_TRUE(isText(48, 30)) << "the stem of I";
+    EXPECT_TRUE(isBackground(40, 30)) << "beside the stem of I";
+    EXPECT_TRUE(isBackground(48, 2)) << "below the base line, under I";
 }

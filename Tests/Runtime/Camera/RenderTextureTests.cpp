@@ -3,7 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "External/shaderkit/Library/IntShader.h"
+#include "External/shaderkit/Library/Pass.h"
+#include "External/shaderkit/Library/PropertySheet.h"
+#include "External/shaderkit/Library/ShaderKitState.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "External/shaderkit/Library/SubShader.h"
+#include "External/shaderkit/Library/TexEnv.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -16,6 +22,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Camera/RenderingFixture.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/Builder/MeshBuilder.h"
@@ -353,4 +360,45 @@ TEST_F(RenderTextureTest, ACameraWithAFilterDrawsThroughItOntoTheScreen)
     Graphics::Blit(nullptr, nullptr, *gFilterLog.tint, 2);
     EXPECT_TRUE(log.Contains("Invalid pass number for Graphics.Blit"));
     camera.RemoveImageFilter(ImageFilter{&camera, &TintFilter, &NoOrder});
+}
+
+TEST_F(RenderTextureTest, AGrabPassShowsWhatWasDrawnBehindTheObject)
+{
+    InitializeRenderBufferManager();
+    // A red cube up and to the right, and in front of everything a big cube whose grab pass copies the screen
+    // and whose next pass draws that copy where it lies on the screen, adding green.
+    NewCube(Vector3f(1, 1, 0), 1.0F, MakeMaterial(*MakeShader(kUnlitColor)));
+    Shader* glass = MakeShader("Shader \"Test/Glass\" { SubShader { Tags { Queue = Transparent } GrabPass { } "
+                               "Pass { SetTexture [_GrabTexture] { constantColor (0, 1, 0, 0) "
+                               "combine texture + constant } } } }");
+    ASSERT_EQ(glass->GetRuntimeShader()->GetSubShader(0).GetPassCount(), 2) << "the grab pass is supported";
+    NewCube(Vector3f(0, 0, 0), 4.0F, MakeMaterial(*glass));
+    Camera& camera = NewCamera(Vector3f(0, 0, -5), ColorRGBAf(0, 0, 1, 1));
+    Renderer::UpdateAllRenderers();
+    Draw(camera);
+
+    const std::vector<int> behindRed = Pixel(43, 43);
+    EXPECT_GT(behindRed[0], 200) << "the grabbed red cube, plus green";
+    EXPECT_GT(behindRed[1], 200);
+    EXPECT_LT(behindRed[2], 40);
+    const std::vector<int> behindBackground = Pixel(21, 21);
+    EXPECT_LT(behindBackground[0], 40) << "the grabbed blue background, plus green";
+    EXPECT_GT(behindBackground[1], 200);
+    EXPECT_GT(behindBackground[2], 200);
+
+    // The texture matrix maps clip space onto the texture, upright on this device.
+    const ShaderKit::TexEnv* env = ShaderKit::GetGlobalProperties().GetTexEnv(ShaderPropertyName::Init("_GrabTexture"));
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->GetTexGen(), 3);
+    Matrix4x4f bias;
+    for (float& element : bias.m_Data)
+        element = 0.0F;
+    bias.Get(0, 0) = bias.Get(1, 1) = bias.Get(2, 2) = 0.5F;
+    bias.Get(0, 3) = bias.Get(1, 3) = bias.Get(2, 3) = 0.5F;
+    bias.Get(3, 3) = 1.0F;
+    Matrix4x4f expected;
+    MultiplyMatrices4x4(&expected, &bias, &camera.GetProjectionMatrix());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(env->GetMatrix()[i], expected[i]) << i;
+    ShaderKit::ReleaseGrabTexture();
 }

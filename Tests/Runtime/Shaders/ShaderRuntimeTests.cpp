@@ -108,7 +108,6 @@ TEST_F(ShaderRuntime, ShadersThatCannotRunHereGiveNone)
         {"Shader \"P\" { SubShader { Pass { Program \"vp\" { SubProgram { \"!!ARBvp1.0\" } } } } }",
          "No subshaders can run on this graphics card"},
         {"Shader \"P\" { SubShader { Pass { Program \"vp\" { SubProgram { \"!!GLES\" } } } } Fallback Off }", nullptr},
-        {"Shader \"P\" { SubShader { GrabPass { } } }", "No subshaders can run on this graphics card"},
     };
     for (const Case& c : kCases)
     {
@@ -122,6 +121,9 @@ TEST_F(ShaderRuntime, ShadersThatCannotRunHereGiveNone)
         else
             EXPECT_TRUE(m_Errors.IsEmpty()) << c.text;
     }
+    // A grab pass runs wherever render textures do.
+    EXPECT_NE(Convert("Shader \"P\" { SubShader { GrabPass { Name \"copy\" } } }"), nullptr);
+    EXPECT_TRUE(m_Errors.IsEmpty());
     // An unrecognised program text is an error: the shader is refused before conversion.
     EXPECT_EQ(Convert("Shader \"P\" { SubShader { Pass { Program \"fp\" { SubProgram { \"oops\" } } } } }"), nullptr);
     EXPECT_TRUE(m_Errors.HasErrors());

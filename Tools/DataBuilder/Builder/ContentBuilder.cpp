@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -201,6 +202,8 @@ bool ContentBuilder::AddPlainObject(const std::string& file, const nlohmann::jso
     nlohmann::json fields = FieldsOf(description, "fields");
     if (description.contains("primitive"))
         return AddPrimitiveMesh(file, description, key, pathID);
+    if (description.contains("text"))
+        return AddTextMesh(file, description, key, pathID);
     if (description.contains("image") && !MakeTextureFields(description, fields))
         return Fail(file + ": object '" + key + "': " + m_Error);
     if (description.contains("sound") && !AddGeneratedSound(description["sound"], fields))
@@ -223,6 +226,41 @@ bool ContentBuilder::AddPrimitiveMesh(const std::string& file, const nlohmann::j
     if (!mesh)
         return Fail(file + ": object '" + key + "': " + error);
     mesh->SetMeshCompression(description.value("compression", 0));
+    const bool added = m_Builder.AddObjectFrom(file, key, *mesh, FieldsOf(description, "fields"), pathID);
+    DestroySingleObject(mesh);
+    return added || Fail(m_Builder.GetError());
+}
+
+bool ContentBuilder::AddTextMesh(const std::string& file, const nlohmann::json& description, const std::string& key,
+                                 int pathID)
+{
+    const std::string where = file + ": object '" + key + "': ";
+    const std::string fontReference = StringOf(description, "font");
+    const nlohmann::json* fontFields =
+        fontReference.size() > 1 && fontReference[0] == '@' ? m_Builder.FindObjectFields(fontReference.substr(1)) : nullptr;
+    if (StringOf(description, "class") != "Mesh" || !description["text"].is_string() || !fontFields)
+        return Fail(where + "a text mesh is a Mesh with a \"text\" and a \"font\" naming a grid font described before it");
+    // The layout comes from the engine's own font, set up with the grid fields the description gives.
+    Font* font = static_cast<Font*>(Produce(ClassID(Font), 0, nullptr, kCreateObjectDefault));
+    font->Reset();
+    font->m_AsciiStartOffset = fontFields->value("m_AsciiStartOffset", font->m_AsciiStartOffset);
+    font->m_FontCountX = fontFields->value("m_FontCountX", font->m_FontCountX);
+    font->m_FontCountY = fontFields->value("m_FontCountY", font->m_FontCountY);
+    font->m_Kerning = fontFields->value("m_Kerning", font->m_Kerning);
+    font->m_ConvertCase = fontFields->value("m_ConvertCase", font->m_ConvertCase);
+    font->m_GridFont = fontFields->value("m_GridFont", font->m_GridFont);
+    std::string error;
+    Mesh* mesh = nullptr;
+    if (!font->m_GridFont || font->m_FontCountX < 1 || font->m_FontCountY < 1)
+        error = "text meshes are laid out with grid fonts only";
+    else
+    {
+        font->DidLoad(kDidLoadCreated);
+        mesh = CreateTextMesh(*font, description["text"].get<std::string>(), error);
+    }
+    DestroySingleObject(font);
+    if (!mesh)
+        return Fail(where + error);
     const bool added = m_Builder.AddObjectFrom(file, key, *mesh, FieldsOf(description, "fields"), pathID);
     DestroySingleObject(mesh);
     return added || Fail(m_Builder.GetError());

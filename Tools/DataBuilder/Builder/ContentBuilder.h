@@ -80,6 +80,8 @@ private:
     bool AddImages(const nlohmann::json& project);
     bool AddPrimitiveMesh(const std::string& file, const nlohmann::json& description, const std::string& key,
                           int pathID);
+    // A line of text laid out with a grid font described earlier in the project.
+    bool AddTextMesh(const std::string& file, const nlohmann::json& description, const std::string& key, int pathID);
     // The PNG bytes of a described image, else of a PNG file below the content folder.
     bool ReadImagePNG(const std::string& path, std::vector<uint8_t>& png);
     bool AddDataFiles(const nlohmann::json& project);

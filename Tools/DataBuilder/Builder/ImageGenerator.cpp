@@ -4,6 +4,8 @@
 
 #include "Platform/ImageKit/ImageCodecs.h"
 #include "Runtime/Math/ColorRGBA32.h"
+#include "Tools/ContentGen/Generators/Canvas.h"
+#include "Tools/ContentGen/Generators/StrokeFont.h"
 
 namespace
 {
@@ -32,19 +34,61 @@ ColorRGBA32 PixelOf(const std::string& pattern, int x, int y, int height, int ce
     return ColorRGBA32(Blend(colors[0].r, colors[1].r, t), Blend(colors[0].g, colors[1].g, t),
                        Blend(colors[0].b, colors[1].b, t), Blend(colors[0].a, colors[1].a, t));
 }
+
+// Font units from a cell's top to its base line, and a cell's height: the stroke font's capitals stand 6 high.
+const float kCellBaseUnits = 7.2F;
+const float kCellUnits = 10.0F;
+
+// White glyphs whose alpha is their coverage, one a cell of a columns x rows grid read row by row from the top
+// left, starting at the first character code; characters the stroke font lacks leave their cell empty.
+bool GenerateFontGrid(const nlohmann::json& description, int width, int height, std::vector<uint8_t>& png,
+                      std::string& error)
+{
+    const nlohmann::json grid = description.value("grid", nlohmann::json::array({16, 16}));
+    if (!grid.is_array() || grid.size() != 2 || !grid[0].is_number_integer() || !grid[1].is_number_integer() ||
+        grid[0].get<int>() < 1 || grid[1].get<int>() < 1 || width % grid[0].get<int>() != 0 ||
+        height % grid[1].get<int>() != 0)
+        return error = "\"grid\" must be [columns, rows] dividing the size", false;
+    const int columns = grid[0].get<int>(), rows = grid[1].get<int>();
+    const int first = description.value("start", 32);
+    const float weight = description.value("weight", 0.8F);
+    if (first < 0 || first > 255 || !(weight > 0.0F && weight < 3.0F))
+        return error = "\"start\" must be a character code below 256 and \"weight\" between 0 and 3", false;
+    const float cellWidth = static_cast<float>(width / columns), cellHeight = static_cast<float>(height / rows);
+    const float unit = cellHeight / kCellUnits;
+    const StrokeFont& font = StrokeFont::Get();
+    RgbaImage image(width, height);
+    Canvas canvas(image);
+    for (int cell = 0; cell < columns * rows && first + cell < 256; ++cell)
+    {
+        const StrokeFont::Glyph* glyph = font.Find(static_cast<char>(first + cell));
+        if (!glyph || first + cell > 126)
+            continue;
+        const float left = (cell % columns) * cellWidth + (cellWidth - glyph->width * unit) * 0.5F;
+        const float base = (cell / columns) * cellHeight + kCellBaseUnits * unit;
+        canvas.Fill(font.GlyphShape(*glyph, left, base, unit, weight), Paint::Solid({1, 1, 1, 1}));
+    }
+    // Rows bottom first, as the other patterns write them.
+    const std::vector<uint8_t> pixels = image.BottomUpPixels();
+    if (!EncodePNG(pixels.data(), width, height, width * 4, true, png))
+        return error = "the PNG encoder failed", false;
+    return true;
+}
 } // namespace
 
 bool GenerateImagePNG(const nlohmann::json& description, std::vector<uint8_t>& png, std::string& error)
 {
     const std::string pattern = description.value("pattern", std::string());
-    if (pattern != "checker" && pattern != "gradient")
-        return error = "unknown image pattern '" + pattern + "' (checker or gradient)", false;
+    if (pattern != "checker" && pattern != "gradient" && pattern != "fontGrid")
+        return error = "unknown image pattern '" + pattern + "' (checker, gradient or fontGrid)", false;
     const nlohmann::json size = description.value("size", nlohmann::json());
     if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer())
         return error = "\"size\" must be [width, height]", false;
     const int width = size[0].get<int>(), height = size[1].get<int>();
     if (width < 1 || height < 1 || width > kMaxDecodedImageSide || height > kMaxDecodedImageSide)
         return error = "image sizes must be between 1 and " + std::to_string(kMaxDecodedImageSide), false;
+    if (pattern == "fontGrid")
+        return GenerateFontGrid(description, width, height, png, error);
     const int cell = description.value("cell", 8);
     if (cell < 1)
         return error = "\"cell\" must be at least 1", false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 
 namespace
@@ -131,7 +132,62 @@ void AddArm(Geometry& g)
     upper.SetTranslate(Vector3f(0, -2, 0)); // the inverse of the upper bone's pose at rest
     g.bindposes = {lower, upper};
 }
+
+Mesh* MakeMesh(const Geometry& geometry)
+{
+    Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
+    const int count = static_cast<int>(geometry.positions.size());
+    mesh->SetVertices(geometry.positions.data(), count);
+    mesh->SetNormals(geometry.normals.data(), count);
+    mesh->SetUV(geometry.uv.data(), count);
+    mesh->SetTriangles(geometry.triangles.data(), static_cast<int>(geometry.triangles.size()), 0);
+    if (!geometry.boneWeights.empty())
+    {
+        mesh->SetBoneWeights(geometry.boneWeights.data(), count);
+        mesh->SetBindposes(geometry.bindposes.data(), static_cast<int>(geometry.bindposes.size()));
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
 } // namespace
+
+Mesh* CreateTextMesh(const Font& font, const std::string& text, std::string& error)
+{
+    if (text.empty())
+    {
+        error = "a text mesh needs a text";
+        return nullptr;
+    }
+    float width = 0.0F;
+    for (char character : text)
+        width += font.GetCharacterWidth(static_cast<unsigned char>(character));
+    Geometry geometry;
+    float pen = -width * 0.5F;
+    for (char character : text)
+    {
+        Rectf vert, uv;
+        bool flipped = false;
+        font.GetCharacterRenderInfo(static_cast<unsigned char>(character), 0, 0, vert, uv, flipped);
+        // The glyph's rectangle is placed from the pen (a negative height runs down); the line's middle is the
+        // origin.
+        const float left = pen + vert.x, right = left + vert.width;
+        const float top = 0.5F + vert.y, bottom = top + vert.height;
+        const uint32_t first = static_cast<uint32_t>(geometry.positions.size());
+        const float xs[2] = {left, right}, ys[2] = {bottom, top};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+            {
+                geometry.positions.emplace_back(xs[column], ys[row], 0.0F);
+                geometry.normals.emplace_back(0.0F, 0.0F, -1.0F);
+                // A glyph stored rotated runs its texture rectangle's axes the other way round.
+                const float u = flipped ? row : column, v = flipped ? column : row;
+                geometry.uv.emplace_back(uv.x + u * uv.width, uv.y + v * uv.height);
+            }
+        geometry.AddGridTriangles(first, 1, 1);
+        pen += font.GetCharacterWidth(static_cast<unsigned char>(character));
+    }
+    return MakeMesh(geometry);
+}
 
 Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
 {
@@ -151,17 +207,5 @@ Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
         error = "unknown primitive '" + kind + "' (cube, sphere, plane, terrain or arm)";
         return nullptr;
     }
-    Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
-    const int count = static_cast<int>(geometry.positions.size());
-    mesh->SetVertices(geometry.positions.data(), count);
-    mesh->SetNormals(geometry.normals.data(), count);
-    mesh->SetUV(geometry.uv.data(), count);
-    mesh->SetTriangles(geometry.triangles.data(), static_cast<int>(geometry.triangles.size()), 0);
-    if (!geometry.boneWeights.empty())
-    {
-        mesh->SetBoneWeights(geometry.boneWeights.data(), count);
-        mesh->SetBindposes(geometry.bindposes.data(), static_cast<int>(geometry.bindposes.size()));
-    }
-    mesh->RecalculateBounds();
-    return mesh;
+    return MakeMesh(geometry);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+class Font;
 class Mesh;
 
 // Builds the meshes of primitive shapes with positions, normals, UVs and triangles (front faces wind clockwise as
@@ -13,3 +14,7 @@ class Mesh;
 // The mesh is made through the class registry (DestroySingleObject frees it); null with a message for an unknown
 // kind.
 Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error);
+
+// A line of text as one quad a character, laid out by the font (its glyph rectangles and advances), facing -z:
+// one unit a line, centred on the origin. Null with a message for an empty text.
+Mesh* CreateTextMesh(const Font& font, const std::string& text, std::string& error);

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Misc/ComponentUtility.h"
@@ -427,6 +428,30 @@ TEST_F(MonoBehaviourTest, UnusedAssetPassCollectsScriptsSoAnUnreferencedScriptab
     GarbageCollectSharedAssets(true);
     EXPECT_EQ(InstanceIDToObject(instanceID), nullptr);
     EXPECT_EQ(DrainScriptLog(), "");
+}
+
+TEST_F(MonoBehaviourTest, ImageFilterScriptsJoinTheirCameraInComponentOrderWhileEnabled)
+{
+    GameObject& gameObject = MakeGameObject("Filtered");
+    std::string error;
+    auto* camera = static_cast<Camera*>(::AddComponentByName(gameObject, std::string("Camera"), &error));
+    ASSERT_NE(camera, nullptr) << error;
+    MonoBehaviour* first = AddScript(gameObject, "ImageFilterRecorder");
+    MonoBehaviour* second = AddScript(gameObject, "ImageFilterRecorder");
+    const std::vector<ImageFilter>& filters = camera->GetImageFilters().GetFilters();
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0].component, first);
+    EXPECT_EQ(filters[1].component, second);
+    EXPECT_EQ(filters[0].order(first), 2) << "after the Transform and the Camera";
+    filters[1].render(second, nullptr, nullptr);
+    EXPECT_EQ(DrainScriptLog(), "OnRenderImage");
+
+    first->SetEnabled(false);
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].component, second);
+    first->SetEnabled(true);
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0].component, first) << "back in its place";
 }
 
 TEST_F(MonoBehaviourTest, GUIAndRenderObjectPassesCallTheScriptWhileEnabled)

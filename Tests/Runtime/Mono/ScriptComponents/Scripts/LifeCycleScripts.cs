@@ -120,6 +120,12 @@ public class PassRecorder : MonoBehaviour
     void TakesValue(int value) { }
 }
 
+// An image filter of its camera that writes down each call.
+public class ImageFilterRecorder : MonoBehaviour
+{
+    void OnRenderImage(RenderTexture source, RenderTexture destination) { ScriptLog.Add("OnRenderImage"); }
+}
+
 // Ends its own game object inside an engine call, then fails or hands back a coroutine to run.
 public class DestroysItselfInCalls : MonoBehaviour
 {
