@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -403,6 +404,12 @@ Object* PersistentManager::LoadObject(int instanceID)
     // Reading an object that is already live would produce a second object under the same instance ID.
     if (Object* live = InstanceIDToObjectLocked(instanceID))
         return live;
+    // On the loading thread (a reference followed while a file is read there, such as a script field naming a
+    // component stored later) the object joins the threaded load: read once into the activation queue, which
+    // the load's own pass over the file then skips, and woken on the main thread with the rest. Read here, it
+    // would be read again by that pass under the same instance ID and the first copy lost.
+    if (!Thread::IsMainThread())
+        return LoadObjectThreaded(instanceID);
     // An object read on the loading thread is made live here rather than read a second time.
     bool isPending = false;
     if (Object* queued = LoadFromActivationQueue(instanceID, &isPending))

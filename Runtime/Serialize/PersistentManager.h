@@ -89,7 +89,7 @@ public:
     void UnloadStream(const std::string& path);
     void UnloadNonDirtyStreams();
 
-    // Reading on the main thread.
+    // Reading on the main thread; called on another thread it reads as LoadObjectThreaded does.
     virtual Object* LoadObject(int instanceID);
     virtual Object* LoadObjectThreaded(int instanceID);
     bool ReloadFromDisk(Object* object);

@@ -143,11 +143,10 @@ protected:
 
     // A bundle whose data folder holds only the demo scene of that name, as the first scene, with its assets and
     // the assets that name no level (the meshes and materials every level may use); with the game, also the
-    // generated game content and the game's prefabs.
+    // generated game content, the game's prefabs and the assets made from generated content.
     fs::path MakeBundleOfDemoScene(const std::string& sceneName, bool withGame = false)
     {
-        std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
-        nlohmann::json project = nlohmann::json::parse(input, nullptr, true, true);
+        nlohmann::json project = DemoProject();
         nlohmann::json scenes = nlohmann::json::array();
         nlohmann::json assets = nlohmann::json::array();
         for (size_t index = 0; index < project["scenes"].size(); ++index)
@@ -156,10 +155,29 @@ protected:
                 continue;
             scenes.push_back(project["scenes"][index]);
             for (nlohmann::json asset : project["sharedAssets"])
-                if (!asset.contains("level") || asset["level"] == static_cast<int>(index))
+                if ((!asset.contains("level") || asset["level"] == static_cast<int>(index)) &&
+                    (withGame || asset.dump().find("\"@gen:") == std::string::npos))
                     assets.push_back((asset["level"] = 0, asset));
         }
         EXPECT_EQ(scenes.size(), 1u) << sceneName;
+        return MakeBundleOfScenes(project, scenes, assets, withGame);
+    }
+
+    // A bundle with one scene of the test's own, on the demo's settings and script assemblies.
+    fs::path MakeBundleOfScene(const nlohmann::json& scene)
+    {
+        return MakeBundleOfScenes(DemoProject(), nlohmann::json::array({scene}), nlohmann::json::array(), false);
+    }
+
+    static nlohmann::json DemoProject()
+    {
+        std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
+        return nlohmann::json::parse(input, nullptr, true, true);
+    }
+
+    fs::path MakeBundleOfScenes(nlohmann::json project, const nlohmann::json& scenes, const nlohmann::json& assets,
+                                bool withGame)
+    {
         project["scenes"] = scenes;
         project["sharedAssets"] = assets;
         project.erase("resources");
@@ -185,6 +203,7 @@ size_t Find(const std::string& text, const std::string& part, size_t from = 0)
 {
     return text.find(part, from);
 }
+
 } // namespace
 
 TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAndSavedFrames)
@@ -628,7 +647,35 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
         << run.output;
     EXPECT_EQ(Find(run.output, "Options Button: TAP\n", Find(run.output, "Options Button: TAP\n") + 1),
               std::string::npos) << "a tap is handed out once, locked or not\n" << run.output;
+
 }
+
+// Script fields that name components of objects stored after them (a child's panel, a grandchild's transform)
+// get them when the scene loads, and nothing of the scene's scripts is left behind at exit (the leak checker
+// runs on the player).
+TEST_F(GrimblyHeadlessTest, ScriptFieldsReachComponentsOfObjectsStoredLater)
+{
+    fs::path bundle = MakeBundleOfScene(nlohmann::json::parse(R"({
+        "name": "Assets/Scenes/Forward.scene",
+        "gameObjects": [
+            { "key": "fw.camera", "name": "Main Camera", "fields": { "m_Tag": 5 }, "components": [ { "class": "Camera" } ] },
+            { "key": "fw.holder", "name": "Holder", "components": [
+                { "script": "UIPanelNavigator", "fields": { "initialPanel": "@fw.child.panel" } },
+                { "script": "SceneReport", "fields": {
+                    "watched": ["@fw.child.Transform", "@fw.grandchild.Transform"], "framesBeforeReport": 2 } } ],
+              "children": [ { "key": "fw.child", "name": "Child", "transform": { "m_LocalPosition": [1, 2, 3] },
+                              "components": [ { "key": "fw.child.panel", "script": "UITransitionPanel" } ],
+                              "children": [ { "key": "fw.grandchild", "name": "Grandchild" } ] } ] }
+        ]
+    })"));
+    std::string events = WriteEvents("0.4 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Child at (1.0, 2.0, 3.0)"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Grandchild at (1.0, 2.0, 3.0)"), std::string::npos) << run.output;
+}
+
 
 // Where a touch must go to press the screen pixel (x, y) (from the lower left) of the landscape 960 x 640 screen:
 // touches are given in the window points of the portrait device, half the pixels.
