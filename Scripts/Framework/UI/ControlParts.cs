@@ -38,6 +38,8 @@ public static class ControlParts
         holder.transform.parent = control.transform;
         holder.transform.localPosition = Vector3.zero;
         holder.transform.localRotation = Quaternion.identity;
+        // The text draws its mesh through a filter and renderer of its own.
+        holder.AddComponent(typeof(MeshFilter));
         MeshRenderer renderer = (MeshRenderer)holder.AddComponent(typeof(MeshRenderer));
         renderer.sharedMaterial = manager.defaultFontMaterial;
         SpriteText label = (SpriteText)holder.AddComponent(typeof(SpriteText));

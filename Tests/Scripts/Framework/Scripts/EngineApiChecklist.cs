@@ -175,6 +175,11 @@ public static class EngineApiChecklist
         renderer.sharedMaterial = renderer.sharedMaterial;
         renderer.material = renderer.material;
         Material[] materials = renderer.materials;
+        SkinnedMeshRenderer skinned = filter.GetComponent(typeof(SkinnedMeshRenderer)) as SkinnedMeshRenderer;
+        skinned.sharedMesh = skinned.sharedMesh;
+        skinned.bones = new Transform[1];
+        mesh.bindposes = new Matrix4x4[] { Matrix4x4.identity };
+        mesh.boneWeights = new BoneWeight[4];
         material.color = material.color;
         material.SetColor("_Color", material.GetColor("_Color"));
         Texture texture = material.GetTexture("_MainTex");
