@@ -2,7 +2,7 @@ using System.Collections;
 using OxbelEngine;
 
 // Loads an image of the data folder through a "file:" URL, as scripts download pictures, waits for it in a
-// coroutine and reports the texture it became.
+// coroutine and shows the texture it became on this game object's renderer.
 public class WebImageDemo : MonoBehaviour
 {
     public string imagePath = "Images/Checker.png";
@@ -23,7 +23,9 @@ public class WebImageDemo : MonoBehaviour
         else
         {
             Texture2D texture = www.texture;
-            Debug.Log("Web image " + imagePath + ": " + texture.width + "x" + texture.height + " texture");
+            renderer.material.mainTexture = texture;
+            Debug.Log("Web image " + imagePath + ": " + texture.width + "x" + texture.height + " texture, shown on " +
+                      name);
         }
         www.Dispose();
     }

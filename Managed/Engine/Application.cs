@@ -142,6 +142,8 @@ namespace OxbelEngine
             get;
         }
 
+        // Writes the window as a PNG file of that name in the documents folder at the end of the frame; a later
+        // request in the same frame replaces it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void CaptureScreenshot(string filename);
 

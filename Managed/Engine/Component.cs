@@ -258,7 +258,15 @@ namespace OxbelEngine
             set;
         }
 
+        // The renderer's own copies of all its materials.
         public extern Material[] materials
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The world-space box around what the renderer draws.
+        public extern Bounds bounds
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

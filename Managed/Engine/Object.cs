@@ -211,6 +211,20 @@ namespace OxbelEngine
         // makeNoLongerReadable drops the copy in memory once uploaded; pixels can no longer be set afterwards.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+
+        // Copies a rectangle of what was drawn last (pixels from the bottom left of the render target) into the
+        // pixels at destX, destY; Apply uploads them.
+        public void ReadPixels(Rect source, int destX, int destY)
+        {
+            INTERNAL_CALL_ReadPixels(this, ref source, destX, destY);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private static extern void INTERNAL_CALL_ReadPixels(Texture2D self, ref Rect source, int destX, int destY);
+
+        // The largest mip level as the bytes of a PNG file; null for compressed textures.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern byte[] EncodeToPNG();
     }
 
     // How a surface is drawn: a shader with its colours and textures by property name.
@@ -225,6 +239,7 @@ namespace OxbelEngine
         public Texture mainTexture
         {
             get { return GetTexture("_MainTex"); }
+            set { SetTexture("_MainTex", value); }
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -240,6 +255,10 @@ namespace OxbelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Texture GetTexture(string propertyName);
+
+        // Null removes the texture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetTexture(string propertyName, Texture texture);
     }
 
     public class RenderTexture : Texture

@@ -1,6 +1,4 @@
 // Internal calls of application services: application, loading, coroutines, logging, input, preferences, random numbers, resources and time.
-// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
-// once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #define OXBEL_LOG_FILE "Runtime/Export/ApplicationBindings"
 #include <csignal>
 #include <cstdlib>
@@ -10,7 +8,6 @@
 #include "Platform/AppKit/AppPaths.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "PlatformDependent/Player/DeviceServices.h"
 #include "Runtime/Input/InputManager.h"
@@ -19,6 +16,7 @@
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerApplicationProperties.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -111,8 +109,11 @@ int Application_get_levelCount()
     BuildSettings* build = GetBuildSettingsPtr();
     return build ? build->GetLevelCount() : 0;
 }
-// Taking the screenshot is the renderer's work, which this build does not have yet.
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Application_CaptureScreenshot, "OxbelEngine.Application::CaptureScreenshot")
+// Written at the end of the frame into the documents folder; names that would leave it are reported.
+void Application_CaptureScreenshot(MonoString* fileName)
+{
+    QueueScreenshot(MonoStringToStdString(fileName));
+}
 
 // The engine's version text on this platform.
 const char* const kEngineVersion = "3.3.0f4";

@@ -1,22 +1,40 @@
 // Internal calls of graphics: cameras, GUI elements, lights, materials, meshes, renderers, textures and the screen.
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GameObjectBounds.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Image/Image.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/Rectf.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoExceptions.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/WrapperConversion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -70,26 +88,111 @@ OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_INTERNAL_get_color, "OxbelEngine.GUIT
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_INTERNAL_set_color, "OxbelEngine.GUITexture::INTERNAL_set_color")
 OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_set_texture, "OxbelEngine.GUITexture::set_texture")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Light_INTERNAL_get_color, "OxbelEngine.Light::INTERNAL_get_color")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Light_INTERNAL_set_color, "OxbelEngine.Light::INTERNAL_set_color")
+// ---- Light, Material ------------------------------------------------------------------------------------------
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_INTERNAL_CALL_SetColor, "OxbelEngine.Material::INTERNAL_CALL_SetColor")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_GetColor, "OxbelEngine.Material::GetColor")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Material_GetTexture, "OxbelEngine.Material::GetTexture")
+void Light_INTERNAL_get_color(MonoObject* self, ColorRGBAf* color)
+{
+    *color = WrapperToObject<Light>(self)->GetColor();
+}
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshFilter_get_sharedMesh, "OxbelEngine.MeshFilter::get_sharedMesh")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(MeshFilter_set_sharedMesh, "OxbelEngine.MeshFilter::set_sharedMesh")
+void Light_INTERNAL_set_color(MonoObject* self, const ColorRGBAf* color)
+{
+    WrapperToObject<Light>(self)->SetColor(*color);
+}
+
+Material& ThisMaterial(MonoObject* self)
+{
+    return *WrapperToObject<Material>(self);
+}
+
+int PropertyNameID(MonoString* propertyName)
+{
+    return ShaderPropertyName::Init(MonoStringToStdString(propertyName));
+}
+
+void Material_INTERNAL_CALL_SetColor(MonoObject* self, MonoString* propertyName, const ColorRGBAf* color)
+{
+    ThisMaterial(self).SetColor(PropertyNameID(propertyName), *color);
+}
+
+ColorRGBAf Material_GetColor(MonoObject* self, MonoString* propertyName)
+{
+    return ThisMaterial(self).GetColor(PropertyNameID(propertyName));
+}
+
+MonoObject* Material_GetTexture(MonoObject* self, MonoString* propertyName)
+{
+    return GetManagedWrapper(ThisMaterial(self).GetTexture(PropertyNameID(propertyName)));
+}
+
+void Material_SetTexture(MonoObject* self, MonoString* propertyName, MonoObject* texture)
+{
+    ThisMaterial(self).SetTexture(PropertyNameID(propertyName), WrapperToObjectOrNull<Texture>(texture));
+}
+
+// ---- MeshFilter, Renderer ------------------------------------------------------------------------------------
+
+MonoObject* MeshFilter_get_sharedMesh(MonoObject* self)
+{
+    return GetManagedWrapper(WrapperToObject<MeshFilter>(self)->GetMesh().Get());
+}
+
+void MeshFilter_set_sharedMesh(MonoObject* self, MonoObject* mesh)
+{
+    WrapperToObject<MeshFilter>(self)->SetMesh(PPtr<Mesh>::FromInstanceID(WrapperToInstanceID(mesh)));
+}
 
 OXBEL_UNAVAILABLE_INTERNAL_CALL(ParticleEmitter_set_emit, "OxbelEngine.ParticleEmitter::set_emit")
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_enabled, "OxbelEngine.Renderer::get_enabled")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_enabled, "OxbelEngine.Renderer::set_enabled")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_material, "OxbelEngine.Renderer::get_material")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_material, "OxbelEngine.Renderer::set_material")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_sharedMaterial, "OxbelEngine.Renderer::get_sharedMaterial")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_set_sharedMaterial, "OxbelEngine.Renderer::set_sharedMaterial")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_materials, "OxbelEngine.Renderer::get_materials")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Renderer_get_bounds, "OxbelEngine.Renderer::get_bounds")
+Renderer& ThisRenderer(MonoObject* self)
+{
+    return *WrapperToObject<Renderer>(self);
+}
+
+bool Renderer_get_enabled(MonoObject* self)
+{
+    return ThisRenderer(self).GetEnabled();
+}
+
+void Renderer_set_enabled(MonoObject* self, bool enabled)
+{
+    ThisRenderer(self).SetEnabled(enabled);
+}
+
+MonoObject* Renderer_get_material(MonoObject* self)
+{
+    return GetManagedWrapper(ThisRenderer(self).GetMaterialInstance(0));
+}
+
+// material and sharedMaterial set the same slot: what differs is only whether reading copies it.
+void Renderer_set_material(MonoObject* self, MonoObject* material)
+{
+    Renderer& renderer = ThisRenderer(self);
+    renderer.SetMaterialCount(std::max(1, renderer.GetMaterialCount()));
+    renderer.SetMaterial(PPtr<Material>::FromInstanceID(WrapperToInstanceID(material)), 0);
+}
+
+MonoObject* Renderer_get_sharedMaterial(MonoObject* self)
+{
+    Renderer& renderer = ThisRenderer(self);
+    return renderer.GetMaterialCount() ? GetManagedWrapper(renderer.GetMaterial(0).Get()) : nullptr;
+}
+
+MonoArray* Renderer_get_materials(MonoObject* self)
+{
+    Renderer& renderer = ThisRenderer(self);
+    std::vector<Object*> instances;
+    for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+        instances.push_back(renderer.GetMaterialInstance(slot));
+    return CreateMonoArrayOfWrappers(instances.data(), static_cast<int>(instances.size()), ClassID(Material));
+}
+
+AABB Renderer_get_bounds(MonoObject* self)
+{
+    AABB bounds;
+    CalculateWorldAABB(ThisRenderer(self).GetGameObject(), bounds);
+    return bounds;
+}
 
 int RenderTexture_Internal_GetWidth(MonoObject* texture)
 {
@@ -187,6 +290,43 @@ void Texture2D_Apply(MonoObject* self, bool updateMipmaps, bool makeNoLongerRead
         texture.UpdateImageData();
 }
 
+// Reads the current render target (pixels from its bottom left) into level 0 at destX, destY; the rectangle is
+// clipped to the texture. Apply uploads the result.
+void Texture2D_INTERNAL_CALL_ReadPixels(MonoObject* self, const Rectf* source, int destX, int destY)
+{
+    Texture2D& texture = ReadableTexture(self);
+    int x = static_cast<int>(std::lround(source->x)), y = static_cast<int>(std::lround(source->y));
+    int width = static_cast<int>(std::lround(source->width)), height = static_cast<int>(std::lround(source->height));
+    if (destX < 0)
+        x -= destX, width += destX, destX = 0;
+    if (destY < 0)
+        y -= destY, height += destY, destY = 0;
+    width = std::min(width, texture.GetDataWidth() - destX);
+    height = std::min(height, texture.GetDataHeight() - destY);
+    if (width <= 0 || height <= 0)
+        return;
+    RETURN_VOID_IF(!IsGfxDevice(), "Texture '%s': ReadPixels needs a graphics device", texture.GetName());
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    RETURN_VOID_IF(!GetGfxDevice().ReadPixels(x, y, width, height, rgba.data()),
+                   "Texture '%s': the render target could not be read", texture.GetName());
+    std::vector<ColorRGBAf> colors(rgba.size() / 4);
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = ColorRGBAf(rgba[i * 4] / 255.0F, rgba[i * 4 + 1] / 255.0F, rgba[i * 4 + 2] / 255.0F,
+                               rgba[i * 4 + 3] / 255.0F);
+    texture.SetPixels(destX, destY, width, height, static_cast<int>(colors.size()), colors.data(), 0);
+}
+
+// Level 0 as a PNG file's bytes (RGB for opaque formats, else RGBA); null, with a report, when it cannot be.
+MonoArray* Texture2D_EncodeToPNG(MonoObject* self)
+{
+    Texture2D& texture = ReadableTexture(self);
+    ImageReference image;
+    std::vector<uint8_t> png;
+    RETURN_IF(!texture.GetImageReference(&image) || !EncodeImageToPNG(image, png), nullptr,
+              "Texture '%s' cannot be encoded as PNG (compressed or empty textures cannot)", texture.GetName());
+    return CreateMonoArrayFromBuffer(png.data(), static_cast<int>(png.size()), mono_get_byte_class());
+}
+
 const InternalCallEntry kCameraEntries[] = {
     {"OxbelEngine.Camera::set_orthographicSize", OXBEL_INTERNAL_CALL(Camera_set_orthographicSize)},
     {"OxbelEngine.Camera::get_pixelWidth", OXBEL_INTERNAL_CALL(Camera_get_pixelWidth)},
@@ -217,6 +357,7 @@ const InternalCallEntry kMaterialEntries[] = {
     {"OxbelEngine.Material::INTERNAL_CALL_SetColor", OXBEL_INTERNAL_CALL(Material_INTERNAL_CALL_SetColor)},
     {"OxbelEngine.Material::GetColor", OXBEL_INTERNAL_CALL(Material_GetColor)},
     {"OxbelEngine.Material::GetTexture", OXBEL_INTERNAL_CALL(Material_GetTexture)},
+    {"OxbelEngine.Material::SetTexture", OXBEL_INTERNAL_CALL(Material_SetTexture)},
 };
 const InternalCallEntry kMeshFilterEntries[] = {
     {"OxbelEngine.MeshFilter::get_sharedMesh", OXBEL_INTERNAL_CALL(MeshFilter_get_sharedMesh)},
@@ -231,7 +372,7 @@ const InternalCallEntry kRendererEntries[] = {
     {"OxbelEngine.Renderer::get_material", OXBEL_INTERNAL_CALL(Renderer_get_material)},
     {"OxbelEngine.Renderer::set_material", OXBEL_INTERNAL_CALL(Renderer_set_material)},
     {"OxbelEngine.Renderer::get_sharedMaterial", OXBEL_INTERNAL_CALL(Renderer_get_sharedMaterial)},
-    {"OxbelEngine.Renderer::set_sharedMaterial", OXBEL_INTERNAL_CALL(Renderer_set_sharedMaterial)},
+    {"OxbelEngine.Renderer::set_sharedMaterial", OXBEL_INTERNAL_CALL(Renderer_set_material)},
     {"OxbelEngine.Renderer::get_materials", OXBEL_INTERNAL_CALL(Renderer_get_materials)},
     {"OxbelEngine.Renderer::get_bounds", OXBEL_INTERNAL_CALL(Renderer_get_bounds)},
 };
@@ -256,6 +397,8 @@ const InternalCallEntry kTexture2DEntries[] = {
     {"OxbelEngine.Texture2D::Internal_Create", OXBEL_INTERNAL_CALL(Texture2D_Internal_Create)},
     {"OxbelEngine.Texture2D::SetPixels", OXBEL_INTERNAL_CALL(Texture2D_SetPixels)},
     {"OxbelEngine.Texture2D::Apply", OXBEL_INTERNAL_CALL(Texture2D_Apply)},
+    {"OxbelEngine.Texture2D::INTERNAL_CALL_ReadPixels", OXBEL_INTERNAL_CALL(Texture2D_INTERNAL_CALL_ReadPixels)},
+    {"OxbelEngine.Texture2D::EncodeToPNG", OXBEL_INTERNAL_CALL(Texture2D_EncodeToPNG)},
 };
 } // namespace
 
@@ -264,7 +407,7 @@ extern const InternalCallClass kGraphicsInternalCalls = {"Graphics", kGraphicsEn
 extern const InternalCallClass kGUITextInternalCalls = {"GUIText", kGUITextEntries, 1};
 extern const InternalCallClass kGUITextureInternalCalls = {"GUITexture", kGUITextureEntries, 3};
 extern const InternalCallClass kLightInternalCalls = {"Light", kLightEntries, 2};
-extern const InternalCallClass kMaterialInternalCalls = {"Material", kMaterialEntries, 3};
+extern const InternalCallClass kMaterialInternalCalls = {"Material", kMaterialEntries, 4};
 extern const InternalCallClass kMeshFilterInternalCalls = {"MeshFilter", kMeshFilterEntries, 2};
 extern const InternalCallClass kParticleEmitterInternalCalls = {"ParticleEmitter", kParticleEmitterEntries, 1};
 extern const InternalCallClass kRendererInternalCalls = {"Renderer", kRendererEntries, 8};
@@ -273,4 +416,4 @@ extern const InternalCallClass kScreenInternalCalls = {"Screen", kScreenEntries,
 extern const InternalCallClass kSkinnedMeshRendererInternalCalls = {"SkinnedMeshRenderer", kSkinnedMeshRendererEntries,
                                                                     3};
 extern const InternalCallClass kTextureInternalCalls = {"Texture", kTextureEntries, 2};
-extern const InternalCallClass kTexture2DInternalCalls = {"Texture2D", kTexture2DEntries, 3};
+extern const InternalCallClass kTexture2DInternalCalls = {"Texture2D", kTexture2DEntries, 5};

@@ -531,14 +531,15 @@ TEST_F(GrimblyHeadlessTest, TheTouchSceneBuildsAMeshAndPushesTheTouchedBody)
     EXPECT_GT(z, 1.0F) << "the crate, first at the origin, went away from the camera\n" << run.output;
 }
 
-// The web image level downloads the data folder's checker image through a "file:" URL into a texture.
+// The web image level downloads the data folder's checker image through a "file:" URL into a texture that its
+// cube shows.
 TEST_F(GrimblyHeadlessTest, TheWebImageSceneLoadsItsImageIntoATexture)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/WebImage.scene");
     ASSERT_TRUE(fs::exists(bundle / "Data" / "Images" / "Checker.png"));
     ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "5", "--no-pacing"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
-    EXPECT_NE(Find(run.output, "Web image Images/Checker.png: 64x64 texture"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Web image Images/Checker.png: 64x64 texture, shown on Web Image"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 }
 

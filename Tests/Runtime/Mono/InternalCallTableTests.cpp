@@ -94,7 +94,7 @@ const ExpectedClass kExpectedCalls[] = {
     {"iPhoneSettings", {"get_screenOrientation", "set_screenOrientation", "get_model", "get_generation",
                 "get_internetReachability"}},
     {"Light", {"INTERNAL_get_color", "INTERNAL_set_color"}},
-    {"Material", {"INTERNAL_CALL_SetColor", "GetColor", "GetTexture"}},
+    {"Material", {"INTERNAL_CALL_SetColor", "GetColor", "GetTexture", "SetTexture"}},
     {"Matrix4x4", {"INTERNAL_CALL_Inverse", "INTERNAL_CALL_TRS"}},
     {"Mesh", {"Internal_Create", "INTERNAL_CALL_Clear", "get_vertices", "set_vertices", "set_uv", "set_colors",
                 "INTERNAL_CALL_RecalculateBounds", "INTERNAL_CALL_RecalculateNormals", "set_triangles",
@@ -126,7 +126,7 @@ const ExpectedClass kExpectedCalls[] = {
     {"SphereCollider", {"INTERNAL_get_center", "INTERNAL_set_center", "get_radius", "set_radius"}},
     {"TextAsset", {"get_text"}},
     {"Texture", {"Internal_GetWidth", "Internal_GetHeight"}},
-    {"Texture2D", {"Internal_Create", "SetPixels", "Apply"}},
+    {"Texture2D", {"Internal_Create", "SetPixels", "Apply", "INTERNAL_CALL_ReadPixels", "EncodeToPNG"}},
     {"Time", {"get_time", "get_deltaTime", "get_timeScale", "set_timeScale", "get_realtimeSinceStartup"}},
     {"Transform", {"INTERNAL_get_position", "INTERNAL_set_position", "INTERNAL_get_localPosition",
                 "INTERNAL_set_localPosition", "INTERNAL_get_localEulerAngles", "INTERNAL_set_localEulerAngles",
@@ -167,8 +167,10 @@ TEST(InternalCallTable, HoldsEveryCallInRegistrationOrder)
     }
 
     const std::vector<std::string> expected = ExpectedNames();
-    ASSERT_EQ(expected.size(), 382u);
-    EXPECT_EQ(GetInternalCallCount(), 382);
+    // The engine's 382 calls and three that scripts need to show and save pictures: Material.SetTexture,
+    // Texture2D.ReadPixels and Texture2D.EncodeToPNG.
+    ASSERT_EQ(expected.size(), 385u);
+    EXPECT_EQ(GetInternalCallCount(), 385);
     ASSERT_EQ(registered.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(registered[i], expected[i]) << "position " << i;
@@ -203,5 +205,5 @@ TEST(InternalCallTable, CallsWithoutAnEngineSideRaiseAClearException)
 {
     MonoObject* message = CallStaticMonoMethod(GetTestScriptMethod("InternalCallProbe", "CallUnavailable"), nullptr);
     EXPECT_EQ(MonoStringToStdString(reinterpret_cast<MonoString*>(message)),
-              "OxbelEngine.Application::CaptureScreenshot is not available in this build");
+              "InternalCallProbe::Missing is not available in this build");
 }

@@ -165,10 +165,7 @@ TEST_F(ButtonTest, HidingTwiceAndShowingOnceRestoresTheCollider)
 {
     MakeButton();
     LogCapture capture;
-    std::string sizes = Probe("ButtonProbe", "HideTwiceShowOnce");
-    if (sizes.empty() && capture.Console().find("Renderer::set_enabled is not available") != std::string::npos)
-        GTEST_SKIP() << "sprites hide their quads through renderers, which scripts cannot reach yet";
-    EXPECT_EQ(sizes, "(2,1,0) (0,0,0) (2,1,0)");
+    EXPECT_EQ(Probe("ButtonProbe", "HideTwiceShowOnce"), "(2,1,0) (0,0,0) (2,1,0)") << capture.Console();
 }
 
 class ObjectControlTest : public ScriptTest

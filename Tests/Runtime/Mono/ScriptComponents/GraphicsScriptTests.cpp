@@ -1,11 +1,25 @@
 // Scripts create textures, write their pixels and upload them, and read the screen's size.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "Platform/GLES/GLESContext.h"
+#include "Platform/ImageKit/ImageCodecs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GfxDevice/GfxCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -45,6 +59,33 @@ std::string Pixel(const uint8_t* rgba)
 
 class GraphicsScriptTest : public ScriptTest
 {
+protected:
+    void TearDown() override
+    {
+        for (int instanceID : m_Assets)
+            if (Object* object = InstanceIDToObject(instanceID))
+                DestroySingleObject(object);
+        ScriptTest::TearDown();
+    }
+
+    // A material of a shader with a main colour and a main texture, named "Test/Lit" after it.
+    Material& MakeLitMaterial()
+    {
+        auto* shader = Keep(static_cast<Shader*>(Produce(ClassID(Shader), 0, nullptr, kCreateObjectDefault)));
+        shader->SetScript("Shader \"Test/Lit\" { Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) "
+                          "_MainTex (\"Base\", 2D) = \"white\" }\n SubShader { Pass { } } }");
+        return *Keep(Material::CreateMaterial(*shader, 0));
+    }
+
+    template <class T>
+    T* Keep(T* object)
+    {
+        m_Assets.push_back(object->GetInstanceID());
+        return object;
+    }
+
+private:
+    std::vector<int> m_Assets;
 };
 } // namespace
 
@@ -183,4 +224,113 @@ TEST_F(GraphicsScriptTest, ScriptsConvertThroughCameras)
     EXPECT_EQ(ProbeText("OrthographicSize", {GetManagedWrapper(camera)}), "96,64,5");
     camera->SetEnabled(false);
     EXPECT_EQ(ProbeText("MainCamera"), "True|True");
+}
+
+TEST_F(GraphicsScriptTest, ScriptsColourLightsAndMaterialsAndSetTheirTextures)
+{
+    GameObject& lamp = MakeGameObject("Lamp");
+    Light* light = static_cast<Light*>(AddComponentByName(lamp, "Light"));
+    ASSERT_NE(light, nullptr);
+    Material& material = MakeLitMaterial();
+    auto* texture = Keep(static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault)));
+    texture->Reset();
+    texture->InitTexture(2, 2, kTexFormatRGBA32, 0);
+    LogCapture capture;
+    EXPECT_EQ(ProbeText("Colours", {GetManagedWrapper(light), GetManagedWrapper(&material),
+                                    GetManagedWrapper(texture)}),
+              "0.25,0.5,0.75,1|0,1,0,0.5|0,0,0,0|1,1,1,1|True,True,True")
+        << capture.Console();
+    EXPECT_FLOAT_EQ(light->GetColor().b, 0.75F);
+    // The colour the material stores is changed too, so a copy of the material keeps it.
+    auto saved = material.GetSavedProperties().m_Colors.find(FastPropertyName{ShaderPropertyName::Init("_Color")});
+    ASSERT_NE(saved, material.GetSavedProperties().m_Colors.end());
+    EXPECT_FLOAT_EQ(saved->second.g, 1.0F);
+    EXPECT_EQ(material.GetTexture(ShaderPropertyName::Init("_MainTex")), nullptr);
+}
+
+TEST_F(GraphicsScriptTest, ScriptsGiveRenderersMeshesAndMaterials)
+{
+    GameObject& quad = MakeGameObject("Quad");
+    AddComponentByName(quad, "MeshFilter");
+    auto* renderer = static_cast<MeshRenderer*>(AddComponentByName(quad, "MeshRenderer"));
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetMaterialCount(0);
+    Transform* transform = FindComponentOfClass<Transform>(quad);
+    transform->SetPosition(Vector3f(10, 0, 0));
+    transform->SetLocalScale(Vector3f(2, 2, 2));
+    Material& shared = MakeLitMaterial();
+    LogCapture capture;
+    // The unit quad's bounds (centre 0.5, 0.5, 0) doubled and moved by 10 along x, whether the renderer draws
+    // (its own bounds) or not (the filter's mesh placed by the transform).
+    EXPECT_EQ(ProbeText("Renderers", {GetManagedWrapper(renderer), GetManagedWrapper(&shared)}),
+              "True|True,True,True,True,Test/Lit (Instance)|1,True,True|False,True|11,1,0,1,1,0|11,1,0,1,1,0")
+        << capture.Console();
+    EXPECT_EQ(renderer->GetMaterialCount(), 1) << "setting a material on no slots makes one";
+    EXPECT_TRUE(renderer->GetEnabled());
+    Mesh* mesh = FindComponentOfClass<MeshFilter>(quad)->GetMesh().Get();
+    ASSERT_NE(mesh, nullptr);
+    Keep(mesh);
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+}
+
+TEST_F(GraphicsScriptTest, ScriptsAskForScreenshotsInsideTheDocumentsFolder)
+{
+    LogCapture capture;
+    ProbeText("Screenshot", {ManagedString("../outside.png")});
+    EXPECT_TRUE(capture.Contains("must be a path inside the documents folder")) << capture.Console();
+    capture.Clear();
+    ProbeText("Screenshot", {ManagedString("shot.png")});
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+    // This host has no window: the queued request is attempted at the end of the frame and reported.
+    ProcessPendingScreenshot();
+    EXPECT_TRUE(capture.Contains("Failed to capture screen shot")) << capture.Console();
+}
+
+TEST_F(GraphicsScriptTest, ScriptsReadTheRenderTargetIntoTextures)
+{
+    std::string error;
+    std::unique_ptr<GLESContext> context = GLESContext::CreateHeadless(8, 8, &error);
+    ASSERT_NE(context, nullptr) << error;
+    GetGraphicsCaps() = GfxCaps();
+    std::unique_ptr<GfxDevice> device(GfxDevice::Create());
+    SetGfxDevice(device.get());
+    device->SetViewport(0, 0, 8, 8);
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0F, 0);
+    LogCapture capture;
+    Texture2D* texture = WrapperToObjectOrNull<Texture2D>(CallGraphicsProbe("ReadBack"));
+    SetGfxDevice(nullptr);
+    device.reset();
+    ResetRenderSurfacesGLES();
+    context.reset();
+    ASSERT_NE(texture, nullptr) << capture.Console();
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+    const uint8_t* pixels = texture->GetRawImageData();
+    const struct
+    {
+        int x, y;
+        const char* rgba;
+    } kCases[] = {{0, 0, "255,0,0,255"}, {1, 1, "0,0,255,255"}, {2, 2, "0,0,255,255"},
+                  {3, 2, "255,0,0,255"}, {3, 3, "0,0,255,255"}, {0, 3, "255,0,0,255"}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(Pixel(pixels + (c.y * 4 + c.x) * 4), c.rgba) << c.x << "," << c.y;
+    DestroySingleObject(texture);
+}
+
+TEST_F(GraphicsScriptTest, ScriptsEncodeTexturesAsPNG)
+{
+    LogCapture capture;
+    auto* png = reinterpret_cast<MonoArray*>(CallGraphicsProbe("EncodePainted"));
+    ASSERT_NE(png, nullptr) << capture.Console();
+    std::vector<uint8_t> argb;
+    ASSERT_TRUE(DecodePNG(static_cast<const uint8_t*>(GetMonoArrayElements(png, 1)),
+                          static_cast<size_t>(GetMonoArrayLength(png)), [&](int width, int height) {
+                              argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+                              return width == 4 && height == 2 ? argb.data() : nullptr;
+                          }));
+    // ARGB, bottom row first: the green pixel, then red ones.
+    EXPECT_EQ(Pixel(&argb[0]), "255,0,255,0");
+    EXPECT_EQ(Pixel(&argb[4]), "255,255,0,0");
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+    EXPECT_EQ(ProbeText("EncodeCompressed"), "True");
+    EXPECT_TRUE(capture.Contains("cannot be encoded as PNG")) << capture.Console();
 }

@@ -5,19 +5,26 @@
 #include <fstream>
 #include <string>
 
+#include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Serialize/OxbelWebStream.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Mono/WrapperConversion.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
@@ -186,6 +193,40 @@ TEST_F(WWWTest, AScriptDownloadsAnImageOverHttpIntoOneTexture)
     EXPECT_EQ(argb[2], 0);
     EXPECT_EQ(argb[5 * 4 + 1], 128);
     DestroySingleObject(texture);
+    ProcessPendingNativeRecordReleases();
+}
+
+TEST_F(WWWTest, AScriptShowsADownloadedImageOnItsRenderer)
+{
+    LocalHttpServer::Response picture;
+    picture.body = SmallPNG();
+    m_Server.Answer("/picture.png", picture);
+    auto* shader = static_cast<Shader*>(Produce(ClassID(Shader), 0, nullptr, kCreateObjectDefault));
+    shader->SetScript("Shader \"Test/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" }\n"
+                      " SubShader { Pass { } } }");
+    Material* material = Material::CreateMaterial(*shader, 0);
+    GameObject& quad = MakeGameObject("Picture");
+    auto* renderer = static_cast<Renderer*>(AddComponentByName(quad, "MeshRenderer"));
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetMaterial(material, 0);
+    MonoBehaviour* runner = AddScript(quad, "DownloadRunner");
+    RunFrame();
+    DrainScriptLog();
+
+    CallScript(*runner, "StartImageDownload", Text(m_Server.GetURL("/picture.png")));
+    EXPECT_EQ(RunFramesUntilLogged("disposed"),
+              "before 8x8|image 3x2|same texture|shown True|disposed: WWW class has already been disposed.");
+    // The renderer draws its own copy of the material, which holds the downloaded texture.
+    Material* shown = renderer->GetMaterial(0).Get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, material);
+    Texture* texture = shown->GetTexture(ShaderPropertyName::Init("_MainTex"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 3);
+    DestroyObjectImmediate(&quad);
+    for (Object* object : {static_cast<Object*>(shown), static_cast<Object*>(texture), static_cast<Object*>(material),
+                           static_cast<Object*>(shader)})
+        DestroySingleObject(object);
     ProcessPendingNativeRecordReleases();
 }
 

@@ -113,6 +113,10 @@ public class InternalCallProbe
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern int Nop(int value);
 
+    // Bound to a stand-in for a call without an engine side.
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern void Missing(string argument);
+
     public static string CallResolve(OxbelEngine.Object target)
     {
         try
@@ -129,7 +133,7 @@ public class InternalCallProbe
     {
         try
         {
-            Application.CaptureScreenshot("probe.png");
+            Missing("ignored");
             return "returned";
         }
         catch (OxbelException e)

@@ -164,4 +164,78 @@ public static class GraphicsProbe
     {
         return (Camera.main == null) + "|" + (Camera.mainCamera == null);
     }
+    private static string C(Color c)
+    {
+        return F(c.r) + "," + F(c.g) + "," + F(c.b) + "," + F(c.a);
+    }
+
+    // Colours of a light and a material, and the material's textures by name (unknown names give nothing).
+    public static string Colours(Light light, Material material, Texture2D texture)
+    {
+        light.color = new Color(0.25F, 0.5F, 0.75F, 1);
+        material.SetColor("_Color", new Color(0, 1, 0, 0.5F));
+        string colours = C(light.color) + "|" + C(material.color) + "|" + C(material.GetColor("_NoSuchColour"));
+        material.color = Color.white;
+        material.mainTexture = texture;
+        string textures = (material.mainTexture == texture) + "," + (material.GetTexture("_NoSuchTexture") == null);
+        material.mainTexture = null;
+        return colours + "|" + C(material.GetColor("_Color")) + "|" + textures + "," + (material.mainTexture == null);
+    }
+
+    // A filter's mesh, and a renderer's slots: its own copies made once, shared ones as assigned.
+    public static string Renderers(MeshRenderer renderer, Material shared)
+    {
+        MeshFilter filter = (MeshFilter)renderer.GetComponent(typeof(MeshFilter));
+        Mesh mesh = BuildQuad();
+        filter.sharedMesh = mesh;
+        string meshes = (filter.sharedMesh == mesh).ToString();
+        renderer.sharedMaterial = shared;
+        string slots = (renderer.sharedMaterial == shared).ToString();
+        Material own = renderer.material;
+        slots += "," + (own == renderer.material) + "," + (own != shared) + "," + (renderer.sharedMaterial == own) +
+                 "," + own.name;
+        Material[] all = renderer.materials;
+        string list = all.Length + "," + (all[0] == own);
+        renderer.material = shared;
+        list += "," + (renderer.sharedMaterial == shared);
+        renderer.enabled = false;
+        string enabled = renderer.enabled.ToString();
+        Bounds hidden = renderer.bounds;
+        renderer.enabled = true;
+        enabled += "," + renderer.enabled;
+        return meshes + "|" + slots + "|" + list + "|" + enabled + "|" + V(renderer.bounds.center) + "," +
+               V(renderer.bounds.extents) + "|" + V(hidden.center) + "," + V(hidden.extents);
+    }
+
+    public static string Screenshot(string name)
+    {
+        Application.CaptureScreenshot(name);
+        return "asked";
+    }
+    // A red 4 x 4 texture, given the bottom-left 2 x 2 pixels of the render target at (1, 1) and the whole target
+    // at (3, 3), where only one pixel fits.
+    public static Texture2D ReadBack()
+    {
+        Texture2D texture = new Texture2D(4, 4, TextureFormat.RGBA32, false);
+        texture.SetPixels(Fill(new Color(1, 0, 0, 1), 16));
+        texture.ReadPixels(new Rect(0, 0, 2, 2), 1, 1);
+        texture.ReadPixels(new Rect(0, 0, 8, 8), 3, 3);
+        return texture;
+    }
+
+    public static byte[] EncodePainted()
+    {
+        Texture2D texture = Paint();
+        byte[] png = texture.EncodeToPNG();
+        Object.DestroyImmediate(texture);
+        return png;
+    }
+
+    public static string EncodeCompressed()
+    {
+        Texture2D texture = new Texture2D(4, 4, TextureFormat.DXT1, false);
+        string result = (texture.EncodeToPNG() == null).ToString();
+        Object.DestroyImmediate(texture);
+        return result;
+    }
 }

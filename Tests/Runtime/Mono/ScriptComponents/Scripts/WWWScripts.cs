@@ -33,6 +33,12 @@ public class DownloadRunner : MonoBehaviour
         ScriptLog.Add("image " + texture.width + "x" + texture.height + (www.error == null ? "" : " " + www.error));
         ScriptLog.Add(object.ReferenceEquals(texture, early) && object.ReferenceEquals(texture, www.texture) ? "same texture" : "new texture");
         LastTexture = texture;
+        // Shown on the game object's renderer, when it has one.
+        if (renderer != null)
+        {
+            renderer.material.mainTexture = texture;
+            ScriptLog.Add("shown " + (renderer.material.mainTexture == texture));
+        }
         www.Dispose();
         try
         {
