@@ -1,6 +1,7 @@
 using OxbelEngine;
 
-// Builds a square pyramid mesh in code when the level starts and reports what the mesh holds.
+// Builds a square pyramid mesh in code when the level starts, hands it to the mesh filter beside it (when there
+// is one) and reports what the mesh holds.
 public class MeshMaker : MonoBehaviour
 {
     public float baseSize = 1.0F;
@@ -20,6 +21,9 @@ public class MeshMaker : MonoBehaviour
         mesh.triangles = new int[] { 0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 2, 0, 2, 3 };
         mesh.RecalculateNormals();
         mesh.RecalculateBounds();
+        MeshFilter filter = (MeshFilter)GetComponent(typeof(MeshFilter));
+        if (filter != null)
+            filter.sharedMesh = mesh;
         Debug.Log("Built " + mesh.name + ": " + mesh.vertices.Length + " vertices, top at " + mesh.vertices[4]);
     }
 }
