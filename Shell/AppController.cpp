@@ -74,6 +74,7 @@ void AppController::Repaint()
     m_Engine.updateInput();
     bool hasQuit = m_Engine.playerLoop();
     ++m_FrameCount;
+    Application::Shared().FrameRan();
     if (hasQuit || (m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit))
         NotifyQuit();
     if (hasQuit)

@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Platform/AppKit/Application"
 #include "Platform/AppKit/Application.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -32,6 +33,8 @@ bool Application::Start(AppDelegate* delegate, bool forceHeadless)
     m_IsTerminating = false;
     m_StartTime = std::chrono::steady_clock::now();
     m_ScriptStart = 0.0;
+    m_ScriptFollowsFrames = false;
+    m_ScriptClockAtFrame = 0.0;
     RunLoop::Main().BindToCurrentThread();
     RunLoop::Main().Restart();
     m_HasDisplay = !forceHeadless && SdlDriver::TryStart();
@@ -54,6 +57,19 @@ void Application::SetEventScript(EventScript script)
 {
     m_Script = std::move(script);
     m_ScriptStart = GetTime();
+    m_ScriptClockAtFrame = 0.0;
+}
+
+double Application::GetScriptClock() const
+{
+    double sinceStart = GetTime() - m_ScriptStart;
+    return m_ScriptFollowsFrames ? std::min(sinceStart, m_ScriptClockAtFrame + kScriptLeadOverFrame) : sinceStart;
+}
+
+void Application::FrameRan()
+{
+    m_ScriptClockAtFrame = GetScriptClock();
+    m_ScriptFollowsFrames = true;
 }
 
 bool Application::RunOnce(double timeoutSeconds)
@@ -61,7 +77,7 @@ bool Application::RunOnce(double timeoutSeconds)
     if (m_HasDisplay)
         SdlDriver::PumpEvents(*this);
     std::vector<ScriptEvent> due;
-    m_Script.TakeDue(GetTime() - m_ScriptStart, due);
+    m_Script.TakeDue(GetScriptClock(), due);
     for (const ScriptEvent& event : due)
         Dispatch(event);
     AppModal::Shared().Tick(!m_HasDisplay, m_Script.HasAnswersAhead());

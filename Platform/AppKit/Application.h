@@ -33,6 +33,12 @@ public:
 
     void SetEventScript(EventScript script);
     EventScript& GetEventScript() { return m_Script; }
+    // Told after each frame the game ran. From then on the event script's clock runs at most
+    // kScriptLeadOverFrame seconds ahead of where it stood at the last frame: when frames run late (a loaded
+    // machine, a long level load) the script waits for them, so events written apart reach the game in
+    // different frames, as they do on time.
+    void FrameRan();
+    static constexpr double kScriptLeadOverFrame = 0.05;
 
     // One pass of the main loop: platform events, due script events, then posted work (waiting up to
     // timeoutSeconds for some). False once termination was requested.
@@ -70,6 +76,9 @@ public:
     void SetTextInputEnabled(bool enabled);
 
 private:
+    // Seconds of the event script's clock (see FrameRan).
+    double GetScriptClock() const;
+
     AppDelegate* m_Delegate = nullptr;
     bool m_HasDisplay = false;
     bool m_IsTerminating = false;
@@ -78,6 +87,8 @@ private:
     AppWindow* m_KeyWindow = nullptr;
     EventScript m_Script;
     double m_ScriptStart = 0.0;
+    bool m_ScriptFollowsFrames = false;
+    double m_ScriptClockAtFrame = 0.0;
     TouchTracker m_Touches;
     std::vector<std::string> m_OpenedURLs;
     std::chrono::steady_clock::time_point m_StartTime = std::chrono::steady_clock::now();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Platform/AppKit/Accelerometer.h"
 #include "Platform/AppKit/AppDelegate.h"
 #include "Platform/AppKit/AppDevice.h"
@@ -49,6 +52,31 @@ TEST(Application, ScriptEventsReachTheDelegateAndTheServices)
     EXPECT_EQ(delegate.resigned, 1);
     EXPECT_EQ(delegate.activated, 1);
     Accelerometer::Shared().SetDelegate(nullptr);
+    application.SetDelegate(nullptr);
+}
+
+// Once frames are reported, late frames hold the script back: events a tenth of a second apart reach the
+// delegate in different frames however long the frames take.
+TEST(Application, ScriptClockWaitsForLateFrames)
+{
+    Application& application = Application::Shared();
+    RecordingDelegate delegate;
+    application.Start(&delegate, true);
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0 touch 1 began 10 20\n0.1 touch 1 ended 10 20\n0.19 quit\n", "script", error)) << error;
+    application.SetEventScript(std::move(script));
+    application.FrameRan();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(application.RunOnce(0.0));
+    EXPECT_EQ(delegate.touches.size(), 1u) << "a frame far later than the script's times still sees one step of it";
+    application.FrameRan();
+    EXPECT_TRUE(application.RunOnce(0.0));
+    EXPECT_EQ(delegate.touches.size(), 2u);
+    application.FrameRan();
+    EXPECT_TRUE(application.RunOnce(0.0)) << "the quit waits for another frame";
+    application.FrameRan();
+    EXPECT_FALSE(application.RunOnce(0.0));
     application.SetDelegate(nullptr);
 }
 
