@@ -204,6 +204,44 @@ size_t Find(const std::string& text, const std::string& part, size_t from = 0)
     return text.find(part, from);
 }
 
+// An RGB picture, rows top down.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+
+    // How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += test(At(x, y)[0], At(x, y)[1], At(x, y)[2]) ? 1 : 0;
+        return count;
+    }
+};
+
+bool ReadPicture(const fs::path& path, Picture& picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+bool Green(int r, int g, int b)
+{
+    return g > r + 30 && g > b + 10;
+}
 } // namespace
 
 TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAndSavedFrames)
@@ -608,8 +646,8 @@ TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
 // text field takes the keyboard focus and commits on done, whether the text changed in that frame or before.
 TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
 {
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Buttons.scene");
-    std::string events = WriteEvents("0.3 touch 1 began 215 240\n0.4 touch 1 ended 215.5 240\n"
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Buttons.scene", true);
+    std::string events = WriteEvents("0.2 screenshot menu.png\n0.3 touch 1 began 215 240\n0.4 touch 1 ended 215.5 240\n"
                                      "0.5 touch 1 began 215 240\n0.6 touch 1 moved 218 240\n0.7 touch 1 ended 218 240\n"
                                      "0.8 touch 1 began 215 240\n0.9 touch 1 moved 160 240\n1.0 touch 1 ended 160 240\n"
                                      "1.1 touch 1 began 10 10\n1.1 touch 2 began 30 10\n1.1 touch 3 began 50 10\n"
@@ -621,7 +659,7 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
                                      "2.4 touch 1 began 160 240\n2.5 touch 1 ended 160 240\n"
                                      "3.1 touch 1 began 104 240\n3.2 touch 1 ended 104 240\n3.3 type Ann\n3.3 return\n"
                                      "3.5 touch 1 began 104 240\n3.6 touch 1 ended 104 240\n3.7 type Bo\n3.9 return\n"
-                                     "4.2 quit\n");
+                                     "4.1 screenshot typed.png\n4.3 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
@@ -649,6 +687,79 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
     EXPECT_EQ(Find(run.output, "Options Button: TAP\n", Find(run.output, "Options Button: TAP\n") + 1),
               std::string::npos) << "a tap is handed out once, locked or not\n" << run.output;
 
+    // The buttons are drawn: green atlas sprites with light labels, one above the other in the middle (the
+    // perspective camera shows 55 pixels a unit at their distance), and below them the light name field with its
+    // dark prompt, which shows the name typed into it.
+    Picture menu, typed;
+    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "menu.png", menu)) << run.output;
+    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "typed.png", typed)) << run.output;
+    auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
+    for (int y : {209, 320})
+    {
+        EXPECT_GT(menu.Count(400, y - 25, 560, y + 25, Green), 6000) << "button sprite at row " << y;
+        EXPECT_GT(menu.Count(400, y - 25, 560, y + 25, white), 250) << "label at row " << y;
+    }
+    auto light = [](int r, int g, int b) { return r > 150 && g > 170 && b > 190; };
+    auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 110; };
+    EXPECT_GT(menu.Count(400, 405, 560, 457, light), 3500) << "name field";
+    EXPECT_GT(menu.Count(400, 415, 480, 447, dark), 250) << "the name field's prompt";
+    EXPECT_LT(menu.Count(480, 415, 560, 447, dark), 20) << "no name yet";
+    EXPECT_GT(typed.Count(480, 415, 560, 447, dark), 250) << "the typed name";
+}
+
+// The sprites scene: atlas sprites with meshes of their own, placed on the screen (the title, a walker playing
+// its named animation, a star in the lower right corner), five walkers sharing one batch, and a label wrapped
+// over several lines with coloured words. Screenshots a little apart show the walkers' frames moving on.
+TEST_F(GrimblyHeadlessTest, TheSpritesSceneDrawsAtlasSpritesABatchAndWrappedText)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Sprites.scene", true);
+    std::string events = WriteEvents("0.5 screenshot early.png\n0.65 screenshot middle.png\n0.8 screenshot late.png\n"
+                                     "1.1 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    // A frame slower than the screenshots' spacing keeps only the later of two requests: at least two are taken.
+    std::vector<Picture> shots;
+    for (const char* name : {"early.png", "middle.png", "late.png"})
+        if (Picture shot; ReadPicture(m_Folder / "home" / "Documents" / name, shot))
+            shots.push_back(std::move(shot));
+    ASSERT_GE(shots.size(), 2u) << run.output;
+    const Picture& early = shots.front();
+    ASSERT_EQ(early.width, 960);
+    ASSERT_EQ(early.height, 640);
+    // One world unit is 64 pixels; the origin is at the centre of the screen.
+    auto orange = [](int r, int g, int b) { return r > 200 && g > 110 && b < 140; };
+    EXPECT_GT(early.Count(288, 46, 672, 134, orange), 7000) << "title at the top";
+    EXPECT_GT(early.Count(72, 263, 188, 397, Green), 5000) << "screen-placed walker";
+    EXPECT_GT(early.Count(860, 540, 940, 620, orange), 1000) << "star in the lower right corner";
+    for (int x : {250, 365, 480, 595, 710})
+        EXPECT_GT(early.Count(x - 40, 460, x + 40, 564, Green), 3000) << "batched walker at x " << x;
+    auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 170 && b < 120; };
+    EXPECT_GT(early.Count(250, 186, 922, 240, white), 3800) << "first line of the label";
+    EXPECT_GT(early.Count(250, 240, 922, 330, white), 4800) << "wrapped lines of the label";
+    EXPECT_GT(early.Count(250, 186, 450, 240, yellow), 550) << "the label's first word in its tag's colour";
+    auto background = [](int r, int g, int b) { return std::abs(r - 31) + std::abs(g - 41) + std::abs(b - 77) < 40; };
+    EXPECT_EQ(early.Count(250, 340, 922, 450, background), 672 * 110) << "nothing between the label and the batch";
+    // The walker's legs swing over four frames at 8 a second: of the screenshots 0.15 s or 0.3 s apart (on the
+    // wall clock, as the sprites animate), two show different frames.
+    auto changed = [](const Picture& a, const Picture& b) {
+        int count = 0;
+        for (int y = 263; y < 397; ++y)
+            for (int x = 72; x < 188; ++x)
+            {
+                int difference = 0;
+                for (int channel = 0; channel < 3; ++channel)
+                    difference += std::abs(a.At(x, y)[channel] - b.At(x, y)[channel]);
+                count += difference > 60 ? 1 : 0;
+            }
+        return count;
+    };
+    int mostChanged = 0;
+    for (size_t first = 0; first < shots.size(); ++first)
+        for (size_t second = first + 1; second < shots.size(); ++second)
+            mostChanged = std::max(mostChanged, changed(shots[first], shots[second]));
+    EXPECT_GT(mostChanged, 40) << "the walker's frames move on";
 }
 
 // Script fields that name components of objects stored after them (a child's panel, a grandchild's transform)

@@ -1,9 +1,11 @@
 using System.Collections.Generic;
 using OxbelEngine;
 
-// Draws many batched sprites as one skinned mesh: every sprite owns a slot of four vertices (slot s has vertices
-// 4s to 4s+3) bound to one bone, the sprite's own transform, so moving a sprite moves its quad without touching
-// the arrays. The triangle list holds one block of six indices per slot in draw order, lower draw layers first.
+// Draws many batched sprites as one skinned mesh through the SkinnedMeshRenderer on its object (added when
+// missing): every sprite owns a slot of four vertices (slot s has vertices 4s to 4s+3) bound to one bone, the
+// sprite's own transform, so moving a sprite moves its quad without touching the arrays. The slot's vertices are
+// the sprite's corners in its own space, so every bind pose is the identity. The triangle list holds one block
+// of six indices per slot in draw order, lower draw layers first.
 // Slots are made growthStep at a time and reused, never compacted. Sprites added before the manager wakes are
 // queued and get their slots at Awake. Changes are uploaded once a frame, after the scripts' updates.
 public class SpriteBatchManager : MonoBehaviour
@@ -15,7 +17,7 @@ public class SpriteBatchManager : MonoBehaviour
     protected List<BatchedSpriteMesh> drawList = new List<BatchedSpriteMesh>();
     protected SpriteDrawLayerComparer layerComparer = new SpriteDrawLayerComparer();
     protected List<SpriteRoot> pendingSprites;
-    protected Renderer meshRenderer;
+    protected SkinnedMeshRenderer meshRenderer;
     protected Mesh mesh;
     // The main texture of the renderer's material.
     protected Texture texture;
@@ -49,11 +51,15 @@ public class SpriteBatchManager : MonoBehaviour
 
     public virtual void Awake()
     {
-        meshRenderer = renderer;
-        Material material = meshRenderer != null ? meshRenderer.sharedMaterial : null;
+        meshRenderer = (SkinnedMeshRenderer)GetComponent(typeof(SkinnedMeshRenderer));
+        if (meshRenderer == null)
+            meshRenderer = (SkinnedMeshRenderer)gameObject.AddComponent(typeof(SkinnedMeshRenderer));
+        Material material = meshRenderer.sharedMaterial;
         if (material != null)
             texture = material.mainTexture;
-        mesh = new Mesh();
+        if (meshRenderer.sharedMesh == null)
+            meshRenderer.sharedMesh = new Mesh();
+        mesh = meshRenderer.sharedMesh;
         if (persistent)
         {
             DontDestroyOnLoad(gameObject);
@@ -96,7 +102,6 @@ public class SpriteBatchManager : MonoBehaviour
         sprite.addedToManager = true;
         slot.drawLayer = sprite.drawLayer;
         bones[slot.index] = sprite.transform;
-        bindPoses[slot.index] = sprite.transform.worldToLocalMatrix * transform.localToWorldMatrix;
         usedSlots.Add(slot);
         slot.Init();
         SortByDrawLayer();
@@ -240,6 +245,7 @@ public class SpriteBatchManager : MonoBehaviour
         if (trianglesChanged)
         {
             trianglesChanged = vertsChanged = uvsChanged = colorsChanged = boundsChanged = false;
+            meshRenderer.bones = bones;
             mesh.Clear();
             mesh.vertices = vertices;
             mesh.bindposes = bindPoses;
@@ -338,7 +344,6 @@ public class SpriteBatchManager : MonoBehaviour
         System.Array.Resize(ref bones, total);
         System.Array.Resize(ref bindPoses, total);
         System.Array.Resize(ref boneWeights, 4 * total);
-        Matrix4x4 ownBindPose = transform.worldToLocalMatrix * transform.localToWorldMatrix;
         for (int s = 0; s < first; ++s)
             slots[s].SetBuffers(vertices, uvs, colors);
         for (int s = first; s < total; ++s)
@@ -358,7 +363,7 @@ public class SpriteBatchManager : MonoBehaviour
                 boneWeights[4 * s + i].weight0 = 1.0F;
             }
             bones[s] = transform;
-            bindPoses[s] = ownBindPose;
+            bindPoses[s] = Matrix4x4.identity;
         }
         // The list takes new items at its front: the lowest new slot is handed out first.
         for (int s = total - 1; s >= first; --s)

@@ -29,15 +29,23 @@
 
 namespace
 {
-void RemoveScripts(nlohmann::json& gameObject)
+// Removes the object's (and its children's) scripts and the components that name one of the dropped assets.
+void RemoveScripts(nlohmann::json& gameObject, const std::vector<std::string>& droppedAssets)
 {
+    auto namesDropped = [&droppedAssets](const nlohmann::json& component) {
+        std::string text = component.dump();
+        for (const std::string& key : droppedAssets)
+            if (text.find("\"@" + key + "\"") != std::string::npos)
+                return true;
+        return false;
+    };
     if (nlohmann::json* components = gameObject.contains("components") ? &gameObject["components"] : nullptr)
         for (size_t i = components->size(); i-- > 0;)
-            if ((*components)[i].contains("script"))
+            if ((*components)[i].contains("script") || namesDropped((*components)[i]))
                 components->erase(i);
     if (gameObject.contains("children"))
         for (nlohmann::json& child : gameObject["children"])
-            RemoveScripts(child);
+            RemoveScripts(child, droppedAssets);
 }
 
 class PhysicsDemoLevelTest : public LevelDataTest
@@ -49,13 +57,22 @@ protected:
         std::ifstream input(OXBEL_CONTENT_FILE);
         m_Project = nlohmann::json::parse(input, nullptr, false, true);
         ASSERT_FALSE(m_Project.is_discarded());
+        // The generated game content and the game's prefabs play no part in the physics levels, nor do the
+        // assets made from generated content.
+        m_Project.erase("game");
+        m_Project.erase("prefabs");
+        std::vector<std::string> droppedAssets;
+        nlohmann::json& assets = m_Project["sharedAssets"];
+        for (size_t i = assets.size(); i-- > 0;)
+            if (assets[i].dump().find("\"@gen:") != std::string::npos)
+            {
+                droppedAssets.push_back(assets[i]["key"].get<std::string>());
+                assets.erase(i);
+            }
         // The scripts of the demo need the scripting runtime to be laid out; the physics needs none of them.
         for (nlohmann::json& scene : m_Project["scenes"])
             for (nlohmann::json& gameObject : scene["gameObjects"])
-                RemoveScripts(gameObject);
-        // The generated game content and the game's prefabs play no part in the physics levels.
-        m_Project.erase("game");
-        m_Project.erase("prefabs");
+                RemoveScripts(gameObject, droppedAssets);
         DataBuilder builder;
         ContentBuilder content(builder);
         std::string error;

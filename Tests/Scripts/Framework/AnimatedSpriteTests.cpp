@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Scripts/Framework/FrameworkProbe.h"
@@ -128,6 +130,27 @@ TEST_F(AnimatedSpriteTest, BatchesGrowByTheirStepAndQueueSpritesUntilAwake)
               "early True False woken True 40 ten 40 60 eleven 80 120 slot 10 bone s10 free bone batch weight 10 1");
     EXPECT_EQ(Probe("BatchProbe", "DrawOrder"), "120 120 012 021 021");
     EXPECT_EQ(Probe("BatchProbe", "Hundred"), "400 (1,-1,0)");
+}
+
+// Each quad is drawn where its sprite is and follows it: the slot's vertices are in the sprite's own space.
+TEST_F(AnimatedSpriteTest, BatchedQuadsAreDrawnWhereTheirSpritesAre)
+{
+    ASSERT_EQ(Probe("BatchProbe", "Placed"), "skinned");
+    std::vector<Object*> renderers;
+    ASSERT_EQ(FindObjectsOfType(ClassID(SkinnedMeshRenderer), &renderers), 1);
+    SkinnedMeshRenderer& batch = *static_cast<SkinnedMeshRenderer*>(renderers[0]);
+    ASSERT_TRUE(batch.SkinMesh(1));
+    AABB bounds;
+    batch.GetWorldAABB(bounds);
+    EXPECT_NEAR(bounds.GetMin().x, -2.0F, 1e-4F);
+    EXPECT_NEAR(bounds.GetMax().x, 5.0F, 1e-4F);
+    EXPECT_NEAR(bounds.GetMin().y, -2.0F, 1e-4F);
+    EXPECT_NEAR(bounds.GetMax().y, 1.0F, 1e-4F);
+    Probe("BatchProbe", "Move");
+    batch.SetUpdateWhenOffscreen(true); // bounds again at every skinning
+    ASSERT_TRUE(batch.SkinMesh(1));
+    batch.GetWorldAABB(bounds);
+    EXPECT_NEAR(bounds.GetMax().x, 6.0F, 1e-4F) << "the moved sprite carries its quad without an upload";
 }
 
 TEST_F(AnimatedSpriteTest, TextBlocksAreAnchoredAndLaidOutLineByLine)

@@ -114,4 +114,29 @@ public static class BatchProbe
         Mesh mesh = manager.SharedMesh;
         return mesh.vertices.Length + " " + Show.V(mesh.vertices[4 * 99 + 2]);
     }
+
+    // Two 2 x 2 sprites anchored at their top left corners, at (3, 1, 0) and (-2, 0, 0), in a batch at the
+    // origin, uploaded; the renderer is then skinned by the test. With "Move", the first goes on to (4, 1, 0).
+    public static string Placed()
+    {
+        ReadableBatchManager manager = (ReadableBatchManager)ProbeScene.Make("placed batch").AddComponent(typeof(ReadableBatchManager));
+        Vector3[] places = { new Vector3(3, 1, 0), new Vector3(-2, 0, 0) };
+        foreach (Vector3 place in places)
+        {
+            GeometryTestSprite sprite = Batched("placed");
+            sprite.transform.position = place;
+            sprite.anchor = SpriteRoot.SpriteAnchor.TopLeft;
+            manager.AddSprite(sprite);
+            sprite.MarkStarted();
+            sprite.SetSize(2, 2);
+        }
+        manager.UploadChanges();
+        return manager.renderer is SkinnedMeshRenderer ? "skinned" : "not skinned";
+    }
+
+    public static string Move()
+    {
+        ProbeScene.Find("placed").transform.position = new Vector3(4, 1, 0);
+        return "";
+    }
 }

@@ -1,13 +1,11 @@
 using OxbelEngine;
 
-// A button of the demo menu: it logs every pointer event (but NONE) the UI input manager hands it and, on a tap,
-// brings in the panel named by bringIn (through the scene's panel navigator) or, with goBack, goes back to the
-// panel before. With takesFocus a press gives it the keyboard focus, and it logs what is typed and committed.
-public class MenuButton : MonoBehaviour, IUIObject, IKeyFocusable
+// The demo menu's name field: it logs every pointer event (but NONE) the UI input manager hands it, takes the
+// keyboard focus on a press, shows what is typed on its label and logs what is typed and committed.
+public class NameField : MonoBehaviour, IUIObject, IKeyFocusable
 {
-    public string bringIn = "";
-    public bool goBack;
-    public bool takesFocus;
+    public SpriteText label;
+    public string prompt = "Name: ";
 
     private IUIGroup m_Container;
     private bool m_Enabled = true;
@@ -18,14 +16,6 @@ public class MenuButton : MonoBehaviour, IUIObject, IKeyFocusable
     {
         if (pointer.eventKind != POINTER_EVENT.NONE)
             Debug.Log(name + ": " + pointer.eventKind);
-        if (pointer.eventKind != POINTER_EVENT.TAP || !m_Enabled)
-            return;
-        UIPanelNavigator navigator = UIPanelNavigator.instance;
-        if (goBack)
-            navigator.MoveBack();
-        else if (bringIn.Length > 0)
-            navigator.BringInByName(bringIn);
-        Debug.Log(name + " fires; current panel: " + (navigator.CurrentPanel != null ? navigator.CurrentPanel.name : "none"));
     }
 
     public bool IsEnabled()
@@ -58,7 +48,7 @@ public class MenuButton : MonoBehaviour, IUIObject, IKeyFocusable
 
     public bool TakesKeyFocus()
     {
-        return takesFocus;
+        return m_Enabled;
     }
 
     public void FocusLost()
@@ -70,6 +60,8 @@ public class MenuButton : MonoBehaviour, IUIObject, IKeyFocusable
     {
         m_Text = text;
         Debug.Log(name + " text: " + text);
+        if (label != null)
+            label.Text = prompt + text;
         return text;
     }
 
