@@ -643,7 +643,8 @@ TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
 // another control ends outside the first and releases over the second; a sixth finger while five are down is
 // left out; a tapped button brings its panel in (locking the UI input while it moves, so a press then takes the
 // pointer from the button it tapped, which does not fire again); the next panel's button goes back. A pressed
-// text field takes the keyboard focus and commits on done, whether the text changed in that frame or before.
+// text field takes the keyboard focus and commits once on done, whether the text changed in that frame or before.
+// A cancelled touch (an alert took the screen) releases the button it pressed without firing it.
 TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Buttons.scene", true);
@@ -659,7 +660,8 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
                                      "2.4 touch 1 began 160 240\n2.5 touch 1 ended 160 240\n"
                                      "3.1 touch 1 began 104 240\n3.2 touch 1 ended 104 240\n3.3 type Ann\n3.3 return\n"
                                      "3.5 touch 1 began 104 240\n3.6 touch 1 ended 104 240\n3.7 type Bo\n3.9 return\n"
-                                     "4.1 screenshot typed.png\n4.3 quit\n");
+                                     "4.1 touch 1 began 215 240\n4.2 touch 1 cancelled 215 240\n"
+                                     "4.4 screenshot typed.png\n4.6 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
@@ -672,7 +674,7 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
         "Back Button: PRESS\n", "Back Button: TAP\n", "Back Button fires; current panel: Title Panel\n",
         "Name Field: PRESS\n", "Name Field text: Ann\n", "Name Field commits Ann\n", "Name Field loses the focus\n",
         "Name Field: PRESS\n", "Name Field text: AnnBo\n", "Name Field commits AnnBo\n",
-        "Name Field loses the focus\n"};
+        "Name Field loses the focus\n", "Play Button: PRESS\n", "Play Button: RELEASE\n"};
     size_t at = 0;
     for (const char* line : kLines)
     {
@@ -686,6 +688,10 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
         << run.output;
     EXPECT_EQ(Find(run.output, "Options Button: TAP\n", Find(run.output, "Options Button: TAP\n") + 1),
               std::string::npos) << "a tap is handed out once, locked or not\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Play Button fires", Find(run.output, "Play Button fires") + 1), std::string::npos)
+        << "the cancelled touch fires nothing\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Name Field commits AnnBo\n", Find(run.output, "Name Field commits AnnBo\n") + 1),
+              std::string::npos) << "one commit for one done\n" << run.output;
 
     // The buttons are drawn: green atlas sprites with light labels, one above the other in the middle (the
     // perspective camera shows 55 pixels a unit at their distance), and below them the light name field with its
