@@ -59,7 +59,7 @@ public class ShotLauncher : MonoBehaviour
         if (Input.GetMouseButtonDown(0))
         {
             Vector3 ignored;
-            m_PressOnAim = TryAimPoint(out ignored);
+            m_PressOnAim = !PressIsOnControl() && TryAimPoint(out ignored);
             if (m_PressOnAim)
                 aimMarker.Show();
         }
@@ -91,6 +91,13 @@ public class ShotLauncher : MonoBehaviour
             return false;
         }
         return true;
+    }
+
+    // A press on a UI control (the pause button) is the control's alone, even where the aim plane lies behind it.
+    private bool PressIsOnControl()
+    {
+        RaycastHit hit;
+        return Physics.Raycast(Camera.main.ScreenPointToRay(Input.mousePosition), out hit, kRayLength, 1 << GameLayers.UI);
     }
 
     // The aim point of the pointer; false when the pointer's ray does not land on the aim plane.

@@ -98,6 +98,19 @@ TEST_F(LauncherTest, PressesOffThePlaneAndClosingTapsFireNothing)
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 1 marker False at 0,3");
 }
 
+// A press on a control in front of the aim plane belongs to the control: its release fires nothing.
+TEST_F(LauncherTest, APressOnAControlNeverFires)
+{
+    Launcher("MakeField", {BoxInt(2)});
+    Launcher("MakeControl", {BoxFloat(4), BoxFloat(4)});
+    RunFrame();
+    Launcher("EnableInput");
+    Tap(4, 4);
+    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at 0,0");
+    Tap(0, 0);
+    EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 1 marker False at -2,1");
+}
+
 // With an empty list the launcher makes no icons and a release fires nothing.
 TEST_F(LauncherTest, AnEmptyShotListFiresNothing)
 {

@@ -24,6 +24,15 @@ public static class LauncherProbe
         s_Launcher.aimMarker = (AimMarker)new GameObject("Marker").AddComponent(typeof(AimMarker));
     }
 
+    // A control on the UI layer in front of the aim plane, 2 units square around (x, y).
+    public static void MakeControl(float x, float y)
+    {
+        GameObject control = new GameObject("Control");
+        control.layer = GameLayers.UI;
+        control.transform.position = new Vector3(x, y, -1);
+        control.AddComponent<BoxCollider>().size = new Vector3(2, 2, 0.2f);
+    }
+
     public static void EnableInput()
     {
         ShotLauncher.inputEnabled = true;
