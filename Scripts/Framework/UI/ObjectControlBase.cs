@@ -20,6 +20,8 @@ public abstract class ObjectControlBase : MonoBehaviour, IUIControlSettings, IUI
     // The object had a collider at Awake: none is added and it is never changed.
     protected bool userCollider;
     protected bool inputEnabled = true;
+    // The label settings as last applied while the scene is edited.
+    protected ControlTextSnapshot mirror;
 
     public abstract VuTransitionTable[] Transitions { get; set; }
     public abstract VuTransitionTable TransitionsFor(int state);
@@ -57,6 +59,21 @@ public abstract class ObjectControlBase : MonoBehaviour, IUIControlSettings, IUI
     public virtual void Awake()
     {
         userCollider = collider != null;
+    }
+
+    // While a scene is edited (not playing), re-applies the label settings that changed since the last check.
+    public virtual void EditorUpdate()
+    {
+        if (Application.isPlaying)
+            return;
+        if (mirror == null)
+        {
+            mirror = new ControlTextSnapshot();
+            mirror.Capture(this);
+        }
+        mirror.Validate(this);
+        if (mirror.ApplyChanges(this))
+            mirror.Capture(this);
     }
 
     public virtual void EnsureCollider()

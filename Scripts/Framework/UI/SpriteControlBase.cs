@@ -145,6 +145,11 @@ public abstract partial class SpriteControlBase : AnimatedSpriteBase, IUIControl
         RefreshMeshObject();
     }
 
+    protected override SpriteRootMirror MakeMirror()
+    {
+        return new SpriteControlMirror();
+    }
+
     public override void RefreshMeshObject()
     {
         cameraWasUnset = viewCamera == null;

@@ -161,6 +161,15 @@ TEST_F(ButtonTest, RepeatWhilePressedFiresForEveryRecordWhilePressed)
     EXPECT_EQ(DrainScriptLog(), "clicked|clicked");
 }
 
+// While a scene is edited, the button's mirror re-applies an edited label depth (before the sprite's own
+// settings, left to the next check) and an edited text.
+TEST_F(ButtonTest, SettingsMirrorReappliesEditedLabelSettings)
+{
+    MakeButton();
+    LogCapture capture;
+    EXPECT_EQ(Probe("ButtonProbe", "Mirror"), "same False depth True -0.5 3 text True Go again False") << capture.Console();
+}
+
 TEST_F(ButtonTest, HidingTwiceAndShowingOnceRestoresTheCollider)
 {
     MakeButton();
@@ -190,5 +199,15 @@ TEST_F(ObjectControlTest, BoxesRecordsAndCopies)
     EXPECT_EQ(Probe("ObjectControlProbe", "CopyFromPlain", {BoxInt(0x40)}), "False True (3,3,3)");
     EXPECT_EQ(Probe("ObjectControlProbe", "CopyFromPlain", {BoxInt(0x10)}), "True False (3,3,3)");
     EXPECT_EQ(Probe("ObjectControlProbe", "CopyFromPlain", {BoxInt(0x01)}), "True False (1,1,1)");
+}
+
+// While a scene is edited, the label snapshot of a control without a sprite re-applies an edited text and hands
+// an edited depth to the label.
+TEST_F(ObjectControlTest, TextSnapshotReappliesEditedLabelSettings)
+{
+    Probe("ObjectControlProbe", "Make");
+    LogCapture capture;
+    EXPECT_EQ(Probe("ObjectControlProbe", "Snapshot"), "same False text True Go depth True -0.5 again False")
+        << capture.Console();
 }
 } // namespace

@@ -1,3 +1,4 @@
+using System.Text;
 using OxbelEngine;
 
 // A button that tells which transition it started last.
@@ -76,5 +77,27 @@ public static class ButtonProbe
         sizes += " " + Show.V(box.size);
         button.Hide(false);
         return sizes + " " + Show.V(box.size);
+    }
+
+    // The settings mirror of the button while editing: the label's depth is checked before the sprite's
+    // settings, an edited text is set again through the button, and the sprite's settings come after.
+    public static string Mirror()
+    {
+        ProbeButton button = Button();
+        SpriteControlMirror mirror = new SpriteControlMirror();
+        mirror.Mirror(button);
+        StringBuilder text = new StringBuilder();
+        text.Append("same ").Append(mirror.DidChange(button));
+        button.spriteText = (SpriteText)ProbeScene.Make("button label").AddComponent(typeof(SpriteText));
+        button.textDepth = -0.5F;
+        button.drawLayer = 3;
+        text.Append(" depth ").Append(mirror.DidChange(button)).Append(' ').Append(Show.F(button.spriteText.depthOffset));
+        text.Append(' ').Append(button.drawLayer);
+        mirror.Mirror(button);
+        button.text = "Go";
+        text.Append(" text ").Append(mirror.DidChange(button)).Append(' ').Append(button.Text);
+        mirror.Mirror(button);
+        text.Append(" again ").Append(mirror.DidChange(button));
+        return text.ToString();
     }
 }

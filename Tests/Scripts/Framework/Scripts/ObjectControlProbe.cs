@@ -1,3 +1,4 @@
+using System.Text;
 using OxbelEngine;
 
 // A sprite-less control with one state.
@@ -93,5 +94,25 @@ public static class ObjectControlProbe
         authored.Copy(plain, flags);
         return (authored.GetContainer() != null) + " " + authored.IsEnabled() + " " +
                Show.V(((BoxCollider)authored.collider).size);
+    }
+
+    // The label snapshot of "plain" while editing: nothing changed; an edited text is set again through the
+    // control; an edited depth reaches the label; nothing changed after the capture that follows.
+    public static string Snapshot()
+    {
+        TestObjectControl control = Control("plain");
+        ControlTextSnapshot snapshot = new ControlTextSnapshot();
+        snapshot.Capture(control);
+        StringBuilder text = new StringBuilder();
+        text.Append("same ").Append(snapshot.ApplyChanges(control));
+        control.text = "Go";
+        text.Append(" text ").Append(snapshot.ApplyChanges(control)).Append(' ').Append(control.Text);
+        snapshot.Capture(control);
+        control.spriteText = (SpriteText)ProbeScene.Make("plain label").AddComponent(typeof(SpriteText));
+        control.textDepth = -0.5F;
+        text.Append(" depth ").Append(snapshot.ApplyChanges(control)).Append(' ').Append(Show.F(control.spriteText.depthOffset));
+        snapshot.Capture(control);
+        text.Append(" again ").Append(snapshot.ApplyChanges(control));
+        return text.ToString();
     }
 }
