@@ -133,6 +133,11 @@ TEST_F(SpriteCoreTest, SettingsMirrorReappliesWhatChanged)
               "same False layer True 0 manager True True width True hidden False shown True False follows True");
 }
 
+TEST_F(SpriteCoreTest, PixelRectSnapshotTellsAnEditedRectangle)
+{
+    EXPECT_EQ(Probe("MirrorProbe", "PixelRect"), "same False dimensions True corner True again False");
+}
+
 const char kFont[] = "info face=\"Probe Sans\" size=-16 bold=0\r\n"
                      "common lineHeight=18 base=14 scaleW=256 scaleH=256 pages=1\n"
                      "page id=0 file=\"probe.png\"\n"

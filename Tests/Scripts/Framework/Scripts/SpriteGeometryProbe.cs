@@ -237,4 +237,24 @@ public static class MirrorProbe
         Object.DestroyImmediate(sprite.gameObject);
         return text.ToString();
     }
+
+    // A pixel-rectangle sprite's snapshot also tells an edited rectangle, with the root settings unchanged.
+    public static string PixelRect()
+    {
+        PixelRectSprite sprite = (PixelRectSprite)new GameObject("rect").AddComponent(typeof(PixelRectSprite));
+        sprite.spriteMesh = new RecordingQuadMesh();
+        PixelRectSpriteSnapshot snapshot = new PixelRectSpriteSnapshot();
+        snapshot.Mirror(sprite);
+        StringBuilder text = new StringBuilder();
+        text.Append("same ").Append(snapshot.DidChange(sprite));
+        sprite.pixelDimensions = new Vector2(8, 4);
+        text.Append(" dimensions ").Append(snapshot.DidChange(sprite));
+        snapshot.Mirror(sprite);
+        sprite.lowerLeftPixel = new Vector2(2, 3);
+        text.Append(" corner ").Append(snapshot.DidChange(sprite));
+        snapshot.Mirror(sprite);
+        text.Append(" again ").Append(snapshot.DidChange(sprite));
+        Object.DestroyImmediate(sprite.gameObject);
+        return text.ToString();
+    }
 }
