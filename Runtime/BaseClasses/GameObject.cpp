@@ -30,6 +30,30 @@ Component* ResolveComponentEntry(LazyObjectPtr& pointer)
     return ResolveLazyObjectPointer<Component>(pointer);
 }
 
+// Resolves the entry at the index without holding a reference into the list while it loads: loading a component
+// loads what it references (a transform its children and their game objects), and that reading can change this
+// list, growing and moving it. The cached pointer is written back to wherever the entry stands afterwards.
+Component* ResolveComponentAt(GameObject::Container& components, size_t index)
+{
+    LazyObjectPtr entry = components[index].second;
+    const uintptr_t stored = entry.GetWord();
+    Component* component = ResolveComponentEntry(entry);
+    if (entry.GetWord() == stored)
+        return component;
+    if (index < components.size() && components[index].second.GetWord() == stored)
+    {
+        components[index].second = entry;
+        return component;
+    }
+    for (GameObject::ComponentPair& pair : components)
+        if (pair.second.GetWord() == stored)
+        {
+            pair.second = entry;
+            break;
+        }
+    return component;
+}
+
 // One element of the serialized component list: the class ID and the reference to the component.
 struct ComponentEntry
 {
@@ -78,7 +102,7 @@ GameObject::~GameObject()
 
 Component* GameObject::GetComponentPtrAtIndex(int index)
 {
-    return ResolveComponentEntry(m_Component[static_cast<size_t>(index)].second);
+    return ResolveComponentAt(m_Component, static_cast<size_t>(index));
 }
 
 int GameObject::GetComponentIndex(const Component* component)
@@ -240,7 +264,7 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
             continue;
         // The cached class ID picks the handler; until the consistency check has run it may come from a damaged
         // file, and a handler must never receive a component of another class.
-        Component* component = ResolveComponentEntry(m_Component[i].second);
+        Component* component = ResolveComponentAt(m_Component, i);
         if (component && component->GetClassID() == classID)
             handler.HandleMessage(component, classID, messageID, data);
     }
@@ -300,11 +324,16 @@ void GameObject::CheckConsistency()
                                0, OXBEL_LOG_FILE, 338, kLogModeError, GetInstanceID());
         m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (ComponentPair& pair : m_Component)
-        ResolveComponentEntry(pair.second);
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        ResolveComponentAt(m_Component, i);
     for (size_t i = 0; i < m_Component.size();)
     {
-        Component* component = ResolveComponentEntry(m_Component[i].second);
+        Component* component = ResolveComponentAt(m_Component, i);
+        // A load started by the resolution may have changed the list: the index is examined again.
+        if (i >= m_Component.size())
+            break;
+        if (m_Component[i].second.GetWord() != reinterpret_cast<uintptr_t>(component))
+            continue;
         if (!component)
         {
             ReportLogMessageString("Failed to load component (" + ClassIDToString(m_Component[i].first) +
@@ -403,7 +432,7 @@ Component* FindComponentOfClass(GameObject& gameObject, int classID)
             continue;
         // Callers cast the answer to the class asked for: an entry whose cached class ID (read from a file, not
         // yet checked) does not match its component is passed over.
-        Component* component = ResolveComponentEntry(components[i].second);
+        Component* component = ResolveComponentAt(components, i);
         if (!component || component->IsDerivedFrom(classID))
             return component;
     }

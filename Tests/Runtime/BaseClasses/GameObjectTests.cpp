@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Runtime/BaseClasses/GameObjectFixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -15,6 +20,34 @@ namespace
 {
 class GameObjectTest : public GameObjectFixture
 {
+};
+
+// Serves one stored component by its instance ID. Before handing it out it runs a nested step, as reading a
+// component reads what it references (a transform its children and their game objects).
+class NestedLoadPersistentManager : public PathNamePersistentManager
+{
+public:
+    NestedLoadPersistentManager(int storedID, Component* stored)
+        : PathNamePersistentManager(1), m_StoredID(storedID), m_Stored(stored)
+    {
+    }
+    bool IsObjectAvailable(int instanceID) override { return instanceID == m_StoredID; }
+    Object* LoadObject(int instanceID) override
+    {
+        if (instanceID != m_StoredID)
+            return nullptr;
+        ++loads;
+        if (duringLoad)
+            std::exchange(duringLoad, nullptr)();
+        return m_Stored;
+    }
+
+    std::function<void()> duringLoad;
+    int loads = 0;
+
+private:
+    int m_StoredID;
+    Component* m_Stored;
 };
 } // namespace
 
@@ -267,4 +300,63 @@ TEST_F(GameObjectTest, EntriesNamingObjectsThatAreNotComponentsReadAsMissing)
     EXPECT_EQ(InstanceIDToObject(assetID), asset);
     DestroySingleObject(asset);
     DestroyObjectImmediate(bystander);
+}
+
+TEST_F(GameObjectTest, ConsistencyCheckSurvivesANestedLoadThatGrowsTheComponentList)
+{
+    GameObject* gameObject = NewGameObject("go", false);
+    RecordingComponent* first = AddRecordingComponent(*gameObject, "first");
+    // The stored component belongs to the game object; its entry names it by an ID that only the file knows.
+    RecordingComponent* stored = AddRecordingComponent(*gameObject, "stored");
+    GameObject::Container& list = gameObject->GetComponentContainerInternal();
+    const int kStoredID = 1000002;
+    list.back().second.SetInstanceID(kStoredID);
+    NestedLoadPersistentManager manager(kStoredID, stored);
+    std::vector<RecordingComponent*> added;
+    manager.duringLoad = [&] {
+        // Enough new entries that the list moves to new storage while the stored entry is being resolved.
+        for (int i = 0; i < 16; ++i)
+            added.push_back(AddRecordingComponent(*gameObject, "added"));
+    };
+
+    LogCapture log;
+    gameObject->CheckConsistency();
+    EXPECT_EQ(log.Count(), 0u);
+    ASSERT_EQ(gameObject->GetComponentCount(), 18);
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(0), first);
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(1), stored);
+    EXPECT_TRUE(gameObject->GetComponentContainerInternal()[1].second.IsResolved());
+    for (size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(gameObject->GetComponentPtrAtIndex(static_cast<int>(i) + 2), added[i]);
+    DestroyObjectImmediate(gameObject);
+}
+
+TEST_F(GameObjectTest, LookupsSurviveANestedLoadThatShrinksTheComponentList)
+{
+    // The nested load drops entries in front of the one being resolved: its pointer is written back where the
+    // entry now stands, and the lookup still answers the loaded component.
+    GameObject* gameObject = NewGameObject("go", false);
+    for (int i = 0; i < 4; ++i)
+        AddRecordingComponent(*gameObject, "front");
+    RecordingComponent* stored = AddRecordingComponent(*gameObject, "stored");
+    GameObject::Container& list = gameObject->GetComponentContainerInternal();
+    const int kStoredID = 1000004;
+    list.back().second.SetInstanceID(kStoredID);
+    std::vector<Component*> dropped;
+    for (int i = 0; i < 4; ++i)
+        dropped.push_back(gameObject->GetComponentPtrAtIndex(i));
+    NestedLoadPersistentManager manager(kStoredID, stored);
+    manager.duringLoad = [&] { list.erase(list.begin(), list.begin() + 4); };
+
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(4), stored);
+    ASSERT_EQ(gameObject->GetComponentCount(), 1);
+    EXPECT_TRUE(list[0].second.IsResolved());
+    EXPECT_EQ(gameObject->GetComponentPtrAtIndex(0), stored);
+    EXPECT_EQ(manager.loads, 1);
+    for (Component* component : dropped)
+    {
+        component->SetGameObjectInternal(nullptr);
+        DestroySingleObject(component);
+    }
+    DestroyObjectImmediate(gameObject);
 }
