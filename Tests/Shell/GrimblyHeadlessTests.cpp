@@ -893,3 +893,30 @@ TEST_F(GrimblyHeadlessTest, TheRenderTargetsSceneShowsATexturedScreenGlassAndACa
     EXPECT_GT(whitePixels(128, 162), 800) << "the caption's strokes";
     EXPECT_LT(whitePixels(172, 202), 20) << "nothing white below the caption";
 }
+
+// The settings scene through the player's touch path: the display tab slides its page in and turns the sound
+// tab off; a quality radio button turns the selected one off; the sound tab brings the sound page back; a tap
+// cycles the sound toggle; the volume knob dragged past the bar's end stops at 1 and the meter follows it.
+TEST_F(GrimblyHeadlessTest, TheSettingsSceneAnswersTabsRadiosToggleAndSlider)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Settings.scene");
+    std::string events = WriteEvents("0.8 touch 1 began 260 295\n0.9 touch 1 ended 260 295\n"
+                                     "1.6 touch 1 began 160 323\n1.7 touch 1 ended 160 323\n"
+                                     "2.2 touch 1 began 260 185\n2.3 touch 1 ended 260 185\n"
+                                     "3.0 touch 1 began 202 240\n3.1 touch 1 ended 202 240\n"
+                                     "3.5 touch 1 began 146 240\n3.6 touch 1 moved 146 300\n3.7 touch 1 moved 146 379\n"
+                                     "3.8 touch 1 moved 146 420\n3.9 touch 1 ended 146 420\n4.4 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    const char* const kLines[] = {"Sound Tab: off\n", "Display Tab: on\n", "Medium: off\n", "High: on\n",
+                                  "Display Tab: off\n", "Sound Tab: on\n", "Sound Toggle: Sound Off\n",
+                                  "Volume: 1.00\n"};
+    size_t at = 0;
+    for (const char* line : kLines)
+    {
+        at = Find(run.output, line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << run.output;
+    }
+    EXPECT_NE(Find(run.output, "Volume: 0."), std::string::npos) << "the knob moves on the way\n" << run.output;
+}

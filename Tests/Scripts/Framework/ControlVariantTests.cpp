@@ -20,7 +20,7 @@ protected:
         ScriptTest::TearDown();
     }
 
-    // Controls that make sprites of their own at start stop there while scripts cannot reach renderers.
+    // Controls that make sprites of their own at start stop there when an engine call they need is missing.
     static bool SpritePartsUnavailable(const LogCapture& capture)
     {
         return capture.Console().find("is not available in this build") != std::string::npos;
@@ -227,8 +227,7 @@ TEST_F(ControlVariantTest, FillBarKeepsItsValueWithinZeroAndOne)
     LogCapture capture;
     Probe("VariantProbe", "MakeFillBar", {BoxFloat(0.25F)});
     RunFrame();
-    if (SpritePartsUnavailable(capture))
-        GTEST_SKIP() << "the bar's empty part is a sprite, drawn through renderers that scripts cannot reach yet";
+    ASSERT_FALSE(SpritePartsUnavailable(capture)) << capture.Console();
     auto fill = [](float value, bool set) { return Probe("VariantProbe", "Fill", {BoxFloat(value), BoxBool(set)}); };
     EXPECT_EQ(fill(0, false), "0.25 1 3");
     const struct
@@ -243,7 +242,7 @@ TEST_F(ControlVariantTest, FillBarKeepsItsValueWithinZeroAndOne)
 class SliderTest : public ControlVariantTest
 {
 protected:
-    // A started slider of that width with the knob inset from each end; false while its parts cannot be made.
+    // A started slider of that width with the knob inset from each end; false when its parts could not be made.
     static bool MakeSlider(float width, float inset)
     {
         LogCapture capture;
@@ -261,8 +260,7 @@ protected:
 // A 10-wide bar with the knob 1 inside each end: the knob runs from x 1 to 9, and the fill ends under it.
 TEST_F(SliderTest, CodeMovesKnobAndFillWithoutTellingTheListener)
 {
-    if (!MakeSlider(10, 1))
-        GTEST_SKIP() << "knob and empty bar are sprites, drawn through renderers that scripts cannot reach yet";
+    ASSERT_TRUE(MakeSlider(10, 1)) << "the knob and the empty bar were not made";
     EXPECT_EQ(Slider("value", 0), "0 0 1 1");
     EXPECT_EQ(Slider("value", 0.5F), "0.5 0.5 5 5");
     EXPECT_EQ(Slider("value", 1.5F), "1 1 9 9");
@@ -273,8 +271,7 @@ TEST_F(SliderTest, CodeMovesKnobAndFillWithoutTellingTheListener)
 
 TEST_F(SliderTest, DraggedKnobStopsAtEitherEndAndWaitsForTheFingerToComeBack)
 {
-    if (!MakeSlider(10, 1))
-        GTEST_SKIP() << "knob and empty bar are sprites, drawn through renderers that scripts cannot reach yet";
+    ASSERT_TRUE(MakeSlider(10, 1)) << "the knob and the empty bar were not made";
     Slider("value", 0.5F);
     Slider("grab");
     EXPECT_EQ(Slider("finger", 12), "1 1 9 9");
@@ -287,8 +284,7 @@ TEST_F(SliderTest, DraggedKnobStopsAtEitherEndAndWaitsForTheFingerToComeBack)
 
 TEST_F(SliderTest, ZeroWidthBarAndLoneKnobGiveNumbers)
 {
-    if (!MakeSlider(0, 1))
-        GTEST_SKIP() << "knob and empty bar are sprites, drawn through renderers that scripts cannot reach yet";
+    ASSERT_TRUE(MakeSlider(0, 1)) << "the knob and the empty bar were not made";
     EXPECT_EQ(Slider("value", 0.5F), "0.5 0 1 0");
     // No owner to tell and no track to divide by.
     EXPECT_EQ(Probe("VariantProbe", "LoneKnob"), "0 1");
