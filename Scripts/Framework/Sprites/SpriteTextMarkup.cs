@@ -24,7 +24,7 @@ public partial class SpriteText
         }
     }
 
-    private const string kDefaultMask = "*";
+    public const string kDefaultMask = "*";
     private const string kTab = "\t";
 
     // The two colour-tag openers and their closing characters.

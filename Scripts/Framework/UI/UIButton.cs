@@ -146,6 +146,12 @@ public class UIButton : SpriteControlBase
             break;
         }
         base.OnInput(ref pointer);
+        FireOn(kind);
+    }
+
+    // Fires when the record's event is invokeOn, or with repeatWhilePressed on every record while pressed.
+    protected void FireOn(POINTER_EVENT kind)
+    {
         bool fires = repeatWhilePressed ? buttonState == BUTTON_STATE.PRESSED : kind == invokeOn;
         if (fires)
             Fire(kind);
