@@ -27,6 +27,12 @@ public partial class UIScrollingList
     protected float lastTime;
     protected float timeDelta;
 
+    // A drag or a glide is in progress.
+    public bool IsScrolling
+    {
+        get { return isScrolling; }
+    }
+
     // Stops any glide and moves to the position.
     public void ScrollTo(float position)
     {

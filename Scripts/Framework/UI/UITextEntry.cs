@@ -322,15 +322,13 @@ public partial class UITextEntry : SpriteControlBase, IKeyFocusable
         {
             Text = typed.Substring(0, maxLength);
             insertionPoint = Mathf.Clamp(insertion, 0, maxLength);
-            if (rejectSound != null)
-                rejectSound.PlayOneShot(rejectSound.clip);
+            PlayOnce(rejectSound);
         }
         else
         {
             Text = typed;
             insertionPoint = insertion;
-            if (typingSound != null)
-                typingSound.PlayOneShot(typingSound.clip);
+            PlayOnce(typingSound);
             if (changeListener != null)
                 changeListener(this);
         }
@@ -344,6 +342,13 @@ public partial class UITextEntry : SpriteControlBase, IKeyFocusable
         if (focusGone)
             Commit();
         return text;
+    }
+
+    // Plays the source's clip once over whatever it plays; nothing without a source.
+    protected virtual void PlayOnce(AudioSource sound)
+    {
+        if (sound != null)
+            sound.PlayOneShot(sound.clip);
     }
 
     // Removes the first occurrence of the character; whether there was one.
