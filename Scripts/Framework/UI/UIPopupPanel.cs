@@ -33,9 +33,10 @@ public class UIPopupPanel : UIPanelBase
     public POPUP_STATE initialState = POPUP_STATE.DISMISSED;
     // The press acted on last: a press acts once.
     protected int lastPressSerial = -1;
-    protected POINTER_KIND lastPointerKind = POINTER_KIND.RAY;
+    // Until a record arrives the panel listens to the mouse and touch pointers.
+    protected POINTER_KIND lastPointerKind = POINTER_KIND.TOUCH;
     // The pointer kind the outside-press listener was added for.
-    protected POINTER_KIND listenerPointerKind = POINTER_KIND.RAY;
+    protected POINTER_KIND listenerPointerKind = POINTER_KIND.TOUCH;
     private PointerInfoListener m_OutsidePress;
     private bool m_Listening;
     // The listener was taken away by a disable and comes back with the enable.
@@ -166,7 +167,7 @@ public class UIPopupPanel : UIPanelBase
 
     private static bool IsScreenPointer(POINTER_KIND kind)
     {
-        return ((int)kind & 3) == (int)kind;
+        return kind != POINTER_KIND.RAY;
     }
 
     // Every pointer record while shown; only presses count.
