@@ -1,13 +1,12 @@
 using OxbelEngine;
 
 // The lists level: fills the scrolling list with twenty items made from the template, and logs what the player
-// does with the list, the text field, the popup and the draggable panel (picks, typed and committed texts, the
-// popup's state, the panel's state and moves, where the list comes to rest).
+// does with the list, the popup and the draggable panel (picks, the popup's state, the panel's state and moves,
+// where the list comes to rest).
 public class ListsDemo : MonoBehaviour
 {
     public UIScrollingList list;
     public GameObject itemTemplate;
-    public UITextEntry field;
     public UIPopupPanel popup;
     public UIDraggablePanel panel;
     public int itemCount = 20;
@@ -22,8 +21,6 @@ public class ListsDemo : MonoBehaviour
         for (int i = 1; i <= itemCount; ++i)
             list.CreateItem(itemTemplate, "Item " + i);
         list.SetChangeHandler(delegate(IUIObject changed) { Debug.Log("List picked " + list.SelectedItem.Text); });
-        field.SetChangeHandler(delegate(IUIObject changed) { Debug.Log("Field text: " + field.Text); });
-        field.SetCommitListener(delegate(IKeyFocusable done) { Debug.Log("Field commits " + done.Content); });
         m_PopupState = popup.PopupState;
         m_PanelState = panel.PanelState;
         m_PanelAt = panel.transform.position;

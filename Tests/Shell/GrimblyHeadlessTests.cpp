@@ -834,21 +834,19 @@ TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
     EXPECT_EQ(Find(run.output, "lost"), std::string::npos) << run.output;
 }
 
-// The lists scene (its sprites and texts come from the game's generated atlas and font): a tap picks the first of
-// the twenty items, a drag up the list scrolls it on until it rests, a tapped field takes what is typed and
-// commits it on return, a tap shows the popup and a second tap keeps it, a press on empty space dismisses it, and
-// the draggable panel follows a finger. The camera shows 32 pixels a unit around the origin.
-TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsTypesPopsUpAndDrags)
+// The lists scene: a tap picks the first of the twenty items, a drag up the list scrolls it on until it rests and
+// picks nothing, a tap shows the popup and a second tap keeps it, a press on empty space dismisses it, and the
+// draggable panel follows a finger. The camera shows 32 pixels a unit around the origin.
+TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
 {
     auto at = [](double x, double y) { return TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y); };
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene", true);
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene");
     std::string events = WriteEvents(
         "0.5 touch 1 began " + at(-9, 6.9) + "\n0.6 touch 1 ended " + at(-9, 6.9) + "\n" +
         "0.8 touch 1 began " + at(-9, -4) + "\n0.85 touch 1 moved " + at(-9, -2) + "\n0.9 touch 1 moved " +
         at(-9, 0) + "\n0.95 touch 1 moved " + at(-9, 2) + "\n1.0 touch 1 ended " + at(-9, 2) + "\n" +
-        "1.6 touch 1 began " + at(5.5, 7) + "\n1.7 touch 1 ended " + at(5.5, 7) + "\n1.8 type Ann\n2.0 return\n" +
-        "2.3 touch 1 began " + at(3, -1) + "\n2.4 touch 1 ended " + at(3, -1) + "\n" +
-        "2.8 touch 1 began " + at(3, -1) + "\n2.9 touch 1 ended " + at(3, -1) + "\n3.0 screenshot shown.png\n" +
+        "2.3 touch 1 began " + at(4, 1) + "\n2.4 touch 1 ended " + at(4, 1) + "\n" +
+        "2.8 touch 1 began " + at(4, 1) + "\n2.9 touch 1 ended " + at(4, 1) + "\n3.0 screenshot shown.png\n" +
         "3.3 touch 1 began " + at(3, -9) + "\n3.4 touch 1 ended " + at(3, -9) + "\n" +
         "3.8 touch 1 began " + at(11, -6) + "\n3.9 touch 1 moved " + at(9, -6) + "\n4.0 touch 1 moved " +
         at(7, -6) + "\n4.1 touch 1 ended " + at(7, -6) + "\n4.4 screenshot lists.png\n4.6 quit\n");
@@ -856,8 +854,7 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsTypesPopsUpAndDrags)
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     const char* const kLines[] = {"Lists demo: 20 items, popup DISMISSED\n", "List picked Item 1\n", "List rests at ",
-                                  "Field text: Ann\n", "Field commits Ann\n", "Popup SHOWN\n", "Popup DISMISSED\n",
-                                  "Panel DRAGGING\n", "Panel at 7.0, -6.0\n"};
+                                  "Popup SHOWN\n", "Popup DISMISSED\n", "Panel DRAGGING\n", "Panel at 7.0, -6.0\n"};
     size_t from = 0;
     for (const char* line : kLines)
     {
@@ -870,8 +867,6 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsTypesPopsUpAndDrags)
         << run.output;
     const size_t rests = Find(run.output, "List rests at ");
     EXPECT_GT(std::stod(run.output.substr(rests + 14)), 0.05) << run.output;
-    EXPECT_EQ(Find(run.output, "Field commits", Find(run.output, "Field commits Ann\n") + 1), std::string::npos)
-        << run.output;
     int width = 0, height = 0;
     EXPECT_TRUE(PngSize(m_Folder / "home" / "Documents" / "lists.png", width, height)) << run.output;
 }

@@ -1,8 +1,18 @@
 using OxbelEngine;
 
-// A text field that logs the sounds it would play instead of playing them.
+// A text field that logs the sounds it would play instead of playing them. Renderers and mesh filters do not reach
+// scripts in this build, so it makes no mesh, label or caret: it skips the sprite's start-up (the field's logic
+// does not need it).
 public class ProbeTextEntry : UITextEntry
 {
+    public override void Awake()
+    {
+    }
+
+    public override void Start()
+    {
+    }
+
     protected override void PlayOnce(AudioSource sound)
     {
         if (sound != null)
@@ -39,8 +49,8 @@ public class CountingInputManager : UIInputManager
     }
 }
 
-// Text fields on probe objects with an input manager whose default font is the test's; the keyboard's text is
-// handed to the field as the manager would.
+// Text fields on probe objects with an input manager; the keyboard's text is handed to the field as the manager
+// would.
 public static class EntryProbe
 {
     private static ProbeTextEntry Field()
@@ -48,13 +58,10 @@ public static class EntryProbe
         return (ProbeTextEntry)ProbeScene.Find("field").GetComponent(typeof(ProbeTextEntry));
     }
 
-    // A 4 x 1 field (started at the next frame) that logs its changes and commits; its sounds are named "typing"
-    // and "reject".
-    public static string Make(TextAsset font, int maxLength, bool multiline)
+    // A 4 x 1 field that logs its changes and commits; its sounds are named "typing" and "reject".
+    public static string Make(int maxLength, bool multiline)
     {
-        GameObject input = ProbeScene.Make("input");
-        UIInputManager manager = (UIInputManager)input.AddComponent(typeof(CountingInputManager));
-        manager.defaultFont = font;
+        ProbeScene.Make("input").AddComponent(typeof(CountingInputManager));
         GameObject holder = ProbeScene.Make("field");
         ProbeTextEntry field = (ProbeTextEntry)holder.AddComponent(typeof(ProbeTextEntry));
         field.SetSize(4, 1);

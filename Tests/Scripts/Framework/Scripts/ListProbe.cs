@@ -209,6 +209,19 @@ public static class ListProbe
     }
 }
 
+// A list entry button without a mesh: renderers and mesh filters do not reach scripts in this build, so it skips
+// the sprite's start-up (its input handling does not need it).
+public class MeshlessEntry : UIListEntryButton
+{
+    public override void Awake()
+    {
+    }
+
+    public override void Start()
+    {
+    }
+}
+
 // List entry buttons and groups in a list, fed pointer records directly.
 public static class ListEntryProbe
 {
@@ -217,8 +230,8 @@ public static class ListEntryProbe
         return (UIScrollingList)ProbeScene.Find("list").GetComponent(typeof(UIScrollingList));
     }
 
-    // A horizontal list with a 10 x 4 window, a drag threshold of 5 and count 2 x 1 entry buttons; the list's
-    // receiver logs "clicked".
+    // A horizontal list with a 10 x 4 window, a drag threshold of 5 and count entry buttons (of no size: they
+    // have no mesh); the list's receiver logs "clicked".
     public static string Make(int count)
     {
         GameObject holder = ProbeScene.Make("list");
@@ -230,8 +243,7 @@ public static class ListEntryProbe
         list.receiverMethod = "Clicked";
         for (int i = 0; i < count; ++i)
         {
-            UIListEntryButton entry = (UIListEntryButton)ProbeScene.Make("entry" + i).AddComponent(typeof(UIListEntryButton));
-            entry.SetSize(2, 1);
+            UIListEntryButton entry = (UIListEntryButton)ProbeScene.Make("entry" + i).AddComponent(typeof(MeshlessEntry));
             list.AddItem(entry);
         }
         return "";

@@ -1,0 +1,164 @@
+using OxbelEngine;
+
+// An item of the demo's scrolling list drawn by a mesh of the scene (sprites cannot draw until renderers reach
+// scripts): a box of the given size around its origin. Drags on it scroll its list, a press that travelled beyond
+// the list's drag threshold is no tap, and a tap makes it the list's selection.
+public class DemoListItem : MonoBehaviour, IScrollListItem, IUIObject
+{
+    // Width and height of the item, centred on its origin.
+    public Vector2 size = new Vector2(8, 1.6F);
+
+    private UIScrollingList m_List;
+    private IUIGroup m_Container;
+    private Rect3D m_ClipRect;
+    private bool m_Clipped;
+    private bool m_Enabled = true;
+
+    public bool IsContainer
+    {
+        get { return true; }
+    }
+
+    public void MeasureExtents()
+    {
+    }
+
+    public Vector2 UpperLeftExtent
+    {
+        get { return new Vector2(-size.x * 0.5F, size.y * 0.5F); }
+    }
+
+    public Vector2 LowerRightExtent
+    {
+        get { return new Vector2(size.x * 0.5F, -size.y * 0.5F); }
+    }
+
+    // The list switches items outside its window off, which hides their meshes.
+    public void Hide(bool hide)
+    {
+    }
+
+    public bool managed
+    {
+        get { return false; }
+    }
+
+    public Rect3D clippingRect
+    {
+        get { return m_ClipRect; }
+        set
+        {
+            m_ClipRect = value;
+            m_Clipped = true;
+        }
+    }
+
+    public bool clipped
+    {
+        get { return m_Clipped; }
+        set { m_Clipped = value; }
+    }
+
+    public void Unclip()
+    {
+        m_Clipped = false;
+    }
+
+    public void RefitCollider()
+    {
+    }
+
+    public UIScrollingList List
+    {
+        set { m_List = value; }
+    }
+
+    public int Index { get; set; }
+
+    public string Text
+    {
+        get { return name; }
+        set { name = value; }
+    }
+
+    public SpriteText TextObject
+    {
+        get { return null; }
+    }
+
+    public object Data { get; set; }
+    public bool Selected { get; set; }
+
+    public void OnDestroy()
+    {
+    }
+
+    public void HandleInput(POINTER_INFO pointer)
+    {
+        if (m_List == null || !m_Enabled)
+            return;
+        if ((pointer.pressPosition - pointer.position).sqrMagnitude > m_List.dragThreshold * m_List.dragThreshold &&
+            pointer.eventKind == POINTER_EVENT.TAP)
+            pointer.eventKind = POINTER_EVENT.RELEASE;
+        switch (pointer.eventKind)
+        {
+        case POINTER_EVENT.DRAG:
+            if (!pointer.tapCandidate)
+                m_List.DragScroll(pointer);
+            break;
+        case POINTER_EVENT.NONE:
+            if (pointer.isDown)
+                m_List.DragScroll(pointer);
+            break;
+        case POINTER_EVENT.TAP:
+            m_List.ItemChosen(this);
+            m_List.DragEnded();
+            break;
+        case POINTER_EVENT.RELEASE:
+        case POINTER_EVENT.RELEASE_OUTSIDE:
+            m_List.DragEnded();
+            break;
+        }
+    }
+
+    public bool IsEnabled()
+    {
+        return m_Enabled;
+    }
+
+    public void SetEnabled(bool enabled)
+    {
+        m_Enabled = enabled;
+    }
+
+    public IUIGroup GetContainer()
+    {
+        return m_Container;
+    }
+
+    public void SetContainer(IUIGroup container)
+    {
+        m_Container = container;
+    }
+
+    public bool AcceptContainer(IUIGroup container)
+    {
+        if (!UIPanelBase.IsNearestContainer(transform, container))
+            return false;
+        m_Container = container;
+        return true;
+    }
+
+    public bool TakesKeyFocus()
+    {
+        return false;
+    }
+
+    public void SetInputHandler(ControlInputListener listener)
+    {
+    }
+
+    public void SetChangeHandler(ControlChangeListener listener)
+    {
+    }
+}
