@@ -64,7 +64,8 @@ public static class EntryProbe
         ProbeScene.Make("input").AddComponent(typeof(CountingInputManager));
         GameObject holder = ProbeScene.Make("field");
         ProbeTextEntry field = (ProbeTextEntry)holder.AddComponent(typeof(ProbeTextEntry));
-        field.SetSize(4, 1);
+        field.width = 4;
+        field.height = 1;
         field.maxLength = maxLength;
         field.multiline = multiline;
         field.typingSound = (AudioSource)ProbeScene.Make("typing").AddComponent(typeof(AudioSource));
