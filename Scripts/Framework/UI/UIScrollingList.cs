@@ -27,6 +27,8 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject
     public string receiverMethod;
     // New items are made through it when set.
     public SpriteBatchManager batchManager;
+    // The list's scroll bar: its value follows the scroll position, and moving its knob scrolls the list.
+    public UISliderBar slider;
     protected IScrollListItem selectedItem;
     protected GameObject mover;
     protected List<IScrollListItem> items = new List<IScrollListItem>();
@@ -116,6 +118,8 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject
         lastTime = Time.realtimeSinceStartup;
         SaveTransform();
         CalcClippingRect();
+        if (slider != null)
+            slider.SetChangeHandler(SliderMoved);
         if (collider == null && touchScroll)
         {
             BoxCollider box = (BoxCollider)gameObject.AddComponent(typeof(BoxCollider));

@@ -52,6 +52,14 @@ public partial class UIScrollingList
                                                                                 : new Vector3(-travel * position, 0, 0);
         scrollPosition = position;
         ClipToView();
+        // The slider keeps its value within 0 and 1 while the list is pulled past an end.
+        if (slider != null)
+            slider.Value = scrollPosition;
+    }
+
+    private void SliderMoved(IUIObject control)
+    {
+        ApplyScrollPosition(slider.Value);
     }
 
     // The window in world space; the items' texts clip to it at once, their sprites in the clipping pass.

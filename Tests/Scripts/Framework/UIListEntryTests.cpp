@@ -120,6 +120,24 @@ TEST_F(ListTest, ListThatFitsItsWindowDoesNotScrollButKeepsItsPosition)
     EXPECT_EQ(Probe("ListProbe", "State"), "0.5 (0,0,0) False");
 }
 
+TEST_F(ListTest, LinkedSliderFollowsThePositionAndItsKnobScrollsTheList)
+{
+    // Ten items: 15.5 to scroll, so a position p puts the mover at -15.5 p.
+    Probe("ListProbe", "MakeWithSlider", {BoxInt(10)});
+    RunFrame();
+    EXPECT_EQ(Probe("ListProbe", "SliderValue"), "0");
+    Probe("ListProbe", "ScrollTo", {BoxFloat(0.25F)});
+    EXPECT_EQ(Probe("ListProbe", "SliderValue"), "0.25");
+    // Pulled past the start the list leaves the range, the slider stays at its end.
+    Probe("ListProbe", "ScrollTo", {BoxFloat(0)});
+    Drag(1);
+    EXPECT_LT(Position(), 0.0F);
+    EXPECT_EQ(Probe("ListProbe", "SliderValue"), "0");
+    Probe("ListProbe", "ScrollTo", {BoxFloat(0)});
+    EXPECT_EQ(Probe("ListProbe", "DragKnob", {BoxFloat(5)}), "0.5 0.5 (-7.75,0,0) False");
+    EXPECT_EQ(Probe("ListProbe", "DragKnob", {BoxFloat(12)}), "1 1 (-15.5,0,0) False");
+}
+
 TEST_F(ListTest, LongDragIsNoTapAndATapSelectsAndFires)
 {
     Probe("ListEntryProbe", "Make", {BoxInt(3)});

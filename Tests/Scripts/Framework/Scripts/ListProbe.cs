@@ -106,6 +106,41 @@ public static class ListProbe
         return "";
     }
 
+    // A list as Make's, linked to a scroll bar "list slider" 10 long whose 1-wide knob runs from x 0 to 10.
+    public static string MakeWithSlider(int count)
+    {
+        UISliderBar bar = (UISliderBar)ProbeScene.Make("list slider").AddComponent(typeof(UISliderBar));
+        bar.SetAnchor(SpriteRoot.SpriteAnchor.MiddleLeft);
+        bar.SetSize(10, 1);
+        bar.knobSize = new Vector2(1, 1);
+        UIScrollingList list = (UIScrollingList)ProbeScene.Make("list").AddComponent(typeof(UIScrollingList));
+        list.viewArea = new Vector2(10, 4);
+        list.itemGap = 0.5F;
+        list.slider = bar;
+        for (int i = 0; i < count; ++i)
+            Append();
+        return "";
+    }
+
+    // The knob grabbed where it is and dragged to x along the bar; then the slider's value and the list's state.
+    public static string DragKnob(float x)
+    {
+        SliderKnob knob = Slider().Knob;
+        knob.Grab(knob.transform.localPosition);
+        knob.Drag(new Vector3(x, 0, 0));
+        return SliderValue() + " " + State();
+    }
+
+    public static string SliderValue()
+    {
+        return Show.F(Slider().Value);
+    }
+
+    private static UISliderBar Slider()
+    {
+        return (UISliderBar)ProbeScene.Find("list slider").GetComponent(typeof(UISliderBar));
+    }
+
     public static string Append()
     {
         UIScrollingList list = List();
