@@ -1,14 +1,17 @@
 using OxbelEngine;
 
 // The lists level: fills the scrolling list with twenty items made from the template, and logs what the player
-// does with the list, the popup and the draggable panel (picks, the popup's state, the panel's state and moves,
-// where the list comes to rest).
+// does with the list, its scroll bar, the name field, the popup and the draggable panel (picks, where the list
+// comes to rest and where its bar stands then, the field's text and commits, the popup's state, the panel's state
+// and moves).
 public class ListsDemo : MonoBehaviour
 {
     public UIScrollingList list;
     public GameObject itemTemplate;
     public UIPopupPanel popup;
     public UIDraggablePanel panel;
+    public UITextEntry nameField;
+    public UISliderBar bar;
     public int itemCount = 20;
 
     private UIPopupPanel.POPUP_STATE m_PopupState;
@@ -21,6 +24,8 @@ public class ListsDemo : MonoBehaviour
         for (int i = 1; i <= itemCount; ++i)
             list.CreateItem(itemTemplate, "Item " + i);
         list.SetChangeHandler(delegate(IUIObject changed) { Debug.Log("List picked " + list.SelectedItem.Text); });
+        nameField.SetChangeHandler(delegate(IUIObject changed) { Debug.Log("Name Field text: " + nameField.Content); });
+        nameField.SetCommitListener(delegate(IKeyFocusable field) { Debug.Log("Name Field commits " + nameField.Content); });
         m_PopupState = popup.PopupState;
         m_PanelState = panel.PanelState;
         m_PanelAt = panel.transform.position;
@@ -48,7 +53,7 @@ public class ListsDemo : MonoBehaviour
         {
             m_ListMoving = list.IsScrolling;
             if (!m_ListMoving)
-                Debug.Log("List rests at " + list.ScrollPosition.ToString("F3"));
+                Debug.Log("List rests at " + list.ScrollPosition.ToString("F3") + ", its bar at " + bar.Value.ToString("F3"));
         }
     }
 }

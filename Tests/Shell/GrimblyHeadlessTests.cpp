@@ -835,11 +835,10 @@ TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
 }
 
 // The lists scene: a tap picks the first of the twenty items, a drag up the list scrolls it on until it rests and
-// picks nothing, a tap shows the popup and a second tap keeps it, a press on empty space dismisses it, and the
-// draggable panel follows a finger. The camera shows 32 pixels a unit around the origin.
-// Disabled: every step of the scene passes, but the sanitized player then reports leaked method maps of script
-// assets read by the level's preload (MonoScript::FillMethodMap) at exit; enable it once that leak is found.
-TEST_F(GrimblyHeadlessTest, DISABLED_TheListsScenePicksScrollsPopsUpAndDrags)
+// picks nothing (its scroll bar standing where the list rests), a tap shows the popup and a second tap keeps it, a
+// press on empty space dismisses it, the draggable panel follows a finger, and the name field takes typed text
+// and commits it on return. The camera shows 32 pixels a unit around the origin.
+TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
 {
     auto at = [](double x, double y) { return TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y); };
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene");
@@ -851,12 +850,15 @@ TEST_F(GrimblyHeadlessTest, DISABLED_TheListsScenePicksScrollsPopsUpAndDrags)
         "2.8 touch 1 began " + at(4, 1) + "\n2.9 touch 1 ended " + at(4, 1) + "\n3.0 screenshot shown.png\n" +
         "3.3 touch 1 began " + at(3, -9) + "\n3.4 touch 1 ended " + at(3, -9) + "\n" +
         "3.8 touch 1 began " + at(11, -6) + "\n3.9 touch 1 moved " + at(9, -6) + "\n4.0 touch 1 moved " +
-        at(7, -6) + "\n4.1 touch 1 ended " + at(7, -6) + "\n4.4 screenshot lists.png\n4.6 quit\n");
+        at(7, -6) + "\n4.1 touch 1 ended " + at(7, -6) + "\n" +
+        "4.3 touch 1 began " + at(4, 7.5) + "\n4.4 touch 1 ended " + at(4, 7.5) + "\n4.5 type Ann\n4.6 return\n" +
+        "4.8 screenshot lists.png\n5.0 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     const char* const kLines[] = {"Lists demo: 20 items, popup DISMISSED\n", "List picked Item 1\n", "List rests at ",
-                                  "Popup SHOWN\n", "Popup DISMISSED\n", "Panel DRAGGING\n", "Panel at 7.0, -6.0\n"};
+                                  "Popup SHOWN\n", "Popup DISMISSED\n", "Panel DRAGGING\n", "Panel at 7.0, -6.0\n",
+                                  "Name Field text: Ann\n", "Name Field commits Ann\n"};
     size_t from = 0;
     for (const char* line : kLines)
     {
@@ -868,7 +870,11 @@ TEST_F(GrimblyHeadlessTest, DISABLED_TheListsScenePicksScrollsPopsUpAndDrags)
     EXPECT_EQ(Find(run.output, "List picked", Find(run.output, "List picked Item 1\n") + 1), std::string::npos)
         << run.output;
     const size_t rests = Find(run.output, "List rests at ");
-    EXPECT_GT(std::stod(run.output.substr(rests + 14)), 0.05) << run.output;
+    const double restsAt = std::stod(run.output.substr(rests + 14));
+    EXPECT_GT(restsAt, 0.05) << run.output;
+    const size_t bar = Find(run.output, ", its bar at ", rests);
+    ASSERT_NE(bar, std::string::npos) << run.output;
+    EXPECT_NEAR(std::stod(run.output.substr(bar + 13)), std::min(restsAt, 1.0), 0.0011) << run.output;
     int width = 0, height = 0;
     EXPECT_TRUE(PngSize(m_Folder / "home" / "Documents" / "lists.png", width, height)) << run.output;
 }
