@@ -856,8 +856,8 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
-    const char* const kLines[] = {"Lists demo: 20 items, popup DISMISSED\n", "List picked Item 1\n", "List rests at ",
-                                  "Popup SHOWN\n", "Popup DISMISSED\n", "Panel DRAGGING\n", "Panel at 7.0, -6.0\n",
+    // Where the glide ends among the popup's lines depends on the machine's pace: the rest is checked on its own.
+    const char* const kLines[] = {"Lists demo: 20 items, popup DISMISSED\n", "List picked Item 1\n", "Popup SHOWN\n", "Popup DISMISSED\n", "Panel DRAGGING\n", "Panel at 7.0, -6.0\n",
                                   "Name Field text: Ann\n", "Name Field commits Ann\n"};
     size_t from = 0;
     for (const char* line : kLines)
@@ -869,7 +869,8 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
     EXPECT_EQ(Find(run.output, "Popup SHOWN\n", Find(run.output, "Popup SHOWN\n") + 1), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "List picked", Find(run.output, "List picked Item 1\n") + 1), std::string::npos)
         << run.output;
-    const size_t rests = Find(run.output, "List rests at ");
+    const size_t rests = Find(run.output, "List rests at ", Find(run.output, "List picked Item 1\n"));
+    ASSERT_NE(rests, std::string::npos) << run.output;
     const double restsAt = std::stod(run.output.substr(rests + 14));
     EXPECT_GT(restsAt, 0.05) << run.output;
     const size_t bar = Find(run.output, ", its bar at ", rests);

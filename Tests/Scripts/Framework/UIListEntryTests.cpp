@@ -134,8 +134,8 @@ TEST_F(ListTest, LinkedSliderFollowsThePositionAndItsKnobScrollsTheList)
     EXPECT_LT(Position(), 0.0F);
     EXPECT_EQ(Probe("ListProbe", "SliderValue"), "0");
     Probe("ListProbe", "ScrollTo", {BoxFloat(0)});
-    EXPECT_EQ(Probe("ListProbe", "DragKnob", {BoxFloat(5)}), "0.5 0.5 (-7.75,0,0) False");
-    EXPECT_EQ(Probe("ListProbe", "DragKnob", {BoxFloat(12)}), "1 1 (-15.5,0,0) False");
+    EXPECT_EQ(Probe("ListProbe", "DragKnob", {BoxFloat(5)}), "0.5 0.5 (-7.75,0,0)");
+    EXPECT_EQ(Probe("ListProbe", "DragKnob", {BoxFloat(12)}), "1 1 (-15.5,0,0)");
 }
 
 TEST_F(ListTest, LongDragIsNoTapAndATapSelectsAndFires)

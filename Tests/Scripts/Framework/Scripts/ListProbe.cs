@@ -122,13 +122,15 @@ public static class ListProbe
         return "";
     }
 
-    // The knob grabbed where it is and dragged to x along the bar; then the slider's value and the list's state.
+    // The knob grabbed where it is and dragged to x along the bar; then the slider's value, the list's position
+    // and the mover's place.
     public static string DragKnob(float x)
     {
         SliderKnob knob = Slider().Knob;
         knob.Grab(knob.transform.localPosition);
         knob.Drag(new Vector3(x, 0, 0));
-        return SliderValue() + " " + State();
+        UIScrollingList list = List();
+        return SliderValue() + " " + Show.F(list.ScrollPosition) + " " + Show.V(list.transform.GetChild(0).localPosition);
     }
 
     public static string SliderValue()
