@@ -52,19 +52,4 @@ namespace OxbelEngine
         Log = 3,
         Exception = 4,
     }
-
-    public class GUIUtility
-    {
-        private static int s_KeyboardControl;
-
-        internal static int Internal_GetKeyboardControl()
-        {
-            return s_KeyboardControl;
-        }
-
-        internal static void Internal_SetKeyboardControl(int id)
-        {
-            s_KeyboardControl = id;
-        }
-    }
 }

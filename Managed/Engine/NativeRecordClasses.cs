@@ -37,28 +37,9 @@ namespace OxbelEngine
         internal IntPtr m_Ptr;
     }
 
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class GUIStyle
-    {
-        internal IntPtr m_Ptr;
-    }
 
 
-    // The engine's list of GUI control IDs of one script.
-    [StructLayout(LayoutKind.Sequential)]
-    public sealed class IDList
-    {
-        internal IntPtr m_Ptr;
 
-        public IDList(IntPtr list)
-        {
-            m_Ptr = list;
-        }
-    }
-
-    public sealed class Event
-    {
-    }
 
     public struct CacheIndex
     {

@@ -12,15 +12,17 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
+#include "Runtime/GUI/GUIManager.h"
 
 // Every class of this area, by class ID. Init and cleanup callbacks are added here as classes need them.
 void RegisterCameraClasses()
 {
     RegisterClassCallbacks(ClassID(Camera), &Camera::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(FlareLayer), &FlareLayer::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(GUIElement), &GUIElement::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(GUIElement), &GUIElement::RegisterClassAndBase, &InstallGUIManager,
+                           &UninstallGUIManager);
     RegisterClassCallbacks(ClassID(GUIText), &GUIText::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(GUITexture), &GUITexture::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(GUITexture), &GUITexture::RegisterClassAndBase, nullptr, &GUITexture::CleanupClass);
     RegisterClassCallbacks(ClassID(HaloManager), &HaloManager::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(Light), &Light::RegisterClassAndBase, &Light::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(RenderLayer), &RenderLayer::RegisterClassAndBase, nullptr, nullptr);

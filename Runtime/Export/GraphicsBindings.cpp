@@ -10,6 +10,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GameObjectBounds.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
+#include "Runtime/Camera/RenderLayers/GUIText.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/UnavailableInternalCall.h"
@@ -26,6 +29,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Rectf.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/ManagedWrapper.h"
@@ -80,13 +84,51 @@ MonoObject* Camera_get_main()
     return GetManagedWrapper(FindMainCamera());
 }
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Graphics_DrawTexture, "OxbelEngine.Graphics::DrawTexture")
+// The managed texture-drawing record, field for field.
+struct ManagedDrawTextureArguments
+{
+    Rectf screenRect;
+    MonoObject* texture;
+    Rectf sourceRect;
+    int leftBorder, rightBorder, topBorder, bottomBorder;
+    ColorRGBA32 color;
+    MonoObject* material;
+};
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GUIText_get_material, "OxbelEngine.GUIText::get_material")
+void Graphics_DrawTexture(ManagedDrawTextureArguments* arguments)
+{
+    DrawGUITexture(arguments->screenRect, WrapperToObjectOrNull<Texture>(arguments->texture), arguments->sourceRect,
+                   arguments->leftBorder, arguments->rightBorder, arguments->topBorder, arguments->bottomBorder,
+                   arguments->color, WrapperToObjectOrNull<Material>(arguments->material));
+}
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_INTERNAL_get_color, "OxbelEngine.GUITexture::INTERNAL_get_color")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_INTERNAL_set_color, "OxbelEngine.GUITexture::INTERNAL_set_color")
-OXBEL_UNAVAILABLE_INTERNAL_CALL(GUITexture_set_texture, "OxbelEngine.GUITexture::set_texture")
+// The component's own instance of its material, made on the first call.
+MonoObject* GUIText_get_material(MonoObject* self)
+{
+    GUIText& text = *WrapperToObject<GUIText>(self);
+    Material* material = text.GetMaterial();
+    if (!material)
+        material = DynamicCastByClassID<Material>(GetBuiltinResourceManager().GetResource(ClassID(Material), "Font.mat"));
+    Material* instance = Material::GetInstantiatedMaterial(material, &text);
+    if (instance != material)
+        text.SetMaterial(instance);
+    return GetManagedWrapper(instance);
+}
+
+void GUITexture_INTERNAL_get_color(MonoObject* self, ColorRGBAf* value)
+{
+    *value = WrapperToObject<GUITexture>(self)->GetColor();
+}
+
+void GUITexture_INTERNAL_set_color(MonoObject* self, const ColorRGBAf* value)
+{
+    WrapperToObject<GUITexture>(self)->SetColor(*value);
+}
+
+void GUITexture_set_texture(MonoObject* self, MonoObject* texture)
+{
+    WrapperToObject<GUITexture>(self)->SetTexture(WrapperToObjectOrNull<Texture>(texture));
+}
 
 // ---- Light, Material ------------------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -230,6 +231,7 @@ void UnloadSceneObjects()
 {
     // Cameras keep lists of the scene's visible renderers; they must not outlive the renderers.
     FlushAllCullers();
+    TextMeshGenerator2::Flush();
     std::vector<int> scene;
     CollectSceneGameObjects(scene);
     // Destroying a parent destroys its children, which are then skipped; a second pass takes what is left.
@@ -394,6 +396,7 @@ void DestroyAllObjects()
 void CleanupEngine()
 {
     CleanupRenderBufferManager();
+    TextMeshGenerator2::Flush();
     DestroyAllObjects();
     CleanupAllClasses();
     gEngineGraphicsInitialized = false;

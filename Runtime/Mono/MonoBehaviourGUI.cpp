@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/InputEvent.h"
+#include "Runtime/Mono/CommonGUIMethods.h"
 #include "Runtime/Mono/GUIIDList.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -219,4 +220,13 @@ bool MonoBehaviour::DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const In
         CallStaticMonoMethod(end, arguments);
     }
     return ManagedEventType(eventObject) == kEventTypeUsed;
+}
+
+void CallCommonGUIMethod(int commonMethodID, int* argument)
+{
+    if (MonoMethod* method = CommonMethod(static_cast<CommonMethodID>(commonMethodID)))
+    {
+        void* arguments[] = {argument};
+        CallStaticMonoMethod(method, argument ? arguments : nullptr);
+    }
 }

@@ -569,6 +569,18 @@ TEST_F(GrimblyHeadlessTest, TheTouchSceneBuildsAMeshAndPushesTheTouchedBody)
     EXPECT_GT(z, 1.0F) << "the crate, first at the origin, went away from the camera\n" << run.output;
 }
 
+// The GUI menu level: a touch on the middle of the screen presses the OnGUI menu's "Play" button once.
+TEST_F(GrimblyHeadlessTest, TheGUIMenuSceneCountsAPressOfItsButton)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/GUIMenu.scene");
+    std::string events = WriteEvents("0.3 touch 1 began 160 240\n0.4 touch 1 ended 160 240\n1.0 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Play pressed 1 time(s)"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "Play pressed 2 time(s)"), std::string::npos) << run.output;
+}
+
 // The web image level downloads the data folder's checker image through a "file:" URL into a texture that its
 // cube shows.
 TEST_F(GrimblyHeadlessTest, TheWebImageSceneLoadsItsImageIntoATexture)

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -264,6 +265,8 @@ bool Font::CacheFontForText(const unsigned short*, int, int, int)
 
 bool Font::ResetCachedTexture()
 {
+    // Cached text meshes point into the glyph rectangles being dropped.
+    TextMeshGenerator2::Flush();
     m_CharacterRects.clear();
     BuildGlyphTables();
     if (m_DynamicTextureWidth > kMaxDynamicTextureSize || m_DynamicTextureHeight > kMaxDynamicTextureSize)

@@ -60,6 +60,47 @@ std::string SkyboxShader()
            passes + "}\n}\n";
 }
 
+// Screen-space drawing: no depth, no culling (GUI projections flip y), alpha blended.
+const char* const kScreenState = "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off } Blend SrcAlpha OneMinusSrcAlpha";
+
+// Text: the glyph texture's alpha times the material colour.
+std::string FontShader()
+{
+    return std::string("Shader \"GUI/Text Shader\" {\nProperties { _MainTex (\"Font Texture\", 2D) = \"white\" {}\n"
+                       "  _Color (\"Text Color\", Color) = (1, 1, 1, 1) }\n"
+                       "SubShader { Tags { \"Queue\" = \"Transparent\" } ") +
+           kScreenState +
+           "\nPass { SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant } } }\n}\n";
+}
+
+// Textures in screen space tinted by the vertex colour, doubled: a mid-grey colour shows the texture as it is.
+std::string GUITextureShader()
+{
+    return std::string("Shader \"Hidden/Internal-GUITexture\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+                       "SubShader { ") +
+           kScreenState +
+           "\nPass { BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n"
+           "  SetTexture [_MainTex] { combine texture * primary DOUBLE, texture * primary DOUBLE } } }\n}\n";
+}
+
+// The immediate-mode GUI's shaders: textures tinted by the vertex colour (blended or opaque) and text tinted by
+// "_Color". Clipping to the GUI's clip rectangle is done by the device's scissor test.
+std::string GUIClipShader(const char* name, bool blended)
+{
+    return std::string("Shader \"") + name + "\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\nSubShader { " +
+           (blended ? kScreenState : "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off }") +
+           "\nPass { BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n"
+           "  SetTexture [_MainTex] { combine texture * primary, texture * primary } } }\n}\n";
+}
+
+std::string GUITextShader()
+{
+    return std::string("Shader \"Hidden/Internal-GUITextureClipText\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {}\n"
+                       "  _Color (\"Color\", Color) = (1, 1, 1, 1) }\nSubShader { ") +
+           kScreenState +
+           "\nPass { SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant } } }\n}\n";
+}
+
 const std::map<std::string, std::string>& GetShaderTexts()
 {
     static const std::map<std::string, std::string> texts = {
@@ -68,6 +109,11 @@ const std::map<std::string, std::string>& GetShaderTexts()
         {"Alpha-Diffuse.shader", LitShader("Transparent/Diffuse", false, true)},
         {"Alpha-VertexLit.shader", LitShader("Transparent/VertexLit", true, true)},
         {"skybox.shader", SkyboxShader()},
+        {"Font.shader", FontShader()},
+        {"Internal-GUITexture.shader", GUITextureShader()},
+        {"Internal-GUITextureClip.shader", GUIClipShader("Hidden/Internal-GUITextureClip", true)},
+        {"Internal-GUITextureBlit.shader", GUIClipShader("Hidden/Internal-GUITextureBlit", false)},
+        {"Internal-GUITextureClipText.shader", GUITextShader()},
         {"Internal-BlitCopy.shader",
          "Shader \"Hidden/BlitCopy\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
          "SubShader { Pass { ZTest Always Cull Off ZWrite Off Fog { Mode Off } Lighting Off\n"

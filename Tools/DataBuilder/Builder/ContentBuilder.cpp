@@ -14,6 +14,7 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
+#include "Tools/DataBuilder/Builder/BuiltinFont.h"
 #include "Tools/DataBuilder/Builder/BuiltinShaders.h"
 #include "Tools/DataBuilder/Builder/ClipBuilder.h"
 #include "Tools/DataBuilder/Builder/ContentRules.h"
@@ -533,7 +534,12 @@ bool ContentBuilder::AddBuiltinResources()
         if (classID < 0 || !m_Builder.GetClassTemplate(classID))
             continue;
         nlohmann::json fields = nlohmann::json::object();
-        if (classID == ClassID(Texture2D) && !AddBuiltinTexturePixels(fields))
+        if (entry.name == std::string(kBuiltinFontName))
+        {
+            if (!AddBuiltinFontFields(classID, fields))
+                return false;
+        }
+        else if (classID == ClassID(Texture2D) && !AddBuiltinTexturePixels(fields))
             return false;
         if (m_Builder.ClassHasField(classID, "m_Name"))
             fields["m_Name"] = entry.name;
@@ -566,6 +572,19 @@ const char* ContentBuilder::BuiltinPrimitiveMesh(const std::string& resourceName
         if (resourceName == mesh[0])
             return mesh[1];
     return nullptr;
+}
+
+// The three resources of the default font: its texture, its material and the font itself.
+bool ContentBuilder::AddBuiltinFontFields(int classID, nlohmann::json& fields)
+{
+    std::string error;
+    if (classID == ClassID(Texture2D) && !MakeBuiltinFontTextureFields(fields, error))
+        return Fail(error);
+    if (classID == ClassID(Material))
+        MakeBuiltinFontMaterialFields(fields);
+    if (classID == ClassID(Font) && !MakeBuiltinFontFields(fields, error))
+        return Fail(error);
+    return true;
 }
 
 // Built-in textures hold 4x4 opaque white pixels until their pictures are drawn by the content.

@@ -88,6 +88,7 @@ private:
     // The stored fields of a Texture2D description that names an image.
     bool MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields);
     bool AddBuiltinTexturePixels(nlohmann::json& fields);
+    bool AddBuiltinFontFields(int classID, nlohmann::json& fields);
     static const char* BuiltinPrimitiveMesh(const std::string& resourceName);
     bool AddComponent(const std::string& file, const nlohmann::json& component, const std::string& key);
     bool EnsureScriptAsset(const std::string& scriptClass);
