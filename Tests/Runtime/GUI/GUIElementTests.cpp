@@ -101,8 +101,10 @@ TEST_F(GUIElementTest, PaddedTexturesDrawOnlyTheirOwnPixels)
     const int mainTex = ShaderPropertyName::Init("_MainTex");
     const ShaderKit::TexEnv* env = material->GetProperties().GetTexEnv(mainTex);
     ASSERT_NE(env, nullptr);
-    EXPECT_FLOAT_EQ(env->GetMatrix().Get(0, 0), 100.0F / 128.0F);
-    EXPECT_FLOAT_EQ(env->GetMatrix().Get(1, 1), 50.0F / 64.0F);
+    ShaderKit::TexEnvSetup setup;
+    env->PrepareForDevice(mainTex, &material->GetProperties(), setup);
+    EXPECT_FLOAT_EQ(setup.scaleOffset[0], 100.0F / 128.0F);
+    EXPECT_FLOAT_EQ(setup.scaleOffset[1], 50.0F / 64.0F);
 }
 
 TEST_F(GUIElementTest, DrawnTexturesCoverTheirRectangleTintedByTheColour)
@@ -183,7 +185,8 @@ TEST_F(GUIElementTest, ScreenTextDrawsWithItsAnchorPointAtItsPosition)
     text.m_Font = font;
     text.m_Anchor = 4; // middle centre: the block is 20 x 14, its top left at (22, 25)
     text.SetText("ab");
-    GUIElement::RenderGUIElements();
+    SetGUIMatrices();
+    text.RenderGUIElement(kSize, kSize);
     EXPECT_EQ(GUIPixel(25, 28), (std::vector<int>{255, 255, 255})) << "inside a";
     EXPECT_EQ(GUIPixel(35, 30), (std::vector<int>{255, 255, 255})) << "inside b";
     EXPECT_EQ(GUIPixel(31, 28), (std::vector<int>{0, 0, 0})) << "between the glyphs";
