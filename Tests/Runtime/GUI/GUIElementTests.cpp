@@ -110,7 +110,15 @@ TEST_F(GUIElementTest, PaddedTexturesDrawOnlyTheirOwnPixels)
 TEST_F(GUIElementTest, DrawnTexturesCoverTheirRectangleTintedByTheColour)
 {
     SetGUIMatrices();
-    Texture2D* red = MakeTexture(255, 0, 0);
+    Texture2D* red = MakeSizedTexture(4, 4);
+    uint8_t* pixels = red->GetRawImageData();
+    for (int i = 0; i < 16; ++i)
+    {
+        pixels[4 * i] = 255;
+        pixels[4 * i + 1] = pixels[4 * i + 2] = 0;
+        pixels[4 * i + 3] = 255;
+    }
+    red->UploadTexture(true);
     Material* material = BuiltinMaterial("Internal-GUITexture.shader");
     const ColorRGBA32 grey(128, 128, 128, 255);
     ColorRGBA32 copy = grey;
