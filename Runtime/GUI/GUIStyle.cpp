@@ -263,8 +263,9 @@ void GUIStyle::DrawTextMesh(const Rectf& rect, TextMeshGenerator2& generator, co
     Font* font = GetFont();
     if (!material || !font || !IsGfxDevice())
         return;
-    static const int colorID = ShaderPropertyName::Init("_Color");
-    static const int mainTexID = ShaderPropertyName::Init("_MainTex");
+    // Looked up per draw: an engine restart forgets the names, so a kept ID would go stale.
+    const int colorID = ShaderPropertyName::Init("_Color");
+    const int mainTexID = ShaderPropertyName::Init("_MainTex");
     material->SetColor(colorID, color);
     Texture* texture = font->GetTexture();
     if (!texture)

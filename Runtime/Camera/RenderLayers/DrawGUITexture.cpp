@@ -26,11 +26,8 @@ PPtr<Material> gGUITextureMaterial;
 
 float Round(float value) { return std::floor(value + 0.5F); }
 
-int MainTexID()
-{
-    static const int id = ShaderPropertyName::Init("_MainTex");
-    return id;
-}
+// Looked up per call: an engine restart forgets the names, so a kept ID would go stale.
+int MainTexID() { return ShaderPropertyName::Init("_MainTex"); }
 
 // The texture's share of its padded device texture at the mip level drawn.
 float PaddedScale(int dataSize, int glSize, int mipSkip)

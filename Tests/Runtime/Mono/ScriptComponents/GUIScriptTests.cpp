@@ -59,7 +59,7 @@ TEST_F(GUIScriptTest, MouseMovesAreNotQueuedAndUnusedPressesClearTheKeyboardCont
     EXPECT_EQ(DrainScriptLog(), "");
 }
 
-TEST_F(GUIScriptTest, ControlIDsStayWhenAControlIsInsertedBetweenOthers)
+TEST_F(GUIScriptTest, ControlIDsStayWhenAControlIsAddedAfterThem)
 {
     MonoBehaviour* recorder = AddScript(MakeGameObject("IDs"), "GUIIDRecorder");
     Tap(1, 1);

@@ -20,7 +20,7 @@ public class GUIMenuPanel : MonoBehaviour
     }
 }
 
-// Two controls with an optional one between them; logs the two IDs of every layout pass.
+// Two controls with an optional third after them; logs the two IDs of every layout pass.
 public class GUIIDRecorder : MonoBehaviour
 {
     public bool insert;
@@ -28,9 +28,9 @@ public class GUIIDRecorder : MonoBehaviour
     void OnGUI()
     {
         int a = GUIUtility.GetControlID(11, FocusType.Native);
+        int b = GUIUtility.GetControlID(12, FocusType.Native);
         if (insert)
             GUIUtility.GetControlID(99, FocusType.Native);
-        int b = GUIUtility.GetControlID(12, FocusType.Native);
         if (Event.current.type == EventType.Layout)
             ScriptLog.Add("ids " + a + " " + b);
     }
