@@ -474,5 +474,11 @@ namespace OxbelEngine
 
     public class ParticleEmitter : Component
     {
+        // Starts or stops spawning; particles already alive play out.
+        public extern bool emit
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 }

@@ -257,6 +257,8 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
 {
     const MessageHandler& handler = GetMessageHandler();
     int messageID = message.messageID;
+    // A handler (a script's) may destroy this game object; then nothing of it is touched again.
+    const int instanceID = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         int classID = m_Component[i].first;
@@ -266,7 +268,11 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         // file, and a handler must never receive a component of another class.
         Component* component = ResolveComponentAt(m_Component, i);
         if (component && component->GetClassID() == classID)
+        {
             handler.HandleMessage(component, classID, messageID, data);
+            if (InstanceIDToObject(instanceID) != this)
+                return;
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLayers/FlareManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -139,6 +141,8 @@ void Light::DidLoad(int mode)
     CacheWorldToLocal();
     m_VertexLightDataValid = false;
     UpdateSpotCotangent();
+    UpdateHalo();
+    UpdateFlare();
 }
 
 void Light::CacheWorldToLocal()
@@ -152,15 +156,89 @@ void Light::AddToManager()
     CacheWorldToLocal();
     if (LightManager* manager = FindLightManager())
         m_LightManagerIndex = manager->AddLight(*this);
+    UpdateHalo();
+    UpdateFlare();
 }
 
 void Light::RemoveFromManager()
 {
-    if (m_LightManagerIndex == -1)
+    if (m_LightManagerIndex != -1)
+    {
+        if (LightManager* manager = FindLightManager())
+            manager->RemoveLight(*this, m_LightManagerIndex);
+        m_LightManagerIndex = -1;
+    }
+    DeleteHalo();
+    if (m_FlareHandle != -1)
+    {
+        FlareManager::Get().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
+}
+
+void Light::SetDrawHalo(bool drawHalo)
+{
+    m_DrawHalo = drawHalo;
+    UpdateHalo();
+}
+
+void Light::UpdateHalo()
+{
+    HaloManager* halos = GetHaloManagerPtr();
+    RenderSettings* settings = GetRenderSettingsPtr();
+    if (!m_DrawHalo || !IsAddedToManager() || !halos || !settings)
+    {
+        DeleteHalo();
         return;
-    if (LightManager* manager = FindLightManager())
-        manager->RemoveLight(*this, m_LightManagerIndex);
-    m_LightManagerIndex = -1;
+    }
+    const float strength = settings->GetHaloStrength();
+    if (m_HaloHandle == 0)
+        m_HaloHandle = halos->AddHalo();
+    const float k = strength * m_Intensity * m_Color.a;
+    const ColorRGBA32 color(ColorRGBAf(m_Color.r * k, m_Color.g * k, m_Color.b * k, m_Color.a * k));
+    const uint32_t layer = GetGameObject().GetLayer();
+    halos->UpdateHalo(m_HaloHandle, GetWorldPosition(), color, strength * m_Range, layer < 32 ? 1u << layer : 0u);
+}
+
+void Light::SetFlare(int flareInstanceID)
+{
+    m_Flare.instanceID = flareInstanceID;
+    UpdateFlare();
+}
+
+void Light::UpdateFlare()
+{
+    Flare* flare = m_Flare.Resolve();
+    if (!flare || !IsAddedToManager())
+    {
+        if (m_FlareHandle != -1)
+            FlareManager::Get().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+        return;
+    }
+    FlareManager& flares = FlareManager::Get();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = flares.AddFlare();
+    const Transform* transform = FindComponentOfClass<Transform>(GetGameObject());
+    const bool directional = m_Type == kDirectional;
+    const Vector3f position = !transform ? Vector3f::zero
+                              : directional ? transform->TransformDirection(Vector3f(0, 0, 1))
+                                            : transform->GetPosition();
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const uint32_t layer = GetGameObject().GetLayer();
+    flares.UpdateFlare(m_FlareHandle, flare, position, directional, settings ? settings->GetFlareStrength() : 1.0F,
+                       ColorRGBAf(m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity,
+                                  m_Color.a * m_Intensity),
+                       layer < 32 ? 1u << layer : 0u, 6u);
+}
+
+void Light::DeleteHalo()
+{
+    if (m_HaloHandle == 0)
+        return;
+    if (HaloManager* halos = GetHaloManagerPtr())
+        halos->DeleteHalo(m_HaloHandle);
+    m_HaloHandle = 0;
 }
 
 void Light::TransformChanged()
@@ -171,6 +249,8 @@ void Light::TransformChanged()
         if (LightManager* manager = FindLightManager(); manager && m_LightManagerIndex != -1)
             manager->UpdateLight(*this, m_LightManagerIndex);
         UpdateSpotCotangent();
+        UpdateHalo();
+        UpdateFlare();
     }
     m_VertexLightDataValid = false;
 }
@@ -179,6 +259,8 @@ void Light::PropertiesChanged()
 {
     m_VertexLightDataValid = false;
     UpdateSpotCotangent();
+    UpdateHalo();
+    UpdateFlare();
     LightManager* manager = FindLightManager();
     if (!IsAddedToManager() || !manager || m_LightManagerIndex == -1)
         return;

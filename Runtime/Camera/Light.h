@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Camera/RenderLayers/FlareReference.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -6,17 +7,6 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Texture;
-
-// The stored reference to a light's lens flare; this renderer draws no flares, so it is only kept.
-struct FlareReference
-{
-    typedef void IsPersistentReference;
-    int instanceID = 0;
-
-    int GetInstanceID() const { return instanceID; }
-    void SetInstanceID(int id) { instanceID = id; }
-    static const char* GetTypeString() { return "PPtr<Flare>"; }
-};
 
 // Shadow settings of a light: stored and loaded, never used by this renderer.
 struct ShadowSettings
@@ -103,6 +93,14 @@ class Light : public Behaviour
     float AttenuateApprox(float squaredDistance) const;
     // The record handed to the device, built when the light changed since the last use.
     const GfxLight& GetVertexLightData();
+    bool GetDrawHalo() const { return m_DrawHalo; }
+    void SetDrawHalo(bool drawHalo);
+    // The halo's handle in the level's halo manager, 0 for none.
+    int GetHaloHandle() const { return m_HaloHandle; }
+    // The flare slot of the light's flare in the flare manager, -1 for none.
+    int GetFlareHandle() const { return m_FlareHandle; }
+    void SetFlare(int flareInstanceID);
+
     // Sets the light up as device light `index` (0..7).
     void SetupVertexLight(int index);
 
@@ -117,6 +115,11 @@ private:
     // The manager entry and the main-light choice follow a changed type, colour, intensity, range or mode.
     void PropertiesChanged();
     void FillVertexLightData();
+    // The halo follows the light while it draws one and is enabled on an active game object.
+    void UpdateHalo();
+    void DeleteHalo();
+    // Likewise the flare, while the light's flare resolves.
+    void UpdateFlare();
 
     Matrix4x4f m_WorldToLocal;
     ShadowSettings m_Shadows;
@@ -135,6 +138,8 @@ private:
     bool m_DrawHalo = false;
     bool m_ActuallyLightmapped = false;
     int m_LightManagerIndex = -1;
+    int m_HaloHandle = 0;
+    int m_FlareHandle = -1;
     GfxLight m_VertexLightData;
     bool m_VertexLightDataValid = false;
 };

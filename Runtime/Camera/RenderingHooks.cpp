@@ -7,15 +7,18 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Filters/Particles/ParticleAnimator.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/PrimitiveCreationHooks.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/Rand.h"
 
 namespace
 {
-// The parts of rendering that exist answer; particles and intermediate renderers are not built yet and do
-// nothing.
+// The parts of rendering that exist answer; intermediate renderers are not built yet and do nothing.
 class RenderingFrameCalls : public RenderingFrameHooks
 {
 public:
@@ -29,11 +32,16 @@ public:
         if (RenderBufferManager* pool = RenderBufferManager::Get())
             pool->GarbageCollect();
     }
-    void UpdateAllEmitters() override {}
+    void UpdateAllEmitters() override { ParticleEmitter::UpdateAllEmitters(); }
     void UpdateAllRenderers() override { Renderer::UpdateAllRenderers(); }
     void UpdateAllSkinning() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(); }
     void ClearIntermediateRenderers() override {}
-    void SeedParticleGenerators(unsigned, unsigned, unsigned) override {}
+    void SeedParticleGenerators(unsigned animatorSeed, unsigned ellipsoidEmitterSeed, unsigned emitterSeed) override
+    {
+        ParticleAnimator::GetAnimatorRandom().SetSeed(animatorSeed);
+        EllipsoidParticleEmitter::GetEllipsoidRandom().SetSeed(ellipsoidEmitterSeed);
+        ParticleEmitter::GetEmitterRandom().SetSeed(emitterSeed);
+    }
 };
 
 class PrimitiveCreationCalls : public PrimitiveCreationHooks

@@ -19,6 +19,7 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
@@ -184,7 +185,10 @@ void MeshFilter_set_sharedMesh(MonoObject* self, MonoObject* mesh)
     WrapperToObject<MeshFilter>(self)->SetMesh(PPtr<Mesh>::FromInstanceID(WrapperToInstanceID(mesh)));
 }
 
-OXBEL_UNAVAILABLE_INTERNAL_CALL(ParticleEmitter_set_emit, "OxbelEngine.ParticleEmitter::set_emit")
+void ParticleEmitter_set_emit(MonoObject* self, bool emit)
+{
+    WrapperToObject<ParticleEmitter>(self)->SetEmit(emit);
+}
 
 Renderer& ThisRenderer(MonoObject* self)
 {

@@ -146,12 +146,7 @@ int Random_RandomRangeInt(int min, int max)
 // A point on the unit sphere pulled in by the cube root of a uniform draw: uniform in the ball.
 Vector3f Random_get_insideUnitSphere()
 {
-    float z = Random_Range(-1.0F, 1.0F);
-    float angle = Random_Range(0.0F, 6.2831855F);
-    float r = std::sqrt(1.0F - z * z);
-    Vector3f onSphere(r * std::cos(angle), r * std::sin(angle), z);
-    float scale = std::pow(ScriptRandom().GetFloat(), 0.33333334F);
-    return onSphere * scale;
+    return RandomPointInsideUnitSphere(ScriptRandom());
 }
 
 // The first resource of the path whose object is of the type, or whose game object has a component of it.

@@ -26,6 +26,7 @@ void RegisterFiltersClasses()
     RegisterClassCallbacks(ClassID(ParticleRenderer), &ParticleRenderer::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(SkinnedMeshRenderer), &SkinnedMeshRenderer::RegisterClassAndBase,
                            &SkinnedMeshRenderer::InitializeClass, nullptr);
-    RegisterClassCallbacks(ClassID(TrailRenderer), &TrailRenderer::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(TrailRenderer), &TrailRenderer::RegisterClassAndBase, &TrailRenderer::InitializeClass,
+                           nullptr);
     RegisterClassCallbacks(ClassID(WorldParticleCollider), &WorldParticleCollider::RegisterClassAndBase, nullptr, nullptr);
 }

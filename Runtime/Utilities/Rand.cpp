@@ -1,5 +1,9 @@
 #include "Runtime/Utilities/Rand.h"
 
+#include <cmath>
+
+#include "Runtime/Math/Vector3f.h"
+
 void Rand::SetSeed(uint32_t seed)
 {
     m_State[0] = seed;
@@ -27,4 +31,18 @@ float RangedRandom(Rand& generator, float a, float b)
 {
     float t = generator.GetFloat();
     return t * a + (1.0f - t) * b;
+}
+
+Vector3f RandomUnitVector(Rand& generator)
+{
+    float z = RangedRandom(generator, -1.0f, 1.0f);
+    float angle = RangedRandom(generator, 0.0f, 6.2831855f);
+    float r = std::sqrt(1.0f - z * z);
+    return Vector3f(r * std::cos(angle), r * std::sin(angle), z);
+}
+
+Vector3f RandomPointInsideUnitSphere(Rand& generator)
+{
+    Vector3f direction = RandomUnitVector(generator);
+    return direction * std::pow(generator.GetFloat(), 0.33333334f);
 }

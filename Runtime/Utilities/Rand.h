@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+struct Vector3f;
+
 // A xorshift-128 random generator over four 32-bit words. Each user keeps its own generator, so a fixed seed
 // gives the same sequence on every run; not locked.
 class Rand
@@ -22,3 +24,7 @@ private:
 
 // t x a + (1 - t) x b for t = GetFloat(); a > b simply mirrors the range.
 float RangedRandom(Rand& generator, float a, float b);
+// A uniformly spread point on the unit sphere: z = RangedRandom(-1, 1), angle = RangedRandom(0, 2 pi).
+Vector3f RandomUnitVector(Rand& generator);
+// A point uniformly spread inside the unit ball: a unit vector pulled in by the cube root of GetFloat().
+Vector3f RandomPointInsideUnitSphere(Rand& generator);

@@ -978,3 +978,40 @@ TEST_F(GrimblyHeadlessTest, TheSettingsSceneAnswersTabsRadiosToggleAndSlider)
     }
     EXPECT_NE(Find(run.output, "Volume: 0."), std::string::npos) << "the knob moves on the way\n" << run.output;
 }
+
+// The effects scene: a spark fountain on the left, a comet with a trail circling in the middle and a lamp's halo
+// on the right, drawn over a dark background.
+TEST_F(GrimblyHeadlessTest, TheEffectsSceneDrawsParticlesATrailAndAHalo)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Effects.scene");
+    std::string events = WriteEvents("1.0 screenshot effects.png\n1.2 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const fs::path shot = m_Folder / "home" / "Documents" / "effects.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 960u);
+    // Counts the pixels of a rectangle (rows top down) that pass the test.
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* p = &rgb[(static_cast<size_t>(y) * 960 + x) * 3];
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    auto spark = [](int r, int, int b) { return r > 150 && r > b + 60; };
+    auto trail = [](int r, int, int b) { return b > 120 && b > r + 40; };
+    auto halo = [](int r, int, int b) { return r > 90 && r > b + 30; };
+    EXPECT_GT(count(230, 120, 450, 380, spark), 200) << "warm sparks above the fountain";
+    EXPECT_GT(count(400, 180, 650, 340, trail), 100) << "the comet's blue trail";
+    EXPECT_GT(count(620, 150, 740, 270, halo), 2000) << "the lamp's warm halo";
+    EXPECT_EQ(count(0, 0, 960, 60, spark), 0) << "nothing warm at the top of the view";
+}

@@ -101,6 +101,34 @@ std::string GUITextShader()
            "\nPass { SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant } } }\n}\n";
 }
 
+// Camera-space quads coloured by their vertices (particles, trails): the texture tinted, unlit, not fogged.
+std::string ParticleShader(const std::string& name, const std::string& blend)
+{
+    return "Shader \"" + name +
+           "\" {\nProperties { _TintColor (\"Tint Color\", Color) = (0.5, 0.5, 0.5, 0.5) _MainTex (\"Particle "
+           "Texture\", 2D) = \"white\" { } }\n"
+           "SubShader { Tags { \"Queue\" = \"Transparent\" }\n"
+           "Pass { Blend " +
+           blend +
+           " Cull Off Lighting Off ZWrite Off Fog { Mode Off }\n"
+           "  BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n"
+           "  SetTexture [_MainTex] { constantColor [_TintColor] combine constant * primary }\n"
+           "  SetTexture [_MainTex] { combine texture * previous DOUBLE } } }\n}\n";
+}
+
+// Screen-space glows added onto the image: halos fade by the falloff texture's alpha, flares by their texture.
+// The engine binds the falloff or flare texture under the declared name; a stage naming an undeclared texture
+// would sample the transparent default texture instead.
+std::string GlowShader(const std::string& name, const std::string& texture, const std::string& state,
+                       const std::string& stage)
+{
+    return "Shader \"" + name + "\" {\nProperties { " + texture + " (\"Texture\", 2D) = \"black\" { } }\n" +
+           "SubShader { Tags { \"Queue\" = \"Transparent\" }\nPass { Blend One One " + state +
+           "Cull Off Lighting Off ZWrite Off Fog { Mode Off }\n"
+           "  BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n  " +
+           stage + " } }\n}\n";
+}
+
 const std::map<std::string, std::string>& GetShaderTexts()
 {
     static const std::map<std::string, std::string> texts = {
@@ -118,6 +146,14 @@ const std::map<std::string, std::string>& GetShaderTexts()
          "Shader \"Hidden/BlitCopy\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
          "SubShader { Pass { ZTest Always Cull Off ZWrite Off Fog { Mode Off } Lighting Off\n"
          "SetTexture [_MainTex] { combine texture } } }\n}\n"},
+        {"Particle Add.shader", ParticleShader("Particles/Additive", "SrcAlpha One")},
+        {"Particle Alpha Blend.shader", ParticleShader("Particles/Alpha Blended", "SrcAlpha OneMinusSrcAlpha")},
+        {"Internal-Halo.shader",
+         GlowShader("Hidden/Internal Halo", "_HaloFalloff", "",
+                    "SetTexture [_HaloFalloff] { combine primary * texture alpha, primary * texture alpha }")},
+        {"Internal-Flare.shader",
+         GlowShader("Hidden/Internal Flare", "_FlareTexture", "ZTest Always ",
+                    "SetTexture [_FlareTexture] { combine texture * primary, texture alpha * primary alpha }")},
     };
     return texts;
 }

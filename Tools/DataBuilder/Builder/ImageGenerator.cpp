@@ -1,5 +1,8 @@
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/ImageKit/ImageCodecs.h"
@@ -26,11 +29,18 @@ bool ReadColor(const nlohmann::json& value, ColorRGBA32& color)
 
 uint8_t Blend(uint8_t from, uint8_t to, float t) { return static_cast<uint8_t>(from + (to - from) * t + 0.5F); }
 
-ColorRGBA32 PixelOf(const std::string& pattern, int x, int y, int height, int cell, const ColorRGBA32 colors[2])
+ColorRGBA32 PixelOf(const std::string& pattern, int x, int y, int width, int height, int cell,
+                    const ColorRGBA32 colors[2])
 {
     if (pattern == "checker")
         return colors[((x / cell) + (y / cell)) & 1];
-    const float t = height > 1 ? static_cast<float>(y) / (height - 1) : 0.0F;
+    float t = height > 1 ? static_cast<float>(y) / (height - 1) : 0.0F;
+    if (pattern == "radial")
+    {
+        // The first colour at the centre, the second from the inscribed circle outwards.
+        const float dx = (x + 0.5F) / width * 2.0F - 1.0F, dy = (y + 0.5F) / height * 2.0F - 1.0F;
+        t = std::min(std::sqrt(dx * dx + dy * dy), 1.0F);
+    }
     return ColorRGBA32(Blend(colors[0].r, colors[1].r, t), Blend(colors[0].g, colors[1].g, t),
                        Blend(colors[0].b, colors[1].b, t), Blend(colors[0].a, colors[1].a, t));
 }
@@ -79,8 +89,8 @@ bool GenerateFontGrid(const nlohmann::json& description, int width, int height, 
 bool GenerateImagePNG(const nlohmann::json& description, std::vector<uint8_t>& png, std::string& error)
 {
     const std::string pattern = description.value("pattern", std::string());
-    if (pattern != "checker" && pattern != "gradient" && pattern != "fontGrid")
-        return error = "unknown image pattern '" + pattern + "' (checker, gradient or fontGrid)", false;
+    if (pattern != "checker" && pattern != "gradient" && pattern != "radial" && pattern != "fontGrid")
+        return error = "unknown image pattern '" + pattern + "' (checker, gradient, radial or fontGrid)", false;
     const nlohmann::json size = description.value("size", nlohmann::json());
     if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer())
         return error = "\"size\" must be [width, height]", false;
@@ -101,7 +111,7 @@ bool GenerateImagePNG(const nlohmann::json& description, std::vector<uint8_t>& p
     std::vector<ColorRGBA32> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * width + x] = PixelOf(pattern, x, y, height, cell, colors);
+            pixels[static_cast<size_t>(y) * width + x] = PixelOf(pattern, x, y, width, height, cell, colors);
     if (!EncodePNG(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 4, true, png))
         return error = "the PNG encoder failed", false;
     return true;

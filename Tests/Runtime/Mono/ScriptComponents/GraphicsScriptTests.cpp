@@ -23,6 +23,7 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -108,6 +109,21 @@ TEST_F(GraphicsScriptTest, ScriptsWritePixelsAndRebuildMipLevels)
     EXPECT_EQ(Pixel(level2), "0,0,255,255");
     EXPECT_EQ(capture.Count(), 0u) << capture.Console();
     DestroySingleObject(texture);
+}
+
+TEST_F(GraphicsScriptTest, ScriptsSwitchParticleEmission)
+{
+    GameObject& effect = CreateGameObject("Sparks", {"Transform", "EllipsoidParticleEmitter"});
+    ParticleEmitter& emitter = *FindComponentOfClass<ParticleEmitter>(effect);
+    ASSERT_TRUE(emitter.IsEmitting());
+    MonoObject* wrapper = GetManagedWrapper(&effect);
+    bool on = false;
+    CallGraphicsProbe("Emit", {wrapper, &on});
+    EXPECT_FALSE(emitter.IsEmitting());
+    on = true;
+    CallGraphicsProbe("Emit", {wrapper, &on});
+    EXPECT_TRUE(emitter.IsEmitting());
+    DestroyObjectImmediate(&effect, true);
 }
 
 TEST_F(GraphicsScriptTest, ScriptsReadTextureAndScreenSizes)

@@ -40,6 +40,12 @@ public static class GraphicsProbe
         return texture;
     }
 
+    // Switches the emission of the game object's particle emitter.
+    public static void Emit(GameObject effect, bool on)
+    {
+        effect.particleEmitter.emit = on;
+    }
+
     public static string Sizes()
     {
         Texture2D texture = new Texture2D(5, 3, TextureFormat.RGB24, false);
