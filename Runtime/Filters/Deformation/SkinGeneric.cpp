@@ -59,23 +59,27 @@ inline Blend BlendBones(const Matrix4x4f* palette, const uint8_t* influence)
     return out;
 }
 
-inline void TransformPoint(const Blend& b, const uint8_t* source, uint8_t* destination, float* point)
+// Both transforms compute all four rows, so that every step works on whole columns. Where a kernel knows that
+// another field of the vertex follows and is written after it, it stores all four floats: the fourth lands in that
+// field and is overwritten. Storing only three lets the compiler narrow the columns to three rows, which it turns
+// into scalar code at a third of the speed.
+inline void TransformPoint(const Blend& b, const float* p, float* out)
 {
-    float p[3], out[4];
-    std::memcpy(p, source, sizeof(p));
     for (int r = 0; r < 4; ++r)
         out[r] = b.m[r] * p[0] + b.m[4 + r] * p[1] + b.m[8 + r] * p[2] + b.m[12 + r];
-    std::memcpy(point, out, 3 * sizeof(float));
-    std::memcpy(destination, out, 3 * sizeof(float));
 }
 
-inline void TransformDirection(const Blend& b, const uint8_t* source, uint8_t* destination)
+inline void TransformDirection(const Blend& b, const float* d, float* out)
 {
-    float d[3], out[4];
-    std::memcpy(d, source, sizeof(d));
     for (int r = 0; r < 4; ++r)
         out[r] = b.m[r] * d[0] + b.m[4 + r] * d[1] + b.m[8 + r] * d[2];
-    std::memcpy(destination, out, 3 * sizeof(float));
+}
+
+// A transformed field: all four floats when the next field is written afterwards, else only its three.
+template <bool Wide>
+inline void StoreField(uint8_t* destination, const float* value)
+{
+    std::memcpy(destination, value, Wide ? 4 * sizeof(float) : 3 * sizeof(float));
 }
 
 struct Bounds
@@ -105,18 +109,32 @@ void SkinGeneric(const SkinMeshInfo& info, Bounds& bounds)
     const uint8_t* source = static_cast<const uint8_t*>(info.inVertices);
     const uint8_t* influence = static_cast<const uint8_t*>(info.influences);
     uint8_t* destination = static_cast<uint8_t*>(info.outVertices);
+    // With the fixed layout the position is followed by the normal and the normal by the copied words.
+    constexpr bool kWide = kIsFixed;
     for (int i = 0; i < info.vertexCount; ++i)
     {
         const Blend blend = BlendBones<Bones>(info.palette, influence);
-        float position[3];
-        TransformPoint(blend, source, destination, position);
+        float in[3], normalIn[3], tangentIn[4];
+        std::memcpy(in, source, sizeof(in));
         if constexpr (kHasNormal)
-            TransformDirection(blend, source + normalOffset, destination + normalOffset);
+            std::memcpy(normalIn, source + normalOffset, sizeof(normalIn));
+        if constexpr (kHasTangent)
+            std::memcpy(tangentIn, source + info.tangentOffset, sizeof(tangentIn));
+        float position[4], normal[4], tangent[4];
+        TransformPoint(blend, in, position);
+        StoreField<kWide>(destination, position);
+        if constexpr (kHasNormal)
+        {
+            TransformDirection(blend, normalIn, normal);
+            StoreField<kWide>(destination + normalOffset, normal);
+        }
         std::memcpy(destination + copyOffset, source + copyOffset, copySize);
         if constexpr (kHasTangent)
         {
-            TransformDirection(blend, source + info.tangentOffset, destination + info.tangentOffset);
-            std::memcpy(destination + info.tangentOffset + 12, source + info.tangentOffset + 12, sizeof(float));
+            // The tangent's fourth float (its sign) is copied over the computed one.
+            TransformDirection(blend, tangentIn, tangent);
+            tangent[3] = tangentIn[3];
+            StoreField<true>(destination + info.tangentOffset, tangent);
         }
         if constexpr (WithBounds)
             bounds.Add(position);
@@ -146,15 +164,22 @@ void SkinPacked(const Matrix4x4f* palette, const void* sourceStart, const void* 
     const uint8_t* source = static_cast<const uint8_t*>(sourceStart);
     const uint8_t* influence = static_cast<const uint8_t*>(influences);
     uint8_t* destination = static_cast<uint8_t*>(out);
+    constexpr int kCopyOffset = WithNormals ? 24 : 12;
     do
     {
         const Blend blend = BlendBones<Bones>(palette, influence);
-        float position[3];
-        TransformPoint(blend, source, destination, position);
+        // Each wide store reaches into the field written after it: the normal, then the copied words (two or four).
+        float in[kStride / 4];
+        std::memcpy(in, source, kStride);
+        float position[4], normal[4];
+        TransformPoint(blend, in, position);
+        StoreField<true>(destination, position);
         if constexpr (WithNormals)
-            TransformDirection(blend, source + 12, destination + 12);
-        constexpr int kCopyOffset = WithNormals ? 24 : 12;
-        std::memcpy(destination + kCopyOffset, source + kCopyOffset, 4 * Words);
+        {
+            TransformDirection(blend, in + 3, normal);
+            StoreField<true>(destination + 12, normal);
+        }
+        std::memcpy(destination + kCopyOffset, in + kCopyOffset / 4, 4 * Words);
         source += kStride;
         destination += kStride;
         influence += kInfluenceSize<Bones>;

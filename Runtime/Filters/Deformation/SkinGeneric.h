@@ -6,7 +6,8 @@ class SkinnedMeshRenderer;
 
 // One skinning request, filled by the skinned mesh renderer for each update. Both streams hold interleaved vertices
 // with the same layout: position (3 floats) first, the normal at normalOffset, copySize bytes (a multiple of 4)
-// copied unchanged from copyOffset, the tangent (4 floats) at tangentOffset; only the strides may differ.
+// copied unchanged from copyOffset, the tangent (4 floats) at tangentOffset; only the strides may differ. The two
+// streams do not overlap.
 struct SkinMeshInfo
 {
     Matrix4x4f rootMatrix;                   // world-to-local of the renderer without scale

@@ -293,3 +293,34 @@ TEST(Skinning, PackedRoutinesMatchThePortableKernelsAndDeclineOtherLayouts)
         EXPECT_FALSE(SkinVerticesVFPDispatch(info, c.words, c.normals));
     }
 }
+
+TEST(Skinning, WritesStayInsideTheFieldsOfEachVertex)
+{
+    // position, normal, uv, then two words no field names (the stride is longer than the fields).
+    for (bool withBounds : {false, true})
+    {
+        SkinCase skin(10, 7, 3);
+        DeformSkinnedMesh(skin.Info(4, true, 24, 8, withBounds));
+        for (int v = 0; v < skin.vertexCount; ++v)
+            for (int w = 8; w < 10; ++w)
+                ASSERT_EQ(skin.out[static_cast<size_t>(v * 10 + w)], -123.0F) << "bytes behind the fields stay";
+    }
+    // The normal last in the vertex, behind the copied words: the last vertex's normal ends the buffer. The same
+    // vertices with the normal in its usual place give the same values.
+    const int kUsualToLast[8] = {0, 1, 2, 5, 6, 7, 3, 4};
+    for (bool withBounds : {false, true})
+    {
+        SkinCase last(8, 5, 3), usual(8, 5, 3);
+        for (int v = 0; v < 5; ++v)
+            for (int i = 0; i < 8; ++i)
+                usual.source[static_cast<size_t>(v * 8 + i)] = last.source[static_cast<size_t>(v * 8 + kUsualToLast[i])];
+        SkinMeshInfo info = last.Info(2, true, 12, 8, withBounds);
+        info.normalOffset = 20;
+        DeformSkinnedMesh(info);
+        DeformSkinnedMesh(usual.Info(2, true, 24, 8, withBounds));
+        for (int v = 0; v < 5; ++v)
+            for (int i = 0; i < 8; ++i)
+                ASSERT_EQ(last.out[static_cast<size_t>(v * 8 + kUsualToLast[i])], usual.out[static_cast<size_t>(v * 8 + i)])
+                    << withBounds << " vertex " << v << " float " << i;
+    }
+}
