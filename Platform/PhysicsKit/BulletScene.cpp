@@ -8,6 +8,9 @@
 
 namespace
 {
+// Contact manifolds and collision algorithms kept ready per scene.
+const int kContactPoolSize = 256;
+
 const BulletObjectInfo* InfoOf(const btBroadphaseProxy* proxy)
 {
     const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -48,7 +51,12 @@ private:
 
 BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_Gravity(desc.gravity)
 {
-    m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and collision algorithms, several megabytes written at
+    // creation (tens of milliseconds at every start-up); contacts beyond a pool are allocated one by one.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    m_Configuration = std::make_unique<btDefaultCollisionConfiguration>(construction);
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();

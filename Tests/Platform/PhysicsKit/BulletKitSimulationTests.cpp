@@ -54,6 +54,20 @@ TEST_F(BulletKitTest, BoxFallsOntoTheFloorAndComesToRest)
     EXPECT_NEAR(Magnitude(box->GetLinearVelocity()), 0.0F, 0.05F);
 }
 
+TEST_F(BulletKitTest, MoreRestingContactsThanTheScenePreparesForStillHold)
+{
+    // 400 boxes each touching the floor: more contacts than the scene keeps ready, the rest are made as needed.
+    AddFloor();
+    std::vector<KitActor*> boxes;
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z)
+            boxes.push_back(AddBody({Box(Vector3f(0.5F, 0.5F, 0.5F))},
+                                    Vector3f(-15.0F + 1.5F * float(x), 0.6F, -15.0F + 1.5F * float(z))));
+    Step(60);
+    for (KitActor* box : boxes)
+        ASSERT_NEAR(box->GetGlobalPosition().y, 0.5F, 0.02F);
+}
+
 TEST_F(BulletKitTest, BodiesSleepAfterRestingAndWakeUpWhenPushed)
 {
     AddFloor();
