@@ -57,6 +57,22 @@ void* LinearAllocator::Allocate(size_t size, size_t alignment)
     return block.start + offset;
 }
 
+LinearAllocator::Mark LinearAllocator::GetMark() const
+{
+    return Mark{m_Blocks.size(), m_Blocks.empty() ? 0 : m_Blocks.back().used};
+}
+
+void LinearAllocator::Rewind(const Mark& mark)
+{
+    if (mark.blockCount > m_Blocks.size())
+        return;
+    for (size_t i = mark.blockCount; i < m_Blocks.size(); ++i)
+        m_Blocks[i].used = 0;
+    // Later blocks are reused first: Allocate only ever takes from the last one.
+    if (mark.blockCount > 0 && mark.blockCount == m_Blocks.size())
+        m_Blocks.back().used = mark.used;
+}
+
 void LinearAllocator::Purge(bool full)
 {
     size_t keep = full ? 0 : 1;

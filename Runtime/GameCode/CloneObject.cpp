@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Allocator/FrameArena.h"
+#include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Allocator/TemporaryAllocator.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
@@ -21,13 +22,6 @@ namespace
 const size_t kCloneSetReserve = 64;
 // Keep references leaving the set, but clear those flagged to be cleared (the root transform's father).
 const int kCloneRemapOptions = kNoRemapMask | kClearOnRemapMask;
-
-Object* FindOrLoad(int instanceID)
-{
-    if (Object* object = InstanceIDToObject(instanceID))
-        return object;
-    return InstanceIDToObjectLoading(instanceID);
-}
 
 GameObject* OwningGameObject(Object& source)
 {
@@ -100,42 +94,53 @@ Object* CloneObjectImpl(Object& source, CloneRemapTable& table)
     else
         cloneSet.push_back(&source);
 
-    // The copies' IDs are allocated and registered together.
+    // The copies' IDs are allocated and registered together. Originals and copies are kept by address too: the
+    // steps below need no lookup by ID.
+    struct Copy
+    {
+        int originalID;
+        int copyID;
+        Object* original;
+        Object* copy;
+    };
+    std::vector<Copy> copies;
+    copies.reserve(cloneSet.size());
     LockObjectCreation();
     for (Object* original : cloneSet)
-    {
-        Object* copy = Produce(original->GetClassID(), 0, nullptr, kCreateObjectDefaultNoLock);
-        if (copy)
-            table.push_back(std::make_pair(original->GetInstanceID(), copy->GetInstanceID()));
-    }
+        if (Object* copy = Produce(original->GetClassID(), 0, nullptr, kCreateObjectDefaultNoLock))
+            copies.push_back(Copy{original->GetInstanceID(), copy->GetInstanceID(), original, copy});
     UnlockObjectCreation();
-    std::sort(table.begin(), table.end());
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.originalID != b.originalID ? a.originalID < b.originalID : a.copyID < b.copyID;
+    });
+    table.reserve(table.size() + copies.size());
+    for (const Copy& entry : copies)
+        table.push_back(std::make_pair(entry.originalID, entry.copyID));
 
+    // The stream's memory goes back to the frame arena once the fields are copied, so that cloning many objects
+    // in one frame does not grow the arena.
+    LinearAllocator& arena = GetFrameArena();
+    const LinearAllocator::Mark arenaMark = arena.GetMark();
     {
-        TemporaryAllocator scratch(GetFrameArena());
+        TemporaryAllocator scratch(arena);
         BlockMemoryCacher stream(&scratch);
-        for (const std::pair<int, int>& pair : table)
+        for (const Copy& entry : copies)
         {
-            Object* original = FindOrLoad(pair.first);
-            Object* copy = InstanceIDToObject(pair.second);
-            if (!original || !copy)
-                continue;
-            CopyFields(*original, *copy, stream);
+            CopyFields(*entry.original, *entry.copy, stream);
             // A copy starts active whatever the source's state; it is woken later.
-            if (GameObject* copiedGameObject = DynamicCastByClassID<GameObject>(copy))
+            if (GameObject* copiedGameObject = DynamicCastByClassID<GameObject>(entry.copy))
                 copiedGameObject->SetIsActiveInternal(true);
         }
     }
+    arena.Rewind(arenaMark);
 
-    for (const std::pair<int, int>& pair : table)
-        if (Object* copy = InstanceIDToObject(pair.second))
-            RemapPPtrsInObject(*copy, table, kCloneRemapOptions);
+    for (const Copy& entry : copies)
+        RemapPPtrsInObject(*entry.copy, table, kCloneRemapOptions);
 
-    auto found = std::lower_bound(table.begin(), table.end(), source.GetInstanceID(),
-                                  [](const std::pair<int, int>& entry, int id) { return entry.first < id; });
-    if (found == table.end() || found->first != source.GetInstanceID())
-        return nullptr;
-    return InstanceIDToObject(found->second);
+    for (const Copy& entry : copies)
+        if (entry.original == &source)
+            return entry.copy;
+    return nullptr;
 }
 
 void AwakeAndActivateClonedObjects(const CloneRemapTable& table)

@@ -6,7 +6,8 @@
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
 
 BlockMemoryCacher::BlockMemoryCacher(BaseAllocator* allocator)
-    : MemoryBlockListCache(kBlockSize, 0), m_Allocator(allocator ? allocator : &GetDefaultAllocator())
+    : MemoryBlockListCache(kBlockSize, 0, allocator ? *allocator : GetDefaultAllocator()),
+      m_Allocator(allocator ? allocator : &GetDefaultAllocator())
 {
     m_Blocks.reserve(256);
 }

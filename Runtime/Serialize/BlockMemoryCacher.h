@@ -6,8 +6,8 @@
 class BaseAllocator;
 
 // A growable memory stream of 256-byte blocks: objects are written into it and read back from it when
-// they are cloned. Blocks come from the given allocator (a temporary one while cloning) and are freed
-// through it when the stream shrinks or dies.
+// they are cloned. Blocks, and the array of their addresses, come from the given allocator (a temporary one
+// while cloning) and are freed through it when the stream shrinks or dies.
 class BlockMemoryCacher : public MemoryBlockListCache
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "Runtime/Allocator/AllocatorAdapter.h"
 #include "Runtime/Serialize/CacheBase.h"
 
 // A stream held in memory as a list of equal-size blocks, the last one possibly partly used: the reads that
@@ -17,9 +18,13 @@ public:
     int GetCacheSize() const override { return m_BlockSize; }
 
 protected:
-    MemoryBlockListCache(int blockSize, int length) : m_BlockSize(blockSize), m_Length(length) {}
+    // The array of block addresses takes its memory from allocator.
+    MemoryBlockListCache(int blockSize, int length, BaseAllocator& allocator)
+        : m_Blocks(AllocatorAdapter<unsigned char*>(allocator)), m_BlockSize(blockSize), m_Length(length)
+    {
+    }
 
-    std::vector<unsigned char*> m_Blocks;
+    std::vector<unsigned char*, AllocatorAdapter<unsigned char*>> m_Blocks;
     int m_BlockSize;
     int m_Length;
 };

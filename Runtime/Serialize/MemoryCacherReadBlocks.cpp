@@ -1,7 +1,9 @@
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 
+#include "Runtime/Allocator/OxbelDefaultAllocator.h"
+
 MemoryCacherReadBlocks::MemoryCacherReadBlocks(const std::vector<unsigned char*>& blocks, int totalSize)
-    : MemoryBlockListCache(kBlockSize, totalSize)
+    : MemoryBlockListCache(kBlockSize, totalSize, GetDefaultAllocator())
 {
-    m_Blocks = blocks;
+    m_Blocks.assign(blocks.begin(), blocks.end());
 }

@@ -44,9 +44,10 @@ bool ObjectAwakeQueue::Contains(int instanceID)
         m_Members.reserve(GetCount());
         for (const std::vector<Item>& list : m_Lists)
             for (const Item& item : list)
-                m_Members.insert(item.instanceID);
+                m_Members.push_back(item.instanceID);
+        std::sort(m_Members.begin(), m_Members.end());
     }
-    return m_Members.count(instanceID) != 0;
+    return std::binary_search(m_Members.begin(), m_Members.end(), instanceID);
 }
 
 int ObjectAwakeQueue::ListForClassID(int classID)
@@ -73,7 +74,10 @@ void ObjectAwakeQueue::Add(Object* object)
     int classID = object->GetClassID();
     m_Lists[ListForClassID(classID)].push_back(Item{object->GetInstanceID(), classID, object});
     if (m_IsIndexed)
-        m_Members.insert(object->GetInstanceID());
+    {
+        const int instanceID = object->GetInstanceID();
+        m_Members.insert(std::lower_bound(m_Members.begin(), m_Members.end(), instanceID), instanceID);
+    }
 }
 
 size_t ObjectAwakeQueue::GetCount() const

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
 
 class Object;
@@ -61,7 +60,9 @@ private:
     void AwakeLists(int mode);
 
     std::vector<Item> m_Lists[kListCount];
-    std::unordered_set<int> m_Members; // built by the first Contains
+    // Instance IDs of every list, sorted; built by the first Contains. A sorted array costs one allocation where
+    // a hash set costs one per member, and the queues of clones are small and many.
+    std::vector<int> m_Members;
     bool m_IsIndexed = false;
     int m_WakingInstanceID = 0;
     unsigned m_BatchNumber;

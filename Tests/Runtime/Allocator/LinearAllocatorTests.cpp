@@ -64,6 +64,42 @@ TEST(LinearAllocator, PurgeKeepsAndRewindsTheFirstBlockUnlessFull)
     EXPECT_EQ(arena.GetBlockCount(), 0u);
 }
 
+TEST(LinearAllocator, RewindGivesBackWhatWasTakenSinceTheMark)
+{
+    LinearAllocator arena(128);
+    arena.Allocate(40, 4);
+    const LinearAllocator::Mark mark = arena.GetMark();
+    char* first = static_cast<char*>(arena.Allocate(30, 4));
+    arena.Rewind(mark);
+    EXPECT_EQ(arena.GetUsedBytes(), 40u);
+    EXPECT_EQ(arena.Allocate(30, 4), first) << "the same memory again";
+
+    // Blocks added after the mark stay, empty, and serve what follows without a heap call.
+    arena.Rewind(mark);
+    arena.Allocate(100, 4);
+    ASSERT_EQ(arena.GetBlockCount(), 2u);
+    arena.Rewind(mark);
+    EXPECT_EQ(arena.GetBlockCount(), 2u);
+    EXPECT_EQ(arena.GetUsedBytes(), 40u);
+    for (int i = 0; i < 10; ++i)
+    {
+        const LinearAllocator::Mark again = arena.GetMark();
+        ASSERT_NE(arena.Allocate(100, 4), nullptr);
+        arena.Rewind(again);
+    }
+    EXPECT_EQ(arena.GetBlockCount(), 2u) << "repeated scopes do not grow the arena";
+
+    // A mark from before a purge that freed its block is ignored.
+    LinearAllocator other(64);
+    other.Allocate(60, 4);
+    other.Allocate(60, 4);
+    const LinearAllocator::Mark late = other.GetMark();
+    other.Purge(false);
+    other.Rewind(late);
+    EXPECT_EQ(other.GetBlockCount(), 1u);
+    EXPECT_EQ(other.GetUsedBytes(), 0u);
+}
+
 TEST(FrameArena, UsesLargeBlocksAndSurvivesAPurge)
 {
     LinearAllocator& arena = GetFrameArena();

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numeric>
 
+#include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Serialize/BlockMemoryCacher.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/CachedWriter.h"
@@ -155,6 +158,40 @@ TEST(BlockMemoryCacher, SetFileLengthKeepsWholeBlocksPlusOne)
     cache.SetFileLength(512);
     EXPECT_EQ(cache.GetBlockCount(), 3);
     EXPECT_EQ(cache.GetFileLength(), 512);
+}
+
+TEST(BlockMemoryCacher, AllItsMemoryComesFromAndGoesBackToItsAllocator)
+{
+    // Counts what is taken and given back, and lends it from the heap.
+    class CountingAllocator : public BaseAllocator
+    {
+    public:
+        void* Allocate(size_t size) override
+        {
+            ++taken;
+            largest = std::max(largest, size);
+            return malloc(size);
+        }
+        void Deallocate(void* pointer) override
+        {
+            if (pointer)
+                ++returned;
+            free(pointer);
+        }
+        int taken = 0, returned = 0;
+        size_t largest = 0;
+    } allocator;
+    {
+        BlockMemoryCacher cache(&allocator);
+        EXPECT_EQ(allocator.taken, 1) << "the array of block addresses, reserved at once";
+        EXPECT_GE(allocator.largest, 256 * sizeof(unsigned char*));
+        unsigned char* start;
+        unsigned char* end;
+        // Past 256 blocks the array grows, still through the allocator.
+        cache.LockCacheBlockForWrite(299, &start, &end);
+        EXPECT_EQ(allocator.taken, 1 + 300 + 1);
+    }
+    EXPECT_EQ(allocator.returned, allocator.taken);
 }
 
 TEST(FileCacherRead, ReadsFileThroughBlocksAndEvictsUnlocked)

@@ -89,4 +89,26 @@ TEST_F(ObjectAwakeQueueTest, ObjectDestroyedBeforeItsTurnIsSkipped)
     queue.AwakeAll(4);
     EXPECT_EQ(gWoken, std::vector<std::string>{"kept 4"});
 }
+
+TEST_F(ObjectAwakeQueueTest, ContainsAnswersForEveryListAndForObjectsAddedAfterTheFirstQuestion)
+{
+    ObjectAwakeQueue queue;
+    queue.Add(Make(ClassID(MonoBehaviour), "script", 84));
+    queue.Add(Make(ClassID(GameObject), "gameobject", 80));
+    queue.Add(Make(ClassID(TextAsset), "asset", 88));
+    EXPECT_TRUE(queue.Contains(900084));
+    EXPECT_TRUE(queue.Contains(900080));
+    EXPECT_TRUE(queue.Contains(900088));
+    EXPECT_FALSE(queue.Contains(900082));
+    EXPECT_FALSE(queue.Contains(0));
+    // Added once indexed, in and out of order.
+    queue.Add(Make(ClassID(Transform), "transform", 82));
+    queue.Add(Make(ClassID(Transform), "first", 2));
+    queue.Add(Make(ClassID(Transform), "last", 98));
+    for (int id : {900002, 900080, 900082, 900084, 900088, 900098})
+        EXPECT_TRUE(queue.Contains(id)) << id;
+    EXPECT_FALSE(queue.Contains(900090));
+    queue.AwakeAll(4);
+    EXPECT_FALSE(queue.Contains(900080)) << "a woken queue is empty";
+}
 } // namespace
