@@ -79,11 +79,12 @@ void GUIManager::Repaint()
 
 void GUIManager::GarbageCollectTextMeshes() { TextMeshGenerator2::GarbageCollect(); }
 
-// The slot of the in-game windows in every pass. Windows are not part of this build: nothing takes the event.
-bool GUIManager::DoWindows(InputEvent&)
+// The slot of the in-game windows in every pass: the window under the pointer (or the focused one) gets an
+// input event before the scripts of positive depth.
+bool GUIManager::DoWindows(InputEvent& event)
 {
     m_DidGUIWindowsEatLastEvent = false;
-    return false;
+    return DoGUIWindowsPass(event);
 }
 
 bool GUIManager::CallScript(const ScriptEntry& entry, InputEvent& event, bool doWindows)

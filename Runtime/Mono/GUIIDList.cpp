@@ -102,6 +102,9 @@ GUIIDList& GetGlobalGUIIDList()
 
 MonoObject* GetGlobalGUIIDListObject()
 {
+    // The first assembly load of a run makes none; the in-game windows need it from their first pass on.
+    if (!gGlobalList.managedHandle)
+        RecreateGlobalGUIIDListObject();
     return gGlobalList.managedHandle ? mono_gchandle_get_target(gGlobalList.managedHandle) : nullptr;
 }
 

@@ -222,6 +222,18 @@ bool MonoBehaviour::DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const In
     return ManagedEventType(eventObject) == kEventTypeUsed;
 }
 
+bool DoGUIWindowsPass(const InputEvent& event)
+{
+    MonoMethod* method = FindMethodInEngineNamespaces("GUI", "DoWindowsPass");
+    MonoObject* idList = method ? GetGlobalGUIIDListObject() : nullptr;
+    MonoObject* eventObject = idList ? CreateManagedEvent(event) : nullptr;
+    if (!eventObject)
+        return false;
+    void* arguments[] = {eventObject, idList};
+    CallStaticMonoMethod(method, arguments);
+    return ManagedEventType(eventObject) == kEventTypeUsed;
+}
+
 void CallCommonGUIMethod(int commonMethodID, int* argument)
 {
     if (MonoMethod* method = CommonMethod(static_cast<CommonMethodID>(commonMethodID)))

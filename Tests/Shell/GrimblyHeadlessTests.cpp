@@ -581,6 +581,43 @@ TEST_F(GrimblyHeadlessTest, TheGUIMenuSceneCountsAPressOfItsButton)
     EXPECT_EQ(Find(run.output, "Play pressed 2 time(s)"), std::string::npos) << run.output;
 }
 
+// The GUI layout level: touches pick the toolbar's second tab, press a level button that automatic layout placed
+// in the scroll view, drag the options window by its title bar and page the scroll view down; the screenshot
+// shows the window at its new place.
+TEST_F(GrimblyHeadlessTest, TheGUILayoutSceneAnswersItsToolbarScrollViewAndDraggedWindow)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/GUILayout.scene");
+    // Touches are portrait points of the landscape screen: GUI (x, y) is touch ((640 - y) / 2, x / 2).
+    std::string events = WriteEvents("0.3 touch 1 began 300 105\n0.4 touch 1 ended 300 105\n"
+                                     "0.7 touch 1 began 254 60\n0.8 touch 1 ended 254 60\n"
+                                     "1.1 touch 1 began 255 315\n1.2 touch 1 moved 237 332\n"
+                                     "1.3 touch 1 moved 220 350\n1.4 touch 1 ended 220 350\n"
+                                     "1.7 touch 1 began 170 137\n1.8 touch 1 ended 170 137\n"
+                                     "2.1 screenshot layout.png\n2.4 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    for (const char* line : {"Tab Options", "Level 2 chosen", "Window moved to 550,190", "Scrolled to 172"})
+        EXPECT_NE(Find(run.output, line), std::string::npos) << line << "\n" << run.output;
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const fs::path shot = m_Folder / "home" / "Documents" / "layout.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 960u);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> background = pixel(490, 300), window = pixel(840, 400);
+    EXPECT_NEAR(background[1], 89, 6) << "the window left (480, 120)";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_LT(window[i] + 20, background[i]) << "the dark window panel now covers (840, 400)";
+}
+
 // The web image level downloads the data folder's checker image through a "file:" URL into a texture that its
 // cube shows.
 TEST_F(GrimblyHeadlessTest, TheWebImageSceneLoadsItsImageIntoATexture)

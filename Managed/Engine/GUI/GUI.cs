@@ -7,8 +7,10 @@ namespace OxbelEngine
 
     // The immediate-mode GUI: scripts call its controls from OnGUI, once for every event of every GUI pass. A
     // control keeps nothing but what its control ID selects, so controls come in the same order in every pass.
-    public class GUI
+    public partial class GUI
     {
+        private static float s_ScrollStepSize = 10;
+        private static int s_HeldScrollBarID;
         private static GUISkin s_Skin;
         private static bool s_Changed;
         private static Color s_Color = new Color(1, 1, 1, 1);
@@ -23,6 +25,12 @@ namespace OxbelEngine
         internal static int buttonHint = "Button".GetHashCode();
         internal static int repeatButtonHint = "repeatButton".GetHashCode();
         internal static int toggleHint = "Toggle".GetHashCode();
+        internal static int buttonGridHint = "ButtonGrid".GetHashCode();
+        internal static int sliderHint = "Slider".GetHashCode();
+        internal static int beginGroupHint = "BeginGroup".GetHashCode();
+        internal static int scrollViewHint = "scrollView".GetHashCode();
+        private static DateTime s_NextScrollStepTime = DateTime.Now;
+        private static int s_SliderState;
 
         public static GUISkin skin
         {
@@ -44,6 +52,11 @@ namespace OxbelEngine
         }
 
         public static bool changed { get { return s_Changed; } set { s_Changed = value; } }
+
+        // The earliest time a held scroll-bar arrow or slider trough steps again.
+        internal static DateTime nextScrollStepTime { get { return s_NextScrollStepTime; } set { s_NextScrollStepTime = value; } }
+        // The side of the thumb a slider's trough press began on (-1, 1), 0 for a press on the thumb.
+        internal static int sliderState { get { return s_SliderState; } set { s_SliderState = value; } }
 
         public static Color color
         {
@@ -115,10 +128,16 @@ namespace OxbelEngine
             get;
         }
 
-        // The start of every pass: colours white, enabled, tooltips empty.
-        internal static void ResetPassState()
+        // The start of every GUI call: the last label's tooltip is forgotten, then the pass state is reset.
+        internal static void BeginCall()
         {
             s_LastTooltip = "";
+            ResetPassState();
+        }
+
+        // The start of every pass (a call's, and the windows' within it): colours white, enabled, tooltips empty.
+        internal static void ResetPassState()
+        {
             s_Color = s_BackgroundColor = s_ContentColor = new Color(1, 1, 1, 1);
             enabled = true;
             s_KeyTooltip = s_MouseTooltip = "";

@@ -36,6 +36,12 @@ namespace OxbelEngine
     {
         [SerializeField] private Font m_Font;
         [SerializeField] private GUIStyle m_Box, m_Button, m_Toggle, m_Label, m_TextField, m_TextArea, m_Window;
+        [SerializeField] private GUIStyle m_HorizontalSlider, m_HorizontalSliderThumb, m_VerticalSlider, m_VerticalSliderThumb;
+        [SerializeField] private GUIStyle m_HorizontalScrollbar, m_HorizontalScrollbarThumb;
+        [SerializeField] private GUIStyle m_HorizontalScrollbarLeftButton, m_HorizontalScrollbarRightButton;
+        [SerializeField] private GUIStyle m_VerticalScrollbar, m_VerticalScrollbarThumb;
+        [SerializeField] private GUIStyle m_VerticalScrollbarUpButton, m_VerticalScrollbarDownButton;
+        [SerializeField] private GUIStyle m_ScrollView;
         [SerializeField] private GUIStyle[] m_CustomStyles;
         [SerializeField] private GUISettings m_Settings = new GUISettings();
 
@@ -47,6 +53,13 @@ namespace OxbelEngine
         {
             m_Box = new GUIStyle(); m_Button = new GUIStyle(); m_Toggle = new GUIStyle(); m_Label = new GUIStyle();
             m_TextField = new GUIStyle(); m_TextArea = new GUIStyle(); m_Window = new GUIStyle();
+            m_HorizontalSlider = new GUIStyle(); m_HorizontalSliderThumb = new GUIStyle();
+            m_VerticalSlider = new GUIStyle(); m_VerticalSliderThumb = new GUIStyle();
+            m_HorizontalScrollbar = new GUIStyle(); m_HorizontalScrollbarThumb = new GUIStyle();
+            m_HorizontalScrollbarLeftButton = new GUIStyle(); m_HorizontalScrollbarRightButton = new GUIStyle();
+            m_VerticalScrollbar = new GUIStyle(); m_VerticalScrollbarThumb = new GUIStyle();
+            m_VerticalScrollbarUpButton = new GUIStyle(); m_VerticalScrollbarDownButton = new GUIStyle();
+            m_ScrollView = new GUIStyle();
             m_CustomStyles = new GUIStyle[0];
         }
 
@@ -58,6 +71,19 @@ namespace OxbelEngine
         public GUIStyle textField { get { return m_TextField; } set { m_TextField = value; m_Styles = null; } }
         public GUIStyle textArea { get { return m_TextArea; } set { m_TextArea = value; m_Styles = null; } }
         public GUIStyle window { get { return m_Window; } set { m_Window = value; m_Styles = null; } }
+        public GUIStyle horizontalSlider { get { return m_HorizontalSlider; } }
+        public GUIStyle horizontalSliderThumb { get { return m_HorizontalSliderThumb; } }
+        public GUIStyle verticalSlider { get { return m_VerticalSlider; } }
+        public GUIStyle verticalSliderThumb { get { return m_VerticalSliderThumb; } }
+        public GUIStyle horizontalScrollbar { get { return m_HorizontalScrollbar; } }
+        public GUIStyle horizontalScrollbarThumb { get { return m_HorizontalScrollbarThumb; } }
+        public GUIStyle horizontalScrollbarLeftButton { get { return m_HorizontalScrollbarLeftButton; } }
+        public GUIStyle horizontalScrollbarRightButton { get { return m_HorizontalScrollbarRightButton; } }
+        public GUIStyle verticalScrollbar { get { return m_VerticalScrollbar; } }
+        public GUIStyle verticalScrollbarThumb { get { return m_VerticalScrollbarThumb; } }
+        public GUIStyle verticalScrollbarUpButton { get { return m_VerticalScrollbarUpButton; } }
+        public GUIStyle verticalScrollbarDownButton { get { return m_VerticalScrollbarDownButton; } }
+        public GUIStyle scrollView { get { return m_ScrollView; } }
         public GUIStyle[] customStyles { get { return m_CustomStyles; } set { m_CustomStyles = value; m_Styles = null; } }
         public GUISettings settings { get { return m_Settings; } }
 
@@ -89,17 +115,39 @@ namespace OxbelEngine
         private void BuildStyleCache()
         {
             m_Styles = new Hashtable(StringComparer.OrdinalIgnoreCase);
-            m_Styles["box"] = m_Box;
-            m_Styles["button"] = m_Button;
-            m_Styles["toggle"] = m_Toggle;
-            m_Styles["label"] = m_Label;
-            m_Styles["textfield"] = m_TextField;
-            m_Styles["textarea"] = m_TextArea;
-            m_Styles["window"] = m_Window;
+            Enter("box", m_Box);
+            Enter("button", m_Button);
+            Enter("toggle", m_Toggle);
+            Enter("label", m_Label);
+            Enter("window", m_Window);
+            Enter("textField", m_TextField);
+            Enter("textArea", m_TextArea);
+            Enter("horizontalSlider", m_HorizontalSlider);
+            Enter("horizontalSliderThumb", m_HorizontalSliderThumb);
+            Enter("verticalSlider", m_VerticalSlider);
+            Enter("verticalSliderThumb", m_VerticalSliderThumb);
+            Enter("horizontalScrollbar", m_HorizontalScrollbar);
+            Enter("horizontalScrollbarThumb", m_HorizontalScrollbarThumb);
+            Enter("horizontalScrollbarLeftButton", m_HorizontalScrollbarLeftButton);
+            Enter("horizontalScrollbarRightButton", m_HorizontalScrollbarRightButton);
+            Enter("verticalScrollbar", m_VerticalScrollbar);
+            Enter("verticalScrollbarThumb", m_VerticalScrollbarThumb);
+            Enter("verticalScrollbarUpButton", m_VerticalScrollbarUpButton);
+            Enter("verticalScrollbarDownButton", m_VerticalScrollbarDownButton);
+            Enter("scrollView", m_ScrollView);
             if (m_CustomStyles != null)
                 foreach (GUIStyle style in m_CustomStyles)
                     if (style != null)
                         m_Styles[style.name] = style;
+        }
+
+        // A fixed style is found under its fixed name, which it also takes (scroll bars find their parts by it).
+        private void Enter(string name, GUIStyle style)
+        {
+            if (style == null)
+                return;
+            style.name = name;
+            m_Styles[name] = style;
         }
 
         // The skin used when the built-in resources hold none: flat panels drawn here, drawn again when an engine
@@ -142,6 +190,26 @@ namespace OxbelEngine
             SetUp(skin.m_TextArea, field, white, 4, 4, TextAnchor.UpperLeft);
             skin.m_TextArea.wordWrap = true;
             SetUp(skin.m_Window, boxTexture, white, 4, 8, TextAnchor.UpperCenter);
+            skin.m_Window.padding.top = 22;
+            skin.m_Window.onNormal.background = buttonHover;
+            skin.m_Window.onNormal.textColor = white;
+
+            Texture2D trough = MakePanel(new Color(0.08f, 0.08f, 0.1f, 1), new Color(0.4f, 0.4f, 0.45f, 1));
+            SetUpBar(skin.m_HorizontalSlider, trough, 0, 12);
+            SetUpBar(skin.m_VerticalSlider, trough, 12, 0);
+            SetUpThumb(skin.m_HorizontalSliderThumb, buttonNormal, buttonHover, buttonActive, 12, 12);
+            SetUpThumb(skin.m_VerticalSliderThumb, buttonNormal, buttonHover, buttonActive, 12, 12);
+            SetUpBar(skin.m_HorizontalScrollbar, trough, 0, 12);
+            skin.m_HorizontalScrollbar.margin.top = 1;
+            SetUpBar(skin.m_VerticalScrollbar, trough, 12, 0);
+            skin.m_VerticalScrollbar.margin.left = 1;
+            SetUpThumb(skin.m_HorizontalScrollbarThumb, buttonNormal, buttonHover, buttonActive, 0, 12);
+            skin.m_HorizontalScrollbarThumb.padding.left = skin.m_HorizontalScrollbarThumb.padding.right = 6;
+            SetUpThumb(skin.m_VerticalScrollbarThumb, buttonNormal, buttonHover, buttonActive, 12, 0);
+            skin.m_VerticalScrollbarThumb.padding.top = skin.m_VerticalScrollbarThumb.padding.bottom = 6;
+            foreach (GUIStyle arrow in new GUIStyle[] { skin.m_HorizontalScrollbarLeftButton, skin.m_HorizontalScrollbarRightButton,
+                                                       skin.m_VerticalScrollbarUpButton, skin.m_VerticalScrollbarDownButton })
+                SetUpThumb(arrow, toggleOff, buttonHover, buttonActive, 12, 12);
             return skin;
         }
 
@@ -153,6 +221,28 @@ namespace OxbelEngine
             style.padding.left = style.padding.right = style.padding.top = style.padding.bottom = padding;
             style.margin.left = style.margin.right = style.margin.top = style.margin.bottom = 4;
             style.alignment = alignment;
+        }
+
+        private static void SetUpBar(GUIStyle style, Texture2D background, float fixedWidth, float fixedHeight)
+        {
+            style.normal.background = background;
+            style.border.left = style.border.right = style.border.top = style.border.bottom = 3;
+            style.margin.left = style.margin.right = style.margin.top = style.margin.bottom = 4;
+            style.fixedWidth = fixedWidth;
+            style.fixedHeight = fixedHeight;
+            style.stretchWidth = fixedWidth == 0;
+            style.stretchHeight = fixedHeight == 0;
+        }
+
+        private static void SetUpThumb(GUIStyle style, Texture2D normal, Texture2D hover, Texture2D active, float fixedWidth,
+                                       float fixedHeight)
+        {
+            style.normal.background = normal;
+            style.hover.background = hover;
+            style.active.background = active;
+            style.border.left = style.border.right = style.border.top = style.border.bottom = 3;
+            style.fixedWidth = fixedWidth;
+            style.fixedHeight = fixedHeight;
         }
 
         // An 8 x 8 panel: a one-pixel frame of the edge colour around the fill.

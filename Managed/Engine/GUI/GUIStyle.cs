@@ -63,6 +63,9 @@ namespace OxbelEngine
 
         private static GUIStyle s_None;
 
+        // Off while a window without the focus runs, so its controls never draw as focused.
+        internal static bool showKeyboardFocus = true;
+
         public GUIStyle()
         {
             m_Normal = new GUIStyleState(); m_Hover = new GUIStyleState(); m_Active = new GUIStyleState();
@@ -153,6 +156,12 @@ namespace OxbelEngine
         public FontStyle fontStyle { get { return (FontStyle)m_FontStyle; } set { m_FontStyle = (int)value; ApplyToCache(); } }
         public bool stretchWidth { get { return m_StretchWidth; } set { m_StretchWidth = value; } }
         public bool stretchHeight { get { return m_StretchHeight; } set { m_StretchHeight = value; } }
+        // Word-wrapped text without a fixed height: automatic layout measures it after the widths.
+        internal bool heightDependsOnWidth
+        {
+            get { return m_FixedHeight == 0 && m_WordWrap && m_ImagePosition != (int)ImagePosition.ImageOnly; }
+        }
+
         public float lineHeight { get { return Mathf.Round(Internal_GetLineHeight(m_Ptr)); } }
 
         internal void ApplyToCache()
@@ -190,7 +199,7 @@ namespace OxbelEngine
             bool hover = position.Contains(Event.current.mousePosition) && GUIClip.enabled &&
                          (GUIUtility.hotControl == 0 || GUIUtility.hotControl == controlID);
             Draw(position, content, hover, GUIUtility.hotControl == controlID, on,
-                 GUIUtility.keyboardControl == controlID && GUIUtility.CurrentScriptHasKeyboardFocus());
+                 showKeyboardFocus && GUIUtility.keyboardControl == controlID && GUIUtility.CurrentScriptHasKeyboardFocus());
         }
 
         public void Draw(Rect position, GUIContent content, int controlID)
@@ -226,7 +235,7 @@ namespace OxbelEngine
             bool showCursor = flash == 0 || (Time.realtimeSinceStartup - Internal_GetCursorFlashOffset()) % flash / flash < 0.5f;
             arguments.cursorColor = showCursor ? settings.cursorColor : new Color(0, 0, 0, 0);
             arguments.selectionColor = settings.selectionColor;
-            bool focus = GUIUtility.keyboardControl == controlID && GUIUtility.CurrentScriptHasKeyboardFocus();
+            bool focus = showKeyboardFocus && GUIUtility.keyboardControl == controlID && GUIUtility.CurrentScriptHasKeyboardFocus();
             bool hover = position.Contains(Event.current.mousePosition);
             Internal_DrawWithTextSelection(ref arguments, hover, GUIUtility.hotControl == controlID, false, focus,
                                            drawSelectionAsComposition);

@@ -59,7 +59,8 @@ namespace OxbelEngine
             int id = CalculateNextFromHintList(m_Ptr, hint);
             if (nextControlName != null)
             {
-                namedControls[nextControlName] = new NamedControl(-1, id, GUIUtility.GetScriptInstanceID());
+                int windowID = WindowRecord.current != null ? WindowRecord.current.id : -1;
+                namedControls[nextControlName] = new NamedControl(windowID, id, GUIUtility.GetScriptInstanceID());
                 nextControlName = null;
             }
             if (current.rawType != EventType.Layout && current.rawType == EventType.KeyDown && GUI.enabled)
@@ -220,6 +221,7 @@ namespace OxbelEngine
             if (named == null || named.controlID == s_KeyboardControl)
                 return;
             keyboardControl = named.controlID;
+            GUI.FocusWindow(named.windowID);
             SetKeyboardScriptInstanceID(named.scriptInstanceID);
         }
 
@@ -304,9 +306,11 @@ namespace OxbelEngine
             s_ScriptInstanceID = instanceID;
             GUI.skin = null;
             Event.current = evt;
-            GUI.ResetPassState();
+            GUI.BeginCall();
             GUIClip.Begin(evt, (int)evt.rawType);
             SelectIDList(idList, instanceID, false, evt.rawType == EventType.Layout, true);
+            if (useGUILayout)
+                GUILayoutState.Begin(instanceID);
             GUI.changed = false;
         }
 
@@ -315,6 +319,10 @@ namespace OxbelEngine
             try
             {
                 currentIDList = idList;
+                if (useGUILayout && Event.current.rawType == EventType.Layout)
+                    GUILayoutState.Layout();
+                if (doWindows)
+                    GUI.EndWindows(GetInGameWindowsIDList());
                 SelectIDList(idList, s_ScriptInstanceID, false, false, true);
                 GUIClip.End((int)Event.current.rawType);
             }
@@ -343,6 +351,7 @@ namespace OxbelEngine
         internal static void SelectIDList(IDList idList, int instanceID, bool isWindow, bool resetFocusable, bool resetPosition)
         {
             currentIDList = idList;
+            GUILayoutState.SelectIDList(instanceID, isWindow);
             if (resetPosition && currentIDList != null)
                 currentIDList.Reset(resetFocusable);
         }
