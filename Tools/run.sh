@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the player and the demo data (Release, in build/release), and runs the
-# player on build/release/Data:
+# Installs what is missing, builds the player, the game's data folder and the engine demo's (Release, in
+# build/release), and runs the player on the game (build/release/Grimbly), which opens on its title menu:
 #   - where there is a display (DISPLAY or WAYLAND_DISPLAY set), in a window, until the window is closed;
-#   - otherwise headless for one pass through the demo's levels (2 seconds, 60 frames, each), saving every
-#     30th presented frame as a PNG file in build/release/frames/ (emptied first).
+#   - otherwise headless, playing the scripted session Content/Game/Session.events (title, the first world, its
+#     first level won, its result), saving every 30th presented frame as a PNG file in
+#     build/release/frames/ (emptied first).
+# --demo runs the engine's demo levels instead (build/release/Data; headless one pass, 2 seconds, 60 frames, each).
 # Extra arguments go to the player, e.g. `Tools/run.sh --frames 300 --png-every 10` or `--events script.txt`;
 # `Tools/run.sh --headless` runs headless even with a display.
 set -euo pipefail
@@ -14,13 +16,22 @@ bash Tools/setup/install-deps.sh
 build="build/release"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=OFF
 # Only the player, its managed assemblies and the data folder: the tests are Tools/test.sh's business.
-cmake --build "$build" -j "$(nproc)" --target grimbly OxbelManaged OxbelData
+cmake --build "$build" -j "$(nproc)" --target grimbly OxbelManaged OxbelData OxbelGameData
 
-player=("$build/Shell/grimbly" --bundle "$build")
 headless=0
+demo=0
+arguments=()
 for argument in "$@"; do
     [ "$argument" = "--headless" ] && headless=1
+    if [ "$argument" = "--demo" ]; then
+        demo=1
+    else
+        arguments+=("$argument")
+    fi
 done
+bundle="$build/Grimbly"
+[ "$demo" -eq 1 ] && bundle="$build"
+player=("$build/Shell/grimbly" --bundle "$bundle")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     headless=1
 fi
@@ -32,8 +43,13 @@ if [ "$headless" -eq 1 ]; then
     echo "No display: running headless, frames are saved in $frames/" >&2
     # Mesa's software rasterizer: the same pixels on every machine.
     export GALLIUM_DRIVER="${GALLIUM_DRIVER:-llvmpipe}"
-    # Later arguments win, so the caller's --frames or --png-every replace these.
-    levels=$(grep -c '"name": "Assets/Scenes/' Content/Project.json)
-    exec "${player[@]}" --headless --frames $(((levels + 1) * 60)) --png-dir "$frames" --png-every 30 "$@"
+    # Later arguments win, so the caller's --frames, --png-every or --events replace these.
+    if [ "$demo" -eq 1 ]; then
+        # The demo's scenes come before the game's ("gameScenes").
+        levels=$(sed '/"gameScenes"/q' Content/Project.json | grep -c '"name": "Assets/Scenes/')
+        exec "${player[@]}" --headless --frames $(((levels + 1) * 60)) --png-dir "$frames" --png-every 30 "${arguments[@]}"
+    fi
+    exec "${player[@]}" --headless --frames 750 --png-dir "$frames" --png-every 30 --events Content/Game/Session.events \
+        "${arguments[@]}"
 fi
-exec "${player[@]}" "$@"
+exec "${player[@]}" "${arguments[@]}"

@@ -2,9 +2,11 @@ using System.Collections;
 using OxbelEngine;
 
 // Runs one attempt at one level in the game scene: builds the level named by the player preferences from its
-// level file, hands control to the launcher, and judges the attempt: won when the last target goes down, lost
-// when the shots are spent and no shot is left in play for 5 more seconds. The first controller that wakes up
-// serves the class-level calls. Main thread; timed steps are coroutines in scaled game time.
+// level file, sizes the camera for the screen, plays the intro, hands control to the launcher, and judges the
+// attempt: won when the last target goes down (the level-complete sequence, then the result panel), lost when
+// the shots are spent and no shot is left in play for 5 more seconds (the failure panel). It owns the pause
+// menu and the scene changes; the first scene change asked for wins. The first controller that wakes up serves
+// the class-level calls. Main thread; timed steps are coroutines in scaled game time, and the panels stop time.
 public class LevelController : MonoBehaviour
 {
     private const float kFailureWait = 5.0f;
@@ -15,32 +17,134 @@ public class LevelController : MonoBehaviour
     public static bool useLowResAssets;
 
     public string levelName = "";
+    public UIPanelNavigator panels;
+    public SpriteText resultTitle;
+    public SpriteText resultScore;
+    public SpriteText bestTextA;
+    public SpriteText bestTextB;
+    public SpriteText levelNumberText;
+    public GameObject overlay;
+    public GameObject introEffect;
+    public GameObject bonusEffect;
+    public GameObject clickSound;
+    public GameObject winSound;
+    public GameObject loseSound;
+    public TapButton nextLevelButton;
+    public TapButton worldEndButton;
+    public GameObject unlockNotice;
+    public TapButton skipButton;
     public int levelNumber;
     public bool completed;
+    public bool leaving;
+
+    private bool m_LevelBuilt;
 
     void Awake()
     {
         if (Instance == null)
             Instance = this;
+        LockInput();
         useLowResAssets = ScreenInfo.IsLowResolution();
         packSuffix = PlayerPrefs.GetString(GameLiterals.Preferences.PackSuffix);
         levelName = PlayerPrefs.GetString(GameLiterals.Preferences.LevelName);
         worldName = PlayerPrefs.GetString(GameLiterals.Preferences.WorldName);
+        levelNumber = PlayerPrefs.GetInt(GameLiterals.Preferences.LevelNumber);
+        // The number indexes the level table when the level is won: a number the table does not hold would
+        // fail half-way through saving the result, so such a level is not played at all.
+        int tableSize = TextTableLoader.GetEntryCount();
+        if (levelNumber < 0 || levelNumber >= tableSize)
+        {
+            Debug.LogError("Level number " + levelNumber + " is not in the level table (" + tableSize +
+                           " entries); back to the menu");
+            LeaveForMenu();
+            return;
+        }
+        // The table's current entry is the level played, whichever way it was chosen: next level goes on from it.
+        TextTableLoader.SelectEntry(levelNumber);
         TextAsset level = Resources.Load(levelName, typeof(TextAsset)) as TextAsset;
         if (level == null)
         {
-            Debug.LogError("Level \"" + levelName + "\" is not among the resources");
+            Debug.LogError("Level \"" + levelName + "\" is not among the resources; back to the menu");
+            LeaveForMenu();
             return;
         }
         LoadLevelFile(level.text, true);
+        m_LevelBuilt = true;
+        SetOverlay(false);
+        if (unlockNotice != null)
+            unlockNotice.SetActiveRecursively(false);
+        SizeCamera();
     }
 
+    // The intro: the level's number and best score, then the launcher takes over.
     IEnumerator Start()
     {
+        if (!m_LevelBuilt)
+            yield break;
+        NativeUIHelperBinding.HideActivityView();
         Time.timeScale = 1;
-        levelNumber = PlayerPrefs.GetInt(GameLiterals.Preferences.LevelNumber);
+        string best = GameLiterals.Texts.BestPrefix + ScoreKeeper.LoadBest(GameProgress.BestScoreKey(levelName));
+        SetText(bestTextA, best);
+        SetText(bestTextB, best);
+        SetText(levelNumberText, GameLiterals.Texts.LevelNumberPrefix +
+                                     (levelNumber % GameProgress.LevelsPerWorld + 1));
+        if (panels != null)
+            panels.BringInByName(GameLiterals.Panels.Intro);
         yield return new WaitForSeconds(0.5f);
+        if (introEffect != null)
+            Instantiate(introEffect, transform.position, Quaternion.identity);
+        yield return new WaitForSeconds(1);
+        if (panels != null)
+            panels.DismissCurrent();
+        if (UIInputManager.Exists)
+            UIInputManager.instance.UnlockInput();
         ShotLauncher.inputEnabled = true;
+        yield return new WaitForSeconds(0.5f);
+    }
+
+    public static float SnapAspect(float aspect)
+    {
+        return Mathf.Floor(aspect * 10);
+    }
+
+    private static void SizeCamera()
+    {
+        Camera camera = Camera.main;
+        float size = CameraSizeFor(Screen.width, Screen.height, 0);
+        if (camera != null && size > 0)
+            camera.orthographicSize = size;
+    }
+
+    // 3:2 screens show 10 units above and below the centre, 4:3 screens 11.25; others keep the scene's size.
+    public static float CameraSizeFor(int width, int height, float sceneSize)
+    {
+        float aspect = SnapAspect((float)width / height);
+        if (Mathf.Approximately(aspect, SnapAspect(1.5f)))
+            return 10;
+        if (Mathf.Approximately(aspect, SnapAspect(1.333333f)))
+            return 11.25f;
+        return sceneSize;
+    }
+
+    public void Pause()
+    {
+        SoundSettings.PlayEffect(clickSound);
+        Time.timeScale = 0;
+        SetOverlay(true);
+        TargetRegistry.StopAmbientSounds();
+        if (panels != null)
+            panels.BringInByName(GameLiterals.Panels.Pause);
+    }
+
+    // The tap that closed the pause menu must not aim.
+    public void Resume()
+    {
+        SoundSettings.PlayEffect(clickSound);
+        ShotLauncher.skipFrames = 1;
+        Time.timeScale = 1;
+        SetOverlay(false);
+        if (panels != null)
+            panels.DismissCurrent();
     }
 
     // The target registry reports the last target down; only the first report of an attempt counts.
@@ -49,15 +153,7 @@ public class LevelController : MonoBehaviour
         if (completed || TargetRegistry.Count() != 0)
             return;
         completed = true;
-        StartCoroutine(ReportWin());
-    }
-
-    // A second later, when the last target's points have come in.
-    private IEnumerator ReportWin()
-    {
-        yield return new WaitForSeconds(1);
-        Debug.Log("Level " + levelName + " won: score " + ScoreKeeper.GetScore() + ", shots " +
-                  ShotLauncher.GetNextShotIndex());
+        StartCoroutine(LevelCompletion.Run(this));
     }
 
     // The launcher has fired its last shot: once no shot is left in play and 5 more seconds pass without a win,
@@ -74,7 +170,184 @@ public class LevelController : MonoBehaviour
             yield return null;
         yield return new WaitForSeconds(kFailureWait);
         if (!completed)
-            Debug.Log("Level " + levelName + " lost: score " + ScoreKeeper.GetScore());
+            ShowFailure();
+    }
+
+    public void ShowResult(bool newBest)
+    {
+        SoundSettings.PlayEffect(winSound);
+        Time.timeScale = 0;
+        SetOverlay(true);
+        SetText(resultTitle, newBest ? GameLiterals.Texts.NewBestTitle : GameLiterals.Texts.ResultTitle);
+        SetText(resultScore, ScoreKeeper.GetScore().ToString());
+        if (panels != null)
+            panels.BringInByName(GameLiterals.Panels.Result);
+        // The panel keeps both buttons among its controls: the one that does not fit is hidden, not destroyed.
+        bool lastOfWorld = IsLastLevelOfWorld();
+        ShowControl(nextLevelButton, !lastOfWorld);
+        ShowControl(worldEndButton, lastOfWorld);
+        // The panel's stars were shown when the scene started, before this result was saved.
+        foreach (ResultStars stars in FindObjectsOfType(typeof(ResultStars)))
+            stars.Refresh();
+        Debug.Log("Result of level " + levelName + ": " + (newBest ? "new best" : "no new best") + ", score " +
+                  ScoreKeeper.GetScore() + ", stars " + ProtectedPrefs.GetInt(GameProgress.StarsKey(levelNumber)));
+    }
+
+    public void ShowFailure()
+    {
+        SoundSettings.PlayEffect(loseSound);
+        Time.timeScale = 0;
+        SetOverlay(true);
+        if (panels != null)
+            panels.BringInByName(GameLiterals.Panels.Fail);
+        ShowControl(skipButton, ScoreKeeper.LoadBest(GameProgress.BestScoreKey(levelName)) != 0);
+        Debug.Log("Level " + levelName + " lost: score " + ScoreKeeper.GetScore());
+    }
+
+    public void Restart()
+    {
+        if (StartLeaving())
+            StartCoroutine(LeaveFor(-1));
+    }
+
+    public void ReturnToMenu()
+    {
+        if (!StartLeaving())
+            return;
+        // The menu opens on the world list after a world's last level, else on this world's level list.
+        PlayerPrefs.SetInt(GameLiterals.Preferences.MenuReturn, IsLastLevelOfWorld() ? 2 : 1);
+        StartCoroutine(LeaveFor(-2));
+    }
+
+    public void NextLevel()
+    {
+        if (StartLeaving())
+            StartCoroutine(LeaveFor(TextTableLoader.GetCurrentIndex() + 1));
+    }
+
+    // next >= 0 plays that entry of the level table, -1 this level again, -2 goes to the menu.
+    private IEnumerator LeaveFor(int next)
+    {
+        LockInput();
+        NativeUIHelperBinding.ShowActivityView();
+        yield return null;
+        // The panels stopped time; the next scene starts at full speed.
+        Time.timeScale = 1;
+        if (next == -2)
+        {
+            LoadMenuScene();
+            yield break;
+        }
+        if (next >= 0)
+        {
+            string name = TextTableLoader.SelectEntry(next);
+            PlayerPrefs.SetString(GameLiterals.Preferences.LevelName, name);
+            PlayerPrefs.SetInt(GameLiterals.Preferences.LevelNumber, next);
+            yield return null;
+        }
+        LoadGameScene();
+    }
+
+    private bool StartLeaving()
+    {
+        if (leaving)
+            return false;
+        leaving = true;
+        return true;
+    }
+
+    private void LeaveForMenu()
+    {
+        leaving = true;
+        LoadMenuScene();
+    }
+
+    public static void LoadGameScene()
+    {
+        Application.LoadLevel(ScreenInfo.IsLowResolution() ? GameLiterals.Scenes.GameLow : GameLiterals.Scenes.Game);
+    }
+
+    // By name: the menu is the game's first scene, but the demo's data puts other scenes before it.
+    public static void LoadMenuScene()
+    {
+        Application.LoadLevel(GameLiterals.Scenes.Menu);
+    }
+
+    public void OpenStorePage()
+    {
+        SoundSettings.PlayEffect(clickSound);
+        Application.OpenURL(GameLiterals.Addresses.Store);
+    }
+
+    public void ShowUnlockNotice()
+    {
+        if (unlockNotice != null)
+            unlockNotice.SetActiveRecursively(true);
+    }
+
+    public void HideUnlockNotice()
+    {
+        if (unlockNotice != null)
+            unlockNotice.SetActiveRecursively(false);
+    }
+
+    // The eight world scores, both packs, to the overall leaderboard.
+    public void ReportTotalScore()
+    {
+        int sum = 0;
+        foreach (string suffix in GameLiterals.PackSuffixes)
+            foreach (string world in GameLiterals.Worlds)
+                sum += ProtectedPrefs.GetInt(GameProgress.WorldScoreKey(world, suffix));
+        GameCenterHelper.ReportScore(sum, GameLiterals.Leaderboards.Total);
+    }
+
+    public void SetOverlay(bool on)
+    {
+        if (overlay != null)
+            overlay.active = on;
+    }
+
+    public int CurrentLevelIndex()
+    {
+        return TextTableLoader.GetCurrentIndex();
+    }
+
+    public string SelectLevel(int index)
+    {
+        return TextTableLoader.SelectEntry(index);
+    }
+
+    public int ThreeStarLimit(int index)
+    {
+        return TextTableLoader.GetSecondValue(index);
+    }
+
+    public int TwoStarLimit(int index)
+    {
+        return TextTableLoader.GetFirstValue(index);
+    }
+
+    private bool IsLastLevelOfWorld()
+    {
+        return levelNumber % GameProgress.LevelsPerWorld == GameProgress.LevelsPerWorld - 1;
+    }
+
+    private static void LockInput()
+    {
+        if (UIInputManager.Exists)
+            UIInputManager.instance.LockInput();
+    }
+
+    private static void SetText(SpriteText text, string value)
+    {
+        if (text != null)
+            text.Text = value;
+    }
+
+    private static void ShowControl(TapButton control, bool show)
+    {
+        if (control != null)
+            control.Hide(!show);
     }
 
     // Builds the objects of a level file: each entry names a prefab (looked up in the world's folder, then
@@ -94,7 +367,6 @@ public class LevelController : MonoBehaviour
             if (!BuildEntry(entries[i] as Hashtable, i, activate))
                 return;
     }
-
     private static bool BuildEntry(Hashtable entry, int index, bool activate)
     {
         if (entry == null)

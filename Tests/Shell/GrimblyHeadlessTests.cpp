@@ -873,9 +873,10 @@ TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
     const std::string point = TouchPoint(480.0 + 32.0 * fingerX, 320.0 + 32.0 * fingerY);
     const std::string start = TouchPoint(480.0 + 32.0 * (fingerX - 1.0), 320.0 + 32.0 * (fingerY + 1.0));
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true);
-    std::string events = WriteEvents("1.0 touch 1 began " + start + "\n1.1 touch 1 moved " + point +
-                                     "\n1.2 touch 1 moved " + point + "\n1.3 touch 1 ended " + point +
-                                     "\n4.0 quit\n");
+    // The launcher takes aim once the level's intro is over, 1.5 s after the start.
+    std::string events = WriteEvents("2.0 touch 1 began " + start + "\n2.1 touch 1 moved " + point +
+                                     "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point +
+                                     "\n6.0 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
@@ -1051,4 +1052,72 @@ TEST_F(GrimblyHeadlessTest, TheEffectsSceneDrawsParticlesATrailAndAHalo)
     EXPECT_GT(count(400, 180, 650, 340, trail), 100) << "the comet's blue trail";
     EXPECT_GT(count(620, 150, 740, 270, halo), 2000) << "the lamp's warm halo";
     EXPECT_EQ(count(0, 0, 960, 60, spark), 0) << "nothing warm at the top of the view";
+}
+
+namespace
+{
+// A tap of an event script on a point of the game's screens (world units, 32 pixels a unit around the origin).
+std::string TapAt(double seconds, double x, double y)
+{
+    const std::string point = TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y);
+    return std::to_string(seconds) + " touch 1 began " + point + "\n" + std::to_string(seconds + 0.1) +
+           " touch 1 ended " + point + "\n";
+}
+
+// The text of the first log line that holds part, from part to the end of the line.
+std::string LineFrom(const std::string& output, const std::string& part)
+{
+    size_t at = output.find(part);
+    return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+}
+} // namespace
+
+// The game from its title: play, the first world, its first level; the shot wins the level and the result panel
+// shows its stars. A second run on the same home folder finds the stars and the second level open.
+TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress)
+{
+    nlohmann::json level = nlohmann::json::parse(
+        ReadFile(fs::path(OXBEL_GAME_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / "p1w1l01.json"));
+    std::vector<nlohmann::json> targets;
+    for (const nlohmann::json& entry : level)
+        if (entry["name"] == "Target")
+            targets.push_back(entry);
+    ASSERT_EQ(targets.size(), 1u);
+    // As on the playing-field level: a finger at the target plus (2, -1) aims straight at it.
+    const double fingerX = targets[0]["x"].get<double>() + 2.0, fingerY = targets[0]["y"].get<double>() - 1.0;
+    const std::string point = TouchPoint(480.0 + 32.0 * fingerX, 320.0 + 32.0 * fingerY);
+    const std::string start = TouchPoint(480.0 + 32.0 * (fingerX - 1.0), 320.0 + 32.0 * (fingerY + 1.0));
+    // Events run on the wall clock; the waits leave room for slow frames and scene loads of sanitizer builds.
+    const std::string events = TapAt(1.0, 0, -1.5) +      // title: play
+                               TapAt(2.5, -10.5, 2.6) +   // the first world
+                               TapAt(4.0, -7.2, 5.1) +    // its first level
+                               "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " +
+                               point + "\n9.3 touch 1 ended " + point + "\n" +
+                               "20.0 quit\n";
+    fs::path frames = m_Folder / "frames";
+    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--png-dir",
+                               frames.string(), "--png-every", "60"});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    size_t title = Find(run.output, "Menu: title");
+    size_t worlds = Find(run.output, "Menu: worlds", title);
+    size_t opened = Find(run.output, "Menu: levels of Meadow, page 1 (1 open, 0 stars)", worlds);
+    size_t chosen = Find(run.output, "Menu: level 0 (p1w1l01)", opened);
+    size_t won = Find(run.output, "Level p1w1l01 won: score", chosen);
+    size_t result = Find(run.output, "Result of level p1w1l01: new best", won);
+    for (size_t step : {title, worlds, opened, chosen, won, result})
+        ASSERT_NE(step, std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "lost"), std::string::npos) << run.output;
+    const std::string resultLine = LineFrom(run.output, "Result of level p1w1l01");
+    const std::string stars = resultLine.substr(resultLine.rfind(' ') + 1);
+    EXPECT_NE(stars, "0") << resultLine;
+    EXPECT_FALSE(fs::is_empty(frames));
+
+    // The player starts again on the same home folder: the first world's level list shows the stars and the
+    // second level open.
+    ProcessResult again = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
+                                 WriteEvents(TapAt(1.0, 0, -1.5) + TapAt(2.5, -10.5, 2.6) + "5.0 quit\n")});
+    ASSERT_EQ(again.status, 0) << "signal " << again.signal << "\n" << again.output;
+    EXPECT_EQ(LineFrom(again.output, "Menu: levels of Meadow"),
+              "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)") << again.output;
 }

@@ -1,6 +1,7 @@
 // oxbel-databuilder: writes the player's data folder from the project's content description, or a web stream
 // file of a data folder's asset files (one level per scene, as the player plays it with --stream).
 //   oxbel-databuilder <content.json> <data folder>
+//   oxbel-databuilder --game <content.json> <data folder>   (the game's own scenes, the menu first)
 //   oxbel-databuilder --stream <data folder> <stream file>
 #include <cstdio>
 #include <filesystem>
@@ -41,9 +42,17 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--stream")
         return WriteStream(argv[0], argv[2], argv[3]);
+    const bool game = argc == 4 && std::string(argv[1]) == "--game";
+    if (game)
+    {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc != 3)
     {
-        fprintf(stderr, "usage: %s <content.json> <data folder>\n       %s --stream <data folder> <stream file>\n",
+        fprintf(stderr,
+                "usage: %s [--game] <content.json> <data folder>\n       %s --stream <data folder> <stream file>\n",
                 argv[0], argv[0]);
         return 2;
     }
@@ -57,6 +66,13 @@ int main(int argc, char** argv)
     if (project.is_discarded())
     {
         fprintf(stderr, "%s: %s is not valid JSON\n", argv[0], argv[1]);
+        return 1;
+    }
+
+    std::string selectError;
+    if (game && !ContentBuilder::SelectGameScenes(project, selectError))
+    {
+        fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], selectError.c_str());
         return 1;
     }
 

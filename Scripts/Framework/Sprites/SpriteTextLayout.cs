@@ -502,6 +502,12 @@ public partial class SpriteText
                            bottomRight.y + 0.5F * (topLeft.y - bottomRight.y), depthOffset);
     }
 
+    // Width of the widest line in world units.
+    public float TotalWidth
+    {
+        get { return totalWidth; }
+    }
+
     public float LineSpacing
     {
         get { return lineSpacingWorld; }

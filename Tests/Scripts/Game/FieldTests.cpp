@@ -28,6 +28,7 @@ protected:
     void MakeLevelScene()
     {
         SetTextResource("probe.emptylevel", "[]");
+        SetTextResource("LevelTable", "probe.emptylevel\n1\n2\n");
         Field("MakeLevelScene");
     }
     void Touch(MonoObject* receiver, MonoObject* other) { Field("Touch", {receiver, other}); }

@@ -12,6 +12,7 @@ protected:
     {
         GameScriptTest::SetUp();
         SetTextResource("probe.emptylevel", "[]");
+        SetTextResource("LevelTable", "probe.emptylevel\n1\n2\n");
         Field("MakeLevelScene");
     }
     std::string Field(const char* method, std::vector<MonoObject*> arguments = {})

@@ -158,7 +158,8 @@ TEST(GameContentAssets, AtlasValuesReplaceTheirReferencesInFields)
     nlohmann::json project = nlohmann::json::parse(R"({
         "scenes": [ { "gameObjects": [ { "components": [ { "script": "Button", "fields": {
             "frame": "@gen:atlas:UI#PlayButton", "animations": ["@gen:anim:UI#Star"],
-            "size": "@gen:size:UILow#Lock", "uvs": "@gen:uvs:Game#Barrel", "texture": "@gen:atlas:UI" } } ] } ] } ]
+            "size": "@gen:size:UILow#Lock", "uvs": "@gen:uvs:Game#Barrel", "texture": "@gen:atlas:UI",
+            "offset": "@gen:uvOffset:UI#PlayButton", "scale": "@gen:uvScale:UI#PlayButton" } } ] } ] } ]
     })");
     DataBuilder builder;
     std::string error;
@@ -176,6 +177,9 @@ TEST(GameContentAssets, AtlasValuesReplaceTheirReferencesInFields)
     EXPECT_EQ(star["layouts"].size(), 2u);
     EXPECT_EQ(fields["size"], nlohmann::json::parse("[16, 18]"));
     EXPECT_EQ(fields["uvs"].size(), 4u);
+    // A material's texture offset and scale that show one frame on a whole quad.
+    EXPECT_EQ(fields["offset"], nlohmann::json({uvs[0], uvs[1]}));
+    EXPECT_EQ(fields["scale"], nlohmann::json({uvs[2], uvs[3]}));
     EXPECT_EQ(fields["texture"], "@gen:atlas:UI"); // a reference, resolved by key when the file is written
     EXPECT_EQ(project["resources"]["Atlases/UI"], "@gen:atlas:UI");
 }

@@ -598,6 +598,22 @@ bool ContentBuilder::AddBuiltinTexturePixels(nlohmann::json& fields)
     return true;
 }
 
+bool ContentBuilder::SelectGameScenes(nlohmann::json& project, std::string& error)
+{
+    if (!project.is_object() || !project.contains("gameScenes") || !project["gameScenes"].is_array() ||
+        project["gameScenes"].empty())
+        return error = "the content describes no \"gameScenes\"", false;
+    project["scenes"] = project["gameScenes"];
+    project.erase("gameScenes");
+    nlohmann::json shared = nlohmann::json::array();
+    if (project.contains("sharedAssets") && project["sharedAssets"].is_array())
+        for (const nlohmann::json& asset : project["sharedAssets"])
+            if (!asset.is_object() || !asset.contains("level"))
+                shared.push_back(asset);
+    project["sharedAssets"] = shared;
+    return true;
+}
+
 bool ContentBuilder::AddGameContent(nlohmann::json& project)
 {
     if (!project.contains("game"))
@@ -659,6 +675,12 @@ bool ContentBuilder::ListPrefabs(nlohmann::json& project)
 
 bool ContentBuilder::AddPrefabs(const nlohmann::json& project)
 {
+    // The game's own assets (materials of its atlases and backdrops) live with its generated content in the
+    // resources file: loaded when a prefab or scene refers to them, never preloaded with the first level.
+    if (m_GameContent)
+        for (const nlohmann::json& asset : FieldsOf(project, "gameAssets"))
+            if (!AddPlainObject(GameContentAssets::kResourcesFile, asset, StringOf(asset, "key")))
+                return false;
     const nlohmann::json& prefabs = FieldsOf(project, "prefabs");
     for (auto item = prefabs.begin(); item != prefabs.end(); ++item)
         if (!AddGameObject(GameContentAssets::kResourcesFile, item.value(), m_PrefabKeys[item.key()], std::string(), true))

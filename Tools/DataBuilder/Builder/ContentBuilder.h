@@ -56,6 +56,11 @@ public:
     // Lets the builder write script components: the host is started over dataFolder's Managed/ at the first one.
     void SetScriptHost(ScriptHost* host, const std::string& dataFolder);
 
+    // Turns the content description into the game's own: its "gameScenes" (the menu first) in place of the
+    // demo's "scenes", without the shared assets that belong to a demo scene ("level"). False with a message when
+    // there are no game scenes.
+    static bool SelectGameScenes(nlohmann::json& project, std::string& error);
+
     // The built-in resources file alone: every entry of the engine's table as an object of its class, named
     // after the resource where the class stores a name.
     bool AddBuiltinResources();

@@ -274,13 +274,15 @@ bool CheckLevelButtons(const ContentIndex& index, std::string& error)
         if (ClassOf(component) != "LevelButton")
             continue;
         const ContentIndex::GameObject& owner = index.gameObjects[component.gameObject];
-        bool batched = false;
+        // A level button drawn by a sprite draws it batched; plain buttons (faces of their own) have none.
+        bool sprite = false, batched = false;
         for (const nlohmann::json& sibling : Member(*owner.description, "components"))
         {
             const nlohmann::json& fields = Member(sibling, "fields");
+            sprite = sprite || !Member(fields, "managed").is_null();
             batched = batched || (Member(fields, "managed") == true && Member(fields, "batchManager").is_string());
         }
-        if (!batched)
+        if (sprite && !batched)
             return Fail(error, owner.where + ": a level button must be a batched sprite (\"managed\" with a \"batchManager\")");
         const nlohmann::json& indexInWorld = FieldOf(component, "indexInWorld");
         pages[owner.parent].emplace_back(Text(*owner.description, "name"),
@@ -312,10 +314,12 @@ bool CheckSoundToggle(const ContentIndex& index, const GameLiterals& literals, s
         const ContentIndex::Component* toggle = index.FindComponent(reference);
         if (!toggle)
             return Fail(error, where + " names no component of the content");
+        // A toggle with state animations shows the sound state by them; a plain button shows it by its faces.
+        const nlohmann::json& animations = FieldOf(*toggle, "stateAnimations");
         std::vector<std::string> names;
-        for (const nlohmann::json& animation : FieldOf(*toggle, "stateAnimations"))
+        for (const nlohmann::json& animation : animations)
             names.push_back(Text(animation, "name"));
-        if (names != wanted)
+        if (!animations.is_null() && names != wanted)
             return Fail(error, where + ": the toggle's state animations must be named " + nlohmann::json(wanted).dump());
     }
     return true;

@@ -174,10 +174,17 @@ bool GameContentAssets::MakeValue(const std::string& reference, nlohmann::json& 
         value = FrameLayout(*atlas, *frame);
     else if (kind == "uvs")
         value = FrameLayout(*atlas, *frame)["uvs"];
+    else if (kind == "uvOffset" || kind == "uvScale")
+    {
+        // A material's texture offset and scale that show just this frame of the atlas on a whole quad.
+        float uvs[4];
+        atlas->GetUVs(*frame, uvs);
+        value = kind == "uvOffset" ? nlohmann::json{uvs[0], uvs[1]} : nlohmann::json{uvs[2], uvs[3]};
+    }
     else if (kind == "size")
         value = {frame->width, frame->height};
     else
-        return error = "'" + kind + "' is none of atlas, anim, uvs, size", false;
+        return error = "'" + kind + "' is none of atlas, anim, uvs, uvOffset, uvScale, size", false;
     return true;
 }
 

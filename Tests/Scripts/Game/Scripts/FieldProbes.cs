@@ -172,6 +172,8 @@ public static class FieldProbe
         new GameObject("Registry").AddComponent(typeof(TargetRegistry));
         new GameObject("Shots").AddComponent(typeof(LevelShotList));
         PlayerPrefs.SetString(GameLiterals.Preferences.LevelName, "probe.emptylevel");
+        PlayerPrefs.SetInt(GameLiterals.Preferences.LevelNumber, 0);
+        TextTableLoader.Unload();
         new GameObject("Controller").AddComponent(typeof(LevelController));
     }
 

@@ -1,0 +1,101 @@
+using System.Collections;
+using OxbelEngine;
+
+// The sequence that follows the last target going down: a bonus for every shot left over, then the records of
+// the level (best score, fewest shots, stars), the world's score and stars, the next level unlocked, a notice
+// when the stars now open another world, the leaderboard reports and the review prompt, and the result panel.
+// A better result is judged by score or by shots: a higher score won with more shots stores that shot count and
+// its (possibly fewer) stars. Runs once per attempt as a coroutine of the level controller, in game time.
+public static class LevelCompletion
+{
+    public const int BonusPerShot = 3000;
+    private const int kStarsForReview = 30;
+
+    public static IEnumerator Run(LevelController controller)
+    {
+        yield return new WaitForSeconds(1);
+        Debug.Log("Level " + controller.levelName + " won: score " + ScoreKeeper.GetScore() + ", shots " +
+                  ShotLauncher.GetNextShotIndex());
+        ShotLauncher.inputEnabled = false;
+        yield return new WaitForSeconds(1);
+        for (int i = 0; i < ShotLauncher.remainingShots; i++)
+        {
+            Vector3 position = ShotLauncher.GetQueueIconPosition(i);
+            position.y += 1.15f + (i % 2 == 1 ? 0.5f : 0);
+            if (controller.bonusEffect != null)
+                Object.Instantiate(controller.bonusEffect, controller.transform.position, Quaternion.identity);
+            ScoreKeeper.AddPoints(BonusPerShot, position, true);
+            yield return new WaitForSeconds(0.6f);
+        }
+        bool newBest = SaveProgress(controller, ShotLauncher.GetNextShotIndex());
+        yield return new WaitForSeconds(2);
+        controller.ShowResult(newBest);
+    }
+
+    // Stores what the win changed and answers whether it was a new best (score or shots).
+    public static bool SaveProgress(LevelController controller, int shots)
+    {
+        string world = LevelController.worldName, pack = LevelController.packSuffix;
+        int level = controller.levelNumber;
+        string unlockedKey = GameProgress.UnlockedKey(world, pack);
+        string worldScoreKey = GameProgress.WorldScoreKey(world, pack);
+        string worldStarsKey = GameProgress.WorldStarsKey(world, pack);
+        string bestScoreKey = GameProgress.BestScoreKey(controller.levelName);
+        string bestShotsKey = GameProgress.BestShotsKey(controller.levelName);
+        string starsKey = GameProgress.StarsKey(level);
+
+        // After a world's last level this is 0, which unlocks nothing.
+        int next = (level + 1) % GameProgress.LevelsPerWorld;
+        if (next > ProtectedPrefs.GetInt(unlockedKey))
+            ProtectedPrefs.SetInt(unlockedKey, next);
+
+        int oldBest = ScoreKeeper.LoadBest(bestScoreKey);
+        bool newBest = ScoreKeeper.SaveIfBest(bestScoreKey);
+        int worldScore = ProtectedPrefs.GetInt(worldScoreKey);
+        int bestShots = ProtectedPrefs.GetInt(bestShotsKey);
+        int oldStars = ProtectedPrefs.GetInt(starsKey);
+        if (shots < bestShots || bestShots == 0)
+            newBest = true;
+        if (!newBest)
+            return false;
+
+        ProtectedPrefs.SetInt(bestShotsKey, shots);
+        int stars = StarsFor(shots, level);
+        ProtectedPrefs.SetInt(starsKey, stars);
+        worldScore = worldScore - oldBest + ScoreKeeper.LoadBest(bestScoreKey);
+        ProtectedPrefs.SetInt(worldScoreKey, worldScore);
+
+        int before = GameProgress.TotalStars(pack);
+        ProtectedPrefs.SetInt(worldStarsKey, ProtectedPrefs.GetInt(worldStarsKey) - oldStars + stars);
+        int after = GameProgress.TotalStars(pack);
+        // However many worlds the win opens, one notice.
+        for (int w = 1; w < GameProgress.WorldsPerPack; w++)
+        {
+            int required = PlayerPrefs.GetInt(GameProgress.RequiredStarsKey(GameLiterals.Worlds[w], pack));
+            if (before < required && required <= after)
+            {
+                controller.ShowUnlockNotice();
+                break;
+            }
+        }
+
+        GameCenterHelper.ReportScore(worldScore, PlayerPrefs.GetString(GameLiterals.Preferences.Leaderboard));
+        controller.ReportTotalScore();
+        if (after >= kStarsForReview)
+            NativeUIHelperBinding.AskForReview(0, 23, GameLiterals.Texts.ReviewTitle, "",
+                                               GameLiterals.Addresses.ReviewPrefix +
+                                                   GameLiterals.Addresses.ApplicationId +
+                                                   GameLiterals.Addresses.ReviewSuffix);
+        return true;
+    }
+
+    // Three stars at or under the level's three-star limit, two at or under its two-star limit, else one.
+    public static int StarsFor(int shots, int level)
+    {
+        if (shots <= TextTableLoader.GetSecondValue(level))
+            return 3;
+        if (shots <= TextTableLoader.GetFirstValue(level))
+            return 2;
+        return 1;
+    }
+}

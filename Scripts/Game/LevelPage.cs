@@ -1,0 +1,96 @@
+using System;
+using System.Collections;
+using OxbelEngine;
+
+// One page of the level select: wires its buttons to their level buttons, in the order of their names, and
+// plays the level chosen. The first tap wins: taps while the game scene is loading are ignored.
+public class LevelPage : MonoBehaviour
+{
+    public TapButton[] buttons = new TapButton[0];
+    public GameObject pageReference;
+
+    private static Comparison<TapButton> s_ByName;
+    private static bool s_Leaving;
+
+    void Awake()
+    {
+        s_Leaving = false;
+    }
+
+    void Start()
+    {
+        WireButtons();
+    }
+
+    public void WireButtons()
+    {
+        Component[] found = GetComponentsInChildren(typeof(TapButton), true);
+        buttons = new TapButton[found.Length];
+        for (int i = 0; i < found.Length; i++)
+        {
+            TapButton button = (TapButton)found[i];
+            buttons[i] = button;
+            LevelButton levelButton = button.GetComponent(typeof(LevelButton)) as LevelButton;
+            if (levelButton == null)
+                continue;
+            button.receiverScript = levelButton;
+            button.receiverMethod = GameLiterals.Menu.LevelPress;
+            levelButton.page = this;
+            levelButton.pageReference = pageReference;
+        }
+        if (s_ByName == null)
+            s_ByName = delegate(TapButton a, TapButton b) { return string.CompareOrdinal(a.name, b.name); };
+        Array.Sort(buttons, s_ByName);
+    }
+
+    // Plays level indexInWorld of the world and pack in the preferences.
+    public void SelectLevel(int indexInWorld)
+    {
+        if (s_Leaving)
+            return;
+        s_Leaving = true;
+        int number = indexInWorld + GameProgress.LevelOffset(PlayerPrefs.GetString(GameLiterals.Preferences.WorldName),
+                                                             PlayerPrefs.GetString(GameLiterals.Preferences.PackSuffix));
+        string name = TextTableLoader.SelectEntry(number);
+        PlayerPrefs.SetString(GameLiterals.Preferences.LevelName, name);
+        PlayerPrefs.SetInt(GameLiterals.Preferences.LevelNumber, number);
+        Debug.Log("Menu: level " + number + " (" + name + ")");
+        StartCoroutine(LoadGame());
+    }
+
+    public static bool IsLeaving()
+    {
+        return s_Leaving;
+    }
+
+    private IEnumerator LoadGame()
+    {
+        if (MenuController.instance != null)
+            SoundSettings.StopMusic(MenuController.instance.gameObject);
+        NativeUIHelperBinding.ShowActivityView();
+        if (UIInputManager.Exists)
+            UIInputManager.instance.LockInput();
+        yield return null;
+        LevelController.LoadGameScene();
+    }
+
+    // Shows every level of the page locked or open with its stars; answers how many are open and their stars.
+    public string RefreshButtons()
+    {
+        if (buttons.Length == 0)
+            WireButtons();
+        int open = 0, stars = 0;
+        foreach (TapButton button in buttons)
+        {
+            LevelButton levelButton = button != null ? button.GetComponent(typeof(LevelButton)) as LevelButton : null;
+            if (levelButton == null)
+                continue;
+            levelButton.Refresh();
+            if (levelButton.IsLocked())
+                continue;
+            open++;
+            stars += ProtectedPrefs.GetInt(GameProgress.StarsKey(levelButton.indexInWorld + levelButton.WorldOffset()));
+        }
+        return open + " open, " + stars + " stars";
+    }
+}

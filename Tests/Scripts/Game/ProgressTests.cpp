@@ -1,0 +1,203 @@
+// The game scene's controller and the menu: a level won or lost, stars, scores and unlocks saved, the screens
+// and pages the menu opens on, and locked levels and worlds.
+#include <string>
+
+#include "Tests/Scripts/Game/GameScriptTest.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+// Levels 0 to 119 of the first pack, each with a two-star limit of 4 shots and a three-star limit of 2.
+std::string LevelTable()
+{
+    std::string table;
+    for (int level = 0; level < 120; ++level)
+        table += "probe.level\n4\n2\n";
+    return table;
+}
+
+class ProgressTest : public GameScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        GameScriptTest::SetUp();
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        SetTextResource("LevelTable", LevelTable());
+        Progress("Reset", {ManagedString(name.c_str())});
+    }
+    std::string Progress(const char* method, std::vector<MonoObject*> arguments = {})
+    {
+        return Probe("ProgressProbe", method, std::move(arguments));
+    }
+    void MakeGameScene(int levelNumber, const char* world = "Meadow")
+    {
+        SetTextResource(testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(levelNumber), "[]");
+        Progress("MakeGameScene", {BoxInt(levelNumber), ManagedString(world)});
+    }
+    std::string Win(int score, int shots) { return Progress("Win", {BoxInt(score), BoxInt(shots)}); }
+    void MakeMenuScene(int returnFlag, int lastLevel)
+    {
+        Progress("MakeMenuScene", {BoxInt(returnFlag), BoxInt(lastLevel)});
+        RunFrame();
+    }
+};
+} // namespace
+
+// The first win stores its shots, its stars by the table's limits and the level's score in the world's totals,
+// and opens the next level. A better result replaces the stored one by score or by shots: fewer shots at a lower
+// score keep the best score; a higher score with more shots stores those shots and their (fewer) stars.
+TEST_F(ProgressTest, WinsStoreTheBestResultAndOpenTheNextLevel)
+{
+    MakeGameScene(3);
+    RunFrame();
+    EXPECT_EQ(Win(1000, 3), "True best 1000 shots 3 stars 2 unlocked 4 world 1000/2 notices 0");
+    // An equal result is no new best and changes nothing.
+    EXPECT_EQ(Win(1000, 3), "False best 1000 shots 3 stars 2 unlocked 4 world 1000/2 notices 0");
+    EXPECT_EQ(Win(800, 2), "True best 1000 shots 2 stars 3 unlocked 4 world 1000/3 notices 0");
+    EXPECT_EQ(Win(1500, 5), "True best 1500 shots 5 stars 1 unlocked 4 world 1500/1 notices 0");
+}
+
+// Winning level 59 of a world opens nothing; an earlier level never closes a later one.
+TEST_F(ProgressTest, TheLastLevelOfAWorldUnlocksNothing)
+{
+    MakeGameScene(119, "Harbor");
+    RunFrame();
+    EXPECT_EQ(Win(1000, 1), "True best 1000 shots 1 stars 3 unlocked 0 world 1000/3 notices 0");
+    MakeGameScene(70, "Harbor");
+    RunFrame();
+    EXPECT_EQ(Win(1000, 1), "True best 1000 shots 1 stars 3 unlocked 11 world 2000/6 notices 0");
+}
+
+// Stars crossing a world's requirement show the unlock notice; crossing two at once shows it once.
+TEST_F(ProgressTest, CrossingWorldRequirementsShowsOneNotice)
+{
+    Progress("SetRequiredStars", {ManagedString("Harbor"), BoxInt(5)});
+    Progress("SetRequiredStars", {ManagedString("Quarry"), BoxInt(6)});
+    Progress("SetRequiredStars", {ManagedString("Glacier"), BoxInt(20)});
+    Progress("SetWorldStars", {ManagedString("Harbor"), BoxInt(3)});
+    MakeGameScene(10);
+    RunFrame();
+    EXPECT_EQ(Win(1000, 1), "True best 1000 shots 1 stars 3 unlocked 11 world 1000/3 notices 1");
+    MakeGameScene(11);
+    RunFrame();
+    EXPECT_EQ(Win(1000, 1), "True best 1000 shots 1 stars 3 unlocked 12 world 2000/6 notices 0");
+}
+
+// 3:2 screens get an orthographic size of 10, 4:3 screens 11.25, others keep the scene's.
+TEST_F(ProgressTest, TheCameraFitsTheScreen)
+{
+    EXPECT_EQ(Progress("CameraSizes"), "10,10,11.25,7,7");
+}
+
+// A win during the wait after the last shot means no failure panel; without one the level is lost 5 s after
+// the last shot left play, with the skip control hidden while the level has never been won.
+TEST_F(ProgressTest, AWinDuringTheFailureWaitPreventsTheFailure)
+{
+    MakeGameScene(3);
+    RunFrame();
+    Progress("ShotsExhausted");
+    RunFrame(2.0F);
+    Progress("AllTargetsDown");
+    LogCapture capture;
+    for (int i = 0; i < 10; ++i)
+        RunFrame(1.0F);
+    EXPECT_FALSE(capture.Contains("lost")) << capture.Console();
+    EXPECT_TRUE(capture.Contains("won: score 0, shots 0")) << capture.Console();
+    EXPECT_TRUE(capture.Contains(": new best")) << capture.Console();
+    EXPECT_EQ(Progress("ResultButtons"), "next True end False skip True");
+
+    MakeGameScene(59);
+    RunFrame();
+    Progress("ShotsExhausted");
+    LogCapture lost;
+    for (int i = 0; i < 7; ++i)
+        RunFrame(1.0F);
+    EXPECT_TRUE(lost.Contains("lost: score 0")) << lost.Console();
+    EXPECT_NE(Progress("ControllerState").find("time 0"), std::string::npos);
+    // The level was never won: no skipping it.
+    EXPECT_EQ(Progress("ResultButtons").substr(Progress("ResultButtons").find("skip")), "skip False");
+}
+
+// At a world's last level the result panel keeps the world-end button and hides (not destroys) the next one.
+TEST_F(ProgressTest, TheResultPanelOfAWorldsLastLevel)
+{
+    MakeGameScene(59);
+    RunFrame();
+    Progress("AllTargetsDown");
+    for (int i = 0; i < 6; ++i)
+        RunFrame(1.0F);
+    EXPECT_EQ(Progress("ResultButtons"), "next False end True skip True");
+}
+
+// The first scene change wins: two taps on next level move one level on, and the menu flag follows the level.
+TEST_F(ProgressTest, SceneChangesStartOnce)
+{
+    MakeGameScene(3);
+    RunFrame();
+    Progress("Call", {ManagedString("NextLevel")});
+    Progress("Call", {ManagedString("NextLevel")});
+    Progress("Call", {ManagedString("ReturnToMenu")});
+    RunFrame();
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(Progress("Preferences"), "probe.level 4 return 0");
+    MakeGameScene(59);
+    RunFrame();
+    Progress("Call", {ManagedString("ReturnToMenu")});
+    Progress("Call", {ManagedString("Restart")});
+    EXPECT_EQ(Progress("Preferences"), "SceneChangesStartOnce59 59 return 2");
+}
+
+// A level number outside the level table is not played: the controller reports it and leaves for the menu.
+TEST_F(ProgressTest, ALevelNumberOutsideTheTableReturnsToTheMenu)
+{
+    LogCapture capture;
+    MakeGameScene(120);
+    RunFrame();
+    EXPECT_TRUE(capture.Contains("Level number 120 is not in the level table (120 entries)")) << capture.Console();
+    EXPECT_EQ(Progress("ControllerState"), "level 120 built True leaving True completed False time 1");
+}
+
+// The menu opens on the title at first (storing the first world), on the world list after a world's last level, and on the level list
+// at the page of the level just played otherwise; arrows show only where there is a page to go to.
+TEST_F(ProgressTest, TheMenuOpensWhereThePlayerLeft)
+{
+    MakeMenuScene(0, 0);
+    EXPECT_EQ(Progress("MenuState"), "title page 1 prev False next False world Meadow return 0");
+    MakeMenuScene(1, 45);
+    EXPECT_EQ(Progress("MenuState"), "levels page 3 prev True next False world Meadow return 0");
+    MakeMenuScene(1, 19);
+    EXPECT_EQ(Progress("MenuState"), "levels page 1 prev False next True world Meadow return 0");
+    Progress("Menu", {ManagedString("NextPage")});
+    EXPECT_EQ(Progress("MenuState"), "levels page 2 prev True next True world Meadow return 0");
+    MakeMenuScene(2, 59);
+    EXPECT_EQ(Progress("MenuState"), "worlds page 1 prev False next False world Meadow return 0");
+}
+
+// Levels past the world's unlocked index are disabled without stars; level 0 is always open; a world that
+// requires no stars is never locked, one that requires more than the pack's stars is.
+TEST_F(ProgressTest, LockedLevelsAndWorlds)
+{
+    Progress("SetUnlocked", {ManagedString("Meadow"), BoxInt(2)});
+    Progress("SetStars", {BoxInt(0), BoxInt(3)});
+    Progress("SetStars", {BoxInt(1), BoxInt(1)});
+    MakeMenuScene(1, 0);
+    EXPECT_EQ(Progress("LevelButtons"), "0:3 1:1 2:0 3:-");
+    EXPECT_EQ(Progress("WorldButtons"), "Meadow open 0 Harbor locked 5");
+    Progress("SetWorldStars", {ManagedString("Meadow"), BoxInt(5)});
+    EXPECT_EQ(Progress("WorldButtons"), "Meadow open 0 Harbor open 5");
+    Progress("SetUnlocked", {ManagedString("Meadow"), BoxInt(0)});
+    MakeMenuScene(1, 0);
+    EXPECT_EQ(Progress("LevelButtons"), "0:3 1:- 2:- 3:-");
+}
+
+// Choosing a level stores it for the game scene; a second tap while leaving is ignored.
+TEST_F(ProgressTest, ChoosingALevelStoresItOnce)
+{
+    Progress("SetUnlocked", {ManagedString("Meadow"), BoxInt(5)});
+    MakeMenuScene(1, 0);
+    Progress("PressLevel", {BoxInt(2)});
+    Progress("PressLevel", {BoxInt(3)});
+    EXPECT_EQ(Progress("Preferences"), "probe.level 2 return 0");
+}

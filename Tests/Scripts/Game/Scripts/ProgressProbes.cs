@@ -1,0 +1,254 @@
+using System.Collections;
+using OxbelEngine;
+
+// Counts how often its game object is switched on (the unlock notice).
+public class EnableCounter : MonoBehaviour
+{
+    public static int count;
+
+    void OnEnable()
+    {
+        count++;
+    }
+}
+
+// Drives the level controller, the level-complete bookkeeping and the menu screens from the C++ tests.
+public static class ProgressProbe
+{
+    private static LevelController s_Controller;
+    private static string s_Case = "";
+
+    // The cases share one process and its preferences: each plays a level of its own name in a pack of its own
+    // suffix, so that no progress of another case shows. Each starts at full speed.
+    public static void Reset(string caseName)
+    {
+        s_Case = caseName;
+        Time.timeScale = 1;
+    }
+
+    // A game scene over an empty level (named after the case and the level number): score keeper, registry, shot
+    // list, a controller with its result buttons and an unlock notice. The level table has the levels 0 to 119 of the first pack (limits 2 and 4 shots).
+    public static void MakeGameScene(int levelNumber, string worldName)
+    {
+        TextTableLoader.Unload();
+        LevelController.Instance = null;
+        PlayerPrefs.SetString(GameLiterals.Preferences.LevelName, s_Case + levelNumber);
+        PlayerPrefs.SetInt(GameLiterals.Preferences.LevelNumber, levelNumber);
+        PlayerPrefs.SetString(GameLiterals.Preferences.WorldName, worldName);
+        PlayerPrefs.SetString(GameLiterals.Preferences.PackSuffix, s_Case);
+        PlayerPrefs.SetInt(GameLiterals.Preferences.MenuReturn, 0);
+        new GameObject("Score").AddComponent(typeof(ScoreKeeper));
+        new GameObject("Registry").AddComponent(typeof(TargetRegistry));
+        new GameObject("Shots").AddComponent(typeof(LevelShotList));
+        GameObject controllerObject = new GameObject("Controller");
+        controllerObject.active = false;
+        s_Controller = (LevelController)controllerObject.AddComponent(typeof(LevelController));
+        s_Controller.nextLevelButton = (TapButton)new GameObject("Next").AddComponent(typeof(TapButton));
+        s_Controller.worldEndButton = (TapButton)new GameObject("WorldEnd").AddComponent(typeof(TapButton));
+        s_Controller.skipButton = (TapButton)new GameObject("Skip").AddComponent(typeof(TapButton));
+        GameObject notice = new GameObject("Notice");
+        notice.AddComponent(typeof(EnableCounter));
+        s_Controller.unlockNotice = notice;
+        EnableCounter.count = 0;
+        controllerObject.active = true;
+        ShotLauncher.liveShots.Clear();
+        ShotLauncher.remainingShots = 0;
+        ShotLauncher.nextShot = 0;
+        ShotLauncher.queueIcons = new SpriteBase[0];
+    }
+
+    public static string ControllerState()
+    {
+        LevelController c = s_Controller;
+        return "level " + c.levelNumber + " built " + (LevelController.Instance == c) + " leaving " + c.leaving +
+               " completed " + c.completed + " time " + Time.timeScale;
+    }
+
+    // Stores a result as if the level had been won with that score and shot count.
+    public static string Win(int score, int shots)
+    {
+        ScoreKeeper.AddPoints(score - ScoreKeeper.GetScore(), Vector3.zero, false);
+        bool newBest = LevelCompletion.SaveProgress(s_Controller, shots);
+        return newBest + " " + Progress();
+    }
+
+    // The level's best score, best shots and stars; the world's unlocked index, score and stars; notices shown.
+    public static string Progress()
+    {
+        LevelController c = s_Controller;
+        string world = LevelController.worldName, pack = LevelController.packSuffix;
+        return "best " + ScoreKeeper.LoadBest(GameProgress.BestScoreKey(c.levelName)) + " shots " +
+               ProtectedPrefs.GetInt(GameProgress.BestShotsKey(c.levelName)) + " stars " +
+               ProtectedPrefs.GetInt(GameProgress.StarsKey(c.levelNumber)) + " unlocked " +
+               ProtectedPrefs.GetInt(GameProgress.UnlockedKey(world, pack)) + " world " +
+               ProtectedPrefs.GetInt(GameProgress.WorldScoreKey(world, pack)) + "/" +
+               ProtectedPrefs.GetInt(GameProgress.WorldStarsKey(world, pack)) + " notices " + EnableCounter.count;
+    }
+
+    public static void SetWorldStars(string world, int stars)
+    {
+        ProtectedPrefs.SetInt(GameProgress.WorldStarsKey(world, s_Case), stars);
+    }
+
+    public static void SetRequiredStars(string world, int stars)
+    {
+        PlayerPrefs.SetInt(GameProgress.RequiredStarsKey(world, s_Case), stars);
+    }
+
+    public static string CameraSizes()
+    {
+        return LevelController.CameraSizeFor(480, 320, 7) + "," + LevelController.CameraSizeFor(960, 640, 7) + "," +
+               LevelController.CameraSizeFor(1024, 768, 7) + "," + LevelController.CameraSizeFor(320, 480, 7) + "," +
+               LevelController.CameraSizeFor(1136, 640, 7);
+    }
+
+    public static void Call(string method)
+    {
+        s_Controller.SendMessage(method);
+    }
+
+    public static void AllTargetsDown()
+    {
+        s_Controller.OnAllTargetsDown();
+    }
+
+    public static void ShotsExhausted()
+    {
+        s_Controller.OnShotsExhausted();
+    }
+
+    public static string ResultButtons()
+    {
+        LevelController c = s_Controller;
+        return "next " + (c.nextLevelButton != null && !c.nextLevelButton.IsHidden()) + " end " +
+               (c.worldEndButton != null && !c.worldEndButton.IsHidden()) + " skip " + !c.skipButton.IsHidden();
+    }
+
+    public static string Preferences()
+    {
+        return PlayerPrefs.GetString(GameLiterals.Preferences.LevelName) + " " +
+               PlayerPrefs.GetInt(GameLiterals.Preferences.LevelNumber) + " return " +
+               PlayerPrefs.GetInt(GameLiterals.Preferences.MenuReturn);
+    }
+
+    // The menu scene's pieces: three screens, three pages of 20 level buttons and two world buttons, the second
+    // requiring 5 stars. No world is stored, as at the first start, unless the menu is returned to.
+    public static void MakeMenuScene(int returnFlag, int lastLevel)
+    {
+        if (returnFlag == 0)
+            PlayerPrefs.SetString(GameLiterals.Preferences.WorldName, "");
+        MenuController.instance = null;
+        PlayerPrefs.SetInt(GameLiterals.Preferences.MenuReturn, returnFlag);
+        PlayerPrefs.SetString(GameLiterals.Preferences.PackSuffix, s_Case);
+        PlayerPrefs.SetInt(GameLiterals.Preferences.LevelNumber, lastLevel);
+        GameObject menuObject = new GameObject("Menu");
+        menuObject.active = false;
+        MenuController menu = (MenuController)menuObject.AddComponent(typeof(MenuController));
+        menu.titleScreen = new GameObject("Title");
+        menu.worldSelectScreen = new GameObject("Worlds");
+        menu.levelSelectScreen = new GameObject("Levels");
+        menu.nextArrow = new GameObject("Next");
+        menu.prevArrow = new GameObject("Prev");
+        menu.nextArrow.transform.parent = menu.levelSelectScreen.transform;
+        menu.prevArrow.transform.parent = menu.levelSelectScreen.transform;
+        menu.page1 = MakePage(menu.levelSelectScreen, 1);
+        menu.page2 = MakePage(menu.levelSelectScreen, 2);
+        menu.page3 = MakePage(menu.levelSelectScreen, 3);
+        MakeWorldButton(menu.worldSelectScreen, 0, 0);
+        MakeWorldButton(menu.worldSelectScreen, 1, 5);
+        menuObject.active = true;
+    }
+
+    private static GameObject MakePage(GameObject screen, int number)
+    {
+        GameObject page = new GameObject("Page" + number);
+        page.transform.parent = screen.transform;
+        page.AddComponent(typeof(LevelPage));
+        for (int i = 0; i < 20; i++)
+        {
+            int index = (number - 1) * 20 + i;
+            GameObject button = new GameObject("Level" + index.ToString("00"));
+            button.transform.parent = page.transform;
+            button.AddComponent(typeof(TapButton));
+            ((LevelButton)button.AddComponent(typeof(LevelButton))).indexInWorld = index;
+        }
+        return page;
+    }
+
+    private static void MakeWorldButton(GameObject screen, int world, int required)
+    {
+        GameObject button = new GameObject("World" + world);
+        button.active = false;
+        button.transform.parent = screen.transform;
+        button.AddComponent(typeof(TapButton));
+        WorldButton script = (WorldButton)button.AddComponent(typeof(WorldButton));
+        script.worldName = GameLiterals.Worlds[world];
+        script.requiredStars = required;
+        script.packSuffix = s_Case;
+        button.active = true;
+    }
+
+    // Which screen, page and arrows show, and the world.
+    public static string MenuState()
+    {
+        MenuController m = MenuController.instance;
+        string screens = (m.titleScreen.active ? "title " : "") + (m.worldSelectScreen.active ? "worlds " : "") +
+                         (m.levelSelectScreen.active ? "levels " : "");
+        return screens + "page " + m.PageNumber() + " prev " + m.prevArrow.active + " next " + m.nextArrow.active +
+               " world " + MenuController.worldName + " return " + PlayerPrefs.GetInt(GameLiterals.Preferences.MenuReturn);
+    }
+
+    public static void Menu(string method)
+    {
+        MenuController.instance.SendMessage(method);
+    }
+
+    // The open levels of the page shown, as "index:stars", locked ones as "index:-".
+    public static string LevelButtons()
+    {
+        MenuController m = MenuController.instance;
+        string text = "";
+        foreach (Component found in m.currentPage.GetComponentsInChildren(typeof(LevelButton), true))
+        {
+            LevelButton button = (LevelButton)found;
+            if (button.indexInWorld % 20 > 3)
+                continue;
+            text += button.indexInWorld + ":" +
+                    (button.button.IsEnabled()
+                         ? ProtectedPrefs.GetInt(GameProgress.StarsKey(button.indexInWorld + button.WorldOffset())).ToString()
+                         : "-") + " ";
+        }
+        return text.Trim();
+    }
+
+    public static string WorldButtons()
+    {
+        string text = "";
+        foreach (Component found in MenuController.instance.worldSelectScreen.GetComponentsInChildren(typeof(WorldButton), true))
+        {
+            WorldButton button = (WorldButton)found;
+            button.Refresh();
+            text += button.worldName + (button.IsLocked() ? " locked " : " open ") +
+                    PlayerPrefs.GetInt(GameProgress.RequiredStarsKey(button.worldName, s_Case)) + " ";
+        }
+        return text.Trim();
+    }
+
+    public static void SetUnlocked(string world, int index)
+    {
+        ProtectedPrefs.SetInt(GameProgress.UnlockedKey(world, s_Case), index);
+    }
+
+    public static void SetStars(int level, int stars)
+    {
+        ProtectedPrefs.SetInt(GameProgress.StarsKey(level), stars);
+    }
+
+    public static void PressLevel(int index)
+    {
+        MenuController m = MenuController.instance;
+        foreach (Component found in m.currentPage.GetComponentsInChildren(typeof(LevelButton), true))
+            if (((LevelButton)found).indexInWorld == index)
+                ((LevelButton)found).Press();
+    }
+}
