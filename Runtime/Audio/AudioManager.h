@@ -14,7 +14,7 @@ class ChannelGroup;
 class GameObject;
 class Sound;
 class SoundSystem;
-class Vector3f;
+struct Vector3f;
 struct SoundCreateInfo;
 
 // Owns the program's one sound-kit system and the channel groups every sound plays under, starts the sources
