@@ -1,7 +1,8 @@
 using OxbelEngine;
 
-// The tweens level: primitives made here slide back and forth, pulse, spin whole turns and follow a closed path
-// facing along it, and one is kicked each time the slider turns. The log shows the callbacks.
+// The tweens level: primitives made here slide back and forth, pulse, change colour, spin whole turns and follow a
+// closed path facing along it, and one is kicked each time the slider turns; the screen fades to half dark and back.
+// The log shows the callbacks.
 public class TweenDemo : MonoBehaviour
 {
     public int maxLines = 3;
@@ -35,6 +36,18 @@ public class TweenDemo : MonoBehaviour
                               new Vector3(-2, -2, 0), new Vector3(0, -0.5F, 0) };
         TweenComponent.PositionTo(traveller, TweenComponent.MakeArgTable(
             "path", diamond, "duration", 3, "ease", EaseKind.Linear, "loop", LoopKind.Restart, "facealongpath", true));
+
+        GameObject tinted = Make(PrimitiveSphere, "Tinted", new Vector3(4, 1.5F, 0));
+        tinted.transform.localScale = new Vector3(1.4F, 1.4F, 1.4F);
+        tinted.renderer.material.color = Color.white;
+        TweenComponent.ColorTo(tinted, TweenComponent.MakeArgTable(
+            "color", new Color(0.1F, 0.25F, 1.0F), "duration", 2, "loop", LoopKind.BackAndForth));
+
+        // A GUI texture's colour is at full strength at 0.5, so an amount of 0.25 darkens the screen by half. The
+        // delay comes again at every turn: the fade rests a moment when half dark and when clear.
+        TweenComponent.AddScreenFade();
+        TweenComponent.ScreenFadeTo(TweenComponent.MakeArgTable(
+            "amount", 0.25F, "delay", 0.5F, "duration", 1, "loop", LoopKind.BackAndForth));
     }
 
     private const int PrimitiveSphere = 0;

@@ -654,7 +654,8 @@ TEST_F(GrimblyHeadlessTest, ThePanelsSceneSlidesPanelsInAndOut)
 }
 
 // The tweens scene: a slider goes back and forth and kicks a block at every turn, while other objects pulse,
-// spin and follow a path; two screenshots half a second apart differ where things moved.
+// change colour, spin and follow a path and the screen fades; two screenshots half a second apart differ where
+// things moved.
 TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Tweens.scene");
@@ -685,6 +686,17 @@ TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
     for (size_t i = 0; i < early.size(); ++i)
         changed += std::abs(early[i] - late[i]) > 24 ? 1 : 0;
     EXPECT_GT(changed, early.size() / 50) << "pixels that changed between the screenshots";
+
+    // The tinted ball turns from white to deep blue and back over 2 s: by the late screenshot it is far from grey.
+    // The screen fade, half dark from 1.5 s to 2 s, leaves the background darker than the camera's clear colour
+    // (0.16, 0.2, 0.3).
+    Picture faded;
+    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "late.png", faded));
+    auto blue = [](int r, int g, int b) { return b > r + 30 && b > g + 25; };
+    EXPECT_GT(faded.Count(688, 249, 716, 277, blue), 450) << "the tinted ball around (702, 263)";
+    const int clearColor[3] = {41, 51, 77};
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_LT(faded.At(10, 10)[channel], clearColor[channel] * 3 / 4) << "channel " << channel << " of a corner";
 }
 
 // The buttons scene through the player's touch path (the screen is landscape, twice the window's points): a
