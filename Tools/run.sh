@@ -3,7 +3,7 @@
 # build/release), and runs the player on the game (build/release/Grimbly), which opens on its title menu:
 #   - where there is a display (DISPLAY or WAYLAND_DISPLAY set), in a window, until the window is closed;
 #   - otherwise headless, playing the scripted session Content/Game/Session.events (title, the first world, its
-#     first level won, its result), saving every 30th presented frame as a PNG file in
+#     first level won, its result, back to the menu), saving every 30th presented frame as a PNG file in
 #     build/release/frames/ (emptied first).
 # --demo runs the engine's demo levels instead (build/release/Data; headless one pass, 2 seconds, 60 frames, each).
 # Extra arguments go to the player, e.g. `Tools/run.sh --frames 300 --png-every 10` or `--events script.txt`;

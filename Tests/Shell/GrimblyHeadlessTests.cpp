@@ -1084,8 +1084,9 @@ std::string LineFrom(const std::string& output, const std::string& part)
 }
 } // namespace
 
-// The game from its title: play, the first world, its first level; the shot wins the level and the result panel
-// shows its stars. A second run on the same home folder finds the stars and the second level open.
+// The game from its title: play, the first world, its first level; the shot wins the level, the result panel
+// shows its stars and its menu button leads back to the level list. A second run on the same home folder finds
+// the stars and the second level open.
 TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress)
 {
     nlohmann::json level = nlohmann::json::parse(
@@ -1105,7 +1106,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                                TapAt(4.0, -7.2, 5.1) +    // its first level
                                "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " +
                                point + "\n9.3 touch 1 ended " + point + "\n" +
-                               "20.0 quit\n";
+                               TapAt(17.0, -4, -2) +      // the result panel's menu button
+                               "27.0 quit\n";
     fs::path frames = m_Folder / "frames";
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--png-dir",
                                frames.string(), "--png-every", "60"});
@@ -1123,6 +1125,9 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     const std::string resultLine = LineFrom(run.output, "Result of level p1w1l01");
     const std::string stars = resultLine.substr(resultLine.rfind(' ') + 1);
     EXPECT_NE(stars, "0") << resultLine;
+    // Back in the menu, its scripts run again: the level list of the world just played, with the win counted.
+    EXPECT_NE(Find(run.output, "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)", result),
+              std::string::npos) << run.output;
     EXPECT_FALSE(fs::is_empty(frames));
 
     // The player starts again on the same home folder: the first world's level list shows the stars and the
