@@ -12,6 +12,7 @@ namespace OxbelEngine
         public float z;
         public float w;
 
+        [MethodImpl(Inlining.Aggressive)]
         public Quaternion(float x, float y, float z, float w)
         {
             this.x = x;
@@ -56,6 +57,7 @@ namespace OxbelEngine
             get { return Internal_ToEulerRad(this) * 57.29578F; }
         }
 
+        [MethodImpl(Inlining.Aggressive)]
         public static Quaternion Euler(float x, float y, float z)
         {
             Vector3 radians = new Vector3(x * 0.0174532924F, y * 0.0174532924F, z * 0.0174532924F);
@@ -77,6 +79,7 @@ namespace OxbelEngine
             return INTERNAL_CALL_Internal_FromEulerRad(ref euler);
         }
 
+        [MethodImpl(Inlining.Aggressive)]
         public static Quaternion operator *(Quaternion lhs, Quaternion rhs)
         {
             return new Quaternion(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,

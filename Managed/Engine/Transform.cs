@@ -183,6 +183,7 @@ namespace OxbelEngine
             }
         }
 
+        [MethodImpl(Inlining.Aggressive)]
         public void Rotate(float xAngle, float yAngle, float zAngle)
         {
             Rotate(xAngle, yAngle, zAngle, Space.Self);

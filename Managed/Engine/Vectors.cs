@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OxbelEngine
@@ -101,6 +102,7 @@ namespace OxbelEngine
         public float y;
         public float z;
 
+        [MethodImpl(Inlining.Aggressive)]
         public Vector3(float x, float y, float z)
         {
             this.x = x;
