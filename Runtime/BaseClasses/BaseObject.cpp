@@ -421,13 +421,8 @@ int LazyObjectPtr::GetInstanceID() const
     return m_Word ? reinterpret_cast<Object*>(m_Word)->GetInstanceID() : 0;
 }
 
-Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer, int expectedClassID)
+Object* ResolveLazyObjectID(LazyObjectPtr& pointer, int expectedClassID)
 {
-    uintptr_t word = pointer.GetWord();
-    if (word != 0 && (word & 1u) == 0)
-        return reinterpret_cast<Object*>(word);
-    if (word == 0)
-        return nullptr;
     int instanceID = pointer.GetInstanceID();
     Object* object = InstanceIDToObject(instanceID);
     if (!object)

@@ -434,12 +434,15 @@ Component* FindComponentOfClass(GameObject& gameObject, int classID)
     GameObject::Container& components = gameObject.GetComponentContainerInternal();
     for (size_t i = 0; i < components.size(); ++i)
     {
-        if (!IsDerivedFromClassID(components[i].first, classID))
+        // An entry of exactly the class asked for (a game object's transform, most often) needs no look-up in
+        // the class tree.
+        const int entryClassID = components[i].first;
+        if (entryClassID != classID && !IsDerivedFromClassID(entryClassID, classID))
             continue;
         // Callers cast the answer to the class asked for: an entry whose cached class ID (read from a file, not
         // yet checked) does not match its component is passed over.
         Component* component = ResolveComponentAt(components, i);
-        if (!component || component->IsDerivedFrom(classID))
+        if (!component || component->GetClassID() == classID || component->IsDerivedFrom(classID))
             return component;
     }
     return nullptr;

@@ -28,11 +28,20 @@ private:
     uintptr_t m_Word = 0;
 };
 
+// The object an unresolved word (an instance ID) names; see ResolveLazyObjectPointer.
+Object* ResolveLazyObjectID(LazyObjectPtr& pointer, int expectedClassID);
+
 // The object the word names, looked up in the ID map or loaded from its file, when it is of the expected class or
 // derives from it; the result is written back into the word. An ID from a file that names an object of another
 // class (damaged data) reads as null: the word is cleared and the mismatch reported once. Null when the object
-// cannot be found.
-Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer, int expectedClassID);
+// cannot be found. A resolved word (the usual case: every link once used) costs no call.
+inline Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer, int expectedClassID)
+{
+    uintptr_t word = pointer.GetWord();
+    if ((word & 1u) == 0)
+        return reinterpret_cast<Object*>(word);
+    return ResolveLazyObjectID(pointer, expectedClassID);
+}
 
 template <class T>
 T* ResolveLazyObjectPointer(LazyObjectPtr& pointer)

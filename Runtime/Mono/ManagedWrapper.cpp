@@ -7,9 +7,6 @@
 
 namespace
 {
-// The runtime's object header is two pointers (class record and lock word).
-const size_t kManagedObjectHeaderSize = 2 * sizeof(void*);
-
 void* const* gClassIDTypeTable = nullptr;
 int gClassIDTypeTableCount = 0;
 
@@ -41,11 +38,6 @@ void SetWrapperCachedPointer(void* wrapper, Object* object)
 const ScriptingWrapperHooks kWrapperHooks = {&CreateStrongHandle, &CreateWeakHandle, &GetHandleTarget, &FreeHandle,
                                              &SetWrapperCachedPointer};
 } // namespace
-
-ManagedWrapperFields* GetWrapperFields(MonoObject* wrapper)
-{
-    return reinterpret_cast<ManagedWrapperFields*>(reinterpret_cast<char*>(wrapper) + kManagedObjectHeaderSize);
-}
 
 void PublishClassIDTypeTable(void* const* vtables, int count)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/MonoTypes.h"
@@ -13,7 +14,13 @@ struct ManagedWrapperFields
     Object* cachedPtr;
 };
 
-ManagedWrapperFields* GetWrapperFields(MonoObject* wrapper);
+// The runtime's object header is two pointers (class record and lock word).
+constexpr size_t kManagedObjectHeaderSize = 2 * sizeof(void*);
+
+inline ManagedWrapperFields* GetWrapperFields(MonoObject* wrapper)
+{
+    return reinterpret_cast<ManagedWrapperFields*>(reinterpret_cast<char*>(wrapper) + kManagedObjectHeaderSize);
+}
 
 // The wrapper of an object, created on first demand (no managed constructor runs). Null for null, for a script
 // component without its instance, and for classes that have no managed class (no engine assembly loaded).

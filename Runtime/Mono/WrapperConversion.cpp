@@ -14,7 +14,7 @@ Object* WrapperToObjectUnchecked(MonoObject* wrapper)
     return fields->instanceID != 0 ? DereferenceInstanceID(fields->instanceID) : nullptr;
 }
 
-Object* WrapperToObjectChecked(MonoObject* wrapper)
+Object* WrapperToUncachedObjectChecked(MonoObject* wrapper)
 {
     Object* object = WrapperToObjectUnchecked(wrapper);
     if (!object)

@@ -1,27 +1,9 @@
 #include "Runtime/Utilities/ListNode.h"
 
-void ListNode::InsertBefore(ListNode& position, ListNode& node)
-{
-    RemoveFromList(node);
-    node.m_Prev = position.m_Prev;
-    node.m_Next = &position;
-    position.m_Prev->m_Next = &node;
-    position.m_Prev = &node;
-}
-
 void ListNode::InsertBeforeChecked(ListNode& position, ListNode& node)
 {
     if (&position != &node)
         InsertBefore(position, node);
-}
-
-void ListNode::RemoveFromList(ListNode& node)
-{
-    if (!node.IsInList())
-        return;
-    node.m_Prev->m_Next = node.m_Next;
-    node.m_Next->m_Prev = node.m_Prev;
-    node.m_Prev = node.m_Next = nullptr;
 }
 
 void ListNode::ClearList(ListNode& head)

@@ -21,12 +21,27 @@ public:
     void InitializeHead() { m_Prev = m_Next = this; }
     bool IsEmptyList() const { return m_Next == this; }
 
-    // Links node just before position (at the end when position is a head), unlinking it first.
-    static void InsertBefore(ListNode& position, ListNode& node);
+    // Links node just before position (at the end when position is a head), unlinking it first. Inline: the
+    // update walks move every member once a frame.
+    static void InsertBefore(ListNode& position, ListNode& node)
+    {
+        RemoveFromList(node);
+        node.m_Prev = position.m_Prev;
+        node.m_Next = &position;
+        position.m_Prev->m_Next = &node;
+        position.m_Prev = &node;
+    }
     // The same, doing nothing when node and position are one node.
     static void InsertBeforeChecked(ListNode& position, ListNode& node);
     // No effect on an unlinked node.
-    static void RemoveFromList(ListNode& node);
+    static void RemoveFromList(ListNode& node)
+    {
+        if (!node.IsInList())
+            return;
+        node.m_Prev->m_Next = node.m_Next;
+        node.m_Next->m_Prev = node.m_Prev;
+        node.m_Prev = node.m_Next = nullptr;
+    }
     // Unlinks every node and leaves the head empty.
     static void ClearList(ListNode& head);
     // Moves every node of the source list, in order, to before position; the source ends empty.
