@@ -78,6 +78,72 @@ namespace OxbelEngine
             rect.height = height;
         }
 
+        // The width pass and the height pass of a layout are one pass along either axis (horizontal: the width's);
+        // these are an entry's values and calls on that axis.
+        internal ref float MinSize(bool horizontal)
+        {
+            return ref OnAxis(horizontal, ref minWidth, ref minHeight);
+        }
+
+        internal ref float MaxSize(bool horizontal)
+        {
+            return ref OnAxis(horizontal, ref maxWidth, ref maxHeight);
+        }
+
+        internal ref int Stretch(bool horizontal)
+        {
+            return ref OnAxis(horizontal, ref stretchWidth, ref stretchHeight);
+        }
+
+        // The first of the two for the width pass, the second for the height pass.
+        protected static ref T OnAxis<T>(bool horizontal, ref T width, ref T height)
+        {
+            if (horizontal)
+                return ref width;
+            return ref height;
+        }
+
+        internal void CalcSize(bool horizontal)
+        {
+            if (horizontal)
+                CalcWidth();
+            else
+                CalcHeight();
+        }
+
+        internal void SetSpan(bool horizontal, float position, float size)
+        {
+            if (horizontal)
+                SetHorizontal(position, size);
+            else
+                SetVertical(position, size);
+        }
+
+        // The edge before the axis's start (left, top) and after its end (right, bottom).
+        internal static int Leading(RectEdges edges, bool horizontal)
+        {
+            return horizontal ? edges.left : edges.top;
+        }
+
+        internal static int Trailing(RectEdges edges, bool horizontal)
+        {
+            return horizontal ? edges.right : edges.bottom;
+        }
+
+        internal static void SetEdges(RectEdges edges, bool horizontal, int leading, int trailing)
+        {
+            if (horizontal)
+            {
+                edges.left = leading;
+                edges.right = trailing;
+            }
+            else
+            {
+                edges.top = leading;
+                edges.bottom = trailing;
+            }
+        }
+
         protected virtual void ApplyStyleSettings(GUIStyle style)
         {
             stretchWidth = style.fixedWidth == 0 && style.stretchWidth ? 1 : 0;
@@ -219,309 +285,245 @@ namespace OxbelEngine
 
         internal override void CalcWidth()
         {
-            if (entries.Count == 0)
-            {
-                maxWidth = minWidth = style.padding.horizontal;
-                return;
-            }
-            childMinWidth = childMaxWidth = 0;
-            stretchableCountX = 0;
-            int leftMargin = 0, rightMargin = 0;
-            bool first = true;
-            if (isVertical)
-            {
-                foreach (GUILayoutEntryRecord e in entries)
-                {
-                    e.CalcWidth();
-                    RectEdges m = e.margin;
-                    if (!e.IsSpace)
-                    {
-                        if (first)
-                        {
-                            leftMargin = m.left;
-                            rightMargin = m.right;
-                            first = false;
-                        }
-                        else
-                        {
-                            leftMargin = Mathf.Min(m.left, leftMargin);
-                            rightMargin = Mathf.Min(m.right, rightMargin);
-                        }
-                        childMinWidth = Mathf.Max(e.minWidth + m.horizontal, childMinWidth);
-                        childMaxWidth = Mathf.Max(e.maxWidth + m.horizontal, childMaxWidth);
-                    }
-                    stretchableCountX += e.stretchWidth;
-                }
-                childMinWidth -= leftMargin + rightMargin;
-                childMaxWidth -= leftMargin + rightMargin;
-            }
-            else
-            {
-                int lastMargin = 0;
-                foreach (GUILayoutEntryRecord e in entries)
-                {
-                    e.CalcWidth();
-                    RectEdges m = e.margin;
-                    if (!e.IsSpace)
-                    {
-                        int gap;
-                        if (first)
-                        {
-                            gap = 0;
-                            first = false;
-                        }
-                        else
-                            gap = Mathf.Max(lastMargin, m.left);
-                        childMinWidth += e.minWidth + spacing + gap;
-                        childMaxWidth += e.maxWidth + spacing + gap;
-                        lastMargin = m.right;
-                    }
-                    else
-                    {
-                        childMinWidth += e.minWidth;
-                        childMaxWidth += e.maxWidth;
-                    }
-                    stretchableCountX += e.stretchWidth;
-                }
-                childMinWidth -= spacing;
-                childMaxWidth -= spacing;
-                leftMargin = entries[0].margin.left;
-                rightMargin = lastMargin;
-            }
-            float leftPad, rightPad;
-            if (style != GUIStyle.none || userSpecifiedWidth)
-            {
-                leftPad = Mathf.Max(style.padding.left, leftMargin);
-                rightPad = Mathf.Max(style.padding.right, rightMargin);
-            }
-            else
-            {
-                m_Margin.left = leftMargin;
-                m_Margin.right = rightMargin;
-                leftPad = rightPad = 0;
-            }
-            minWidth = Mathf.Max(minWidth, childMinWidth + leftPad + rightPad);
-            if (maxWidth == 0)
-            {
-                stretchWidth += stretchableCountX + (style.stretchWidth ? 1 : 0);
-                maxWidth = childMaxWidth + leftPad + rightPad;
-            }
-            else
-                stretchWidth = 0;
-            maxWidth = Mathf.Max(maxWidth, minWidth);
-            if (style.fixedWidth != 0)
-            {
-                maxWidth = minWidth = style.fixedWidth;
-                stretchWidth = 0;
-            }
+            CalcSizes(true);
         }
 
         internal override void CalcHeight()
         {
-            if (entries.Count == 0)
-            {
-                maxHeight = minHeight = style.padding.vertical;
-                return;
-            }
-            childMinHeight = childMaxHeight = 0;
-            stretchableCountY = 0;
-            int topMargin = 0, bottomMargin = 0;
-            bool first = true;
-            if (isVertical)
-            {
-                int lastMargin = 0;
-                foreach (GUILayoutEntryRecord e in entries)
-                {
-                    e.CalcHeight();
-                    RectEdges m = e.margin;
-                    if (!e.IsSpace)
-                    {
-                        int gap;
-                        if (first)
-                        {
-                            gap = 0;
-                            first = false;
-                        }
-                        else
-                            gap = Mathf.Max(lastMargin, m.top);
-                        childMinHeight += e.minHeight + spacing + gap;
-                        childMaxHeight += e.maxHeight + spacing + gap;
-                        lastMargin = m.bottom;
-                    }
-                    else
-                    {
-                        childMinHeight += e.minHeight;
-                        childMaxHeight += e.maxHeight;
-                    }
-                    stretchableCountY += e.stretchHeight;
-                }
-                childMinHeight -= spacing;
-                childMaxHeight -= spacing;
-                topMargin = entries[0].margin.top;
-                bottomMargin = lastMargin;
-            }
-            else
-            {
-                foreach (GUILayoutEntryRecord e in entries)
-                {
-                    e.CalcHeight();
-                    RectEdges m = e.margin;
-                    if (!e.IsSpace)
-                    {
-                        if (first)
-                        {
-                            topMargin = m.top;
-                            bottomMargin = m.bottom;
-                            first = false;
-                        }
-                        else
-                        {
-                            topMargin = Mathf.Min(m.top, topMargin);
-                            bottomMargin = Mathf.Min(m.bottom, bottomMargin);
-                        }
-                        childMinHeight = Mathf.Max(e.minHeight, childMinHeight);
-                        childMaxHeight = Mathf.Max(e.maxHeight, childMaxHeight);
-                    }
-                    stretchableCountY += e.stretchHeight;
-                }
-            }
-            float topPad, bottomPad;
-            if (style != GUIStyle.none || userSpecifiedHeight)
-            {
-                topPad = Mathf.Max(style.padding.top, topMargin);
-                bottomPad = Mathf.Max(style.padding.bottom, bottomMargin);
-            }
-            else
-            {
-                m_Margin.top = topMargin;
-                m_Margin.bottom = bottomMargin;
-                topPad = bottomPad = 0;
-            }
-            minHeight = Mathf.Max(minHeight, childMinHeight + topPad + bottomPad);
-            if (maxHeight == 0)
-            {
-                stretchHeight += stretchableCountY + (style.stretchHeight ? 1 : 0);
-                maxHeight = childMaxHeight + topPad + bottomPad;
-            }
-            else
-                stretchHeight = 0;
-            maxHeight = Mathf.Max(maxHeight, minHeight);
-            if (style.fixedHeight != 0)
-            {
-                maxHeight = minHeight = style.fixedHeight;
-                stretchHeight = 0;
-            }
+            CalcSizes(false);
         }
 
         internal override void SetHorizontal(float x, float width)
         {
             base.SetHorizontal(x, width);
-            if (isVertical)
-            {
-                if (style != GUIStyle.none)
-                {
-                    RectEdges padding = style.padding;
-                    foreach (GUILayoutEntryRecord e in entries)
-                    {
-                        float left = Mathf.Max(e.margin.left, padding.left);
-                        float w = width - Mathf.Max(e.margin.right, padding.right) - left;
-                        e.SetHorizontal(x + left, ClampUnlessStretching(w, e.minWidth, e.maxWidth, e.stretchWidth));
-                    }
-                }
-                else
-                {
-                    float outerX = x - margin.left;
-                    float outerWidth = width + margin.horizontal;
-                    foreach (GUILayoutEntryRecord e in entries)
-                        e.SetHorizontal(outerX + e.margin.left,
-                                        ClampUnlessStretching(outerWidth - e.margin.horizontal, e.minWidth, e.maxWidth,
-                                                              e.stretchWidth));
-                }
-                return;
-            }
-            if (style != GUIStyle.none)
-            {
-                float leftPad = style.padding.left, rightPad = style.padding.right;
-                if (entries.Count != 0)
-                {
-                    leftPad = Mathf.Max(leftPad, entries[0].margin.left);
-                    rightPad = Mathf.Max(rightPad, entries[entries.Count - 1].margin.right);
-                }
-                x += leftPad;
-                width -= leftPad + rightPad;
-            }
-            float available = width - spacing * (entries.Count - 1);
-            float t = childMinWidth == childMaxWidth ? 0 : Mathf.Clamp01((available - childMinWidth) / (childMaxWidth - childMinWidth));
-            float perStretch = available > childMaxWidth && stretchableCountX > 0 ? (available - childMaxWidth) / stretchableCountX : 0;
-            int lastMargin = 0;
-            bool first = true;
-            foreach (GUILayoutEntryRecord e in entries)
-            {
-                float w = Mathf.Lerp(e.minWidth, e.maxWidth, t) + perStretch * e.stretchWidth;
-                if (!e.IsSpace)
-                {
-                    x += first ? 0 : Mathf.Max(lastMargin, e.margin.left);
-                    first = false;
-                    lastMargin = e.margin.right;
-                }
-                e.SetHorizontal(Mathf.Round(x), Mathf.Round(w));
-                x += w + spacing;
-            }
+            PlaceEntries(true, x, width);
         }
 
         internal override void SetVertical(float y, float height)
         {
             base.SetVertical(y, height);
+            PlaceEntries(false, y, height);
+        }
+
+        // The group's limits along one axis: the entries' sizes added up (with spacing and the larger of two
+        // neighbouring margins between them) along the group's direction, the largest entry across it.
+        private void CalcSizes(bool horizontal)
+        {
+            RectEdges padding = style.padding;
+            ref float min = ref MinSize(horizontal);
+            ref float max = ref MaxSize(horizontal);
             if (entries.Count == 0)
-                return;
-            if (!isVertical)
             {
-                if (style != GUIStyle.none)
+                max = min = Leading(padding, horizontal) + Trailing(padding, horizontal);
+                return;
+            }
+            ref float childMin = ref ChildMinSize(horizontal);
+            ref float childMax = ref ChildMaxSize(horizontal);
+            ref int stretchable = ref StretchableCount(horizontal);
+            childMin = childMax = 0;
+            stretchable = 0;
+            int leadingMargin = 0, trailingMargin = 0;
+            if (isVertical == horizontal)
+                SizeAcross(horizontal, ref leadingMargin, ref trailingMargin);
+            else
+                SizeAlong(horizontal, ref leadingMargin, ref trailingMargin);
+            float leadingPad, trailingPad;
+            if (style != GUIStyle.none || (horizontal ? userSpecifiedWidth : userSpecifiedHeight))
+            {
+                leadingPad = Mathf.Max(Leading(padding, horizontal), leadingMargin);
+                trailingPad = Mathf.Max(Trailing(padding, horizontal), trailingMargin);
+            }
+            else
+            {
+                // A group without a style of its own passes its entries' outer margins on as its own.
+                SetEdges(m_Margin, horizontal, leadingMargin, trailingMargin);
+                leadingPad = trailingPad = 0;
+            }
+            min = Mathf.Max(min, childMin + leadingPad + trailingPad);
+            ref int stretch = ref Stretch(horizontal);
+            if (max == 0)
+            {
+                stretch += stretchable + ((horizontal ? style.stretchWidth : style.stretchHeight) ? 1 : 0);
+                max = childMax + leadingPad + trailingPad;
+            }
+            else
+                stretch = 0;
+            max = Mathf.Max(max, min);
+            float fixedSize = horizontal ? style.fixedWidth : style.fixedHeight;
+            if (fixedSize != 0)
+            {
+                max = min = fixedSize;
+                stretch = 0;
+            }
+        }
+
+        // Entries side by side across the axis: the largest one, and the smallest margins on either side. Widths
+        // count the entries' margins beyond those smallest ones; heights leave margins out.
+        private void SizeAcross(bool horizontal, ref int leadingMargin, ref int trailingMargin)
+        {
+            ref float childMin = ref ChildMinSize(horizontal);
+            ref float childMax = ref ChildMaxSize(horizontal);
+            ref int stretchable = ref StretchableCount(horizontal);
+            bool first = true;
+            foreach (GUILayoutEntryRecord e in entries)
+            {
+                e.CalcSize(horizontal);
+                RectEdges m = e.margin;
+                if (!e.IsSpace)
                 {
-                    RectEdges padding = style.padding;
-                    foreach (GUILayoutEntryRecord e in entries)
+                    int leading = Leading(m, horizontal), trailing = Trailing(m, horizontal);
+                    if (first)
                     {
-                        float top = Mathf.Max(e.margin.top, padding.top);
-                        float h = height - Mathf.Max(e.margin.bottom, padding.bottom) - top;
-                        e.SetVertical(y + top, ClampUnlessStretching(h, e.minHeight, e.maxHeight, e.stretchHeight));
+                        leadingMargin = leading;
+                        trailingMargin = trailing;
+                        first = false;
                     }
+                    else
+                    {
+                        leadingMargin = Mathf.Min(leading, leadingMargin);
+                        trailingMargin = Mathf.Min(trailing, trailingMargin);
+                    }
+                    int counted = horizontal ? leading + trailing : 0;
+                    childMin = Mathf.Max(e.MinSize(horizontal) + counted, childMin);
+                    childMax = Mathf.Max(e.MaxSize(horizontal) + counted, childMax);
                 }
-                else
-                {
-                    float outerY = y - margin.top;
-                    float outerHeight = height + margin.vertical;
-                    foreach (GUILayoutEntryRecord e in entries)
-                        e.SetVertical(outerY + e.margin.top,
-                                      ClampUnlessStretching(outerHeight - e.margin.vertical, e.minHeight, e.maxHeight,
-                                                            e.stretchHeight));
-                }
-                return;
+                stretchable += e.Stretch(horizontal);
             }
-            if (style != GUIStyle.none)
+            if (horizontal)
             {
-                float topPad = style.padding.top, bottomPad = style.padding.bottom;
-                topPad = Mathf.Max(topPad, entries[0].margin.top);
-                bottomPad = Mathf.Max(bottomPad, entries[entries.Count - 1].margin.bottom);
-                y += topPad;
-                height -= topPad + bottomPad;
+                childMin -= leadingMargin + trailingMargin;
+                childMax -= leadingMargin + trailingMargin;
             }
-            float available = height - spacing * (entries.Count - 1);
-            float t = childMinHeight == childMaxHeight ? 0 : Mathf.Clamp01((available - childMinHeight) / (childMaxHeight - childMinHeight));
-            float perStretch = available > childMaxHeight && stretchableCountY > 0 ? (available - childMaxHeight) / stretchableCountY : 0;
+        }
+
+        // Entries one after the other along the axis: their sizes, the spacing and the gaps between them; the
+        // margins before the first and after the last.
+        private void SizeAlong(bool horizontal, ref int leadingMargin, ref int trailingMargin)
+        {
+            ref float childMin = ref ChildMinSize(horizontal);
+            ref float childMax = ref ChildMaxSize(horizontal);
+            ref int stretchable = ref StretchableCount(horizontal);
             int lastMargin = 0;
             bool first = true;
             foreach (GUILayoutEntryRecord e in entries)
             {
-                float h = Mathf.Lerp(e.minHeight, e.maxHeight, t) + perStretch * e.stretchHeight;
+                e.CalcSize(horizontal);
+                RectEdges m = e.margin;
                 if (!e.IsSpace)
                 {
-                    y += first ? 0 : Mathf.Max(lastMargin, e.margin.top);
-                    first = false;
-                    lastMargin = e.margin.bottom;
+                    int gap;
+                    if (first)
+                    {
+                        gap = 0;
+                        first = false;
+                    }
+                    else
+                        gap = Mathf.Max(lastMargin, Leading(m, horizontal));
+                    childMin += e.MinSize(horizontal) + spacing + gap;
+                    childMax += e.MaxSize(horizontal) + spacing + gap;
+                    lastMargin = Trailing(m, horizontal);
                 }
-                e.SetVertical(Mathf.Round(y), Mathf.Round(h));
-                y += h + spacing;
+                else
+                {
+                    childMin += e.MinSize(horizontal);
+                    childMax += e.MaxSize(horizontal);
+                }
+                stretchable += e.Stretch(horizontal);
             }
+            childMin -= spacing;
+            childMax -= spacing;
+            leadingMargin = Leading(entries[0].margin, horizontal);
+            trailingMargin = lastMargin;
+        }
+
+        // Gives the entries their place and size along one axis, from the group's.
+        private void PlaceEntries(bool horizontal, float position, float size)
+        {
+            if (entries.Count == 0)
+                return;
+            if (isVertical == horizontal)
+                PlaceAcross(horizontal, position, size);
+            else
+                PlaceAlong(horizontal, position, size);
+        }
+
+        // Every entry spans the group across the axis, inside the padding (or the group's margins when it has no
+        // style), at most its largest size unless it stretches.
+        private void PlaceAcross(bool horizontal, float position, float size)
+        {
+            if (style != GUIStyle.none)
+            {
+                RectEdges padding = style.padding;
+                foreach (GUILayoutEntryRecord e in entries)
+                {
+                    float leading = Mathf.Max(Leading(e.margin, horizontal), Leading(padding, horizontal));
+                    float trailing = Mathf.Max(Trailing(e.margin, horizontal), Trailing(padding, horizontal));
+                    float span = size - trailing - leading;
+                    e.SetSpan(horizontal, position + leading,
+                              ClampUnlessStretching(span, e.MinSize(horizontal), e.MaxSize(horizontal),
+                                                    e.Stretch(horizontal)));
+                }
+                return;
+            }
+            float outerPosition = position - Leading(margin, horizontal);
+            float outerSize = size + Leading(margin, horizontal) + Trailing(margin, horizontal);
+            foreach (GUILayoutEntryRecord e in entries)
+            {
+                int margins = Leading(e.margin, horizontal) + Trailing(e.margin, horizontal);
+                e.SetSpan(horizontal, outerPosition + Leading(e.margin, horizontal),
+                          ClampUnlessStretching(outerSize - margins, e.MinSize(horizontal), e.MaxSize(horizontal),
+                                                e.Stretch(horizontal)));
+            }
+        }
+
+        // The entries one after the other: the room beyond the smallest sizes goes to them in proportion to what
+        // they can take, and what is left beyond their largest sizes to those that stretch.
+        private void PlaceAlong(bool horizontal, float position, float size)
+        {
+            if (style != GUIStyle.none)
+            {
+                float leadingPad = Mathf.Max(Leading(style.padding, horizontal),
+                                             Leading(entries[0].margin, horizontal));
+                float trailingPad = Mathf.Max(Trailing(style.padding, horizontal),
+                                              Trailing(entries[entries.Count - 1].margin, horizontal));
+                position += leadingPad;
+                size -= leadingPad + trailingPad;
+            }
+            float childMin = ChildMinSize(horizontal), childMax = ChildMaxSize(horizontal);
+            int stretchable = StretchableCount(horizontal);
+            float available = size - spacing * (entries.Count - 1);
+            float t = childMin == childMax ? 0 : Mathf.Clamp01((available - childMin) / (childMax - childMin));
+            float perStretch = available > childMax && stretchable > 0 ? (available - childMax) / stretchable : 0;
+            int lastMargin = 0;
+            bool first = true;
+            foreach (GUILayoutEntryRecord e in entries)
+            {
+                float span = Mathf.Lerp(e.MinSize(horizontal), e.MaxSize(horizontal), t) +
+                             perStretch * e.Stretch(horizontal);
+                if (!e.IsSpace)
+                {
+                    position += first ? 0 : Mathf.Max(lastMargin, Leading(e.margin, horizontal));
+                    first = false;
+                    lastMargin = Trailing(e.margin, horizontal);
+                }
+                e.SetSpan(horizontal, Mathf.Round(position), Mathf.Round(span));
+                position += span + spacing;
+            }
+        }
+
+        private ref float ChildMinSize(bool horizontal)
+        {
+            return ref OnAxis(horizontal, ref childMinWidth, ref childMinHeight);
+        }
+
+        private ref float ChildMaxSize(bool horizontal)
+        {
+            return ref OnAxis(horizontal, ref childMaxWidth, ref childMaxHeight);
+        }
+
+        private ref int StretchableCount(bool horizontal)
+        {
+            return ref OnAxis(horizontal, ref stretchableCountX, ref stretchableCountY);
         }
 
         private static float ClampUnlessStretching(float size, float min, float max, int stretch)
