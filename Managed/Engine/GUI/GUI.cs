@@ -251,30 +251,11 @@ namespace OxbelEngine
             GUIUtility.RequireGUIPass();
             int id = GUIUtility.GetControlID(buttonHint, FocusType.Native, position);
             Event e = Event.current;
-            switch (e.GetTypeForControl(id))
-            {
-                case EventType.MouseDown:
-                    if (position.Contains(e.mousePosition))
-                    {
-                        GUIUtility.hotControl = id;
-                        e.Use();
-                    }
-                    return false;
-                case EventType.MouseUp:
-                    if (GUIUtility.hotControl != id)
-                        return false;
-                    GUIUtility.hotControl = 0;
-                    e.Use();
-                    return position.Contains(e.mousePosition);
-                case EventType.MouseDrag:
-                    if (GUIUtility.hotControl == id)
-                        e.Use();
-                    return false;
-                case EventType.Repaint:
-                    style.Draw(position, content, id);
-                    return false;
-            }
-            return false;
+            EventType type = e.GetTypeForControl(id);
+            // A drag by the pointer that pressed the button stays with it.
+            if (type == EventType.MouseDrag && GUIUtility.hotControl == id)
+                e.Use();
+            return DoButtonEvent(position, content, style, id, type);
         }
 
         public static bool RepeatButton(Rect position, string text) { return DoRepeatButton(position, GUIContent.Temp(text), s_Skin.button, FocusType.Native); }
@@ -289,7 +270,20 @@ namespace OxbelEngine
             GUIUtility.RequireGUIPass();
             int id = GUIUtility.GetControlID(repeatButtonHint, focusType, position);
             Event e = Event.current;
-            switch (e.GetTypeForControl(id))
+            EventType type = e.GetTypeForControl(id);
+            bool released = DoButtonEvent(position, content, style, id, type);
+            // Every repaint while held down over the button counts.
+            if (type == EventType.Repaint)
+                return GUIUtility.hotControl == id && position.Contains(e.mousePosition);
+            return released;
+        }
+
+        // What a button and a repeat button share: a press inside takes the pointer, its release gives it back
+        // and is a click when it is inside; a repaint draws the button. True for that click only.
+        private static bool DoButtonEvent(Rect position, GUIContent content, GUIStyle style, int id, EventType type)
+        {
+            Event e = Event.current;
+            switch (type)
             {
                 case EventType.MouseDown:
                     if (position.Contains(e.mousePosition))
@@ -306,7 +300,7 @@ namespace OxbelEngine
                     return position.Contains(e.mousePosition);
                 case EventType.Repaint:
                     style.Draw(position, content, id);
-                    return GUIUtility.hotControl == id && position.Contains(e.mousePosition);
+                    return false;
             }
             return false;
         }
