@@ -151,6 +151,20 @@ TEST_F(ListTest, LongDragIsNoTapAndATapSelectsAndFires)
     EXPECT_EQ(Probe("ListEntryProbe", "Tap", {BoxInt(2), BoxFloat(0)}), "selected 2 PRESSED");
 }
 
+// A command button fires the list's selection events on a tap but never becomes the selection, and shows normal
+// again when the touch ends.
+TEST_F(ListTest, ACommandTapFiresWithoutBecomingTheSelection)
+{
+    Probe("ListEntryProbe", "MakeCommands", {BoxInt(3)});
+    RunFrame();
+    EXPECT_EQ(Probe("ListEntryProbe", "Tap", {BoxInt(1), BoxFloat(2)}), "none NORMAL");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "clicked");
+    EXPECT_EQ(Probe("ListEntryProbe", "Tap", {BoxInt(1), BoxFloat(10)}), "none NORMAL");
+    RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+}
+
 TEST_F(ListTest, RemovingOrClearingDropsTheSelection)
 {
     Probe("ListEntryProbe", "Make", {BoxInt(3)});

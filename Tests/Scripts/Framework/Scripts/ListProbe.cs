@@ -259,6 +259,18 @@ public class MeshlessEntry : UIListEntryButton
     }
 }
 
+// A list command button without a mesh, as MeshlessEntry.
+public class MeshlessCommand : UIListCommandButton
+{
+    public override void Awake()
+    {
+    }
+
+    public override void Start()
+    {
+    }
+}
+
 // List entry buttons and groups in a list, fed pointer records directly.
 public static class ListEntryProbe
 {
@@ -271,6 +283,17 @@ public static class ListEntryProbe
     // have no mesh); the list's receiver logs "clicked".
     public static string Make(int count)
     {
+        return Make(count, typeof(MeshlessEntry));
+    }
+
+    // As Make, with command buttons.
+    public static string MakeCommands(int count)
+    {
+        return Make(count, typeof(MeshlessCommand));
+    }
+
+    private static string Make(int count, System.Type entryType)
+    {
         GameObject holder = ProbeScene.Make("list");
         UIScrollingList list = (UIScrollingList)holder.AddComponent(typeof(UIScrollingList));
         list.viewArea = new Vector2(10, 4);
@@ -280,7 +303,7 @@ public static class ListEntryProbe
         list.receiverMethod = "Clicked";
         for (int i = 0; i < count; ++i)
         {
-            UIListEntryButton entry = (UIListEntryButton)ProbeScene.Make("entry" + i).AddComponent(typeof(MeshlessEntry));
+            UIListEntryButton entry = (UIListEntryButton)ProbeScene.Make("entry" + i).AddComponent(entryType);
             list.AddItem(entry);
         }
         return "";
