@@ -4,54 +4,25 @@ using OxbelEngine;
 // selection, and the item shows its states as a button does. Drags on it still scroll the list.
 public class UIListCommandButton : UIListEntryButton
 {
-    public override void OnInput(ref POINTER_INFO pointer)
+    // A command never shows as the list's selection.
+    protected override bool ShowsSelection
     {
-        if (!inputEnabled)
-        {
-            ScrollOnly(pointer);
-            ForwardToContainer(ref pointer);
-            return;
-        }
-        TapTest(ref pointer);
-        if (inputListener != null)
-            inputListener(ref pointer);
-        switch (pointer.eventKind)
-        {
-        case POINTER_EVENT.NONE:
-            if (pointer.isDown && list != null)
-                list.DragScroll(pointer);
-            break;
-        case POINTER_EVENT.PRESS:
-            EnterState(BUTTON_STATE.PRESSED);
-            break;
-        case POINTER_EVENT.RELEASE:
-        case POINTER_EVENT.TAP:
-        case POINTER_EVENT.RELEASE_OUTSIDE:
-            if (pointer.eventKind == POINTER_EVENT.TAP && list != null)
-                list.FireSelectionEvents(this);
-            EndDrag();
-            bool over = pointer.pointerKind != POINTER_KIND.TOUCH && collider != null && pointer.hit.collider == collider;
-            EnterState(over ? BUTTON_STATE.HOVER : BUTTON_STATE.NORMAL);
-            break;
-        case POINTER_EVENT.HOVER_MOVE:
-            Hover();
-            break;
-        case POINTER_EVENT.HOVER_LEAVE:
-            EnterState(BUTTON_STATE.NORMAL);
-            break;
-        case POINTER_EVENT.DRAG:
-            if (pointer.tapCandidate)
-                EnterState(BUTTON_STATE.PRESSED);
-            else
-            {
-                EnterState(BUTTON_STATE.NORMAL);
-                if (list != null)
-                    list.DragScroll(pointer);
-            }
-            break;
-        }
-        ForwardToContainer(ref pointer);
-        FireOn(pointer.eventKind);
+        get { return false; }
+    }
+
+    protected override void Tapped(POINTER_INFO pointer)
+    {
+        if (list != null)
+            list.FireSelectionEvents(this);
+        Released(pointer);
+    }
+
+    // A mouse still over the item shows it hovered.
+    protected override void Released(POINTER_INFO pointer)
+    {
+        EndDrag();
+        bool over = pointer.pointerKind != POINTER_KIND.TOUCH && collider != null && pointer.hit.collider == collider;
+        EnterState(over ? BUTTON_STATE.HOVER : BUTTON_STATE.NORMAL);
     }
 
     public static new UIListCommandButton Create(string name, Vector3 position)

@@ -205,21 +205,17 @@ public class UIListEntryButton : UIButton, IScrollListItem
             break;
         case POINTER_EVENT.RELEASE:
         case POINTER_EVENT.RELEASE_OUTSIDE:
-            if (!selected)
-                EnterState(BUTTON_STATE.NORMAL);
-            EndDrag();
+            Released(pointer);
             break;
         case POINTER_EVENT.TAP:
-            if (list != null)
-                list.ItemChosen(this);
-            EndDrag();
+            Tapped(pointer);
             break;
         case POINTER_EVENT.HOVER_MOVE:
-            if (!selected)
+            if (!ShowsSelection)
                 Hover();
             break;
         case POINTER_EVENT.HOVER_LEAVE:
-            if (!selected)
+            if (!ShowsSelection)
                 EnterState(BUTTON_STATE.NORMAL);
             break;
         case POINTER_EVENT.DRAG:
@@ -227,7 +223,7 @@ public class UIListEntryButton : UIButton, IScrollListItem
                 EnterState(BUTTON_STATE.PRESSED);
             else
             {
-                if (!selected)
+                if (!ShowsSelection)
                     EnterState(BUTTON_STATE.NORMAL);
                 if (list != null)
                     list.DragScroll(pointer);
@@ -236,6 +232,28 @@ public class UIListEntryButton : UIButton, IScrollListItem
         }
         ForwardToContainer(ref pointer);
         FireOn(pointer.eventKind);
+    }
+
+    // Whether the item keeps the pressed look of the list's selection through hovers, drags and releases.
+    protected virtual bool ShowsSelection
+    {
+        get { return selected; }
+    }
+
+    // A press that ended without a tap.
+    protected virtual void Released(POINTER_INFO pointer)
+    {
+        if (!ShowsSelection)
+            EnterState(BUTTON_STATE.NORMAL);
+        EndDrag();
+    }
+
+    // A tap makes the item the list's selection.
+    protected virtual void Tapped(POINTER_INFO pointer)
+    {
+        if (list != null)
+            list.ItemChosen(this);
+        EndDrag();
     }
 
     // A disabled item still scrolls its list.
