@@ -52,7 +52,6 @@ public class UIListEntryButton : UIButton, IScrollListItem
         }
     }
 
-    // A text that wraps may change the item's height: the list lays its items out again.
     public override string Text
     {
         get { return base.Text; }
@@ -60,8 +59,8 @@ public class UIListEntryButton : UIButton, IScrollListItem
         {
             base.Text = value;
             MeasureExtents();
-            if (spriteText != null && spriteText.wrapWidth > 0 && list != null)
-                list.LayoutItems();
+            if (list != null)
+                list.ItemTextChanged(spriteText);
         }
     }
 

@@ -84,7 +84,6 @@ public class UIListEntryGroup : ObjectControlBase, IScrollListItem, IUIGroup
         set { selected = value; }
     }
 
-    // A text that wraps may change the item's height: the list lays its items out again.
     public override string Text
     {
         get { return base.Text; }
@@ -92,8 +91,8 @@ public class UIListEntryGroup : ObjectControlBase, IScrollListItem, IUIGroup
         {
             base.Text = value;
             MeasureExtents();
-            if (spriteText != null && spriteText.wrapWidth > 0 && list != null)
-                list.LayoutItems();
+            if (list != null)
+                list.ItemTextChanged(spriteText);
         }
     }
 

@@ -287,6 +287,13 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject
         return item;
     }
 
+    // An item's text changed: one that wraps may have changed the item's height, so the items are placed again.
+    public void ItemTextChanged(SpriteText text)
+    {
+        if (text != null && text.wrapWidth > 0)
+            LayoutItems();
+    }
+
     // Places every item again from scratch, counts the content anew and clips.
     public void LayoutItems()
     {
