@@ -6,50 +6,27 @@
 // Run from a Release build: GALLIUM_DRIVER=llvmpipe ./RenderLoopBench
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
-#include "External/shaderkit/Library/ShaderKitState.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
-#include "Platform/GLES/GLESContext.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ComponentUtility.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Bench/HeadlessRenderFixture.h"
 #include "Tools/DataBuilder/Builder/BuiltinShaders.h"
 #include "Tools/DataBuilder/Builder/MeshBuilder.h"
 
 namespace
 {
 const int kWidth = 480, kHeight = 320;
-
-template <class T>
-T* MakeManager(int slot)
-{
-    T* manager = static_cast<T*>(Produce(T::GetClassIDStatic(), 0, nullptr, kCreateObjectDefault));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return manager;
-}
 
 Quaternionf LookingAt(const Vector3f& from, const Vector3f& to)
 {
@@ -60,40 +37,13 @@ Quaternionf LookingAt(const Vector3f& from, const Vector3f& to)
 
 struct LitCubes
 {
-    std::unique_ptr<GLESContext> context;
-    std::unique_ptr<GfxDevice> device;
+    HeadlessRenderFixture fixture{kWidth, kHeight};
     Camera* camera = nullptr;
-    TimeManager* time = nullptr;
-    BuildSettings* buildSettings = nullptr;
 
     LitCubes()
     {
-        std::string error;
-        context = GLESContext::CreateHeadless(kWidth, kHeight, &error);
-        if (!context)
-        {
-            fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-            return;
-        }
-        device.reset(GfxDevice::Create());
-        SetGfxDevice(device.get());
-        InitShaderKit();
-        EnsureClassesRegistered();
-        GameObject::InitializeMessageIdentifiers();
-        Behaviour::InitializeClass();
-        Renderer::InitializeClass();
-        MeshRenderer::InitializeClass();
-        MeshFilter::InitializeClass();
-        Light::InitializeClass();
-        RenderSettings::InitializeClass();
-        GameObject::InitializeMessageHandlers();
-        MakeManager<PlayerSettings>(kPlayerSettingsSlot);
-        time = MakeManager<TimeManager>(kTimeManagerSlot);
-        buildSettings = MakeManager<BuildSettings>(kBuildSettingsSlot);
-        MakeManager<Scene>(kSceneSlot);
-        MakeManager<RenderSettings>(kRenderSettingsSlot);
-        MakeManager<RenderManager>(kRenderManagerSlot)->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
-        BuildScene();
+        if (fixture.IsReady())
+            BuildScene();
     }
 
     void BuildScene()
@@ -128,16 +78,7 @@ struct LitCubes
         camera->SetClearFlags(Camera::kClearSolidColor);
     }
 
-    void Frame()
-    {
-        Renderer::UpdateAllRenderers();
-        GetScene().NotifyInvisible(static_cast<int16_t>(time->GetSceneFrameCounter()));
-        time->IncrementSceneFrameCounter();
-        camera->Cull();
-        camera->Render(Camera::kRenderFlagSetRenderTarget);
-        unsigned char pixel[4];
-        device->ReadPixels(kWidth / 2, kHeight / 2, 1, 1, pixel);
-    }
+    void Frame() { fixture.DrawFrame(*camera); }
 };
 
 void BM_ThousandLitCubes(benchmark::State& state)
@@ -148,15 +89,15 @@ void BM_ThousandLitCubes(benchmark::State& state)
         state.SkipWithError("no headless GL context");
         return;
     }
-    scene.buildSettings->SetEnableDynamicBatching(state.range(0) != 0);
+    scene.fixture.GetBuildSettings().SetEnableDynamicBatching(state.range(0) != 0);
     for (int i = 0; i < 30; ++i)
         scene.Frame();
     for (auto _ : state)
         scene.Frame();
     state.counters["visible"] = static_cast<double>(scene.camera->GetVisibleRenderers().size());
-    scene.device->GetStats().ResetCounters();
+    scene.fixture.GetDevice().GetStats().ResetCounters();
     scene.Frame();
-    state.counters["draw calls"] = scene.device->GetStats().draws.calls;
+    state.counters["draw calls"] = scene.fixture.GetDevice().GetStats().draws.calls;
 }
 BENCHMARK(BM_ThousandLitCubes)->Iterations(300)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->ArgName("batching");
 } // namespace

@@ -6,31 +6,16 @@
 // Run from a Release build: GALLIUM_DRIVER=llvmpipe ./ParticleBench
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
-#include "External/shaderkit/Library/ShaderKitState.h"
-#include "Platform/GLES/GLESContext.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/Scene.h"
 #include "Runtime/Filters/Particles/EllipsoidParticleEmitter.h"
 #include "Runtime/Filters/Particles/ParticleAnimator.h"
 #include "Runtime/Filters/Particles/ParticleRenderer.h"
-#include "Runtime/GameCode/Behaviour.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/DefaultTextures.h"
 #include "Runtime/Graphics/Transform.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentUtility.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
+#include "Tests/Bench/HeadlessRenderFixture.h"
 #include "Tools/DataBuilder/Builder/BuiltinShaders.h"
 
 namespace
@@ -38,48 +23,16 @@ namespace
 const int kWidth = 480, kHeight = 320;
 const float kStep = 1.0F / 30.0F;
 
-template <class T>
-T* MakeManager(int slot)
-{
-    T* manager = static_cast<T*>(Produce(T::GetClassIDStatic(), 0, nullptr, kCreateObjectDefault));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return manager;
-}
-
 struct Fountain
 {
-    std::unique_ptr<GLESContext> context;
-    std::unique_ptr<GfxDevice> device;
+    HeadlessRenderFixture fixture{kWidth, kHeight};
     Camera* camera = nullptr;
-    TimeManager* time = nullptr;
     EllipsoidParticleEmitter* emitter = nullptr;
 
     Fountain()
     {
-        std::string error;
-        context = GLESContext::CreateHeadless(kWidth, kHeight, &error);
-        if (!context)
-        {
-            fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-            return;
-        }
-        device.reset(GfxDevice::Create());
-        SetGfxDevice(device.get());
-        InitShaderKit();
-        EnsureClassesRegistered();
-        GameObject::InitializeMessageIdentifiers();
-        Behaviour::InitializeClass();
-        Renderer::InitializeClass();
-        RenderSettings::InitializeClass();
-        GameObject::InitializeMessageHandlers();
-        MakeManager<PlayerSettings>(kPlayerSettingsSlot);
-        time = MakeManager<TimeManager>(kTimeManagerSlot);
-        MakeManager<Scene>(kSceneSlot);
-        MakeManager<RenderSettings>(kRenderSettingsSlot);
-        MakeManager<RenderManager>(kRenderManagerSlot)->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
-        InitializeDefaultTextures();
-        BuildScene();
+        if (fixture.IsReady())
+            BuildScene();
     }
 
     void BuildScene()
@@ -112,15 +65,8 @@ struct Fountain
     void Frame(bool draw)
     {
         emitter->Update(kStep);
-        if (!draw)
-            return;
-        Renderer::UpdateAllRenderers();
-        GetScene().NotifyInvisible(static_cast<int16_t>(time->GetSceneFrameCounter()));
-        time->IncrementSceneFrameCounter();
-        camera->Cull();
-        camera->Render(Camera::kRenderFlagSetRenderTarget);
-        unsigned char pixel[4];
-        device->ReadPixels(kWidth / 2, kHeight / 2, 1, 1, pixel);
+        if (draw)
+            fixture.DrawFrame(*camera);
     }
 };
 
