@@ -1,20 +1,19 @@
 #include "Platform/URLKit/URLConnection.h"
 
-#include <curl/curl.h>
-
+#include "Platform/URLKit/CurlLibrary.h"
 #include "Platform/URLKit/URLLoadingThread.h"
 #include "Platform/URLKit/URLTransfer.h"
 
 namespace
 {
 // A URL part decoded, or empty when the URL has none.
-std::string GetURLPart(CURLU* url, CURLUPart part)
+std::string GetURLPart(const CurlLibrary& curl, CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, CURLU_URLDECODE) != CURLUE_OK)
+    if (curl.UrlGet(url, part, &text, CURLU_URLDECODE) != CURLUE_OK)
         return std::string();
     std::string value(text);
-    curl_free(text);
+    curl.Free(text);
     return value;
 }
 } // namespace
@@ -45,24 +44,29 @@ void URLConnection::Cancel()
 URLWithoutUserInfo URLConnection::SplitUserInfo(const std::string& url)
 {
     URLWithoutUserInfo result{url, std::string(), std::string()};
-    CURLU* parsed = curl_url();
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    // Without libcurl no request can be made, so the URL is passed on as it stands.
+    const CurlLibrary* library = CurlLibrary::TryOpen();
+    if (!library)
+        return result;
+    const CurlLibrary& curl = *library;
+    CURLU* parsed = curl.Url();
+    if (parsed && curl.UrlSet(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
     {
         char* user = nullptr;
-        const bool hasUserInfo = curl_url_get(parsed, CURLUPART_USER, &user, 0) == CURLUE_OK;
-        curl_free(user);
+        const bool hasUserInfo = curl.UrlGet(parsed, CURLUPART_USER, &user, 0) == CURLUE_OK;
+        curl.Free(user);
         if (hasUserInfo)
         {
-            result.user = GetURLPart(parsed, CURLUPART_USER);
-            result.password = GetURLPart(parsed, CURLUPART_PASSWORD);
-            curl_url_set(parsed, CURLUPART_USER, nullptr, 0);
-            curl_url_set(parsed, CURLUPART_PASSWORD, nullptr, 0);
+            result.user = GetURLPart(curl, parsed, CURLUPART_USER);
+            result.password = GetURLPart(curl, parsed, CURLUPART_PASSWORD);
+            curl.UrlSet(parsed, CURLUPART_USER, nullptr, 0);
+            curl.UrlSet(parsed, CURLUPART_PASSWORD, nullptr, 0);
             char* stripped = nullptr;
-            if (curl_url_get(parsed, CURLUPART_URL, &stripped, 0) == CURLUE_OK)
+            if (curl.UrlGet(parsed, CURLUPART_URL, &stripped, 0) == CURLUE_OK)
                 result.url = stripped;
-            curl_free(stripped);
+            curl.Free(stripped);
         }
     }
-    curl_url_cleanup(parsed);
+    curl.UrlCleanup(parsed);
     return result;
 }

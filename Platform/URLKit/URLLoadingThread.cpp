@@ -1,8 +1,7 @@
 #include "Platform/URLKit/URLLoadingThread.h"
 
-#include <curl/curl.h>
-
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/URLKit/CurlLibrary.h"
 #include "Platform/URLKit/URLTransfer.h"
 
 namespace
@@ -21,53 +20,61 @@ URLLoadingThread::URLLoadingThread()
 {
     // Made first, the run loop outlives this thread, which posts to it.
     RunLoop::Main();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_Multi = curl_multi_init();
-    m_Thread = std::thread([this] { Run(); });
+    // Without libcurl no transfer gets a handle, so nothing is ever added and no thread is needed.
+    const CurlLibrary* curl = CurlLibrary::TryOpen();
+    m_Multi = curl ? curl->MultiInit() : nullptr;
+    if (m_Multi)
+        m_Thread = std::thread([this] { Run(); });
 }
 
 URLLoadingThread::~URLLoadingThread()
 {
+    if (!m_Multi)
+        return;
+    const CurlLibrary& curl = CurlLibrary::Get();
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_IsStopping = true;
     }
-    curl_multi_wakeup(m_Multi);
+    curl.MultiWakeup(m_Multi);
     m_Thread.join();
     for (auto& [handle, transfer] : m_Running)
-        curl_multi_remove_handle(m_Multi, handle);
+        curl.MultiRemoveHandle(m_Multi, handle);
     m_Running.clear();
-    curl_multi_cleanup(m_Multi);
+    curl.MultiCleanup(m_Multi);
 }
 
 void URLLoadingThread::Add(const std::shared_ptr<URLTransfer>& transfer)
 {
-    if (!transfer->GetHandle())
+    if (!transfer->GetHandle() || !m_Multi)
         return;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_ToAdd.push_back(transfer);
     }
-    curl_multi_wakeup(m_Multi);
+    CurlLibrary::Get().MultiWakeup(m_Multi);
 }
 
 void URLLoadingThread::Remove(const std::shared_ptr<URLTransfer>& transfer)
 {
+    if (!m_Multi)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_ToRemove.push_back(transfer);
     }
-    curl_multi_wakeup(m_Multi);
+    CurlLibrary::Get().MultiWakeup(m_Multi);
 }
 
 void URLLoadingThread::Run()
 {
+    const CurlLibrary& curl = CurlLibrary::Get();
     while (ApplyQueuedChanges())
     {
         int runningCount = 0;
-        curl_multi_perform(m_Multi, &runningCount);
+        curl.MultiPerform(m_Multi, &runningCount);
         CompleteEndedTransfers();
-        curl_multi_poll(m_Multi, nullptr, 0, kPollMilliseconds, nullptr);
+        curl.MultiPoll(m_Multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
 }
 
@@ -75,6 +82,7 @@ bool URLLoadingThread::ApplyQueuedChanges()
 {
     std::vector<std::shared_ptr<URLTransfer>> added;
     std::vector<std::shared_ptr<URLTransfer>> removed;
+    const CurlLibrary& curl = CurlLibrary::Get();
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         if (m_IsStopping)
@@ -84,7 +92,7 @@ bool URLLoadingThread::ApplyQueuedChanges()
     }
     // Additions first: a transfer added and removed before the thread woke is never started.
     for (const std::shared_ptr<URLTransfer>& transfer : added)
-        if (curl_multi_add_handle(m_Multi, transfer->GetHandle()) == CURLM_OK)
+        if (curl.MultiAddHandle(m_Multi, transfer->GetHandle()) == CURLM_OK)
             m_Running[transfer->GetHandle()] = transfer;
         else
             transfer->Complete(CURLE_FAILED_INIT);
@@ -93,7 +101,7 @@ bool URLLoadingThread::ApplyQueuedChanges()
         auto running = m_Running.find(transfer->GetHandle());
         if (running == m_Running.end())
             continue;
-        curl_multi_remove_handle(m_Multi, running->first);
+        curl.MultiRemoveHandle(m_Multi, running->first);
         m_Running.erase(running);
     }
     return true;
@@ -101,8 +109,9 @@ bool URLLoadingThread::ApplyQueuedChanges()
 
 void URLLoadingThread::CompleteEndedTransfers()
 {
+    const CurlLibrary& curl = CurlLibrary::Get();
     int queuedCount = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_Multi, &queuedCount))
+    while (CURLMsg* message = curl.MultiInfoRead(m_Multi, &queuedCount))
     {
         if (message->msg != CURLMSG_DONE)
             continue;
@@ -112,7 +121,7 @@ void URLLoadingThread::CompleteEndedTransfers()
         // The message does not outlive the handle's removal.
         const CURLcode result = message->data.result;
         std::shared_ptr<URLTransfer> transfer = running->second;
-        curl_multi_remove_handle(m_Multi, running->first);
+        curl.MultiRemoveHandle(m_Multi, running->first);
         m_Running.erase(running);
         transfer->Complete(result);
     }

@@ -1,10 +1,9 @@
 #include "Platform/URLKit/URLTransfer.h"
 
-#include <curl/curl.h>
-
 #include <new>
 
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/URLKit/CurlLibrary.h"
 #include "Platform/URLKit/URLConnection.h"
 #include "Platform/URLKit/URLConnectionDelegate.h"
 
@@ -18,68 +17,74 @@ const long kTimeoutSeconds = 60;
 
 std::shared_ptr<URLTransfer> URLTransfer::Create(const URLRequest& request, URLConnectionDelegate& delegate)
 {
-    std::shared_ptr<URLTransfer> transfer(new URLTransfer(request, delegate));
+    std::string libraryError;
+    const CurlLibrary* curl = CurlLibrary::TryOpen(&libraryError);
+    std::shared_ptr<URLTransfer> transfer(new URLTransfer(request, delegate, curl));
     if (transfer->m_Handle)
         transfer->SetOptions(request);
     else
     {
         std::lock_guard<std::mutex> lock(transfer->m_Lock);
         transfer->m_Outcome = Outcome::Failed;
-        transfer->m_Error = "The request could not be made: libcurl is out of memory";
+        transfer->m_Error = "The request could not be made: " + (curl ? "libcurl is out of memory" : libraryError);
         transfer->PostDelivery();
     }
     return transfer;
 }
 
-URLTransfer::URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate)
-    : m_Handle(curl_easy_init()), m_Body(request.body), m_ErrorText(CURL_ERROR_SIZE, '\0'), m_Delegate(&delegate)
+URLTransfer::URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate, const CurlLibrary* curl)
+    : m_Handle(curl ? curl->EasyInit() : nullptr), m_Body(request.body), m_ErrorText(CURL_ERROR_SIZE, '\0'), m_Delegate(&delegate)
 {
 }
 
 URLTransfer::~URLTransfer()
 {
+    if (!m_Handle)
+        return;
     // The loading thread removed the handle from its transfers before it let go of this one.
-    curl_easy_cleanup(m_Handle);
-    curl_slist_free_all(m_HeaderList);
+    const CurlLibrary& curl = CurlLibrary::Get();
+    curl.EasyCleanup(m_Handle);
+    curl.SlistFreeAll(m_HeaderList);
 }
 
 void URLTransfer::SetOptions(const URLRequest& request)
 {
     CURL* handle = m_Handle;
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    const CurlLibrary& curl = CurlLibrary::Get();
+    curl.EasySetopt(handle, CURLOPT_URL, request.url.c_str());
+    curl.EasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.EasySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.EasySetopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    curl.EasySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.EasySetopt(handle, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
     // Signals would reach other threads of the process.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_ErrorText.data());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &URLTransfer::ReceiveBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl.EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.EasySetopt(handle, CURLOPT_ERRORBUFFER, m_ErrorText.data());
+    curl.EasySetopt(handle, CURLOPT_WRITEFUNCTION, &URLTransfer::ReceiveBody);
+    curl.EasySetopt(handle, CURLOPT_WRITEDATA, this);
     if (!request.user.empty() || !request.password.empty())
     {
         // Sent only when the server asks, and libcurl keeps credentials to the host (and port) they came with.
-        curl_easy_setopt(handle, CURLOPT_USERNAME, request.user.c_str());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, request.password.c_str());
-        curl_easy_setopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+        curl.EasySetopt(handle, CURLOPT_USERNAME, request.user.c_str());
+        curl.EasySetopt(handle, CURLOPT_PASSWORD, request.password.c_str());
+        curl.EasySetopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
     }
     if (request.hasBody)
     {
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body.size()));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_Body.data());
+        curl.EasySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body.size()));
+        curl.EasySetopt(handle, CURLOPT_POSTFIELDS, m_Body.data());
     }
     // No "Expect: 100-continue" round trip before a body.
-    m_HeaderList = curl_slist_append(m_HeaderList, "Expect:");
+    m_HeaderList = curl.SlistAppend(m_HeaderList, "Expect:");
     for (const auto& [name, value] : request.headers)
     {
         // libcurl sends "Name;" as a header with an empty value ("Name:" would remove the header).
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        m_HeaderList = curl_slist_append(m_HeaderList, line.c_str());
+        m_HeaderList = curl.SlistAppend(m_HeaderList, line.c_str());
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_HeaderList);
+    curl.EasySetopt(handle, CURLOPT_HTTPHEADER, m_HeaderList);
 }
 
 size_t URLTransfer::ReceiveBody(char* bytes, size_t size, size_t count, void* data)
@@ -112,7 +117,7 @@ void URLTransfer::NoteResponse()
     if (m_HasResponse)
         return;
     curl_off_t length = -1;
-    curl_easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    CurlLibrary::Get().EasyGetinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     m_ExpectedLength = length;
     m_HasResponse = true;
 }
@@ -129,7 +134,7 @@ void URLTransfer::Complete(int result)
     {
         m_Outcome = Outcome::Failed;
         if (m_Error.empty())
-            m_Error = m_ErrorText[0] ? m_ErrorText.data() : curl_easy_strerror(static_cast<CURLcode>(result));
+            m_Error = m_ErrorText[0] ? m_ErrorText.data() : CurlLibrary::Get().EasyStrerror(static_cast<CURLcode>(result));
     }
     PostDelivery();
 }

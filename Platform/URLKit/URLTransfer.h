@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct CurlLibrary;
 struct URLRequest;
 struct curl_slist;
 class URLConnectionDelegate;
@@ -38,7 +39,7 @@ private:
         Failed,
     };
 
-    URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate);
+    URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate, const CurlLibrary* curl);
     void SetOptions(const URLRequest& request);
     static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* transfer);
     // Loading thread, under m_Lock.
@@ -47,7 +48,7 @@ private:
     // Main thread.
     void Deliver();
 
-    void* m_Handle = nullptr;
+    void* m_Handle = nullptr; // null when libcurl could not be loaded or made no handle
     curl_slist* m_HeaderList = nullptr;
     std::vector<unsigned char> m_Body; // the POST body libcurl reads from
     std::vector<char> m_ErrorText;     // libcurl's description of a failure
