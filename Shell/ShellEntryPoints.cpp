@@ -50,11 +50,16 @@ static int QualityAntiAliasing()
 static bool Fail(const char* line)
 {
     PrintConsole("%s", line);
+    // The process exits next: the driver's start must not be running while exit handlers unload it.
+    AbandonGLViewPreparation();
     return false;
 }
 
 bool PlayerStartup(const std::string& bundlePath)
 {
+    // The graphics driver starts on a helper thread while the scripting runtime starts and the global managers
+    // load; the graphics device takes it in the order below.
+    PrepareGLView();
     PlayerPrefsOpen();
     // The engine reaches loading only through the level-loader hooks; the player uses the real loader.
     InstallEngineLevelLoader().SetDataStream(gDataStreamPath);

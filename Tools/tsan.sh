@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the tests of code that runs on several threads (background loading, the mixer, web streams, web
-# requests) under ThreadSanitizer: configures build/tsan, builds only their test executables and runs the tests
-# that involve other threads.
+# requests, the graphics driver's start on a helper thread) under ThreadSanitizer: configures build/tsan,
+# builds only their test executables and runs the tests that involve other threads.
 # Any data race or lock-order inversion fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +12,8 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
     > "$build/configure.log"
-cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests ServicesTests
+cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests ServicesTests \
+    GLESTests
 
 # Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
 run=()
@@ -34,3 +35,6 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
 # The plug-in packages' worker answering while the main thread delivers.
 (cd "$build/Tests/Platform/Services" &&
     "${run[@]}" ./ServicesTests --gtest_filter='PluginHost.*:MultiplayerServiceTest.*')
+# The graphics driver started on a helper thread and its context taken by the main thread.
+(cd "$build/Tests/Platform/GLES" &&
+    "${run[@]}" ./GLESTests --gtest_filter='GLESContext.DriverStartedOnAHelperThread*')

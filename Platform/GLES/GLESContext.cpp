@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
@@ -60,10 +62,16 @@ bool Fail(std::string* error, const std::string& message)
     return false;
 }
 
+// Headless runs always use Mesa's software rasteriser, so results do not depend on the machine's GPU. Called on
+// the main thread before any helper thread starts the driver: setenv is unsafe while another thread reads the
+// environment.
+void ChooseSoftwareRasteriser()
+{
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+}
+
 EGLDisplay OpenSurfacelessDisplay()
 {
-    // Headless runs always use Mesa's software rasteriser, so results do not depend on the machine's GPU.
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay)
@@ -95,23 +103,93 @@ EGLConfig FindExact565Config(EGLDisplay display)
     return nullptr;
 }
 
+// What starting the driver makes for a headless context: the initialised display and an OpenGL ES 1 context
+// that is current on no thread (any thread may make it current), or the reason it failed.
+struct HeadlessDriver
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    std::string error;
+};
+
+// Loads and initialises the driver and creates the context: most of the time a headless context takes (the
+// software driver loads and relocates its code generator here). Any thread.
+HeadlessDriver StartHeadlessDriver()
+{
+    HeadlessDriver driver;
+    driver.display = OpenSurfacelessDisplay();
+    if (driver.display == EGL_NO_DISPLAY)
+    {
+        driver.error = "no surfaceless EGL display (EGL_MESA_platform_surfaceless missing)";
+        return driver;
+    }
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(driver.display, &major, &minor))
+    {
+        driver.error = Format("eglInitialize failed: 0x%04x", eglGetError());
+        return driver;
+    }
+    // The bound API belongs to the calling thread; the context keeps the API it was made with.
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+    {
+        driver.error = "EGL has no OpenGL ES API";
+        return driver;
+    }
+    EGLConfig config = FindExact565Config(driver.display);
+    if (!config)
+    {
+        driver.error = "EGL offers no RGB565 config with a 16-bit depth buffer for OpenGL ES 1";
+        return driver;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    driver.context = eglCreateContext(driver.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (driver.context == EGL_NO_CONTEXT)
+        driver.error = Format("eglCreateContext (OpenGL ES 1) failed: 0x%04x", eglGetError());
+    return driver;
+}
+
+// The driver's start begun on a helper thread by GLESContext::BeginHeadless, until a headless context takes it.
+// Main thread only.
+struct PendingHeadlessStart
+{
+    std::thread thread;
+    HeadlessDriver driver; // written by the thread, read once it is joined
+
+    ~PendingHeadlessStart()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+PendingHeadlessStart& GetPendingHeadlessStart()
+{
+    static PendingHeadlessStart pending;
+    return pending;
+}
+
+// The started driver: the one begun on the helper thread (waiting for it), or one started here.
+HeadlessDriver TakeHeadlessDriver()
+{
+    PendingHeadlessStart& pending = GetPendingHeadlessStart();
+    if (!pending.thread.joinable())
+    {
+        ChooseSoftwareRasteriser();
+        return StartHeadlessDriver();
+    }
+    pending.thread.join();
+    return std::exchange(pending.driver, HeadlessDriver());
+}
+
 bool CreateHeadlessContext(GLESContext::Impl& impl, std::string* error)
 {
-    impl.display = OpenSurfacelessDisplay();
-    if (impl.display == EGL_NO_DISPLAY)
-        return Fail(error, "no surfaceless EGL display (EGL_MESA_platform_surfaceless missing)");
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(impl.display, &major, &minor))
-        return Fail(error, Format("eglInitialize failed: 0x%04x", eglGetError()));
+    HeadlessDriver driver = TakeHeadlessDriver();
+    impl.display = driver.display;
+    impl.context = driver.context;
+    if (impl.context == EGL_NO_CONTEXT)
+        return Fail(error, driver.error);
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return Fail(error, "EGL has no OpenGL ES API");
-    EGLConfig config = FindExact565Config(impl.display);
-    if (!config)
-        return Fail(error, "EGL offers no RGB565 config with a 16-bit depth buffer for OpenGL ES 1");
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-    impl.context = eglCreateContext(impl.display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (impl.context == EGL_NO_CONTEXT)
-        return Fail(error, Format("eglCreateContext (OpenGL ES 1) failed: 0x%04x", eglGetError()));
     if (!eglMakeCurrent(impl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl.context))
         return Fail(error, Format("eglMakeCurrent without a surface failed: 0x%04x", eglGetError()));
     return true;
@@ -174,6 +252,32 @@ bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string
 } // namespace
 
 GLESContext::GLESContext(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+
+void GLESContext::BeginHeadless()
+{
+    PendingHeadlessStart& pending = GetPendingHeadlessStart();
+    if (pending.thread.joinable())
+        return;
+    ChooseSoftwareRasteriser();
+    pending.thread = std::thread(
+        [&pending]
+        {
+            pending.driver = StartHeadlessDriver();
+            // The thread's own EGL state (its bound API) goes with it; the context is current nowhere.
+            eglReleaseThread();
+        });
+}
+
+void GLESContext::AbandonHeadlessStart()
+{
+    PendingHeadlessStart& pending = GetPendingHeadlessStart();
+    if (!pending.thread.joinable())
+        return;
+    pending.thread.join();
+    HeadlessDriver driver = std::exchange(pending.driver, HeadlessDriver());
+    if (driver.context != EGL_NO_CONTEXT)
+        eglDestroyContext(driver.display, driver.context);
+}
 
 GLESContext::~GLESContext() = default;
 

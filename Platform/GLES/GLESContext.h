@@ -15,9 +15,16 @@
 //   - call Present() once a frame is drawn (swaps the window; headless it only flushes);
 //   - ReadScreenPixels() reads the screen back as RGBA bytes, bottom row first.
 // Main thread only. Create at most one context at a time.
+//
+// Starting the headless driver takes most of a headless context's creation (the software driver loads and
+// initialises its code generator). `GLESContext::BeginHeadless()` starts it on a helper thread so that it overlaps
+// other start-up work; the next CreateHeadless waits for it and makes its context current on the calling thread.
+// A start-up that fails before then calls AbandonHeadlessStart() before the process exits.
 class GLESContext
 {
 public:
+    static void BeginHeadless();
+    static void AbandonHeadlessStart();
     static std::unique_ptr<GLESContext> CreateHeadless(int width, int height, std::string* error);
     static std::unique_ptr<GLESContext> CreateWindowed(const char* title, int width, int height, std::string* error);
     ~GLESContext();

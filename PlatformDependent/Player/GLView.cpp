@@ -62,6 +62,17 @@ GLESContext* GetGLViewContext()
     return gContext.get();
 }
 
+void PrepareGLView()
+{
+    if (Application::Shared().IsHeadless())
+        GLESContext::BeginHeadless();
+}
+
+void AbandonGLViewPreparation()
+{
+    GLESContext::AbandonHeadlessStart();
+}
+
 bool CreateWindowAndContext(AppWindow*& window, int& width, int& height, int& apiVersion)
 {
     DestroyGLView();

@@ -9,6 +9,13 @@ struct WindowSurface;
 // The player's one full-screen GL view: the application window, the OpenGL ES 1.1 context (a desktop window
 // with a display, an off-screen surface headless) and the window surface over it. Main thread.
 
+// Starts, at launch, what creating the view can do before the player settings are known: headless, the graphics
+// driver's start on a helper thread (CreateWindowAndContext takes it). A window's context is made on the main
+// thread by CreateWindowAndContext alone.
+void PrepareGLView();
+// A start-up that fails before CreateWindowAndContext waits for what PrepareGLView started and releases it.
+void AbandonGLViewPreparation();
+
 // Creates the window (screen bounds), the context and the surface. The surface has the screen's pixel size:
 // the bounds times the screen scale when the target resolution (player settings) is 0 or 2, else the bounds.
 // Outputs the window, the surface size in pixels and the GL API version. False (reported) when any step fails;

@@ -73,6 +73,10 @@ void FinalizeUnreachableObjects()
 
 void RegisterMonoModules()
 {
+    // Without preemptive suspension some runtime calls made from native frames abort. Set here, before the
+    // player starts its helper threads: setenv is unsafe while another thread reads the environment (the
+    // graphics driver starts on a helper thread while the runtime starts).
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
     mono_aot_direct_icalls = 1;
     // The native plug-in packages linked into the player, which scripts import from "__Internal".
     RegisterPluginEntryPoints();
@@ -83,14 +87,13 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     for (size_t i = 0; i < monoPaths.size(); ++i)
         PrintConsole("Mono path[%d] = '%s'\n", static_cast<int>(i), monoPaths[i].c_str());
 
-    // Without preemptive suspension some runtime calls made from native frames abort.
-    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
-
     mono_set_dirs(monoPaths.empty() ? nullptr : monoPaths[0].c_str(), configFolder.c_str());
     std::string assemblyPath = JoinMonoAssemblyPath(monoPaths);
     mono_set_assemblies_path(assemblyPath.c_str());
     gMonoPaths = monoPaths;
-    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // Scripts are compiled when first run; with no ahead-of-time images to look for, loading an assembly does
+    // not probe the dynamic loader for one (each probe waits for any library another thread is loading).
+    mono_set_defaults(0, mono_parse_default_optimizations("-aot"));
 
     if (!HasCoreLibrary(monoPaths))
         return false;

@@ -9,7 +9,8 @@
 extern const char* const kMonoRuntimeVersion;
 extern const char* const kMonoRootDomainName;
 
-// Runs in main before InitializeMono: turns on direct calls of compiled managed code and fills the native-entry
+// Runs in main before InitializeMono and before the player starts other threads: sets the runtime's thread
+// suspension mode in the environment, turns on direct calls of compiled managed code and fills the native-entry
 // registry of plug-in imports (see MonoRuntimeExtensions.h).
 void RegisterMonoModules();
 

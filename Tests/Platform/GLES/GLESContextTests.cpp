@@ -47,6 +47,34 @@ TEST(GLESContext, HeadlessScreenIsRgb565WithDepth16)
     EXPECT_NE(std::string(extensions).find("GL_OES_framebuffer_object"), std::string::npos);
 }
 
+TEST(GLESContext, DriverStartedOnAHelperThreadDrawsOnTheCreatingThread)
+{
+    GLESContext::BeginHeadless();
+    // A second start before the first is taken does nothing.
+    GLESContext::BeginHeadless();
+    std::string error;
+    std::unique_ptr<GLESContext> context = GLESContext::CreateHeadless(8, 8, &error);
+    ASSERT_NE(context, nullptr) << error;
+    GLESFunctions& gl = GetGLES();
+    gl.ClearColor(0.0F, 1.0F, 0.0F, 1.0F);
+    gl.Clear(gl::COLOR_BUFFER_BIT);
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(context->ReadScreenPixels(7, 7, 1, 1, pixels));
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 255, 0, 255}));
+    context.reset();
+
+    // A start nobody takes is released; the next context starts its own driver.
+    GLESContext::BeginHeadless();
+    GLESContext::AbandonHeadlessStart();
+    GLESContext::AbandonHeadlessStart();
+    context = GLESContext::CreateHeadless(4, 4, &error);
+    ASSERT_NE(context, nullptr) << error;
+    gl.ClearColor(0.0F, 0.0F, 1.0F, 1.0F);
+    gl.Clear(gl::COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context->ReadScreenPixels(0, 0, 1, 1, pixels));
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 0, 255, 255}));
+}
+
 TEST(GLESContext, BadSizeIsRefusedWithAReason)
 {
     std::string error;
