@@ -35,6 +35,8 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
 # The plug-in packages' worker answering while the main thread delivers.
 (cd "$build/Tests/Platform/Services" &&
     "${run[@]}" ./ServicesTests --gtest_filter='PluginHost.*:MultiplayerServiceTest.*')
-# The graphics driver started on a helper thread and its context taken by the main thread.
+# The graphics driver started on a helper thread and its context taken by the main thread, while the helper
+# primes the driver in a context of its own.
 (cd "$build/Tests/Platform/GLES" &&
-    "${run[@]}" ./GLESTests --gtest_filter='GLESContext.DriverStartedOnAHelperThread*')
+    TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/Tests/Platform/GLES/TsanSuppressions.txt" \
+        "${run[@]}" ./GLESTests --gtest_filter='GLESContext.DriverStartedOnAHelperThread*')

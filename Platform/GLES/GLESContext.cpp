@@ -2,10 +2,14 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES/gl.h>
+#include <GLES/glext.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,6 +18,11 @@
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
 #include "Runtime/Utilities/Format.h"
+
+namespace
+{
+void FinishHeadlessStart();
+}
 
 struct GLESContext::Impl
 {
@@ -34,6 +43,7 @@ struct GLESContext::Impl
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
             eglReleaseThread();
+            FinishHeadlessStart();
         }
         if (windowContext)
         {
@@ -108,6 +118,7 @@ EGLConfig FindExact565Config(EGLDisplay display)
 struct HeadlessDriver
 {
     EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
     EGLContext context = EGL_NO_CONTEXT;
     std::string error;
 };
@@ -135,31 +146,114 @@ HeadlessDriver StartHeadlessDriver()
         driver.error = "EGL has no OpenGL ES API";
         return driver;
     }
-    EGLConfig config = FindExact565Config(driver.display);
-    if (!config)
+    driver.config = FindExact565Config(driver.display);
+    if (!driver.config)
     {
         driver.error = "EGL offers no RGB565 config with a 16-bit depth buffer for OpenGL ES 1";
         return driver;
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-    driver.context = eglCreateContext(driver.display, config, EGL_NO_CONTEXT, contextAttributes);
+    driver.context = eglCreateContext(driver.display, driver.config, EGL_NO_CONTEXT, contextAttributes);
     if (driver.context == EGL_NO_CONTEXT)
         driver.error = Format("eglCreateContext (OpenGL ES 1) failed: 0x%04x", eglGetError());
     return driver;
 }
 
-// The driver's start begun on a helper thread by GLESContext::BeginHeadless, until a headless context takes it.
-// Main thread only.
+// One small triangle drawn into an off-screen framebuffer of the current context. Leaves the context's state
+// as it found it apart from the object names it used.
+void DrawPrimingTriangle()
+{
+    auto genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(eglGetProcAddress("glGenFramebuffersOES"));
+    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(eglGetProcAddress("glBindFramebufferOES"));
+    auto deleteFramebuffers =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(eglGetProcAddress("glDeleteFramebuffersOES"));
+    auto genRenderbuffers =
+        reinterpret_cast<PFNGLGENRENDERBUFFERSOESPROC>(eglGetProcAddress("glGenRenderbuffersOES"));
+    auto bindRenderbuffer =
+        reinterpret_cast<PFNGLBINDRENDERBUFFEROESPROC>(eglGetProcAddress("glBindRenderbufferOES"));
+    auto deleteRenderbuffers =
+        reinterpret_cast<PFNGLDELETERENDERBUFFERSOESPROC>(eglGetProcAddress("glDeleteRenderbuffersOES"));
+    auto renderbufferStorage =
+        reinterpret_cast<PFNGLRENDERBUFFERSTORAGEOESPROC>(eglGetProcAddress("glRenderbufferStorageOES"));
+    auto framebufferRenderbuffer =
+        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEROESPROC>(eglGetProcAddress("glFramebufferRenderbufferOES"));
+    if (!genFramebuffers || !bindFramebuffer || !deleteFramebuffers || !genRenderbuffers || !bindRenderbuffer ||
+        !deleteRenderbuffers || !renderbufferStorage || !framebufferRenderbuffer)
+        return;
+    const int kSize = 8;
+    GLuint framebuffer = 0, colorBuffer = 0;
+    genFramebuffers(1, &framebuffer);
+    bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
+    genRenderbuffers(1, &colorBuffer);
+    bindRenderbuffer(GL_RENDERBUFFER_OES, colorBuffer);
+    renderbufferStorage(GL_RENDERBUFFER_OES, GL_RGB565_OES, kSize, kSize);
+    framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, colorBuffer);
+    glViewport(0, 0, kSize, kSize);
+    glClear(GL_COLOR_BUFFER_BIT);
+    static const GLfloat kCorners[] = {-1.0F, -1.0F, 1.0F, -1.0F, 0.0F, 1.0F};
+    static const GLubyte kColors[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, kCorners);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, kColors);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 0, nullptr);
+    glColorPointer(4, GL_FLOAT, 0, nullptr);
+    bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
+    bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
+    deleteRenderbuffers(1, &colorBuffer);
+    deleteFramebuffers(1, &framebuffer);
+}
+
+// The first draw of a process sets up the software driver's code generator, which costs it tens of
+// milliseconds more than any later draw. Drawing once in a throw-away context of the same display, on the helper
+// thread while the main thread loads the first level, takes that off the first frame. Any thread; best effort.
+void PrimeCodeGenerator(const HeadlessDriver& driver)
+{
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    EGLContext context = eglCreateContext(driver.display, driver.config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+        return;
+    if (eglMakeCurrent(driver.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
+        DrawPrimingTriangle();
+        eglMakeCurrent(driver.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    eglDestroyContext(driver.display, context);
+}
+
+// The driver's start begun on a helper thread by GLESContext::BeginHeadless. The thread hands the started
+// driver over as soon as it has it, then primes the code generator; the next headless context takes the driver
+// (waiting for the hand-over), and the thread is joined when that context goes, or by AbandonHeadlessStart.
+// Main thread only, apart from the hand-over under the lock.
 struct PendingHeadlessStart
 {
     std::thread thread;
-    HeadlessDriver driver; // written by the thread, read once it is joined
+    bool isBegun = false; // begun and not yet taken or abandoned
+    std::mutex lock;
+    std::condition_variable handedOver;
+    bool isHandedOver = false; // under lock
+    HeadlessDriver driver;     // under lock
 
-    ~PendingHeadlessStart()
+    // The driver once the thread handed it over (waiting for it).
+    HeadlessDriver Take()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        handedOver.wait(guard, [this] { return isHandedOver; });
+        isBegun = false;
+        return std::exchange(driver, HeadlessDriver());
+    }
+
+    void Join()
     {
         if (thread.joinable())
             thread.join();
     }
+
+    ~PendingHeadlessStart() { Join(); }
 };
 
 PendingHeadlessStart& GetPendingHeadlessStart()
@@ -168,17 +262,19 @@ PendingHeadlessStart& GetPendingHeadlessStart()
     return pending;
 }
 
+void FinishHeadlessStart()
+{
+    GetPendingHeadlessStart().Join();
+}
+
 // The started driver: the one begun on the helper thread (waiting for it), or one started here.
 HeadlessDriver TakeHeadlessDriver()
 {
     PendingHeadlessStart& pending = GetPendingHeadlessStart();
-    if (!pending.thread.joinable())
-    {
-        ChooseSoftwareRasteriser();
-        return StartHeadlessDriver();
-    }
-    pending.thread.join();
-    return std::exchange(pending.driver, HeadlessDriver());
+    if (pending.isBegun)
+        return pending.Take();
+    ChooseSoftwareRasteriser();
+    return StartHeadlessDriver();
 }
 
 bool CreateHeadlessContext(GLESContext::Impl& impl, std::string* error)
@@ -256,14 +352,27 @@ GLESContext::GLESContext(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {
 void GLESContext::BeginHeadless()
 {
     PendingHeadlessStart& pending = GetPendingHeadlessStart();
-    if (pending.thread.joinable())
+    if (pending.isBegun)
         return;
+    // A previous start may still be priming.
+    pending.Join();
     ChooseSoftwareRasteriser();
+    pending.isBegun = true;
+    pending.isHandedOver = false;
     pending.thread = std::thread(
         [&pending]
         {
-            pending.driver = StartHeadlessDriver();
-            // The thread's own EGL state (its bound API) goes with it; the context is current nowhere.
+            HeadlessDriver driver = StartHeadlessDriver();
+            HeadlessDriver started = driver;
+            {
+                std::lock_guard<std::mutex> guard(pending.lock);
+                pending.driver = std::move(driver);
+                pending.isHandedOver = true;
+            }
+            pending.handedOver.notify_one();
+            if (started.context != EGL_NO_CONTEXT)
+                PrimeCodeGenerator(started);
+            // The thread's own EGL state (its bound API) goes with it.
             eglReleaseThread();
         });
 }
@@ -271,12 +380,13 @@ void GLESContext::BeginHeadless()
 void GLESContext::AbandonHeadlessStart()
 {
     PendingHeadlessStart& pending = GetPendingHeadlessStart();
-    if (!pending.thread.joinable())
-        return;
-    pending.thread.join();
-    HeadlessDriver driver = std::exchange(pending.driver, HeadlessDriver());
-    if (driver.context != EGL_NO_CONTEXT)
-        eglDestroyContext(driver.display, driver.context);
+    if (pending.isBegun)
+    {
+        HeadlessDriver driver = pending.Take();
+        if (driver.context != EGL_NO_CONTEXT)
+            eglDestroyContext(driver.display, driver.context);
+    }
+    pending.Join();
 }
 
 GLESContext::~GLESContext() = default;
