@@ -1106,8 +1106,9 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                                TapAt(4.0, -7.2, 5.1) +    // its first level
                                "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " +
                                point + "\n9.3 touch 1 ended " + point + "\n" +
-                               TapAt(17.0, -4, -2) +      // the result panel's menu button
-                               "27.0 quit\n";
+                               "17.5 screenshot result.png\n" +
+                               TapAt(18.0, -4, -2) +      // the result panel's menu button
+                               "25.0 screenshot menu.png\n28.0 quit\n";
     fs::path frames = m_Folder / "frames";
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--png-dir",
                                frames.string(), "--png-every", "60"});
@@ -1129,6 +1130,15 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     EXPECT_NE(Find(run.output, "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)", result),
               std::string::npos) << run.output;
     EXPECT_FALSE(fs::is_empty(frames));
+    // The numbers are sprite texts in dark brown on the light faces: the score under the result's stars, and the
+    // numbers of the two open levels (the first two buttons of the list's top row).
+    auto brown = [](int r, int g, int b) { return r >= 70 && r <= 170 && g <= r - 25 && b <= 70; };
+    Picture resultShot, menuShot;
+    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "result.png", resultShot)) << run.output;
+    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "menu.png", menuShot)) << run.output;
+    EXPECT_GT(resultShot.Count(400, 280, 560, 330, brown), 500) << "the score on the result panel";
+    EXPECT_GT(menuShot.Count(232, 130, 268, 180, brown), 40) << "the number of the first level";
+    EXPECT_GT(menuShot.Count(347, 130, 383, 180, brown), 40) << "the number of the second level";
 
     // The player starts again on the same home folder: the first world's level list shows the stars and the
     // second level open.
