@@ -163,6 +163,7 @@ namespace OxbelEngine
             Rotate(eulerAngles.x, eulerAngles.y, eulerAngles.z, Space.Self);
         }
 
+        [MethodImpl(Inlining.Aggressive)]
         public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
         {
             Quaternion q = Quaternion.Euler(xAngle, yAngle, zAngle);
