@@ -267,6 +267,19 @@ void Renderer::UpdateTransformInfo(VisibleRecord& record, int flags)
     }
 }
 
+void Renderer::UpdateWorldSpaceTransformInfo(VisibleRecord& record, int flags)
+{
+    Renderer::UpdateTransformInfo(record, flags & ~(VisibleRecord::kMatrixDirty | VisibleRecord::kBoundsDirty));
+    if (flags & VisibleRecord::kMatrixDirty)
+    {
+        record.worldMatrix.SetIdentity();
+        record.inverseScale = 1.0F;
+        record.transformType = 0;
+    }
+    if (flags & VisibleRecord::kBoundsDirty)
+        GetWorldAABB(record.bounds);
+}
+
 // ---- Materials -----------------------------------------------------------------------------------------------
 
 int Renderer::GetSubsetIndex(int index) const

@@ -82,6 +82,11 @@ class Renderer : public Component, public BaseRenderer
     static void InitializeClass();
     static void CleanupClass();
 
+protected:
+    // For renderers that build their geometry from world positions (particles, trails): the object matrix is the
+    // identity and the record's bounds are the world bounds.
+    void UpdateWorldSpaceTransformInfo(VisibleRecord& record, int flags);
+
 private:
     // Subset indices of statically batched renderers follow the material count: new slots draw subset i.
     void UpdateSubsetIndices();

@@ -84,16 +84,7 @@ void TrailRenderer::GetLocalAABB(AABB& out)
 
 void TrailRenderer::UpdateTransformInfo(VisibleRecord& record, int flags)
 {
-    // The strip is made in camera space from world points: identity object matrix, world bounds.
-    Renderer::UpdateTransformInfo(record, flags & ~(VisibleRecord::kMatrixDirty | VisibleRecord::kBoundsDirty));
-    if (flags & VisibleRecord::kMatrixDirty)
-    {
-        record.worldMatrix.SetIdentity();
-        record.inverseScale = 1.0F;
-        record.transformType = 0;
-    }
-    if (flags & VisibleRecord::kBoundsDirty)
-        record.bounds = m_Bounds;
+    UpdateWorldSpaceTransformInfo(record, flags);
 }
 
 void TrailRenderer::UpdateRenderer()

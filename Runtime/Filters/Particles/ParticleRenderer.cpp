@@ -263,17 +263,7 @@ void ParticleRenderer::GetLocalAABB(AABB& out)
 
 void ParticleRenderer::UpdateTransformInfo(VisibleRecord& record, int flags)
 {
-    // The quads are made in camera space from world (or emitter) positions: the object matrix is the identity and
-    // the record's bounds are the world bounds.
-    Renderer::UpdateTransformInfo(record, flags & ~(VisibleRecord::kMatrixDirty | VisibleRecord::kBoundsDirty));
-    if (flags & VisibleRecord::kMatrixDirty)
-    {
-        record.worldMatrix.SetIdentity();
-        record.inverseScale = 1.0F;
-        record.transformType = 0;
-    }
-    if (flags & VisibleRecord::kBoundsDirty)
-        GetWorldAABB(record.bounds);
+    UpdateWorldSpaceTransformInfo(record, flags);
 }
 
 void ParticleRenderer::Render(int, const VertexChannelMap& channels)
