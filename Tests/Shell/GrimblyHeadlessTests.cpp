@@ -65,6 +65,42 @@ bool PngSize(const fs::path& path, int& width, int& height)
     return true;
 }
 
+// A picture read from a PNG file, rows top down: RGB, or one grey value a pixel.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    int channels = 3;
+    std::vector<uint8_t> pixels;
+
+    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * channels]; }
+
+    // How many pixels of the rectangle [x0, x1) x [y0, y1) of an RGB picture pass the test.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += test(At(x, y)[0], At(x, y)[1], At(x, y)[2]) ? 1 : 0;
+        return count;
+    }
+};
+
+bool ReadPicture(const fs::path& path, Picture& picture, uint32_t format = PNG_FORMAT_RGB)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = format;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.channels = static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(format));
+    picture.pixels.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0;
+}
+
 class GrimblyHeadlessTest : public testing::Test
 {
 protected:
@@ -196,46 +232,25 @@ protected:
         return bundle;
     }
 
+    // A screenshot that an event script saved into the home folder's documents, on the player's default
+    // 960 x 640 screen.
+    testing::AssertionResult ReadScreenshot(const std::string& name, Picture& picture,
+                                            uint32_t format = PNG_FORMAT_RGB) const
+    {
+        if (!ReadPicture(m_Folder / "home" / "Documents" / name, picture, format))
+            return testing::AssertionFailure() << "no readable screenshot " << name;
+        if (picture.width != 960 || picture.height != 640)
+            return testing::AssertionFailure()
+                   << "screenshot " << name << " is " << picture.width << " x " << picture.height;
+        return testing::AssertionSuccess();
+    }
+
     fs::path m_Folder;
 };
 
 size_t Find(const std::string& text, const std::string& part, size_t from = 0)
 {
     return text.find(part, from);
-}
-
-// An RGB picture, rows top down.
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-
-    // How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
-    template <class Test>
-    int Count(int x0, int y0, int x1, int y1, Test test) const
-    {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                count += test(At(x, y)[0], At(x, y)[1], At(x, y)[2]) ? 1 : 0;
-        return count;
-    }
-};
-
-bool ReadPicture(const fs::path& path, Picture& picture)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
 }
 
 bool Green(int r, int g, int b)
@@ -305,22 +320,15 @@ TEST_F(GrimblyHeadlessTest, TheDemoSceneIsLitFoggedAndTexturedUnderASkybox)
     std::string events = WriteEvents("0.3 screenshot demo.png\n0.6 quit\n");
     ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const fs::path shot = m_Folder / "home" / "Documents" / "demo.png";
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 960u);
-    ASSERT_EQ(image.height, 640u);
-    // Rows top down: (x, y) from the top left; a rectangle's mean colour.
+    Picture shot;
+    ASSERT_TRUE(ReadScreenshot("demo.png", shot)) << run.output;
+    // (x, y) from the top left; a rectangle's mean colour.
     auto mean = [&](int x0, int y0, int x1, int y1) {
         std::vector<int> sum(3, 0);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 for (size_t i = 0; i < 3; ++i)
-                    sum[i] += rgb[(static_cast<size_t>(y) * image.width + x) * 3 + i];
+                    sum[i] += shot.At(x, y)[i];
         for (int& channel : sum)
             channel /= (x1 - x0) * (y1 - y0);
         return sum;
@@ -600,16 +608,10 @@ TEST_F(GrimblyHeadlessTest, TheGUILayoutSceneAnswersItsToolbarScrollViewAndDragg
     for (const char* line : {"Tab Options", "Level 2 chosen", "Window moved to 550,190", "Scrolled to 172"})
         EXPECT_NE(Find(run.output, line), std::string::npos) << line << "\n" << run.output;
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const fs::path shot = m_Folder / "home" / "Documents" / "layout.png";
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 960u);
+    Picture shot;
+    ASSERT_TRUE(ReadScreenshot("layout.png", shot)) << run.output;
     auto pixel = [&](int x, int y) {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+        const uint8_t* p = shot.At(x, y);
         return std::vector<int>{p[0], p[1], p[2]};
     };
     const std::vector<int> background = pixel(490, 300), window = pixel(840, 400);
@@ -670,17 +672,11 @@ TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
         ASSERT_NE(at, std::string::npos) << x << "\n" << run.output;
         ++at;
     }
-    std::vector<uint8_t> early, late;
-    for (auto [name, rgb] : {std::pair{"early.png", &early}, std::pair{"late.png", &late}})
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        const fs::path shot = m_Folder / "home" / "Documents" / name;
-        ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
-        image.format = PNG_FORMAT_GRAY;
-        rgb->resize(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr));
-    }
+    Picture earlyShot, lateShot;
+    ASSERT_TRUE(ReadScreenshot("early.png", earlyShot, PNG_FORMAT_GRAY)) << run.output;
+    ASSERT_TRUE(ReadScreenshot("late.png", lateShot, PNG_FORMAT_GRAY)) << run.output;
+    const std::vector<uint8_t>& early = earlyShot.pixels;
+    const std::vector<uint8_t>& late = lateShot.pixels;
     ASSERT_EQ(early.size(), late.size());
     size_t changed = 0;
     for (size_t i = 0; i < early.size(); ++i)
@@ -691,7 +687,7 @@ TEST_F(GrimblyHeadlessTest, TheTweensSceneMovesObjectsAndCallsBack)
     // The screen fade, half dark from 1.5 s to 2 s, leaves the background darker than the camera's clear colour
     // (0.16, 0.2, 0.3).
     Picture faded;
-    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "late.png", faded));
+    ASSERT_TRUE(ReadScreenshot("late.png", faded));
     auto blue = [](int r, int g, int b) { return b > r + 30 && b > g + 25; };
     EXPECT_GT(faded.Count(688, 249, 716, 277, blue), 450) << "the tinted ball around (702, 263)";
     const int clearColor[3] = {41, 51, 77};
@@ -758,8 +754,8 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
     // perspective camera shows 55 pixels a unit at their distance), and below them the light name field with its
     // dark prompt, which shows the name typed into it.
     Picture menu, typed;
-    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "menu.png", menu)) << run.output;
-    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "typed.png", typed)) << run.output;
+    ASSERT_TRUE(ReadScreenshot("menu.png", menu)) << run.output;
+    ASSERT_TRUE(ReadScreenshot("typed.png", typed)) << run.output;
     auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
     for (int y : {209, 320})
     {
@@ -788,12 +784,10 @@ TEST_F(GrimblyHeadlessTest, TheSpritesSceneDrawsAtlasSpritesABatchAndWrappedText
     // A frame slower than the screenshots' spacing keeps only the later of two requests: at least two are taken.
     std::vector<Picture> shots;
     for (const char* name : {"early.png", "middle.png", "late.png"})
-        if (Picture shot; ReadPicture(m_Folder / "home" / "Documents" / name, shot))
+        if (Picture shot; ReadScreenshot(name, shot))
             shots.push_back(std::move(shot));
     ASSERT_GE(shots.size(), 2u) << run.output;
     const Picture& early = shots.front();
-    ASSERT_EQ(early.width, 960);
-    ASSERT_EQ(early.height, 640);
     // One world unit is 64 pixels; the origin is at the centre of the screen.
     auto orange = [](int r, int g, int b) { return r > 200 && g > 110 && b < 140; };
     EXPECT_GT(early.Count(288, 46, 672, 134, orange), 7000) << "title at the top";
@@ -968,18 +962,11 @@ TEST_F(GrimblyHeadlessTest, TheRenderTargetsSceneShowsATexturedScreenGlassAndACa
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const fs::path shot = m_Folder / "home" / "Documents" / "targets.png";
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 960u);
-    ASSERT_EQ(image.height, 640u);
-    // Rows top down: (x, y) from the top left.
+    Picture shot;
+    ASSERT_TRUE(ReadScreenshot("targets.png", shot)) << run.output;
+    // (x, y) from the top left.
     auto pixel = [&](int x, int y) {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+        const uint8_t* p = shot.At(x, y);
         return std::vector<int>{p[0], p[1], p[2]};
     };
     const std::vector<int> screen = pixel(250, 230);
@@ -991,7 +978,7 @@ TEST_F(GrimblyHeadlessTest, TheRenderTargetsSceneShowsATexturedScreenGlassAndACa
     auto whitePixels = [&](int y0, int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < static_cast<int>(image.width); ++x)
+            for (int x = 0; x < shot.width; ++x)
             {
                 const std::vector<int> p = pixel(x, y);
                 count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
@@ -1038,32 +1025,15 @@ TEST_F(GrimblyHeadlessTest, TheEffectsSceneDrawsParticlesATrailAndAHalo)
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const fs::path shot = m_Folder / "home" / "Documents" / "effects.png";
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << run.output;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 960u);
-    // Counts the pixels of a rectangle (rows top down) that pass the test.
-    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-            {
-                const uint8_t* p = &rgb[(static_cast<size_t>(y) * 960 + x) * 3];
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    };
+    Picture shot;
+    ASSERT_TRUE(ReadScreenshot("effects.png", shot)) << run.output;
     auto spark = [](int r, int, int b) { return r > 150 && r > b + 60; };
     auto trail = [](int r, int, int b) { return b > 120 && b > r + 40; };
     auto halo = [](int r, int, int b) { return r > 90 && r > b + 30; };
-    EXPECT_GT(count(230, 120, 450, 380, spark), 200) << "warm sparks above the fountain";
-    EXPECT_GT(count(400, 180, 650, 340, trail), 100) << "the comet's blue trail";
-    EXPECT_GT(count(620, 150, 740, 270, halo), 2000) << "the lamp's warm halo";
-    EXPECT_EQ(count(0, 0, 960, 60, spark), 0) << "nothing warm at the top of the view";
+    EXPECT_GT(shot.Count(230, 120, 450, 380, spark), 200) << "warm sparks above the fountain";
+    EXPECT_GT(shot.Count(400, 180, 650, 340, trail), 100) << "the comet's blue trail";
+    EXPECT_GT(shot.Count(620, 150, 740, 270, halo), 2000) << "the lamp's warm halo";
+    EXPECT_EQ(shot.Count(0, 0, 960, 60, spark), 0) << "nothing warm at the top of the view";
 }
 
 namespace
@@ -1134,8 +1104,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     // numbers of the two open levels (the first two buttons of the list's top row).
     auto brown = [](int r, int g, int b) { return r >= 70 && r <= 170 && g <= r - 25 && b <= 70; };
     Picture resultShot, menuShot;
-    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "result.png", resultShot)) << run.output;
-    ASSERT_TRUE(ReadPicture(m_Folder / "home" / "Documents" / "menu.png", menuShot)) << run.output;
+    ASSERT_TRUE(ReadScreenshot("result.png", resultShot)) << run.output;
+    ASSERT_TRUE(ReadScreenshot("menu.png", menuShot)) << run.output;
     EXPECT_GT(resultShot.Count(400, 280, 560, 330, brown), 500) << "the score on the result panel";
     EXPECT_GT(menuShot.Count(232, 130, 268, 180, brown), 40) << "the number of the first level";
     EXPECT_GT(menuShot.Count(347, 130, 383, 180, brown), 40) << "the number of the second level";
