@@ -5,6 +5,11 @@ function(oxbel_setup_flags)
     if(OXBEL_SANITIZE)
         add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
         add_link_options(-fsanitize=address,undefined)
+        # Every executable made from here on carries the sanitizers' run-time defaults.
+        add_library(OxbelSanitizerDefaults INTERFACE)
+        target_sources(OxbelSanitizerDefaults INTERFACE
+                       "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp>")
+        link_libraries(OxbelSanitizerDefaults)
     endif()
     if(OXBEL_TSAN)
         add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
