@@ -3,16 +3,14 @@ using OxbelEngine;
 // An item of the demo's scrolling list drawn by a mesh of the scene (sprites cannot draw until renderers reach
 // scripts): a box of the given size around its origin. Drags on it scroll its list, a press that travelled beyond
 // the list's drag threshold is no tap, and a tap makes it the list's selection.
-public class DemoListItem : MonoBehaviour, IScrollListItem, IUIObject
+public class DemoListItem : DemoUIObject, IScrollListItem
 {
     // Width and height of the item, centred on its origin.
     public Vector2 size = new Vector2(8, 1.6F);
 
     private UIScrollingList m_List;
-    private IUIGroup m_Container;
     private Rect3D m_ClipRect;
     private bool m_Clipped;
-    private bool m_Enabled = true;
 
     public bool IsContainer
     {
@@ -93,9 +91,9 @@ public class DemoListItem : MonoBehaviour, IScrollListItem, IUIObject
     {
     }
 
-    public void HandleInput(POINTER_INFO pointer)
+    public override void HandleInput(POINTER_INFO pointer)
     {
-        if (m_List == null || !m_Enabled)
+        if (m_List == null || !IsEnabled())
             return;
         if ((pointer.pressPosition - pointer.position).sqrMagnitude > m_List.dragThreshold * m_List.dragThreshold &&
             pointer.eventKind == POINTER_EVENT.TAP)
@@ -119,46 +117,5 @@ public class DemoListItem : MonoBehaviour, IScrollListItem, IUIObject
             m_List.DragEnded();
             break;
         }
-    }
-
-    public bool IsEnabled()
-    {
-        return m_Enabled;
-    }
-
-    public void SetEnabled(bool enabled)
-    {
-        m_Enabled = enabled;
-    }
-
-    public IUIGroup GetContainer()
-    {
-        return m_Container;
-    }
-
-    public void SetContainer(IUIGroup container)
-    {
-        m_Container = container;
-    }
-
-    public bool AcceptContainer(IUIGroup container)
-    {
-        if (!UIPanelBase.IsNearestContainer(transform, container))
-            return false;
-        m_Container = container;
-        return true;
-    }
-
-    public bool TakesKeyFocus()
-    {
-        return false;
-    }
-
-    public void SetInputHandler(ControlInputListener listener)
-    {
-    }
-
-    public void SetChangeHandler(ControlChangeListener listener)
-    {
     }
 }

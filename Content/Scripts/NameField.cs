@@ -2,53 +2,23 @@ using OxbelEngine;
 
 // The demo menu's name field: it logs every pointer event (but NONE) the UI input manager hands it, takes the
 // keyboard focus on a press, shows what is typed on its label and logs what is typed and committed.
-public class NameField : MonoBehaviour, IUIObject, IKeyFocusable
+public class NameField : DemoUIObject, IKeyFocusable
 {
     public SpriteText label;
     public string prompt = "Name: ";
 
-    private IUIGroup m_Container;
-    private bool m_Enabled = true;
     private string m_Text = "";
     private KeyFocusCommitListener m_CommitListener;
 
-    public void HandleInput(POINTER_INFO pointer)
+    public override void HandleInput(POINTER_INFO pointer)
     {
         if (pointer.eventKind != POINTER_EVENT.NONE)
             Debug.Log(name + ": " + pointer.eventKind);
     }
 
-    public bool IsEnabled()
+    public override bool TakesKeyFocus()
     {
-        return m_Enabled;
-    }
-
-    public void SetEnabled(bool enabled)
-    {
-        m_Enabled = enabled;
-    }
-
-    public IUIGroup GetContainer()
-    {
-        return m_Container;
-    }
-
-    public void SetContainer(IUIGroup container)
-    {
-        m_Container = container;
-    }
-
-    public bool AcceptContainer(IUIGroup container)
-    {
-        if (!UIPanelBase.IsNearestContainer(transform, container))
-            return false;
-        m_Container = container;
-        return true;
-    }
-
-    public bool TakesKeyFocus()
-    {
-        return m_Enabled;
+        return IsEnabled();
     }
 
     public void FocusLost()
@@ -86,13 +56,5 @@ public class NameField : MonoBehaviour, IUIObject, IKeyFocusable
     public string Content
     {
         get { return m_Text; }
-    }
-
-    public void SetInputHandler(ControlInputListener listener)
-    {
-    }
-
-    public void SetChangeHandler(ControlChangeListener listener)
-    {
     }
 }
