@@ -3,7 +3,7 @@ using OxbelEngine;
 // An item of the demo's scrolling list drawn by a mesh of the scene (sprites cannot draw until renderers reach
 // scripts): a box of the given size around its origin. Drags on it scroll its list, a press that travelled beyond
 // the list's drag threshold is no tap, and a tap makes it the list's selection.
-public class DemoListItem : DemoUIObject, IScrollListItem
+public class DemoListItem : PlainUIObject, IScrollListItem
 {
     // Width and height of the item, centred on its origin.
     public Vector2 size = new Vector2(8, 1.6F);

@@ -2,7 +2,7 @@ using OxbelEngine;
 
 // The demo menu's name field: it logs every pointer event (but NONE) the UI input manager hands it, takes the
 // keyboard focus on a press, shows what is typed on its label and logs what is typed and committed.
-public class NameField : DemoUIObject, IKeyFocusable
+public class NameField : PlainUIObject, IKeyFocusable
 {
     public SpriteText label;
     public string prompt = "Name: ";

@@ -5,46 +5,37 @@ using OxbelEngine;
 // disabled or switched to its alternate state (a toggle's second state). Hidden, it shows neither and takes no
 // taps. Activating a screen activates every face, so a button sets its faces again when it is enabled (after
 // its children).
-public class TapButton : MonoBehaviour, IUIObject
+public class TapButton : PlainUIObject
 {
     public MonoBehaviour receiverScript;
     public string receiverMethod = "";
     public GameObject face;
     public GameObject otherFace;
 
-    private IUIGroup m_Container;
-    private bool m_Enabled = true;
     private bool m_Hidden;
     private bool m_Alternate;
-    private ControlInputListener m_InputListener;
-    private ControlChangeListener m_ChangeListener;
 
     void OnEnable()
     {
         ShowFaces();
     }
 
-    public void HandleInput(POINTER_INFO pointer)
+    public override void HandleInput(POINTER_INFO pointer)
     {
-        if (m_InputListener != null)
-            m_InputListener(ref pointer);
-        if (pointer.eventKind != POINTER_EVENT.TAP || !m_Enabled || m_Hidden || receiverScript == null ||
+        if (inputListener != null)
+            inputListener(ref pointer);
+        if (pointer.eventKind != POINTER_EVENT.TAP || !IsEnabled() || m_Hidden || receiverScript == null ||
             receiverMethod.Length == 0)
             return;
         Debug.Log("Button " + name + ": " + receiverMethod);
         receiverScript.SendMessage(receiverMethod);
-        if (m_ChangeListener != null)
-            m_ChangeListener(this);
+        if (changeListener != null)
+            changeListener(this);
     }
 
-    public bool IsEnabled()
+    public override void SetEnabled(bool enabled)
     {
-        return m_Enabled;
-    }
-
-    public void SetEnabled(bool enabled)
-    {
-        m_Enabled = enabled;
+        base.SetEnabled(enabled);
         ShowFaces();
     }
 
@@ -70,42 +61,9 @@ public class TapButton : MonoBehaviour, IUIObject
         ShowFaces();
     }
 
-    public IUIGroup GetContainer()
-    {
-        return m_Container;
-    }
-
-    public void SetContainer(IUIGroup container)
-    {
-        m_Container = container;
-    }
-
-    public bool AcceptContainer(IUIGroup container)
-    {
-        if (!UIPanelBase.IsNearestContainer(transform, container))
-            return false;
-        m_Container = container;
-        return true;
-    }
-
-    public bool TakesKeyFocus()
-    {
-        return false;
-    }
-
-    public void SetInputHandler(ControlInputListener listener)
-    {
-        m_InputListener = listener;
-    }
-
-    public void SetChangeHandler(ControlChangeListener listener)
-    {
-        m_ChangeListener = listener;
-    }
-
     private void ShowFaces()
     {
-        bool other = !m_Enabled || m_Alternate;
+        bool other = !IsEnabled() || m_Alternate;
         Show(face, !m_Hidden && !other);
         Show(otherFace, !m_Hidden && other);
     }

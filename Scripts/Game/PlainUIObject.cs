@@ -1,9 +1,14 @@
 using OxbelEngine;
 
-// What the demo's hand-made UI objects share: the enabled flag and the container the UI input manager gives
-// them. They take no input or change handlers and, unless they say otherwise, never the keyboard focus.
-public abstract class DemoUIObject : MonoBehaviour, IUIObject
+// The base of the UI objects made in script rather than from the UI kit's controls (the game's buttons, the
+// demo's name field and list items): it keeps what the UI input manager and the panels ask of every UI object,
+// the enabled flag, the container and the two listeners. Unless it says otherwise, it never takes the keyboard
+// focus.
+public abstract class PlainUIObject : MonoBehaviour, IUIObject
 {
+    protected ControlInputListener inputListener;
+    protected ControlChangeListener changeListener;
+
     private IUIGroup m_Container;
     private bool m_Enabled = true;
 
@@ -14,7 +19,7 @@ public abstract class DemoUIObject : MonoBehaviour, IUIObject
         return m_Enabled;
     }
 
-    public void SetEnabled(bool enabled)
+    public virtual void SetEnabled(bool enabled)
     {
         m_Enabled = enabled;
     }
@@ -44,9 +49,11 @@ public abstract class DemoUIObject : MonoBehaviour, IUIObject
 
     public void SetInputHandler(ControlInputListener listener)
     {
+        inputListener = listener;
     }
 
     public void SetChangeHandler(ControlChangeListener listener)
     {
+        changeListener = listener;
     }
 }
