@@ -1,8 +1,8 @@
 using OxbelEngine;
 
-// The score of the level being played: the real score kept masked, the shown score counting up toward it, the
-// popups where points are earned, and the best score of a level in the player preferences. The first keeper of
-// a scene serves every class-level call. Main thread only.
+// The score of the level being played: the real score kept masked, the shown score counting up toward it on the
+// score text, the popups where points are earned, and the best score of a level in the player preferences. The
+// first keeper of a scene serves every class-level call. Main thread only.
 public class ScoreKeeper : MonoBehaviour
 {
     // The points that have a popup, in the order of the popup names.
@@ -11,6 +11,7 @@ public class ScoreKeeper : MonoBehaviour
 
     private static ScoreKeeper s_Instance;
 
+    public SpriteText scoreText;
     public GameObject popup250;
     public GameObject popup1000;
     public GameObject popup1500;
@@ -33,6 +34,7 @@ public class ScoreKeeper : MonoBehaviour
         popup3000 = LoadPopup(names[4]);
         m_Score = new MaskedInt();
         shownScore = 0;
+        ShowScore(m_Score.Value);
     }
 
     // Counts the shown score up by countRate points a second, never past the real score.
@@ -45,6 +47,13 @@ public class ScoreKeeper : MonoBehaviour
         if (step > real - shownScore)
             step = real - shownScore;
         shownScore += step;
+        ShowScore(shownScore);
+    }
+
+    private static void ShowScore(int score)
+    {
+        if (s_Instance != null && s_Instance.scoreText != null)
+            s_Instance.scoreText.Text = score.ToString();
     }
 
     void OnDestroy()

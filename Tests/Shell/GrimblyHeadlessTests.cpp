@@ -1056,7 +1056,9 @@ std::string LineFrom(const std::string& output, const std::string& part)
 
 // The game from its title: play, the first world, its first level; the shot wins the level, the result panel
 // shows its stars and its menu button leads back to the level list. A second run on the same home folder finds
-// the stars and the second level open.
+// the stars and the second level open. Screenshots on the way show the screens' texts and icons: the worlds'
+// progress and requirements, the intro's level number and best score, the queue of shots to come, the score at
+// the top right, the panels' titles.
 TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress)
 {
     nlohmann::json level = nlohmann::json::parse(
@@ -1071,11 +1073,19 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     const std::string point = TouchPoint(480.0 + 32.0 * fingerX, 320.0 + 32.0 * fingerY);
     const std::string start = TouchPoint(480.0 + 32.0 * (fingerX - 1.0), 320.0 + 32.0 * (fingerY + 1.0));
     // Events run on the wall clock; the waits leave room for slow frames and scene loads of sanitizer builds.
+    // The intro shows for less than 2 s once the level's scene has loaded: screenshots every 0.4 s catch it.
+    std::string introShots;
+    const int introShotCount = 11;
+    for (int i = 0; i < introShotCount; ++i)
+        introShots += std::to_string(4.4 + 0.4 * i) + " screenshot intro-" + std::to_string(i) + ".png\n";
     const std::string events = TapAt(1.0, 0, -1.5) +      // title: play
+                               "2.3 screenshot worlds.png\n" +
                                TapAt(2.5, -10.5, 2.6) +   // the first world
                                TapAt(4.0, -7.2, 5.1) +    // its first level
+                               introShots +
                                "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " +
                                point + "\n9.3 touch 1 ended " + point + "\n" +
+                               "10.5 screenshot field.png\n" +
                                "17.5 screenshot result.png\n" +
                                TapAt(18.0, -4, -2) +      // the result panel's menu button
                                "25.0 screenshot menu.png\n28.0 quit\n";
@@ -1110,11 +1120,68 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     EXPECT_GT(menuShot.Count(232, 130, 268, 180, brown), 40) << "the number of the first level";
     EXPECT_GT(menuShot.Count(347, 130, 383, 180, brown), 40) << "the number of the second level";
 
+    // The world list before any win: the first world open, with its score (0) and, beside the star icon, its
+    // stars; the second still needs 20 stars, the icon beside that number and "to open" under it. The texts are
+    // light, the icon a yellow star, on the dark background under the buttons (rows 285-310 and 311-333).
+    auto light = [](int r, int g, int b) { return r > 220 && g > 210 && b > 180; };
+    auto star = [](int r, int g, int b) { return r > 200 && g > 110 && b < 90; };
+    Picture worldsShot;
+    ASSERT_TRUE(ReadScreenshot("worlds.png", worldsShot)) << run.output;
+    const int firstWorldScore = worldsShot.Count(96, 284, 192, 311, light);
+    EXPECT_GT(firstWorldScore, 40) << "the first world's score";
+    EXPECT_GT(worldsShot.Count(96, 311, 192, 333, light), 120) << "the first world's stars";
+    EXPECT_GT(worldsShot.Count(80, 311, 130, 333, star), 40) << "the star icon beside the first world's stars";
+    EXPECT_EQ(worldsShot.Count(80, 284, 130, 311, star), 0) << "no icon beside the first world's score";
+    EXPECT_GT(worldsShot.Count(340, 284, 400, 311, light), 80) << "the stars the second world needs";
+    EXPECT_GT(worldsShot.Count(320, 311, 416, 333, light), 120) << "the second world's \"to open\"";
+    EXPECT_GT(worldsShot.Count(325, 284, 360, 311, star), 40) << "the star icon beside the second world's need";
+    EXPECT_EQ(worldsShot.Count(325, 311, 360, 333, star), 0) << "no icon beside \"to open\"";
+
+    // The intro: "Level 1" in white on the banner, the best score in yellow under it, the score at the top right
+    // (dark brown on its light panel), and an icon for each of the three shots at the bottom left.
+    auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 170 && b < 140; };
+    auto blue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
+    Picture introShot;
+    bool introFound = false;
+    for (int i = 0; i < introShotCount && !introFound; ++i)
+        introFound = ReadScreenshot("intro-" + std::to_string(i) + ".png", introShot) &&
+                     introShot.Count(384, 90, 576, 130, white) > 400;
+    ASSERT_TRUE(introFound) << "no screenshot shows the level's number on the intro's banner\n" << run.output;
+    EXPECT_GT(introShot.Count(384, 160, 576, 200, yellow), 300) << "the best score under the banner";
+    EXPECT_GT(introShot.Count(860, 45, 915, 85, brown), 120) << "the score at the top right";
+    // The icons (one unit apart less the overlap) start at the queue's anchor; a shot fired takes the first away
+    // and moves the others up.
+    for (int x : {54, 78, 102})
+        EXPECT_GT(introShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
+    Picture fieldShot;
+    ASSERT_TRUE(ReadScreenshot("field.png", fieldShot)) << run.output;
+    for (int x : {54, 78})
+        EXPECT_GT(fieldShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
+    EXPECT_EQ(fieldShot.Count(90, 605, 114, 630, blue), 0) << "the last place of the queue, free after a shot";
+
+    // The result: its title above the stars, and the score, counted up to the result's, at the top right (dark
+    // under the panels' dimming overlay).
+    auto dark = [](int r, int g, int b) { return r < 110 && g < 80 && b < 60 && r > g && g >= b; };
+    EXPECT_GT(resultShot.Count(320, 140, 640, 182, brown), 500) << "the result panel's title";
+    EXPECT_GT(resultShot.Count(800, 45, 915, 85, dark), 700) << "the level's score at the top right";
+
     // The player starts again on the same home folder: the first world's level list shows the stars and the
     // second level open.
+    // The world list shows the first world's score, now a number of four digits. The first level played again is
+    // paused: the pause panel has its title.
     ProcessResult again = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
-                                 WriteEvents(TapAt(1.0, 0, -1.5) + TapAt(2.5, -10.5, 2.6) + "5.0 quit\n")});
+                                 WriteEvents(TapAt(1.0, 0, -1.5) + "2.3 screenshot worlds.png\n" +
+                                             TapAt(2.5, -10.5, 2.6) + TapAt(4.0, -7.2, 5.1) +
+                                             TapAt(9.0, -13.6, 8.6) + // the pause button
+                                             "9.8 screenshot paused.png\n10.5 quit\n")});
     ASSERT_EQ(again.status, 0) << "signal " << again.signal << "\n" << again.output;
     EXPECT_EQ(LineFrom(again.output, "Menu: levels of Meadow"),
               "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)") << again.output;
+    ASSERT_TRUE(ReadScreenshot("worlds.png", worldsShot)) << again.output;
+    EXPECT_GT(worldsShot.Count(96, 284, 192, 311, light), 2 * firstWorldScore) << "the first world's score";
+    EXPECT_GT(worldsShot.Count(80, 311, 130, 333, star), 40) << "the star icon beside the first world's stars";
+    Picture pausedShot;
+    ASSERT_TRUE(ReadScreenshot("paused.png", pausedShot)) << again.output;
+    EXPECT_GT(pausedShot.Count(384, 150, 576, 200, brown), 500) << "the pause panel's title";
 }
