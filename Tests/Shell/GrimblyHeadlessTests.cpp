@@ -1185,3 +1185,27 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     ASSERT_TRUE(ReadScreenshot("paused.png", pausedShot)) << again.output;
     EXPECT_GT(pausedShot.Count(384, 150, 576, 200, brown), 500) << "the pause panel's title";
 }
+
+// The first level lost: three shots fired straight up from the launcher miss the target, and once they are spent
+// the failure panel comes with its title and without the skip button, since the level was never won.
+TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
+{
+    // A finger at the launcher's x plus 2 aims straight up (the aim point sits 2 units left of the finger).
+    std::string events = TapAt(1.0, 0, -1.5) + TapAt(2.5, -10.5, 2.6) + TapAt(4.0, -7.2, 5.1);
+    for (double seconds : {9.0, 9.6, 10.2})
+        events += TapAt(seconds, -10, 0);
+    // The shots bounce for several seconds, and the panel comes 5 s after the last one is spent (about 24 s in).
+    events += "34 screenshot failed.png\n35 quit\n";
+    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    ASSERT_NE(Find(run.output, "Level p1w1l01 lost: score 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "Level p1w1l01 won"), std::string::npos) << run.output;
+    auto brown = [](int r, int g, int b) { return r >= 70 && r <= 170 && g <= r - 25 && b <= 70; };
+    auto blue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
+    Picture failed;
+    ASSERT_TRUE(ReadScreenshot("failed.png", failed)) << run.output;
+    EXPECT_GT(failed.Count(320, 190, 640, 240, brown), 800) << "the failure panel's title";
+    EXPECT_GT(failed.Count(320, 355, 384, 415, blue), 500) << "the menu button";
+    EXPECT_EQ(failed.Count(576, 355, 640, 415, blue), 0) << "no skip button on a level never won";
+}
