@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <string>
 
 #include "Platform/AppKit/AppKeyboard.h"
 #include "Platform/AppKit/AppModal.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/SdlLibrary.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 static bool gIsStarted = false;
@@ -20,12 +22,19 @@ bool SdlDriver::TryStart()
     const char* wayland = getenv("WAYLAND_DISPLAY");
     if ((!display || !display[0]) && (!wayland || !wayland[0]))
         return false;
-    // Touch and mouse stay separate: fingers are reported once, as fingers.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    std::string error;
+    const SdlLibrary* sdl = SdlLibrary::TryOpen(&error);
+    if (!sdl)
+    {
+        WarningString(error + "; running without a window");
         return false;
-    SDL_StopTextInput();
+    }
+    // Touch and mouse stay separate: fingers are reported once, as fingers.
+    sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    sdl->StopTextInput();
     gIsStarted = true;
     return true;
 }
@@ -35,14 +44,14 @@ void SdlDriver::Shutdown()
     if (!gIsStarted)
         return;
     // All of SDL: the GL layer's window is gone by now, and a full quit also releases SDL's session-bus link.
-    SDL_Quit();
+    SdlLibrary::Get().Quit();
     gIsStarted = false;
 }
 
 void SdlDriver::ShowNativeWindow(void* window)
 {
     if (window)
-        SDL_ShowWindow(static_cast<SDL_Window*>(window));
+        SdlLibrary::Get().ShowWindow(static_cast<SDL_Window*>(window));
 }
 
 void SdlDriver::SetTextInput(bool enabled)
@@ -50,9 +59,9 @@ void SdlDriver::SetTextInput(bool enabled)
     if (!gIsStarted)
         return;
     if (enabled)
-        SDL_StartTextInput();
+        SdlLibrary::Get().StartTextInput();
     else
-        SDL_StopTextInput();
+        SdlLibrary::Get().StopTextInput();
 }
 
 // Mouse buttons become fingers with negative pointer numbers; SDL fingers keep their (non-negative) ids.
@@ -91,10 +100,11 @@ static void HandleMouse(Application& application, const SDL_Event& event)
 
 static void HandleFinger(Application& application, const SDL_Event& event)
 {
-    SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
+    const SdlLibrary& sdl = SdlLibrary::Get();
+    SDL_Window* window = sdl.GetWindowFromID(event.tfinger.windowID);
     int width = 0, height = 0;
     if (window)
-        SDL_GetWindowSize(window, &width, &height);
+        sdl.GetWindowSize(window, &width, &height);
     float x = 0.0F, y = 0.0F;
     ToWindowPoint(event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height), x, y);
     int64_t pointer = static_cast<int64_t>(event.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
@@ -142,7 +152,7 @@ void SdlDriver::PumpEvents(Application& application)
     if (!gIsStarted)
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SdlLibrary::Get().PollEvent(&event))
     {
         if (AppModal::Shared().IsPresenting() && IsUserInput(event.type))
         {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "Platform/AppKit/SdlLibrary.h"
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
 #include "Runtime/Utilities/Format.h"
@@ -48,17 +49,18 @@ struct GLESContext::Impl
         if (windowContext)
         {
             // A context still current is only marked for deletion: what it holds would never be freed.
-            SDL_GL_MakeCurrent(window, nullptr);
-            SDL_GL_DeleteContext(windowContext);
+            SdlLibrary::Get().GLMakeCurrent(window, nullptr);
+            SdlLibrary::Get().GLDeleteContext(windowContext);
         }
         if (window)
         {
-            SDL_DestroyWindow(window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            const SdlLibrary& sdl = SdlLibrary::Get();
+            sdl.DestroyWindow(window);
+            sdl.QuitSubSystem(SDL_INIT_VIDEO);
             // With no other SDL subsystem left (audio may still use SDL), shut SDL down fully so its
             // desktop-bus connection is released too.
-            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-                SDL_Quit();
+            if (sdl.WasInit(SDL_INIT_EVERYTHING) == 0)
+                sdl.Quit();
         }
     }
 };
@@ -322,28 +324,32 @@ bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string
 {
     const std::set<std::string> librariesBefore = LoadedLibraries();
     // Ask SDL for EGL on X11 too, so the extension entry points come from the same loader as in headless runs.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return Fail(error, Format("SDL video start-up failed: %s", SDL_GetError()));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    impl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, impl.width,
-                                   impl.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    std::string loadError;
+    const SdlLibrary* sdl = SdlLibrary::TryOpen(&loadError);
+    if (!sdl)
+        return Fail(error, loadError);
+    sdl->SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail(error, Format("SDL video start-up failed: %s", sdl->GetError()));
+    sdl->GLSetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl->GLSetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    sdl->GLSetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    sdl->GLSetAttribute(SDL_GL_RED_SIZE, 5);
+    sdl->GLSetAttribute(SDL_GL_GREEN_SIZE, 6);
+    sdl->GLSetAttribute(SDL_GL_BLUE_SIZE, 5);
+    sdl->GLSetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    sdl->GLSetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    sdl->GLSetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    impl.window = sdl->CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, impl.width,
+                                    impl.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!impl.window)
-        return Fail(error, Format("SDL window %dx%d failed: %s", impl.width, impl.height, SDL_GetError()));
-    impl.windowContext = SDL_GL_CreateContext(impl.window);
+        return Fail(error, Format("SDL window %dx%d failed: %s", impl.width, impl.height, sdl->GetError()));
+    impl.windowContext = sdl->GLCreateContext(impl.window);
     if (!impl.windowContext)
-        return Fail(error, Format("SDL OpenGL ES 1.1 context failed: %s", SDL_GetError()));
+        return Fail(error, Format("SDL OpenGL ES 1.1 context failed: %s", sdl->GetError()));
     KeepLibrariesLoadedSince(librariesBefore);
-    return SDL_GL_MakeCurrent(impl.window, impl.windowContext) == 0 ||
-           Fail(error, Format("SDL could not make the context current: %s", SDL_GetError()));
+    return sdl->GLMakeCurrent(impl.window, impl.windowContext) == 0 ||
+           Fail(error, Format("SDL could not make the context current: %s", sdl->GetError()));
 }
 } // namespace
 
@@ -370,6 +376,9 @@ void GLESContext::BeginHeadless()
                 pending.isHandedOver = true;
             }
             pending.handedOver.notify_one();
+            // The sound device starts soon after the graphics device and needs SDL, which is no longer loaded at
+            // launch: loading it here keeps that off the main thread.
+            SdlLibrary::TryOpen();
             if (started.context != EGL_NO_CONTEXT)
                 PrimeCodeGenerator(started);
             // The thread's own EGL state (its bound API) goes with it.
@@ -428,14 +437,14 @@ std::unique_ptr<GLESContext> GLESContext::CreateWindowed(const char* title, int 
 bool GLESContext::MakeCurrent()
 {
     if (m_Impl->window)
-        return SDL_GL_MakeCurrent(m_Impl->window, m_Impl->windowContext) == 0;
+        return SdlLibrary::Get().GLMakeCurrent(m_Impl->window, m_Impl->windowContext) == 0;
     return eglMakeCurrent(m_Impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Impl->context) == EGL_TRUE;
 }
 
 void GLESContext::Present()
 {
     if (m_Impl->window)
-        SDL_GL_SwapWindow(m_Impl->window);
+        SdlLibrary::Get().GLSwapWindow(m_Impl->window);
     else
         GetRealGLES().Flush();
 }

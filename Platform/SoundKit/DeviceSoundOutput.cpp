@@ -2,16 +2,19 @@
 
 #include <SDL.h>
 
+#include "Platform/AppKit/SdlLibrary.h"
+
 DeviceSoundOutput::DeviceSoundOutput()
 {
-    m_HasAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const SdlLibrary* sdl = SdlLibrary::TryOpen();
+    m_HasAudio = sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 DeviceSoundOutput::~DeviceSoundOutput()
 {
     Close();
     if (m_HasAudio)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SdlLibrary::Get().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int DeviceSoundOutput::GetDriverCount()
@@ -19,7 +22,7 @@ int DeviceSoundOutput::GetDriverCount()
     if (!m_HasAudio)
         return 0;
     // A backend that cannot list its devices still has a default one.
-    int count = SDL_GetNumAudioDevices(0);
+    int count = SdlLibrary::Get().GetNumAudioDevices(0);
     return count < 0 ? 1 : count;
 }
 
@@ -28,7 +31,7 @@ SoundResult DeviceSoundOutput::GetDriverChannels(int driver, int* channels)
     if (driver < 0 || driver >= GetDriverCount())
         return kSoundErrOutputDriver;
     SDL_AudioSpec spec{};
-    if (SDL_GetAudioDeviceSpec(driver, 0, &spec) != 0 || spec.channels == 0)
+    if (SdlLibrary::Get().GetAudioDeviceSpec(driver, 0, &spec) != 0 || spec.channels == 0)
         spec.channels = 2;
     *channels = spec.channels;
     return kSoundOK;
@@ -49,22 +52,23 @@ SoundResult DeviceSoundOutput::Open(int driver, SoundOutputFormat& format, Pull 
     m_Pull = std::move(pull);
     m_Channels = format.channels;
     // Driver 0 is the default device, which SDL opens by a null name.
-    const char* name = driver == 0 ? nullptr : SDL_GetAudioDeviceName(driver, 0);
+    const SdlLibrary& sdl = SdlLibrary::Get();
+    const char* name = driver == 0 ? nullptr : sdl.GetAudioDeviceName(driver, 0);
     SDL_AudioSpec obtained{};
-    m_Device = SDL_OpenAudioDevice(name, 0, &wanted, &obtained, 0);
+    m_Device = sdl.OpenAudioDevice(name, 0, &wanted, &obtained, 0);
     if (m_Device == 0)
     {
         m_Pull = nullptr;
         return kSoundErrOutputInit;
     }
-    SDL_PauseAudioDevice(m_Device, 0);
+    sdl.PauseAudioDevice(m_Device, 0);
     return kSoundOK;
 }
 
 void DeviceSoundOutput::Close()
 {
     if (m_Device != 0)
-        SDL_CloseAudioDevice(m_Device); // waits for a running callback
+        SdlLibrary::Get().CloseAudioDevice(m_Device); // waits for a running callback
     m_Device = 0;
     m_Pull = nullptr;
 }
