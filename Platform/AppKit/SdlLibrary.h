@@ -28,7 +28,7 @@
     X(GLSwapWindow, SDL_GL_SwapWindow)                                                                                 \
     X(GetNumAudioDevices, SDL_GetNumAudioDevices)                                                                      \
     X(GetAudioDeviceName, SDL_GetAudioDeviceName)                                                                      \
-    X(GetAudioDeviceSpec, SDL_GetAudioDeviceSpec)                                                                      \
+    X(GetAudioDeviceFormat, SDL_GetAudioDeviceSpec)                                                                    \
     X(OpenAudioDevice, SDL_OpenAudioDevice)                                                                            \
     X(PauseAudioDevice, SDL_PauseAudioDevice)                                                                          \
     X(CloseAudioDevice, SDL_CloseAudioDevice)

@@ -30,10 +30,10 @@ SoundResult DeviceSoundOutput::GetDriverChannels(int driver, int* channels)
 {
     if (driver < 0 || driver >= GetDriverCount())
         return kSoundErrOutputDriver;
-    SDL_AudioSpec spec{};
-    if (SdlLibrary::Get().GetAudioDeviceSpec(driver, 0, &spec) != 0 || spec.channels == 0)
-        spec.channels = 2;
-    *channels = spec.channels;
+    SDL_AudioSpec deviceFormat{};
+    if (SdlLibrary::Get().GetAudioDeviceFormat(driver, 0, &deviceFormat) != 0 || deviceFormat.channels == 0)
+        deviceFormat.channels = 2;
+    *channels = deviceFormat.channels;
     return kSoundOK;
 }
 
