@@ -1,6 +1,6 @@
 #include "Platform/AppKit/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "Runtime/Utilities/SharedLibraryLoading.h"
 
 namespace
 {
@@ -17,20 +17,12 @@ struct LoadedSdl
 LoadedSdl Load()
 {
     LoadedSdl loaded;
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenLibraryForProcess(kLibraryName, loaded.error);
     if (!handle)
-    {
-        const char* reason = dlerror();
-        loaded.error = std::string(kLibraryName) + " could not be loaded: " + (reason ? reason : "unknown error");
         return loaded;
-    }
 #define OXBEL_SDL_LOOK_UP(member, symbol)                                                                              \
-    loaded.library.member = reinterpret_cast<decltype(&::symbol)>(dlsym(handle, #symbol));                             \
-    if (!loaded.library.member)                                                                                        \
-    {                                                                                                                  \
-        loaded.error = std::string(kLibraryName) + " lacks " #symbol;                                                  \
-        return loaded;                                                                                                 \
-    }
+    if (!LookUpEntryPoint(handle, kLibraryName, #symbol, loaded.library.member, loaded.error))                         \
+        return loaded;
     OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP)
 #undef OXBEL_SDL_LOOK_UP
     loaded.isLoaded = true;

@@ -1,6 +1,6 @@
 #include "Platform/URLKit/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "Runtime/Utilities/SharedLibraryLoading.h"
 
 namespace
 {
@@ -17,20 +17,12 @@ struct LoadedCurl
 LoadedCurl Load()
 {
     LoadedCurl loaded;
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenLibraryForProcess(kLibraryName, loaded.error);
     if (!handle)
-    {
-        const char* reason = dlerror();
-        loaded.error = std::string(kLibraryName) + " could not be loaded: " + (reason ? reason : "unknown error");
         return loaded;
-    }
 #define OXBEL_CURL_LOOK_UP(member, symbol)                                                                             \
-    loaded.library.member = reinterpret_cast<decltype(&::symbol)>(dlsym(handle, #symbol));                             \
-    if (!loaded.library.member)                                                                                        \
-    {                                                                                                                  \
-        loaded.error = std::string(kLibraryName) + " lacks " #symbol;                                                  \
-        return loaded;                                                                                                 \
-    }
+    if (!LookUpEntryPoint(handle, kLibraryName, #symbol, loaded.library.member, loaded.error))                         \
+        return loaded;
     OXBEL_CURL_FUNCTIONS(OXBEL_CURL_LOOK_UP)
 #undef OXBEL_CURL_LOOK_UP
     // Before any handle exists and from one thread only: the static initialisation below guarantees both.
