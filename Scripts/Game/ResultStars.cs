@@ -1,8 +1,7 @@
 using OxbelEngine;
 
 // The stars of the result panel: the stars stored for the level being played, one star animation for each.
-// Sprites of stars not earned are left as they are; on screens drawn with plain faces, each star shows its lit
-// or unlit face. Refresh (sent as a message) shows them again.
+// Sprites of stars not earned are left as they are. Refresh (sent as a message) shows them again.
 public class ResultStars : MonoBehaviour
 {
     public AnimatedSpriteBase first;
@@ -10,8 +9,6 @@ public class ResultStars : MonoBehaviour
     public AnimatedSpriteBase third;
     public int level;
     public int stars;
-    public GameObject[] litFaces = new GameObject[0];
-    public GameObject[] unlitFaces = new GameObject[0];
 
     void Start()
     {
@@ -28,7 +25,5 @@ public class ResultStars : MonoBehaviour
             second.Play(GameLiterals.Animations.StarOn);
         if (stars > 0 && first != null)
             first.Play(GameLiterals.Animations.StarOn);
-        for (int i = 0; i < 3; i++)
-            StarFaces.Show(litFaces, unlitFaces, i, stars > i);
     }
 }
