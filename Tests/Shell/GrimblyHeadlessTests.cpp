@@ -1058,7 +1058,8 @@ std::string LineFrom(const std::string& output, const std::string& part)
 // shows its stars and its menu button leads back to the level list. A second run on the same home folder finds
 // the stars and the second level open. Screenshots on the way show the screens' texts and icons: the worlds'
 // progress and requirements, the intro's level number and best score, the queue of shots to come, the score at
-// the top right, the panels' titles.
+// the top right, the panels' titles, the page dots and the stars of the level list and the result, the intro's
+// burst, the launcher's muzzle flash and the bonus flashes.
 TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress)
 {
     nlohmann::json level = nlohmann::json::parse(
@@ -1078,14 +1079,20 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     const int introShotCount = 11;
     for (int i = 0; i < introShotCount; ++i)
         introShots += std::to_string(4.4 + 0.4 * i) + " screenshot intro-" + std::to_string(i) + ".png\n";
+    // The bonus for the shots left over comes about 2 s after the win, one flash every 0.6 s.
+    std::string bonusShots;
+    const int bonusShotCount = 14;
+    for (int i = 0; i < bonusShotCount; ++i)
+        bonusShots += std::to_string(10.8 + 0.3 * i) + " screenshot bonus-" + std::to_string(i) + ".png\n";
     const std::string events = TapAt(1.0, 0, -1.5) +      // title: play
                                "2.3 screenshot worlds.png\n" +
                                TapAt(2.5, -10.5, 2.6) +   // the first world
+                               "3.5 screenshot levels.png\n" +
                                TapAt(4.0, -7.2, 5.1) +    // its first level
                                introShots +
                                "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " +
-                               point + "\n9.3 touch 1 ended " + point + "\n" +
-                               "10.5 screenshot field.png\n" +
+                               point + "\n9.3 touch 1 ended " + point + "\n9.3 screenshot fire.png\n" +
+                               "10.5 screenshot field.png\n" + bonusShots +
                                "17.5 screenshot result.png\n" +
                                TapAt(18.0, -4, -2) +      // the result panel's menu button
                                "25.0 screenshot menu.png\n28.0 quit\n";
@@ -1165,6 +1172,58 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     auto dark = [](int r, int g, int b) { return r < 110 && g < 80 && b < 60 && r > g && g >= b; };
     EXPECT_GT(resultShot.Count(320, 140, 640, 182, brown), 500) << "the result panel's title";
     EXPECT_GT(resultShot.Count(800, 45, 915, 85, dark), 700) << "the level's score at the top right";
+
+    // The animated sprites and effects. The level list opens on its first page: the first of the three page dots
+    // lit (white and larger), the others dim; the first level's three stars are off before the win. After it, as
+    // many of them as the level earned are on (yellow), the second level's are off, and the result panel's stars
+    // that were earned played their animation to a yellow star while the others stay dim.
+    const int starCount = std::stoi(stars);
+    auto grey = [](int r, int g, int b) { return r > 60 && b > 60 && r < 200; };
+    Picture levelsShot;
+    ASSERT_TRUE(ReadScreenshot("levels.png", levelsShot)) << run.output;
+    EXPECT_GT(levelsShot.Count(441, 579, 461, 599, white), 100) << "the first page's dot, lit";
+    for (int x : {480, 509})
+    {
+        EXPECT_EQ(levelsShot.Count(x - 10, 579, x + 10, 599, white), 0) << "the page dot at x " << x;
+        EXPECT_GT(levelsShot.Count(x - 10, 579, x + 10, 599, grey), 50) << "the dim page dot at x " << x;
+    }
+    EXPECT_EQ(levelsShot.Count(212, 191, 288, 219, star), 0) << "the first level's stars before the win";
+    for (int i = 0; i < 3; ++i)
+    {
+        const int first = menuShot.Count(214 + 24 * i, 193, 238 + 24 * i, 217, star);
+        const int second = menuShot.Count(329 + 24 * i, 193, 353 + 24 * i, 217, star);
+        const int onResult = resultShot.Count(354 + 96 * i, (i == 1 ? 194 : 210), 414 + 96 * i, (i == 1 ? 254 : 270), star);
+        if (i < starCount)
+        {
+            EXPECT_GT(first, 80) << "the first level's star " << i << " of " << stars;
+            EXPECT_GT(onResult, 600) << "the result's star " << i << " of " << stars;
+        }
+        else
+        {
+            EXPECT_EQ(first, 0) << "the first level's star " << i << " of " << stars;
+            EXPECT_EQ(onResult, 0) << "the result's star " << i << " of " << stars;
+        }
+        EXPECT_EQ(second, 0) << "the second level's star " << i;
+    }
+    // The intro's burst at the level controller (the middle of the screen, where nothing else is drawn then), the
+    // launcher's muzzle flash in the frame of the release, and a bonus flash in the middle for a shot left over.
+    auto bright = [](int r, int g, int b) { return r > 200 && g > 180; };
+    auto flash = [](int r, int g, int b) { return r > 230 && g > 150 && b < 150; };
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 140; };
+    int burst = 0;
+    for (int i = 0; i < introShotCount; ++i)
+        if (Picture shot; ReadScreenshot("intro-" + std::to_string(i) + ".png", shot))
+            burst = std::max(burst, shot.Count(400, 240, 560, 400, bright));
+    EXPECT_GT(burst, 500) << "the intro's burst in the middle of the screen";
+    Picture fireShot;
+    ASSERT_TRUE(ReadScreenshot("fire.png", fireShot)) << run.output;
+    EXPECT_GT(fireShot.Count(40, 440, 260, 600, flash), 100) << "the launcher's muzzle flash";
+    EXPECT_EQ(introShot.Count(40, 440, 260, 600, flash), 0) << "no muzzle flash before the shot";
+    int bonus = 0;
+    for (int i = 0; i < bonusShotCount; ++i)
+        if (Picture shot; ReadScreenshot("bonus-" + std::to_string(i) + ".png", shot))
+            bonus = std::max(bonus, shot.Count(430, 280, 530, 360, gold));
+    EXPECT_GT(bonus, 300) << "a bonus flash for a shot left over";
 
     // The player starts again on the same home folder: the first world's level list shows the stars and the
     // second level open.
