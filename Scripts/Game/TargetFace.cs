@@ -1,7 +1,7 @@
 using OxbelEngine;
 
 // The face of a standing target: once the target is down (its Target script gone), the face tips over and sinks
-// out of the field.
+// out of the field, turning from the way it stood.
 public class TargetFace : MonoBehaviour
 {
     private const float kFallSeconds = 0.6f;
@@ -9,6 +9,12 @@ public class TargetFace : MonoBehaviour
     public Target target;
 
     private float m_Fallen = -1;
+    private Quaternion m_Standing;
+
+    void Start()
+    {
+        m_Standing = transform.localRotation;
+    }
 
     void Update()
     {
@@ -22,7 +28,7 @@ public class TargetFace : MonoBehaviour
             return;
         m_Fallen = Mathf.Min(m_Fallen + Time.deltaTime, kFallSeconds);
         float turn = m_Fallen / kFallSeconds;
-        transform.localRotation = Quaternion.AngleAxis(-90 * turn, Vector3.forward) * Quaternion.Euler(-90, 0, 0);
+        transform.localRotation = Quaternion.AngleAxis(-90 * turn, Vector3.forward) * m_Standing;
         transform.localPosition = new Vector3(turn * 0.6f, -turn * 0.8f, transform.localPosition.z);
     }
 }

@@ -1101,6 +1101,7 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                                frames.string(), "--png-every", "60"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
     size_t title = Find(run.output, "Menu: title");
     size_t worlds = Find(run.output, "Menu: worlds", title);
     size_t opened = Find(run.output, "Menu: levels of Meadow, page 1 (1 open, 0 stars)", worlds);
@@ -1258,6 +1259,7 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
     ASSERT_NE(Find(run.output, "Level p1w1l01 lost: score 0"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "Level p1w1l01 won"), std::string::npos) << run.output;
     auto brown = [](int r, int g, int b) { return r >= 70 && r <= 170 && g <= r - 25 && b <= 70; };
