@@ -3,7 +3,9 @@
 //   - quit (the end of the last frame of --frames) to process exit;
 //   - the cost of an empty frame with pacing off, on a data folder whose scene is empty.
 // The player announces its first present and its quit on standard error (--report-timing); the lines are
-// timed as they arrive. Run from a Release build: build/bench/Tests/Bench/Shell/StartupBench [runs]
+// timed as they arrive. For scale it also times BareDriverFrame, a process that only starts the same graphics
+// driver and presents one triangle: the least any first frame can cost on this machine.
+// Run from a Release build: build/release/Tests/Bench/Shell/StartupBench [runs]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,19 +64,16 @@ pid_t Spawn(const std::vector<std::string>& arguments, int& output)
     return child;
 }
 
-Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
+// Spawns the program and calls onLine with every line of its standard output and error and the time it arrived.
+// Returns the time the process was reaped, or a default time point when it failed or exited non-zero; failures
+// print what the program wrote.
+template <typename OnLine>
+Clock::time_point RunAndTimeLines(const std::vector<std::string>& arguments, OnLine onLine)
 {
-    Run run;
-    std::vector<std::string> arguments = {GRIMBLY_PATH, "--headless", "--bundle", bundle.string(), "--home",
-                                          home.string(), "--frames", std::to_string(frames), "--no-pacing",
-                                          "--report-timing"};
-    Clock::time_point launch = Clock::now();
     int output = -1;
     pid_t child = Spawn(arguments, output);
     if (child < 0)
-        return run;
-    Clock::time_point firstFrame{}, quit{};
-    double framesPerSecond = 0.0;
+        return {};
     std::string pending, text;
     char buffer[4096];
     ssize_t count;
@@ -88,6 +87,31 @@ Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
             std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
             text += line + "\n";
+            onLine(line, now);
+        }
+    }
+    close(output);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return Clock::now();
+    fprintf(stderr, "%s failed:\n%s\n", arguments[0].c_str(), text.c_str());
+    return {};
+}
+
+Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
+{
+    Run run;
+    std::vector<std::string> arguments = {GRIMBLY_PATH, "--headless", "--bundle", bundle.string(), "--home",
+                                          home.string(), "--frames", std::to_string(frames), "--no-pacing",
+                                          "--report-timing"};
+    Clock::time_point launch = Clock::now();
+    Clock::time_point firstFrame{}, quit{};
+    double framesPerSecond = 0.0;
+    Clock::time_point exited = RunAndTimeLines(
+        arguments,
+        [&](const std::string& line, Clock::time_point now)
+        {
             if (line == "grimbly: first frame presented")
                 firstFrame = now;
             else if (line == "grimbly: quit requested")
@@ -96,23 +120,30 @@ Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
                 for (size_t next = at; next != std::string::npos; next = line.find("; ", next + 1))
                     if (sscanf(line.c_str() + next, "; %lf frames per second", &framesPerSecond) == 1)
                         break;
-        }
-    }
-    close(output);
-    int status = 0;
-    waitpid(child, &status, 0);
-    Clock::time_point exited = Clock::now();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && firstFrame != Clock::time_point{} &&
-             quit != Clock::time_point{};
+        });
+    run.ok = exited != Clock::time_point{} && firstFrame != Clock::time_point{} && quit != Clock::time_point{};
     if (!run.ok)
-    {
-        fprintf(stderr, "the player failed:\n%s\n", text.c_str());
         return run;
-    }
     run.firstFrameMs = MillisecondsBetween(launch, firstFrame);
     run.quitToExitMs = MillisecondsBetween(quit, exited);
     run.frameMicroseconds = framesPerSecond > 0.0 ? 1e6 / framesPerSecond : 0.0;
     return run;
+}
+
+// Launch to the bare driver frame's present in milliseconds; negative when it failed.
+double RunBareDriverFrame()
+{
+    Clock::time_point launch = Clock::now();
+    Clock::time_point presented{};
+    Clock::time_point exited = RunAndTimeLines({BARE_DRIVER_FRAME_PATH},
+                                               [&](const std::string& line, Clock::time_point now)
+                                               {
+                                                   if (line == "bare driver frame: first frame presented")
+                                                       presented = now;
+                                               });
+    if (exited == Clock::time_point{} || presented == Clock::time_point{})
+        return -1.0;
+    return MillisecondsBetween(launch, presented);
 }
 
 // A bundle whose data folder holds one empty scene, the built-in resources and the build's assemblies.
@@ -140,7 +171,7 @@ double Median(std::vector<double> values)
 void Report(const char* what, const char* unit, const std::vector<double>& values)
 {
     auto [low, high] = std::minmax_element(values.begin(), values.end());
-    printf("%-44s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", what, Median(values), unit, *low, *high,
+    printf("%-48s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", what, Median(values), unit, *low, *high,
            values.size());
 }
 } // namespace
@@ -157,13 +188,15 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot build the empty data folder in %s\n", folder.c_str());
         return 1;
     }
-    std::vector<double> firstFrame, quitToExit, emptyFrame;
+    std::vector<double> firstFrame, quitToExit, emptyFrame, bareFrame;
     for (int i = 0; i < runs; ++i)
     {
         Run demo = RunPlayer(OXBEL_BUNDLE_DIR, folder / "home", 3);
         Run empty = RunPlayer(folder / "empty", folder / "home", kEmptyFrames);
-        if (!demo.ok || !empty.ok)
+        double bare = RunBareDriverFrame();
+        if (!demo.ok || !empty.ok || bare < 0.0)
             return 1;
+        bareFrame.push_back(bare);
         firstFrame.push_back(demo.firstFrameMs);
         quitToExit.push_back(demo.quitToExitMs);
         emptyFrame.push_back(empty.frameMicroseconds);
@@ -172,5 +205,6 @@ int main(int argc, char** argv)
     Report("launch to first presented frame (demo data)", "ms", firstFrame);
     Report("quit to process exit (demo data)", "ms", quitToExit);
     Report("empty frame, pacing off", "us", emptyFrame);
+    Report("launch to one presented triangle (bare driver)", "ms", bareFrame);
     return 0;
 }
