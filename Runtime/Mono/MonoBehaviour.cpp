@@ -216,7 +216,7 @@ bool MonoBehaviour::RebuildMonoInstance(MonoObject* existingInstance)
 
     m_Class = script->GetClass();
     m_Methods = &script->GetMethodTable();
-    m_Code = &script->GetCodeTable();
+    m_CodeSource = script;
     m_MethodMap = &script->GetMethodMap();
     if (existingInstance)
     {
@@ -252,7 +252,7 @@ void MonoBehaviour::ClearCachedTables()
 {
     m_Class = nullptr;
     m_Methods = nullptr;
-    m_Code = nullptr;
+    m_CodeSource = nullptr;
     m_MethodMap = nullptr;
 }
 
@@ -296,7 +296,7 @@ void MonoBehaviour::CallUpdateMethod(int slot)
         return;
     MonoException* exception = nullptr;
     const int instanceID = GetInstanceID();
-    InvokeMethodDirectOrRuntime(method, (*m_Code)[static_cast<size_t>(slot)], GetInstance(), &exception);
+    InvokeMethodDirectOrRuntime(method, m_CodeSource->GetCompiledCode(slot), GetInstance(), &exception);
     LogExceptionAgainst(exception, instanceID);
 }
 

@@ -124,7 +124,7 @@ private:
     std::string m_Name;
     MonoClass* m_Class = nullptr;
     const MonoScript::MethodTable* m_Methods = nullptr;
-    const MonoScript::CodeTable* m_Code = nullptr;
+    const MonoScript* m_CodeSource = nullptr; // the script of the tables above, which looks up code addresses
     const MonoScript::MethodMap* m_MethodMap = nullptr;
     ListHead m_Coroutines;
     ListNode m_UpdateNode;

@@ -16,6 +16,10 @@
 namespace
 {
 const int kLogModeRefusedMethod = kLogModeLog | kLogModeBadScriptSignature; // 0x804
+
+// A code table entry whose method's address has not been looked up yet.
+char gCodeNotLookedUpMarker;
+void* const kCodeNotLookedUp = &gCodeNotLookedUpMarker;
 RPCMethodHook gRPCMethodHook = nullptr;
 
 const char* const kFixedSlotNames[kMessageSlotsStart] = {
@@ -311,7 +315,15 @@ void MonoScript::FillMethodMap()
 void MonoScript::StoreSlot(int slot, MonoMethod* method)
 {
     m_Methods[static_cast<size_t>(slot)] = method;
-    m_Code[static_cast<size_t>(slot)] = method ? GetCompiledMethodPointer(mono_domain_get(), method) : nullptr;
+    m_Code[static_cast<size_t>(slot)] = method ? kCodeNotLookedUp : nullptr;
+}
+
+void* MonoScript::GetCompiledCode(int slot) const
+{
+    void*& code = m_Code[static_cast<size_t>(slot)];
+    if (code == kCodeNotLookedUp)
+        code = GetCompiledMethodPointer(mono_domain_get(), m_Methods[static_cast<size_t>(slot)]);
+    return code;
 }
 
 void MonoScript::FillFixedSlots()

@@ -94,7 +94,10 @@ class MonoScript : public TextAsset
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
     const MethodTable& GetMethodTable() const { return m_Methods; }
-    const CodeTable& GetCodeTable() const { return m_Code; }
+    // The compiled code address of the method in a slot (null: call it through the runtime's invoke). Looked up
+    // on the first call, on the main thread: a look-up compiles a call wrapper, and most methods are never called
+    // through their address.
+    void* GetCompiledCode(int slot) const;
     const MethodMap& GetMethodMap() const { return m_MethodMap; }
 
 private:
@@ -107,7 +110,7 @@ private:
     int m_ExecutionOrder = 0;
     MonoClass* m_Class = nullptr;
     MethodTable m_Methods;
-    CodeTable m_Code;
+    mutable CodeTable m_Code;
     MethodMap m_MethodMap;
     std::string m_ClassName;
     std::string m_Namespace;
