@@ -12,6 +12,7 @@
     X(WasInit, SDL_WasInit)                                                                                            \
     X(Quit, SDL_Quit)                                                                                                  \
     X(GetError, SDL_GetError)                                                                                          \
+    X(TLSCleanup, SDL_TLSCleanup)                                                                                      \
     X(SetHint, SDL_SetHint)                                                                                            \
     X(PollEvent, SDL_PollEvent)                                                                                        \
     X(StartTextInput, SDL_StartTextInput)                                                                              \

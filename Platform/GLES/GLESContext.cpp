@@ -355,7 +355,7 @@ bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string
 
 GLESContext::GLESContext(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 
-void GLESContext::BeginHeadless()
+void GLESContext::BeginHeadless(std::function<void()> afterHandOver)
 {
     PendingHeadlessStart& pending = GetPendingHeadlessStart();
     if (pending.isBegun)
@@ -366,7 +366,7 @@ void GLESContext::BeginHeadless()
     pending.isBegun = true;
     pending.isHandedOver = false;
     pending.thread = std::thread(
-        [&pending]
+        [&pending, afterHandOver = std::move(afterHandOver)]
         {
             HeadlessDriver driver = StartHeadlessDriver();
             HeadlessDriver started = driver;
@@ -376,9 +376,8 @@ void GLESContext::BeginHeadless()
                 pending.isHandedOver = true;
             }
             pending.handedOver.notify_one();
-            // The sound device starts soon after the graphics device and needs SDL, which is no longer loaded at
-            // launch: loading it here keeps that off the main thread.
-            SdlLibrary::TryOpen();
+            if (afterHandOver)
+                afterHandOver();
             if (started.context != EGL_NO_CONTEXT)
                 PrimeCodeGenerator(started);
             // The thread's own EGL state (its bound API) goes with it.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,13 @@
 // Starting the headless driver takes most of a headless context's creation (the software driver loads and
 // initialises its code generator). `GLESContext::BeginHeadless()` starts it on a helper thread so that it overlaps
 // other start-up work; the next CreateHeadless waits for it and makes its context current on the calling thread.
+// Once the driver is handed over, the helper runs afterHandOver (other slow start-up work that loads libraries,
+// which would have waited for the driver's loading anyway), then readies the driver's code generator.
 // A start-up that fails before then calls AbandonHeadlessStart() before the process exits.
 class GLESContext
 {
 public:
-    static void BeginHeadless();
+    static void BeginHeadless(std::function<void()> afterHandOver = {});
     static void AbandonHeadlessStart();
     static std::unique_ptr<GLESContext> CreateHeadless(int width, int height, std::string* error);
     static std::unique_ptr<GLESContext> CreateWindowed(const char* title, int width, int height, std::string* error);

@@ -2,12 +2,38 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "Platform/AppKit/SdlLibrary.h"
+
+namespace
+{
+// SDL with its audio started, or null. Started once, ahead of the first output or by it; the first output
+// adopts that start as its own reference, later outputs take one each.
+const SdlLibrary* StartSdlAudio()
+{
+    static const SdlLibrary* const started = []() -> const SdlLibrary*
+    {
+        const SdlLibrary* sdl = SdlLibrary::TryOpen();
+        return sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0 ? sdl : nullptr;
+    }();
+    return started;
+}
+
+std::atomic<bool> gIsFirstStartAdopted{false};
+} // namespace
+
+void DeviceSoundOutput::StartAudioAhead()
+{
+    // SDL keeps per-thread state (its error text) that it frees only for threads of its own.
+    if (const SdlLibrary* sdl = StartSdlAudio())
+        sdl->TLSCleanup();
+}
 
 DeviceSoundOutput::DeviceSoundOutput()
 {
-    const SdlLibrary* sdl = SdlLibrary::TryOpen();
-    m_HasAudio = sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const SdlLibrary* sdl = StartSdlAudio();
+    m_HasAudio = sdl && (!gIsFirstStartAdopted.exchange(true) || sdl->InitSubSystem(SDL_INIT_AUDIO) == 0);
 }
 
 DeviceSoundOutput::~DeviceSoundOutput()

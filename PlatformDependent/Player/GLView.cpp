@@ -10,6 +10,8 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/GLES/GLESContext.h"
 #include "Platform/GLES/GLESFunctions.h"
+#include "Platform/SoundKit/DeviceSoundOutput.h"
+#include "Platform/SoundKit/SoundOutputChoice.h"
 #include "PlatformDependent/Player/ScreenScale.h"
 #include "PlatformDependent/Player/SurfaceLayer.h"
 #include "PlatformDependent/Player/WindowSurface.h"
@@ -64,8 +66,12 @@ GLESContext* GetGLViewContext()
 
 void PrepareGLView()
 {
-    if (Application::Shared().IsHeadless())
-        GLESContext::BeginHeadless();
+    if (!Application::Shared().IsHeadless())
+        return;
+    // The sound device starts soon after the graphics device; its SDL is loaded and its audio started on the
+    // driver's helper thread meanwhile.
+    bool startsSoundDevice = GetDefaultSoundOutput().outputType == kSoundOutputDevice;
+    GLESContext::BeginHeadless(startsSoundDevice ? &DeviceSoundOutput::StartAudioAhead : nullptr);
 }
 
 void AbandonGLViewPreparation()

@@ -8,7 +8,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Platform/AppKit/SdlLibrary.h"
 #include "Platform/SoundKit/ChannelGroup.h"
+#include "Platform/SoundKit/DeviceSoundOutput.h"
 #include "Platform/SoundKit/Sound.h"
 #include "Platform/SoundKit/SoundChannel.h"
 #include "Platform/SoundKit/SoundDecoder.h"
@@ -619,4 +621,24 @@ TEST_F(SoundKitTest, SoundsAreCreatedOnSeveralThreadsWhileTheMixerRuns)
     for (std::thread& loader : loaders)
         loader.join();
     EXPECT_EQ(created, 60);
+}
+
+// The player starts SDL's audio on a helper thread while it starts up; the sound device's output may be made while
+// that start is still under way, and takes it over: SDL's audio is up while the output lives and shut down with it.
+TEST(DeviceSoundOutputTest, TheFirstOutputTakesOverTheAudioStartedAheadOnAnotherThread)
+{
+    std::thread ahead(&DeviceSoundOutput::StartAudioAhead);
+    bool hasAudio = false;
+    {
+        DeviceSoundOutput output;
+        const SdlLibrary* sdl = SdlLibrary::TryOpen();
+        hasAudio = sdl && sdl->WasInit(SDL_INIT_AUDIO) != 0;
+        EXPECT_GE(output.GetDriverCount(), 0);
+        ahead.join();
+    }
+    if (!hasAudio)
+        GTEST_SKIP() << "SDL's audio cannot start on this machine";
+    EXPECT_EQ(SdlLibrary::Get().WasInit(SDL_INIT_AUDIO), 0u);
+    DeviceSoundOutput second;
+    EXPECT_NE(SdlLibrary::Get().WasInit(SDL_INIT_AUDIO), 0u);
 }
