@@ -25,7 +25,7 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
     "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*:PhysicsDemoLevelTest.*MeshTerrain*')
 # The mixer's thread against the main thread, and sounds made on a loading thread.
 (cd "$build/Tests/Platform/SoundKit" &&
-    "${run[@]}" ./SoundKitTests --gtest_filter='*LineUp*:*SeveralThreads*')
+    "${run[@]}" ./SoundKitTests --gtest_filter='*LineUp*:*SeveralThreads*:*AnotherThread*')
 (cd "$build/Tests/Runtime/Audio" && "${run[@]}" ./AudioTests --gtest_filter='*AnotherThread*:*HandsTheSourceOver*')
 # Web streams: the feeder, the decompression thread and the main thread's publishing.
 (cd "$build/Tests/Runtime/WebStream" &&
