@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#include <atomic>
-
 #include "Platform/AppKit/SdlLibrary.h"
 
 namespace
 {
-// SDL with its audio started, or null. Started once, ahead of the first output or by it; the first output
-// adopts that start as its own reference, later outputs take one each.
+// SDL with its audio started, or null. Started once for the process, ahead of the first output or by it, and that
+// reference is kept for good: outputs take their own on top, so closing the last one only counts down. A full
+// shutdown of SDL's audio joins its device-watch thread, which wakes only every 100 ms, and the player closes the
+// device's output at start-up whenever the machine has no sound device.
 const SdlLibrary* StartSdlAudio()
 {
     static const SdlLibrary* const started = []() -> const SdlLibrary*
@@ -19,8 +19,6 @@ const SdlLibrary* StartSdlAudio()
     }();
     return started;
 }
-
-std::atomic<bool> gIsFirstStartAdopted{false};
 } // namespace
 
 void DeviceSoundOutput::StartAudioAhead()
@@ -33,7 +31,7 @@ void DeviceSoundOutput::StartAudioAhead()
 DeviceSoundOutput::DeviceSoundOutput()
 {
     const SdlLibrary* sdl = StartSdlAudio();
-    m_HasAudio = sdl && (!gIsFirstStartAdopted.exchange(true) || sdl->InitSubSystem(SDL_INIT_AUDIO) == 0);
+    m_HasAudio = sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 DeviceSoundOutput::~DeviceSoundOutput()

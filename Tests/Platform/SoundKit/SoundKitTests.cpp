@@ -624,8 +624,9 @@ TEST_F(SoundKitTest, SoundsAreCreatedOnSeveralThreadsWhileTheMixerRuns)
 }
 
 // The player starts SDL's audio on a helper thread while it starts up; the sound device's output may be made while
-// that start is still under way, and takes it over: SDL's audio is up while the output lives and shut down with it.
-TEST(DeviceSoundOutputTest, TheFirstOutputTakesOverTheAudioStartedAheadOnAnotherThread)
+// that start is still under way. SDL's audio stays up after the last output goes: a machine without a sound device
+// has the player close the output at once, and a full shutdown of SDL's audio waits for its device-watch thread.
+TEST(DeviceSoundOutputTest, AudioStartedAheadOnAnotherThreadOutlivesTheOutputs)
 {
     std::thread ahead(&DeviceSoundOutput::StartAudioAhead);
     bool hasAudio = false;
@@ -638,7 +639,5 @@ TEST(DeviceSoundOutputTest, TheFirstOutputTakesOverTheAudioStartedAheadOnAnother
     }
     if (!hasAudio)
         GTEST_SKIP() << "SDL's audio cannot start on this machine";
-    EXPECT_EQ(SdlLibrary::Get().WasInit(SDL_INIT_AUDIO), 0u);
-    DeviceSoundOutput second;
     EXPECT_NE(SdlLibrary::Get().WasInit(SDL_INIT_AUDIO), 0u);
 }
