@@ -31,11 +31,6 @@ GameObject& AttachedGameObject(MonoObject* self)
 
 namespace
 {
-void ReleaseCoroutineRecord(void* record)
-{
-    Coroutine::ReleaseFromManaged(static_cast<Coroutine*>(record));
-}
-
 GUIIDList& CheckedList(void* list, const char* message)
 {
     if (!list)
@@ -217,8 +212,9 @@ void ScriptableObject_ctor(MonoObject* self)
 // Runs on the finalizer thread: the record is released on the main thread.
 void Coroutine_ReleaseCoroutine(MonoObject* self)
 {
-    if (void* record = NativeRecordField(self))
-        ReleaseNativeRecordOnMainThread(&ReleaseCoroutineRecord, record);
+    void* record = NativeRecordField(self);
+    if (record && UntrackNativeRecord(record))
+        ReleaseNativeRecordOnMainThread(&Coroutine::ReleaseFromManaged, record);
 }
 
 int IDList_Internal_SkipToControlID(void* list, int id)

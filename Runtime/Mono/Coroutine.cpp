@@ -247,8 +247,9 @@ void Coroutine::Release(void* userData)
         FreeRecord(record);
 }
 
-void Coroutine::ReleaseFromManaged(Coroutine* record)
+void Coroutine::ReleaseFromManaged(void* userData)
 {
+    Coroutine* record = static_cast<Coroutine*>(userData);
     if (!record || !record->m_IsReferencedByMono)
         return;
     if (record->m_RefCount > 0)

@@ -37,8 +37,8 @@ struct Coroutine
     // Gives back one reference; the last one ends the coroutine (its waiter is dropped, not resumed) and frees
     // the record unless a managed Coroutine object still refers to it.
     static void Release(void* record);
-    // The finalizer path of a managed Coroutine object.
-    static void ReleaseFromManaged(Coroutine* record);
+    // The finalizer path of a managed Coroutine object, and the runtime shutdown's for one never finalized.
+    static void ReleaseFromManaged(void* record);
     // Runs the enumerator to its next yield and schedules the continuation by what it yielded.
     static void RunStep(Coroutine* record);
     // The continuation handed to every scheduler: the target must be the record's behaviour.

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Network/WWW.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -220,6 +221,8 @@ MonoObject* MonoBehaviour::CreateManagedCoroutine(Coroutine* record)
         return nullptr;
     *reinterpret_cast<void**>(reinterpret_cast<char*>(object) + sizeof(void*) * 2) = record;
     record->m_IsReferencedByMono = true;
+    // A handle the script still holds when the runtime shuts down is never finalized: the shutdown releases it.
+    TrackNativeRecord(&Coroutine::ReleaseFromManaged, record);
     return object;
 }
 

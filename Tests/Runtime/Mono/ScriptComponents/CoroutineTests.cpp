@@ -207,6 +207,36 @@ TEST_F(CoroutineTest, ManagedHandleKeepsTheRecordUntilItIsReleased)
     EXPECT_EQ(DrainScriptLog(), "short done");
 }
 
+// The script keeps each inner coroutine in a static list, so its managed handle outlives the runtime's last
+// collection: its record is freed when the runtime shuts down (the sanitizer build reports it otherwise).
+TEST_F(CoroutineTest, CoroutineStartedInAnotherOnesFirstStepEndsWithItsBehaviour)
+{
+    enum End
+    {
+        kStopAll,
+        kDeactivate,
+        kDestroy
+    };
+    for (End end : {kStopAll, kDeactivate, kDestroy})
+    {
+        MonoBehaviour* runner = MakeRunner();
+        size_t before = GetDelayedCallManager().GetCallCount();
+        CallScript(*runner, "StartNestedInFirstStep");
+        EXPECT_EQ(DrainScriptLog(), "tick") << end;
+        Coroutine* inner = static_cast<Coroutine*>(runner->GetCoroutineList().GetNext()->GetData());
+        EXPECT_TRUE(inner->m_IsReferencedByMono) << end;
+        if (end == kStopAll)
+            runner->StopAllCoroutines();
+        else if (end == kDeactivate)
+            runner->GetGameObject().Deactivate(kDeactivateByScript);
+        else
+            DestroyGameObjectHierarchy(runner->GetGameObject());
+        RunFrame();
+        EXPECT_EQ(DrainScriptLog(), "") << end;
+        EXPECT_EQ(GetDelayedCallManager().GetCallCount(), before) << end;
+    }
+}
+
 TEST_F(CoroutineTest, YieldingAFinishedCoroutineContinuesInTheSameStep)
 {
     MonoBehaviour* runner = MakeRunner();

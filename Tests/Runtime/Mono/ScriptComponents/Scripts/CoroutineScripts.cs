@@ -88,6 +88,17 @@ public class CoroutineRunner : MonoBehaviour
 
     public void StartWaitForOperation(AsyncOperation operation) { StartCoroutine(WaitForOperation(operation)); }
 
+    // Kept past the end of their behaviours, as a script's static cache keeps them: never finalized.
+    public static System.Collections.Generic.List<Coroutine> kept = new System.Collections.Generic.List<Coroutine>();
+
+    IEnumerator StartsAnotherInItsFirstStep()
+    {
+        Coroutine inner = StartCoroutine(Forever());
+        kept.Add(inner);
+        yield return inner;
+    }
+
+    public void StartNestedInFirstStep() { StartCoroutine(StartsAnotherInItsFirstStep()); }
     public void StartYieldFinished() { StartCoroutine(YieldFinished()); }
     public void StartForeverFromEnumerator() { StartCoroutine(Forever()); }
     public void StartNullRoutine()
