@@ -118,6 +118,7 @@ const char* GetShellUsage()
            "               [--screen WIDTHxHEIGHT@SCALE] [--device machine-identifier]\n"
            "               [--frames N] [--png-dir folder] [--png-every K] [--no-pacing] [--report-timing]\n"
            "               [--audio-wav file]\n"
+           "  --screen WxH@S  the device's screen: its size in points (either way round) and pixels per point\n"
            "  --stream F      play the asset files of the web stream file F as they decompress\n"
            "  --frames N      quit after N frames\n"
            "  --png-dir D     save presented frames as D/frame-NNNNN.png (every K-th with --png-every K)\n"

@@ -9,7 +9,12 @@ public:
     static AppScreen& Main();
 
     AppRect GetBounds() const { return m_Bounds; }
-    void SetBounds(float width, float height) { m_Bounds = AppRect{0.0F, 0.0F, width, height}; }
+    // A landscape-shaped size names the same screen held sideways: the bounds keep the portrait shape, which the
+    // surface, the screen's orientation turn and the touch points all assume.
+    void SetBounds(float width, float height)
+    {
+        m_Bounds = AppRect{0.0F, 0.0F, width < height ? width : height, width < height ? height : width};
+    }
     float GetScale() const { return m_Scale; }
     void SetScale(float scale) { m_Scale = scale > 0.0F ? scale : 1.0F; }
 

@@ -372,6 +372,28 @@ TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
     EXPECT_EQ(height, 160);
 }
 
+// A screen given landscape-shaped is the same device held sideways: the landscape demo fills the whole frame
+// (the surface keeps its portrait layout, which the orientation turn fills), as it does given portrait-shaped.
+TEST_F(GrimblyHeadlessTest, ALandscapeShapedScreenSizeGivesFramesFilledAcrossTheirWidth)
+{
+    for (const char* screen : {"480x320@1", "320x480@1"})
+    {
+        fs::path frames = m_Folder / (std::string("frames-") + screen);
+        ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "4", "--png-dir", frames.string(),
+                                   "--png-every", "3", "--no-pacing", "--screen", screen});
+        ASSERT_EQ(run.status, 0) << screen << " signal " << run.signal << "\n" << run.output;
+        Picture frame;
+        ASSERT_TRUE(ReadPicture(frames / "frame-00001.png", frame)) << screen << "\n" << run.output;
+        ASSERT_EQ(frame.width, 480) << screen;
+        ASSERT_EQ(frame.height, 320) << screen;
+        // Sky above, ground below, in every band of 40 columns: nowhere is the frame left black.
+        auto black = [](int r, int g, int b) { return r + g + b < 30; };
+        for (int x = 0; x < frame.width; x += 40)
+            EXPECT_LT(frame.Count(x, 0, x + 40, frame.height, black), 40 * frame.height / 20)
+                << screen << " columns " << x << " to " << x + 40;
+    }
+}
+
 TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFrame)
 {
     fs::path bundle = MakeBundle(false);
