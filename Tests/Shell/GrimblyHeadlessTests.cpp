@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <png.h>
 #include <spawn.h>
@@ -180,7 +181,9 @@ protected:
     // A bundle whose data folder holds only the demo scene of that name, as the first scene, with its assets and
     // the assets that name no level (the meshes and materials every level may use); with the game, also the
     // generated game content, the game's prefabs and the assets made from generated content.
-    fs::path MakeBundleOfDemoScene(const std::string& sceneName, bool withGame = false)
+    // editScene, when given, changes the demo scene's description before it goes into the bundle.
+    fs::path MakeBundleOfDemoScene(const std::string& sceneName, bool withGame = false,
+                                   const std::function<void(nlohmann::json&)>& editScene = nullptr)
     {
         nlohmann::json project = DemoProject();
         nlohmann::json scenes = nlohmann::json::array();
@@ -190,6 +193,8 @@ protected:
             if (project["scenes"][index]["name"] != sceneName)
                 continue;
             scenes.push_back(project["scenes"][index]);
+            if (editScene)
+                editScene(scenes.back());
             for (nlohmann::json asset : project["sharedAssets"])
                 if ((!asset.contains("level") || asset["level"] == static_cast<int>(index)) &&
                     (withGame || asset.dump().find("\"@gen:") == std::string::npos))
@@ -910,6 +915,69 @@ TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     EXPECT_NE(Find(run.output, "Level p1w1l01 won: score 1000, shots 1"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "lost"), std::string::npos) << run.output;
+}
+
+// The playing-field scene plays the first generated level with a moving platform: a shot aimed straight at the
+// platform's switch flips the switch (its knob goes from red on the left to green on the right) and sends the
+// platform to its other end.
+TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
+{
+    std::string levelName;
+    nlohmann::json platform;
+    for (int index = 1; index <= 60 && levelName.empty(); ++index)
+    {
+        char name[16];
+        std::snprintf(name, sizeof(name), "p1w2l%02d", index);
+        nlohmann::json level = nlohmann::json::parse(
+            ReadFile(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (std::string(name) + ".json")));
+        for (const nlohmann::json& entry : level)
+            if (entry["name"] == "Platform")
+                levelName = name, platform = entry;
+    }
+    ASSERT_FALSE(levelName.empty()) << "no level of the second world has a platform";
+    const double switchX = platform["ax"].get<double>(), switchY = platform["ay"].get<double>();
+    const double fromX = platform["x"].get<double>(), toX = platform["tx"].get<double>(), y = platform["y"].get<double>();
+    // As in the test above: a finger at the switch plus (2, -1) aims the launcher straight at it.
+    const std::string point = TouchPoint(480.0 + 32.0 * (switchX + 2.0), 320.0 + 32.0 * (switchY - 1.0));
+    const std::string start = TouchPoint(480.0 + 32.0 * (switchX + 1.0), 320.0 + 32.0 * switchY);
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true, [&](nlohmann::json& scene) {
+        for (nlohmann::json& object : scene["gameObjects"])
+            for (nlohmann::json& component : object["components"])
+                if (component.value("script", "") == "FieldLevelChooser")
+                    component["fields"]["levelName"] = levelName;
+    });
+    std::string events = WriteEvents("1.9 screenshot before.png\n2.0 touch 1 began " + start + "\n2.1 touch 1 moved " +
+                                     point + "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point +
+                                     "\n6.5 screenshot after.png\n7.0 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
+    Picture before, after;
+    ASSERT_TRUE(ReadScreenshot("before.png", before));
+    ASSERT_TRUE(ReadScreenshot("after.png", after));
+    auto pixelX = [](double x) { return static_cast<int>(std::lround(480.0 + 32.0 * x)); };
+    auto pixelY = [](double y) { return static_cast<int>(std::lround(320.0 - 32.0 * y)); };
+    auto red = [](int r, int g, int b) { return r > 150 && g < 110 && b < 110; };
+    auto green = [](int r, int g, int b) { return g > 140 && r < 150 && b < 120 && g > r + 40; };
+    auto count = [&](const Picture& picture, double x0, double y0, double x1, double y1, auto test) {
+        return picture.Count(pixelX(x0), pixelY(y1), pixelX(x1), pixelY(y0), test);
+    };
+    const int redBefore = count(before, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, red);
+    const int redAfter = count(after, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, red);
+    const int greenBefore = count(before, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, green);
+    const int greenAfter = count(after, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, green);
+    EXPECT_GT(redBefore, redAfter + 30) << "the switch's knob is red before the shot";
+    EXPECT_GT(greenAfter, greenBefore + 30) << "and green after it";
+    // The platform's tile is amber; its right end moves from fromX + 1.5 to toX + 1.5.
+    auto amber = [](int r, int g, int b) { return r > 180 && g > 120 && b < 120 && r > g + 20; };
+    const double startLeft = fromX - 1.5, endRight = toX + 1.5;
+    const int leftBefore = count(before, startLeft, y - 0.3, startLeft + 1, y + 0.3, amber);
+    const int leftAfter = count(after, startLeft, y - 0.3, startLeft + 1, y + 0.3, amber);
+    const int rightBefore = count(before, endRight - 1, y - 0.3, endRight, y + 0.3, amber);
+    const int rightAfter = count(after, endRight - 1, y - 0.3, endRight, y + 0.3, amber);
+    EXPECT_GT(leftBefore, leftAfter + 200) << "the platform left its start";
+    EXPECT_GT(rightAfter, rightBefore + 200) << "and stands at its end";
 }
 
 // The lists scene: a tap picks the first of the twenty items, a drag up the list scrolls it on until it rests and

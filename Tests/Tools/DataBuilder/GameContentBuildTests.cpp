@@ -35,7 +35,7 @@ nlohmann::json GameProject()
                               "children": [ { "name": "Face" } ] }
         }
     })");
-    for (const char* name : {"Wall", "Block", "Target", "Barrel", "Slider", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
+    for (const char* name : {"Wall", "Block", "Target", "Barrel", "Slider", "Platform", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
         project["prefabs"][name] = {{"name", std::string(name).substr(std::string(name).find('/') + 1)}};
     return project;
 }

@@ -116,6 +116,7 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
     LevelModel model(rules.inside, rules.launcher, rules.shotRadius);
     std::vector<LevelModel::Box> walls;
     std::vector<LevelModel::Vec2> targets;
+    std::vector<LevelModel::Vec2> switches;
     const std::string nameKey = literals.LevelKey("objectName");
     for (size_t i = 0; i < entries.size(); ++i)
     {
@@ -145,10 +146,18 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
         {
             if (!reader.Position(entry, i, position))
                 return false;
+            const bool moves = name == rules.slider.name || name == rules.platform.name;
             double travel = 0;
-            if (name == rules.slider.name && !reader.Number(entry, i, "targetX", travel))
+            if (moves && !reader.Number(entry, i, "targetX", travel))
                 return false;
-            travel = name == rules.slider.name ? travel - position.x : 0;
+            travel = moves ? travel - position.x : 0;
+            if (name == rules.platform.name)
+            {
+                LevelModel::Vec2 switchAt;
+                if (!reader.Number(entry, i, "anchorX", switchAt.x) || !reader.Number(entry, i, "anchorY", switchAt.y))
+                    return false;
+                switches.push_back(switchAt);
+            }
             if (name == rules.target.name)
                 targets.push_back(position);
             else
@@ -165,6 +174,11 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
     for (const LevelModel::Vec2& target : targets)
         if (!model.CanReach(target))
             return error = "the target at (" + std::to_string(target.x) + ", " + std::to_string(target.y) +
+                           ") cannot be hit by a straight or one-bounce line",
+                   false;
+    for (const LevelModel::Vec2& switchAt : switches)
+        if (!model.CanReach(switchAt))
+            return error = "the switch at (" + std::to_string(switchAt.x) + ", " + std::to_string(switchAt.y) +
                            ") cannot be hit by a straight or one-bounce line",
                    false;
     summary.targets = static_cast<int>(targets.size());

@@ -22,13 +22,14 @@ const double kLineClearance = 0.05;
 // One object of a level being laid out.
 struct Placed
 {
-    enum class Entry { Plain, Box, Slide };
+    enum class Entry { Plain, Box, Slide, Platform };
     std::string name;
     Entry entry = Entry::Plain;
     LevelModel::Box box;         // its footprint (a slider: where it starts)
     double travel = 0;           // a slider: how far it moves to the right
     double moveTime = 0;
     bool isTarget = false;
+    LevelModel::Vec2 switchAt;   // a platform: where its switch stands
 };
 
 double Round3(double value)
@@ -57,6 +58,7 @@ private:
     bool IsFree(const LevelModel::Box& box, double margin) const;
     void PlaceBlocks(int count);
     void PlaceSlider();
+    void PlacePlatform();
     bool PlaceOnSupport(const LevelRules::Kind& kind, bool mustBeReachable);
 
     const LevelRules& m_Rules;
@@ -65,6 +67,7 @@ private:
     LevelModel m_Model;
     std::vector<Placed> m_Objects;
     std::vector<LevelModel::Box> m_Supports; // surfaces objects can stand on: the floor and the blocks
+    std::vector<LevelModel::Box> m_Reserved; // kept free though nothing solid stands there: switches
 };
 
 bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
@@ -84,6 +87,9 @@ bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
         if (box.Overlaps(occupied, margin))
             return false;
     }
+    for (const LevelModel::Box& reserved : m_Reserved)
+        if (box.Overlaps(reserved, margin))
+            return false;
     return true;
 }
 
@@ -130,6 +136,41 @@ void LevelLayout::PlaceSlider()
     }
 }
 
+// A platform on a slider's kind of path, and its switch floating where a straight shot reaches it. Shots pass
+// through the switch, so it is no obstacle; it only keeps other objects off its place.
+void LevelLayout::PlacePlatform()
+{
+    const LevelRules::Kind& kind = m_Rules.platform;
+    if (m_World < kind.fromWorld || m_Random.NextUnit() >= kind.chance)
+        return;
+    const LevelModel::Box& inside = m_Rules.inside;
+    const double half = m_Rules.switchSize / 2;
+    for (int tries = 0; tries < kPlacementTries; ++tries)
+    {
+        double travel = m_Random.Range(m_Rules.platformTravel.low, m_Rules.platformTravel.high);
+        double left = m_Random.Range(inside.left + 1, inside.right - 1 - kind.width - travel);
+        double bottom = m_Random.Range(inside.bottom + 2.5, inside.top - kind.height - 1.5);
+        LevelModel::Box box{left, bottom, left + kind.width, bottom + kind.height};
+        LevelModel::Box path{left, bottom, left + kind.width + travel, bottom + kind.height};
+        LevelModel::Vec2 switchAt{m_Random.Range(inside.left + 1 + half, inside.right - 1 - half),
+                                  m_Random.Range(inside.bottom + 1 + half, inside.top - 1 - half)};
+        LevelModel::Box switchBox{switchAt.x - half, switchAt.y - half, switchAt.x + half, switchAt.y + half};
+        if (!IsFree(path, 1.5) || !IsFree(switchBox, 1.0) || switchBox.Overlaps(path, 1.0))
+            continue;
+        LevelModel withPlatform = m_Model;
+        withPlatform.AddObstacle(path);
+        if (!withPlatform.CanReachDirectly(switchAt))
+            continue;
+        double moveTime = m_Random.Range(m_Rules.platformMoveTime.low, m_Rules.platformMoveTime.high);
+        Placed platform{kind.name, Placed::Entry::Platform, box, travel, moveTime, false};
+        platform.switchAt = switchAt;
+        m_Objects.push_back(platform);
+        m_Model = withPlatform;
+        m_Reserved.push_back(switchBox);
+        return;
+    }
+}
+
 bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, bool mustBeReachable)
 {
     for (int tries = 0; tries < kPlacementTries; ++tries)
@@ -160,6 +201,7 @@ bool LevelLayout::Build(int targetCount, int blockCount)
     m_Supports.push_back({inside.left, inside.bottom - 1, inside.right, inside.bottom});
     PlaceBlocks(blockCount);
     PlaceSlider();
+    PlacePlatform();
     for (const LevelRules::Kind& prop : m_Rules.props)
         if (m_World >= prop.fromWorld && m_Random.NextUnit() < prop.chance)
             PlaceOnSupport(prop, false);
@@ -242,12 +284,18 @@ std::string WriteLevelFile(const LevelRules& rules, const GameLiterals& literals
         else
         {
             nlohmann::ordered_json entry = BaseEntry(literals, object.name, centerX, centerY);
-            if (object.entry == Placed::Entry::Slide)
+            if (object.entry == Placed::Entry::Slide || object.entry == Placed::Entry::Platform)
             {
                 entry[literals.LevelKey("targetX")] = Round3(centerX + object.travel);
                 entry[literals.LevelKey("targetY")] = Round3(centerY);
                 entry[literals.LevelKey("targetZ")] = 0;
                 entry[literals.LevelKey("moveTime")] = Round3(object.moveTime);
+            }
+            if (object.entry == Placed::Entry::Platform)
+            {
+                entry[literals.LevelKey("anchorX")] = Round3(object.switchAt.x);
+                entry[literals.LevelKey("anchorY")] = Round3(object.switchAt.y);
+                entry[literals.LevelKey("anchorZ")] = 0;
             }
             entries.push_back(entry);
         }

@@ -126,6 +126,11 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
     const nlohmann::json& sliderRules = reader.Object(recipe, "slider");
     sliderTravel = reader.RangeOf(sliderRules, "travel", 0.5, 20);
     sliderMoveTime = reader.RangeOf(sliderRules, "moveTime", 0.5, 20);
+    platform = reader.KindOf(recipe, "platform");
+    const nlohmann::json& platformRules = reader.Object(recipe, "platform");
+    platformTravel = reader.RangeOf(platformRules, "travel", 0.5, 20);
+    platformMoveTime = reader.RangeOf(platformRules, "moveTime", 0.5, 20);
+    switchSize = reader.Number(platformRules, "switchSize", 0.2, 5);
     const nlohmann::json propList = recipe.contains("props") ? recipe["props"] : nlohmann::json::array();
     for (size_t i = 0; i < propList.size(); ++i)
         props.push_back(reader.KindOf(nlohmann::json{{"prop", propList[i]}}, "prop"));
@@ -145,6 +150,8 @@ bool LevelRules::FindKind(const std::string& name, Kind& kind) const
         return kind = target, true;
     if (name == slider.name)
         return kind = slider, true;
+    if (name == platform.name)
+        return kind = platform, true;
     for (const Kind& prop : props)
         if (prop.name == name)
             return kind = prop, true;

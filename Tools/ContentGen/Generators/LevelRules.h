@@ -42,6 +42,9 @@ struct LevelRules
     Kind target;
     Kind slider;
     Range sliderTravel, sliderMoveTime;
+    Kind platform;                    // moves to the right while its switch is on
+    Range platformTravel, platformMoveTime;
+    double switchSize = 1;            // the platform's switch: a square trigger anywhere a shot can reach
     std::vector<Kind> props;
     int extraShots = 2;
     double threeStarShare = 0.5; // three stars for at most this share of the targets (at least one shot)
