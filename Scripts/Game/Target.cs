@@ -26,6 +26,7 @@ public class Target : MonoBehaviour
     public GameObject[] looseParts = new GameObject[0];
     public SpriteBase[] deathSprites = new SpriteBase[0];
     public Component attachment;
+    public ParticleBurst weakSpotEffect;
     public Rigidbody[] shellPieces = new Rigidbody[0];
     public Rigidbody cap;
     public GameObject intactShell;
@@ -180,6 +181,8 @@ public class Target : MonoBehaviour
     {
         if (weakSpotPart != null)
             Destroy(weakSpotPart);
+        if (weakSpotEffect != null)
+            weakSpotEffect.Burst();
     }
 
     private static void PlayEffectOf(Component part)

@@ -1,5 +1,9 @@
 // Targets: the grace period, shells, caps and weak spots, what each kind of hit scores, and the level won once
 // when the last target is down.
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Tests/Scripts/Game/GameScriptTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -36,6 +40,13 @@ protected:
     }
     std::string State(MonoObject* target) { return Field("TargetState", {target}); }
     MonoObject* WeakSpot(MonoObject* target) { return ProbeObject("FieldProbe", "WeakSpotOf", {target}); }
+    // The particle emitter of the test's one weak-spot burst.
+    static ParticleEmitter* OnlyEmitter()
+    {
+        std::vector<Object*> emitters;
+        FindObjectsOfType(ClassID(ParticleEmitter), &emitters);
+        return emitters.size() == 1 ? DynamicCastByClassID<ParticleEmitter>(emitters[0]) : nullptr;
+    }
 };
 } // namespace
 
@@ -78,6 +89,23 @@ TEST_F(TargetTest, ShellsCapsAndWeakSpots)
     Field("Enter", {WeakSpot(bare), shot});
     RunFrame();
     EXPECT_EQ(State(bare), "dead shell False cap False eye False spot False score 5000 targets 0");
+}
+
+// A target that dies through its weak spot starts its burst: its emitter spawns particles for a second and a half.
+TEST_F(TargetTest, AWeakSpotDeathStartsTheBurst)
+{
+    MonoObject* target = Target(0, false, true);
+    MonoObject* shot = Body("Shot", 9, 0, true);
+    RunFrame(0.6F);
+    ParticleEmitter* burst = OnlyEmitter();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->IsEmitting());
+    Field("Enter", {WeakSpot(target), shot});
+    EXPECT_TRUE(burst->IsEmitting());
+    RunFrame(1.0F);
+    EXPECT_TRUE(burst->IsEmitting());
+    RunFrame(0.6F);
+    EXPECT_FALSE(burst->IsEmitting());
 }
 
 // A falling block knocks a target out for 1500; a weak spot touched by a body that is no shot forwards a plain

@@ -203,6 +203,9 @@ public static class FieldProbe
             spot.AddComponent<SphereCollider>().isTrigger = true;
             ((TargetWeakSpot)spot.AddComponent(typeof(TargetWeakSpot))).target = script;
             script.weakSpotPart = Child(target, "Eye", false);
+            GameObject burst = Child(target, "Burst", false);
+            ((ParticleEmitter)burst.AddComponent("EllipsoidParticleEmitter")).emit = false;
+            script.weakSpotEffect = (ParticleBurst)burst.AddComponent(typeof(ParticleBurst));
         }
         target.active = true;
         return target;
