@@ -134,3 +134,25 @@ TEST_F(GameLogicTest, JsonNumbersIgnoreTheLanguageAndNestingIsBounded)
     EXPECT_EQ(Probe("JsonProbe", "Nested", {BoxInt(100000)}), "n False 256");
     EXPECT_EQ(Probe("JsonProbe", "Encodings"), R"({"k":[1, "a\"\u007f", true, null, "c"]} True True)");
 }
+
+// The diagnostics log each mesh renderer with its material: every loaded renderer after the first frame, the
+// active ones again two seconds in.
+TEST_F(GameLogicTest, DiagnosticsLogTheMeshRenderersAndTheirMaterials)
+{
+    LogCapture capture;
+    Logic("MakeDiagnostics");
+    auto count = [&](const std::string& text)
+    {
+        int lines = 0;
+        for (const LogCapture::Entry& entry : capture.Entries())
+            lines += entry.message.find(text) != std::string::npos;
+        return lines;
+    };
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(count("Mesh renderer Crate draws with no material"), 1) << capture.Console();
+    EXPECT_EQ(count("Crate draws with no material"), 1);
+    RunFrame(1.0F);
+    RunFrame(1.1F);
+    EXPECT_EQ(count("Crate draws with no material"), 2) << capture.Console();
+}

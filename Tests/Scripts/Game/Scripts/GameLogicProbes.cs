@@ -160,4 +160,14 @@ public static class GameLogicProbe
     {
         return SoundSettings.EffectsOn().ToString();
     }
+
+    // A mesh renderer without material and an object with both diagnostics scripts.
+    public static string MakeDiagnostics()
+    {
+        new GameObject("Crate").AddComponent<MeshRenderer>();
+        GameObject diagnostics = new GameObject("Diagnostics");
+        diagnostics.AddComponent(typeof(ObjectCountOverlay));
+        diagnostics.AddComponent(typeof(MaterialLister));
+        return "";
+    }
 }
