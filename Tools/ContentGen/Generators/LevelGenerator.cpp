@@ -55,7 +55,16 @@ public:
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
 
 private:
+    // A box of a kind's size placed at random in the field with room to travel to its right, and the box swept
+    // along that whole path.
+    struct TravellingBox
+    {
+        LevelModel::Box box, path;
+        double travel;
+    };
+
     bool IsFree(const LevelModel::Box& box, double margin) const;
+    TravellingBox RandomTravellingBox(const LevelRules::Kind& kind, const LevelRules::Range& travelRange);
     void PlaceBlocks(int count);
     void PlaceSlider();
     void PlacePlatform();
@@ -113,25 +122,32 @@ void LevelLayout::PlaceBlocks(int count)
     }
 }
 
+LevelLayout::TravellingBox LevelLayout::RandomTravellingBox(const LevelRules::Kind& kind,
+                                                           const LevelRules::Range& travelRange)
+{
+    const LevelModel::Box& inside = m_Rules.inside;
+    double travel = m_Random.Range(travelRange.low, travelRange.high);
+    double left = m_Random.Range(inside.left + 1, inside.right - 1 - kind.width - travel);
+    double bottom = m_Random.Range(inside.bottom + 2.5, inside.top - kind.height - 1.5);
+    return {{left, bottom, left + kind.width, bottom + kind.height},
+            {left, bottom, left + kind.width + travel, bottom + kind.height},
+            travel};
+}
+
 void LevelLayout::PlaceSlider()
 {
     const LevelRules::Kind& kind = m_Rules.slider;
     if (m_World < kind.fromWorld || m_Random.NextUnit() >= kind.chance)
         return;
-    const LevelModel::Box& inside = m_Rules.inside;
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
-        double travel = m_Random.Range(m_Rules.sliderTravel.low, m_Rules.sliderTravel.high);
-        double left = m_Random.Range(inside.left + 1, inside.right - 1 - kind.width - travel);
-        double bottom = m_Random.Range(inside.bottom + 2.5, inside.top - kind.height - 1.5);
-        LevelModel::Box box{left, bottom, left + kind.width, bottom + kind.height};
-        LevelModel::Box path{left, bottom, left + kind.width + travel, bottom + kind.height};
-        if (!IsFree(path, 1.5))
+        TravellingBox slider = RandomTravellingBox(kind, m_Rules.sliderTravel);
+        if (!IsFree(slider.path, 1.5))
             continue;
         double moveTime = m_Random.Range(m_Rules.sliderMoveTime.low, m_Rules.sliderMoveTime.high);
-        m_Objects.push_back({kind.name, Placed::Entry::Slide, box, travel, moveTime, false});
+        m_Objects.push_back({kind.name, Placed::Entry::Slide, slider.box, slider.travel, moveTime, false});
         // The model treats the whole path as solid: a line it can block at some moment does not count.
-        m_Model.AddObstacle(path);
+        m_Model.AddObstacle(slider.path);
         return;
     }
 }
@@ -147,11 +163,8 @@ void LevelLayout::PlacePlatform()
     const double half = m_Rules.switchSize / 2;
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
-        double travel = m_Random.Range(m_Rules.platformTravel.low, m_Rules.platformTravel.high);
-        double left = m_Random.Range(inside.left + 1, inside.right - 1 - kind.width - travel);
-        double bottom = m_Random.Range(inside.bottom + 2.5, inside.top - kind.height - 1.5);
-        LevelModel::Box box{left, bottom, left + kind.width, bottom + kind.height};
-        LevelModel::Box path{left, bottom, left + kind.width + travel, bottom + kind.height};
+        TravellingBox moving = RandomTravellingBox(kind, m_Rules.platformTravel);
+        const LevelModel::Box& path = moving.path;
         LevelModel::Vec2 switchAt{m_Random.Range(inside.left + 1 + half, inside.right - 1 - half),
                                   m_Random.Range(inside.bottom + 1 + half, inside.top - 1 - half)};
         LevelModel::Box switchBox{switchAt.x - half, switchAt.y - half, switchAt.x + half, switchAt.y + half};
@@ -162,7 +175,7 @@ void LevelLayout::PlacePlatform()
         if (!withPlatform.CanReachDirectly(switchAt))
             continue;
         double moveTime = m_Random.Range(m_Rules.platformMoveTime.low, m_Rules.platformMoveTime.high);
-        Placed platform{kind.name, Placed::Entry::Platform, box, travel, moveTime, false};
+        Placed platform{kind.name, Placed::Entry::Platform, moving.box, moving.travel, moveTime, false};
         platform.switchAt = switchAt;
         m_Objects.push_back(platform);
         m_Model = withPlatform;
