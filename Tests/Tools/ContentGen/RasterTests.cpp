@@ -160,6 +160,52 @@ TEST(Atlas, SpritesWithSeveralFramesMakeNumberedFramesAndAnAnimation)
     EXPECT_GT(atlas.ContactSheet().GetHeight(), 20);
 }
 
+// A button face drawn from a part and an icon over it, with the pressed and disabled faces made from it: the
+// pressed face is the picture lower down and darker, the disabled one grey and fainter; the part itself is not
+// packed.
+TEST(Atlas, SpritesUseOtherSpritesAndGetPressedAndDisabledFaces)
+{
+    const nlohmann::json recipe = nlohmann::json::parse(R"({
+        "name": "Test",
+        "variants": [ { "suffix": "", "scale": 1 }, { "suffix": "Half", "scale": 0.5 } ],
+        "sprites": {
+            "Base": { "part": true, "size": [20, 20], "draw": [ { "shape": "rect", "rect": [0, 0, 20, 14], "fill": "#3060f0" } ] },
+            "Icon": { "size": [4, 4], "draw": [ { "shape": "rect", "rect": [0, 0, 4, 4], "fill": "#ffffff" } ] },
+            "Button": { "size": [20, 20], "faces": ["Pressed", "Disabled"],
+                        "draw": [ { "sprite": "Base" }, { "sprite": "Icon", "at": [8, 4], "scale": 0.5 } ] }
+        }
+    })");
+    std::vector<Atlas> atlases;
+    std::string error;
+    ASSERT_TRUE(GenerateAtlases(recipe, atlases, error)) << error;
+    const Atlas& atlas = atlases[0];
+    EXPECT_EQ(atlas.FindFrame("Base"), nullptr);
+    for (const char* frame : {"Icon", "Button", "ButtonPressed", "ButtonDisabled"})
+        ASSERT_NE(atlas.FindFrame(frame), nullptr) << frame;
+    auto pixel = [&](const char* frame, int x, int y) {
+        const AtlasFrame& found = *atlas.FindFrame(frame);
+        return atlas.image.Pixel(found.x + x, found.y + y);
+    };
+    // The icon, half its size, at (8, 4) of the blue base; the base ends at row 14.
+    EXPECT_EQ(pixel("Button", 9, 5)[0], 255);
+    EXPECT_EQ(pixel("Button", 11, 5)[0], 0x30);
+    EXPECT_EQ(pixel("Button", 9, 15)[3], 0);
+    // Pressed: three rows lower, darker.
+    EXPECT_EQ(pixel("ButtonPressed", 9, 1)[3], 0);
+    EXPECT_EQ(pixel("ButtonPressed", 9, 8)[0], 204);
+    EXPECT_EQ(pixel("ButtonPressed", 9, 16)[2], 192);
+    // Disabled: grey, faded.
+    const uint8_t* grey = pixel("ButtonDisabled", 11, 5);
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(grey[1], grey[2]);
+    EXPECT_EQ(grey[3], 153);
+    // At half scale the pressed face drops by half as many texels.
+    const Atlas& half = atlases[1];
+    const AtlasFrame& pressed = *half.FindFrame("ButtonPressed");
+    EXPECT_EQ(half.image.Pixel(pressed.x + 5, pressed.y + 1)[3], 0);
+    EXPECT_GT(half.image.Pixel(pressed.x + 5, pressed.y + 2)[3], 0);
+}
+
 TEST(Atlas, BadRecipesAreRefusedNamingTheSpriteAndTheField)
 {
     struct Case
@@ -184,6 +230,12 @@ TEST(Atlas, BadRecipesAreRefusedNamingTheSpriteAndTheField)
          "animation 'X': \"T\" is no frame"},
         {R"({"name": "A", "maxSize": 16, "sprites": {"S": {"size": [40, 40]}}})", "do not fit"},
         {R"({"name": "A", "variants": [{"scale": 0}], "sprites": {"S": {"size": [4, 4]}}})", "\"scale\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"sprite": "T"}]}}})",
+         "sprite 'S': operation 0: \"sprite\" \"T\" is no sprite"},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"sprite": "S"}]}}})", "uses itself"},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "draw": [{"sprite": "S", "at": [1]}]}}})", "\"at\""},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "frames": 2, "faces": ["Pressed"]}}})", "one frame"},
+        {R"({"name": "A", "sprites": {"S": {"size": [4, 4], "faces": ["Hover"]}}})", "sprite 'S': face \"Hover\""},
     };
     for (const Case& c : cases)
     {

@@ -29,8 +29,115 @@ bool ReadAnimationSettings(const nlohmann::json& description, AtlasAnimation& an
     return animation.endAction >= 0 && animation.endAction <= 5;
 }
 
-bool DrawSprite(const std::string& name, const nlohmann::json& sprite, float scale, std::vector<DrawnFrame>& frames,
-                std::vector<AtlasAnimation>& animations, std::string& error)
+// Sprites may draw other sprites of the recipe, so a chain of uses is bounded to catch a sprite that uses itself.
+const int kMaxSpriteNesting = 8;
+// A pressed face sits this many recipe units lower than its normal face, darkened by this factor.
+const float kPressedDrop = 3.0F;
+const float kPressedShade = 0.8F;
+// A disabled face is grey at this share of the normal face's opacity.
+const float kDisabledOpacity = 0.6F;
+
+bool DrawSpriteOperations(const nlohmann::json& sprites, const nlohmann::json& operations, Canvas& canvas,
+                          const DrawTransform& transform, float time, int nesting, std::string& error);
+
+// { "sprite": "<name>", "at": [x, y], "scale": s }: the named sprite of the recipe drawn with its top-left corner
+// at (x, y), s times its size (1 when not given).
+bool DrawUsedSprite(const nlohmann::json& sprites, const nlohmann::json& operation, Canvas& canvas,
+                    const DrawTransform& transform, float time, int nesting, std::string& error)
+{
+    const nlohmann::json& name = operation["sprite"];
+    if (!name.is_string() || !sprites.contains(name.get<std::string>()))
+        return error = "\"sprite\" " + name.dump() + " is no sprite of the recipe", false;
+    if (nesting >= kMaxSpriteNesting)
+        return error = "\"sprite\" " + name.dump() + " is used more than " + std::to_string(kMaxSpriteNesting) +
+                       " deep (a sprite that uses itself?)",
+               false;
+    const nlohmann::json at = operation.value("at", nlohmann::json::array({0, 0}));
+    const nlohmann::json scale = operation.value("scale", nlohmann::json(1));
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() || !scale.is_number() ||
+        scale.get<float>() <= 0)
+        return error = "a used sprite's \"at\" must be [x, y] and its \"scale\" above 0", false;
+    DrawTransform placed;
+    placed.scale = transform.scale * scale.get<float>();
+    placed.offsetX = transform.offsetX + at[0].get<float>() * transform.scale;
+    placed.offsetY = transform.offsetY + at[1].get<float>() * transform.scale;
+    const nlohmann::json& used = sprites[name.get<std::string>()];
+    return DrawSpriteOperations(sprites, used.value("draw", nlohmann::json::array()), canvas, placed, time, nesting + 1,
+                                error);
+}
+
+bool DrawSpriteOperations(const nlohmann::json& sprites, const nlohmann::json& operations, Canvas& canvas,
+                          const DrawTransform& transform, float time, int nesting, std::string& error)
+{
+    if (!operations.is_array())
+        return error = "\"draw\" must be a list of operations", false;
+    for (size_t i = 0; i < operations.size(); ++i)
+    {
+        const nlohmann::json& operation = operations[i];
+        std::string message;
+        const bool drawn = operation.is_object() && operation.contains("sprite")
+                               ? DrawUsedSprite(sprites, operation, canvas, transform, time, nesting, message)
+                               : DrawOperation(operation, canvas, transform, time, message);
+        if (!drawn)
+            return error = "operation " + std::to_string(i) + ": " + message, false;
+    }
+    return true;
+}
+
+// The face of a button held down: the picture moved down and darkened.
+RgbaImage PressedFace(const RgbaImage& normal, float scale)
+{
+    RgbaImage pressed(normal.GetWidth(), normal.GetHeight());
+    pressed.CopyFrom(normal, 0, static_cast<int>(std::lround(kPressedDrop * scale)));
+    for (int y = 0; y < pressed.GetHeight(); ++y)
+        for (int x = 0; x < pressed.GetWidth(); ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                pressed.Pixel(x, y)[channel] = static_cast<uint8_t>(std::lround(pressed.Pixel(x, y)[channel] * kPressedShade));
+    return pressed;
+}
+
+// The face of a control that takes no input: the picture in grey, faded.
+RgbaImage DisabledFace(const RgbaImage& normal)
+{
+    RgbaImage disabled = normal;
+    for (int y = 0; y < disabled.GetHeight(); ++y)
+        for (int x = 0; x < disabled.GetWidth(); ++x)
+        {
+            uint8_t* pixel = disabled.Pixel(x, y);
+            const float luma = 0.3F * pixel[0] + 0.59F * pixel[1] + 0.11F * pixel[2];
+            // Towards a middle grey, so that dark and light faces alike read as switched off.
+            const uint8_t grey = static_cast<uint8_t>(std::lround(0.5F * luma + 0.5F * 160.0F));
+            pixel[0] = pixel[1] = pixel[2] = grey;
+            pixel[3] = static_cast<uint8_t>(std::lround(pixel[3] * kDisabledOpacity));
+        }
+    return disabled;
+}
+
+// "faces": ["Pressed", "Disabled"] adds the frames "<name>Pressed" and "<name>Disabled" made from a one-frame
+// sprite's picture.
+bool AddFaces(const std::string& name, const nlohmann::json& sprite, float scale, std::vector<DrawnFrame>& frames,
+              std::string& error)
+{
+    const nlohmann::json faces = sprite.value("faces", nlohmann::json::array());
+    if (!faces.is_array())
+        return error = "sprite '" + name + "': \"faces\" must list \"Pressed\" and or \"Disabled\"", false;
+    if (!faces.empty() && sprite.value("frames", 1) != 1)
+        return error = "sprite '" + name + "': \"faces\" are made only for a sprite of one frame", false;
+    const RgbaImage normal = faces.empty() ? RgbaImage() : frames.back().image;
+    for (const nlohmann::json& face : faces)
+    {
+        if (face == "Pressed")
+            frames.push_back({name + "Pressed", PressedFace(normal, scale)});
+        else if (face == "Disabled")
+            frames.push_back({name + "Disabled", DisabledFace(normal)});
+        else
+            return error = "sprite '" + name + "': face " + face.dump() + " is neither \"Pressed\" nor \"Disabled\"", false;
+    }
+    return true;
+}
+
+bool DrawSprite(const nlohmann::json& sprites, const std::string& name, const nlohmann::json& sprite, float scale,
+                std::vector<DrawnFrame>& frames, std::vector<AtlasAnimation>& animations, std::string& error)
 {
     const nlohmann::json size = sprite.value("size", nlohmann::json());
     if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||
@@ -54,14 +161,15 @@ bool DrawSprite(const std::string& name, const nlohmann::json& sprite, float sca
         transform.scale = scale;
         float time = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0F;
         std::string message;
-        if (!DrawOperations(sprite.value("draw", nlohmann::json::array()), canvas, transform, time, message))
+        if (!DrawSpriteOperations(sprites, sprite.value("draw", nlohmann::json::array()), canvas, transform, time, 0,
+                                  message))
             return error = "sprite '" + name + "': " + message, false;
         animation.frames.push_back(frame.name);
         frames.push_back(std::move(frame));
     }
     if (count > 1)
         animations.push_back(animation);
-    return true;
+    return AddFaces(name, sprite, scale, frames, error);
 }
 
 bool AddNamedAnimations(const nlohmann::json& recipe, Atlas& atlas, std::string& error)
@@ -100,9 +208,12 @@ bool BuildVariant(const nlohmann::json& recipe, const std::string& name, float s
     {
         if (!item.value().is_object())
             return error = "sprite '" + item.key() + "' must be an object", false;
+        // A part is drawn only into the sprites that use it.
+        if (item.value().value("part", false))
+            continue;
         try
         {
-            if (!DrawSprite(item.key(), item.value(), scale, drawn, atlas.animations, error))
+            if (!DrawSprite(sprites, item.key(), item.value(), scale, drawn, atlas.animations, error))
                 return false;
         }
         catch (const nlohmann::json::exception& exception)

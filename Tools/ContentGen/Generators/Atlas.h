@@ -46,9 +46,13 @@ struct Atlas
 //   { "name": "UI", "padding": 2, "maxSize": 2048,
 //     "variants": [ { "suffix": "", "scale": 1 }, { "suffix": "Low", "scale": 0.5 } ],
 //     "sprites": { "<name>": { "size": [w, h], "draw": [ <operation> ], "frames": n, "fps": 15,
-//                              "repeat": 0, "backAndForth": false, "endAction": 0 } },
+//                              "repeat": 0, "backAndForth": false, "endAction": 0,
+//                              "faces": ["Pressed", "Disabled"], "part": false } },
 //     "animations": { "<name>": { "frames": [ "<frame>" ], "fps": 15, ... } } }
-// Drawing operations are those of DrawingRecipe.h, in recipe units (one unit is one texel at scale 1). A sprite
-// of n frames gives frames "<name>0" .. "<name>n-1" and an animation "<name>" over them; a one-frame sprite gives
-// one frame "<name>". False with a message naming the sprite.
+// Drawing operations are those of DrawingRecipe.h, in recipe units (one unit is one texel at scale 1), and
+// { "sprite": "<name>", "at": [x, y], "scale": s }, which draws another sprite of the recipe with its top-left
+// corner at (x, y). A sprite of n frames gives frames "<name>0" .. "<name>n-1" and an animation "<name>" over them;
+// a one-frame sprite gives one frame "<name>", and with "faces" also "<name>Pressed" (moved down and darker, as a
+// button held down) and "<name>Disabled" (grey and faded). A "part" is drawn only into the sprites that use it.
+// False with a message naming the sprite.
 bool GenerateAtlases(const nlohmann::json& recipe, std::vector<Atlas>& atlases, std::string& error);

@@ -215,6 +215,7 @@ void DrawOutline(OperationReader& reader, Canvas& canvas, float alpha, OutlineOf
     if (!reader.Failed())
         canvas.Fill(outlineOf(width * reader.Scale()), paint);
 }
+} // namespace
 
 bool DrawOperation(const nlohmann::json& operation, Canvas& canvas, const DrawTransform& transform, float time,
                    std::string& error)
@@ -245,7 +246,6 @@ bool DrawOperation(const nlohmann::json& operation, Canvas& canvas, const DrawTr
     error = reader.Error();
     return !reader.Failed();
 }
-} // namespace
 
 bool DrawOperations(const nlohmann::json& operations, Canvas& canvas, const DrawTransform& transform, float frameTime,
                     std::string& error)

@@ -25,6 +25,9 @@ struct DrawTransform
     float offsetY = 0;
 };
 
+// One operation; false with a message naming its faulty field.
+bool DrawOperation(const nlohmann::json& operation, Canvas& canvas, const DrawTransform& transform, float frameTime,
+                   std::string& error);
 // False with a message naming the operation and its faulty field.
 bool DrawOperations(const nlohmann::json& operations, Canvas& canvas, const DrawTransform& transform, float frameTime,
                     std::string& error);
