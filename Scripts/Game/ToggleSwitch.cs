@@ -2,7 +2,8 @@ using System.Collections;
 using OxbelEngine;
 
 // A switch that a shot (or a switch body) passing through turns on and off, sending its platform to the other
-// end. After each toggle it ignores triggers for 0.1 s, so one pass of a body toggles it once.
+// end, and sounds its own click (a trigger gets no contacts, so no impact sound can serve it). After each toggle
+// it ignores triggers for 0.1 s, so one pass of a body toggles it once.
 public class ToggleSwitch : MonoBehaviour
 {
     private const float kRearmDelay = 0.1f;
@@ -27,6 +28,7 @@ public class ToggleSwitch : MonoBehaviour
         if (sprite != null)
             sprite.PlayAnim(isOn ? GameLiterals.Animations.SwitchOn : GameLiterals.Animations.SwitchOff);
         platform.SetOn(isOn);
+        SoundSettings.PlayEffect(gameObject);
         armed = false;
         StartCoroutine(Rearm());
     }
