@@ -18,6 +18,9 @@ public:
     void SetStartTime(Clock::time_point start) { m_StartTime = start; }
     // At the first present, says so on standard error at once (start-up measurements watch for the line).
     void SetAnnouncesFirstPresent(bool announces) { m_AnnouncesFirstPresent = announces; }
+    // At every present, prints "grimbly: frame N after M ms" on standard error at once, M the time since the
+    // previous present (frame-time measurements watch for the lines).
+    void SetAnnouncesEveryPresent(bool announces) { m_AnnouncesEveryPresent = announces; }
 
     // Puts the recorder in front of the present hook of the graphics device; Uninstall restores the hook.
     void Install();
@@ -42,6 +45,7 @@ private:
     int m_PngEvery = 1;
     bool m_HasSaveFailed = false;
     bool m_AnnouncesFirstPresent = false;
+    bool m_AnnouncesEveryPresent = false;
     int m_PresentedCount = 0;
     int m_SavedCount = 0;
     Clock::time_point m_StartTime = Clock::now();

@@ -42,6 +42,8 @@ bool ParseSwitch(const std::string& name, ShellOptions& options)
         options.isPacing = false;
     else if (name == "--report-timing")
         options.reportsTiming = true;
+    else if (name == "--report-frames")
+        options.reportsFrames = true;
     else
         return false;
     return true;
@@ -117,7 +119,7 @@ const char* GetShellUsage()
     return "usage: grimbly [--headless] [--bundle folder] [--home folder] [--events script] [--stream file]\n"
            "               [--screen WIDTHxHEIGHT@SCALE] [--device machine-identifier]\n"
            "               [--frames N] [--png-dir folder] [--png-every K] [--no-pacing] [--report-timing]\n"
-           "               [--audio-wav file]\n"
+           "               [--report-frames] [--audio-wav file]\n"
            "  --screen WxH@S  the device's screen: its size in points (either way round) and pixels per point\n"
            "  --stream F      play the asset files of the web stream file F as they decompress\n"
            "  --frames N      quit after N frames\n"
@@ -125,5 +127,6 @@ const char* GetShellUsage()
            "  --no-pacing     run frames back to back instead of at 30 per second\n"
            "  --audio-wav F   write the sound into the WAV file F instead of playing it, 1/30 s of it per frame\n"
            "  --report-timing announce the first presented frame and the quit as they happen; print the time to\n"
-           "                  the first presented frame and the frame rate at the end\n";
+           "                  the first presented frame and the frame rate at the end\n"
+           "  --report-frames print a line at every presented frame with the milliseconds since the one before\n";
 }

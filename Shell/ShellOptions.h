@@ -20,6 +20,7 @@ struct ShellOptions
     int pngEvery = 1;           // save every k-th presented frame
     bool isPacing = true;       // false runs frames back to back (measurements)
     bool reportsTiming = false; // print start-up and frame-rate figures at the end
+    bool reportsFrames = false; // print every present with the time since the one before (measurements)
 };
 
 // Fills options from argv. False with a message naming the bad argument (unknown option, missing or malformed

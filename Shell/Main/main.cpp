@@ -121,6 +121,7 @@ int main(int argc, char** argv)
         AppController controller(AppPaths::GetBundlePath(), RecordingEngine());
         controller.SetFrameLimit(options.frameLimit);
         controller.SetPacing(options.isPacing);
+        FrameRecorder::Shared().SetAnnouncesEveryPresent(options.reportsFrames);
         if (options.reportsTiming)
         {
             FrameRecorder::Shared().SetAnnouncesFirstPresent(true);

@@ -20,7 +20,7 @@ TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
     ASSERT_TRUE(
         Parse({"--headless", "--bundle", "b", "--home", "h", "--events", "e", "--device", "iPhone2,1", "--screen",
                "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3", "--no-pacing", "--report-timing",
-               "--audio-wav", "sound.wav"},
+               "--report-frames", "--audio-wav", "sound.wav"},
               options, error))
         << error;
     EXPECT_TRUE(options.isHeadless);
@@ -37,6 +37,7 @@ TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
     EXPECT_EQ(options.pngEvery, 3);
     EXPECT_FALSE(options.isPacing);
     EXPECT_TRUE(options.reportsTiming);
+    EXPECT_TRUE(options.reportsFrames);
     EXPECT_EQ(options.audioWavPath, "sound.wav");
 }
 

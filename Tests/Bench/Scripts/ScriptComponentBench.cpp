@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ComponentUtility.h"
@@ -16,6 +20,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
+#include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -25,6 +30,9 @@
 // Cost of a player frame spent in scripts: many script components with an empty Update, many coroutines that
 // yield null every frame, and the two scripted workloads of the object model: N objects that each turn
 // themselves through Transform every frame, and 10 000 instantiations of a ten-node prefab from a script.
+// The two workloads also print a digest of what they made (every turned rotation to the bit; every clone's
+// names, children, placement and components) as the benchmark's label: two builds that print the same digest
+// computed the same results.
 
 namespace
 {
@@ -99,6 +107,27 @@ std::vector<GameObject*> MakeScripted(const char* className, int count)
     return objects;
 }
 
+// FNV-1a over the bit patterns of the objects' local rotations, in creation order.
+std::string RotationDigest(const std::vector<GameObject*>& objects)
+{
+    uint64_t digest = 14695981039346656037ULL;
+    for (GameObject* gameObject : objects)
+    {
+        const Quaternionf& q = FindComponentOfClass<Transform>(*gameObject)->GetLocalRotation();
+        const float parts[] = {q.x, q.y, q.z, q.w};
+        for (float part : parts)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &part, sizeof(bits));
+            for (int shift = 0; shift < 32; shift += 8)
+                digest = (digest ^ ((bits >> shift) & 0xFF)) * 1099511628211ULL;
+        }
+    }
+    char text[40];
+    snprintf(text, sizeof(text), "rotations %016llx", static_cast<unsigned long long>(digest));
+    return text;
+}
+
 void DestroyAll(std::vector<GameObject*>& objects)
 {
     for (GameObject* gameObject : objects)
@@ -161,6 +190,7 @@ void FrameWithRotatingScripts(benchmark::State& state)
     for (auto _ : state)
         Frame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetLabel(RotationDigest(objects));
     DestroyAll(objects);
 }
 BENCHMARK(FrameWithRotatingScripts)->Arg(5000)->Arg(20000)->Iterations(300)->Unit(benchmark::kMillisecond);
@@ -186,6 +216,7 @@ void InstantiatePrefabFromScript(benchmark::State& state)
     uint32_t prefabHandle = mono_gchandle_new(prefab, false);
     double destroySeconds = 0.0;
     int made = 0;
+    std::string digest;
     for (auto _ : state)
     {
         void* instantiate[] = {prefab, &count};
@@ -193,6 +224,7 @@ void InstantiatePrefabFromScript(benchmark::State& state)
         state.PauseTiming();
         void* parentArgument[] = {parent};
         made = *static_cast<int*>(mono_object_unbox(CallWorkload("CountUnder", parentArgument)));
+        digest = MonoStringToStdString(reinterpret_cast<MonoString*>(CallWorkload("Describe", parentArgument)));
         auto start = std::chrono::steady_clock::now();
         CallWorkload("Destroy", parentArgument);
         destroySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -201,6 +233,7 @@ void InstantiatePrefabFromScript(benchmark::State& state)
     }
     state.counters["instances"] = made;
     state.counters["destroySeconds"] = destroySeconds / static_cast<double>(state.iterations());
+    state.SetLabel("clones " + digest);
     void* prefabArgument[] = {prefab};
     CallWorkload("Destroy", prefabArgument);
     mono_gchandle_free(prefabHandle);

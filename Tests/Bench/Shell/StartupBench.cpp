@@ -4,15 +4,12 @@
 //   - the cost of an empty frame with pacing off, on a data folder whose scene is empty.
 // The player announces its first present and its quit on standard error (--report-timing); the lines are
 // timed as they arrive. For scale it also times BareDriverFrame, a process that only starts the same graphics
-// driver and presents one triangle: the least any first frame can cost on this machine.
+// driver and presents one triangle: the least any first frame can cost on this machine. The engine's share of
+// the start is each run's first frame less the bare driver's triangle of the same round.
 // Run from a Release build: build/release/Tests/Bench/Shell/StartupBench [runs]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,12 +17,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "Tests/Bench/Shell/PlayerProcess.h"
 
 namespace
 {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 struct Run
 {
@@ -34,70 +31,6 @@ struct Run
     double quitToExitMs = 0.0;
     double frameMicroseconds = 0.0;
 };
-
-double MillisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Spawns program with arguments, its standard output and error going to the returned descriptor.
-pid_t Spawn(const std::vector<std::string>& arguments, int& output)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        child = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    output = pipeEnds[0];
-    return child;
-}
-
-// Spawns the program and calls onLine with every line of its standard output and error and the time it arrived.
-// Returns the time the process was reaped, or a default time point when it failed or exited non-zero; failures
-// print what the program wrote.
-template <typename OnLine>
-Clock::time_point RunAndTimeLines(const std::vector<std::string>& arguments, OnLine onLine)
-{
-    int output = -1;
-    pid_t child = Spawn(arguments, output);
-    if (child < 0)
-        return {};
-    std::string pending, text;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(output, buffer, sizeof(buffer))) > 0)
-    {
-        Clock::time_point now = Clock::now();
-        pending.append(buffer, static_cast<size_t>(count));
-        size_t end;
-        while ((end = pending.find('\n')) != std::string::npos)
-        {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            text += line + "\n";
-            onLine(line, now);
-        }
-    }
-    close(output);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return Clock::now();
-    fprintf(stderr, "%s failed:\n%s\n", arguments[0].c_str(), text.c_str());
-    return {};
-}
 
 Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
 {
@@ -162,18 +95,6 @@ bool MakeEmptyBundle(const fs::path& bundle)
     return !error;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-void Report(const char* what, const char* unit, const std::vector<double>& values)
-{
-    auto [low, high] = std::minmax_element(values.begin(), values.end());
-    printf("%-48s median %8.2f %s  (min %.2f, max %.2f, %zu runs)\n", what, Median(values), unit, *low, *high,
-           values.size());
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,7 +109,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot build the empty data folder in %s\n", folder.c_str());
         return 1;
     }
-    std::vector<double> firstFrame, quitToExit, emptyFrame, bareFrame;
+    std::vector<double> firstFrame, quitToExit, emptyFrame, bareFrame, engineShare;
     for (int i = 0; i < runs; ++i)
     {
         Run demo = RunPlayer(OXBEL_BUNDLE_DIR, folder / "home", 3);
@@ -197,14 +118,16 @@ int main(int argc, char** argv)
         if (!demo.ok || !empty.ok || bare < 0.0)
             return 1;
         bareFrame.push_back(bare);
+        engineShare.push_back(demo.firstFrameMs - bare);
         firstFrame.push_back(demo.firstFrameMs);
         quitToExit.push_back(demo.quitToExitMs);
         emptyFrame.push_back(empty.frameMicroseconds);
     }
     fs::remove_all(folder);
-    Report("launch to first presented frame (demo data)", "ms", firstFrame);
-    Report("quit to process exit (demo data)", "ms", quitToExit);
-    Report("empty frame, pacing off", "us", emptyFrame);
-    Report("launch to one presented triangle (bare driver)", "ms", bareFrame);
+    ReportMedian("launch to first presented frame (demo data)", "ms", firstFrame);
+    ReportMedian("quit to process exit (demo data)", "ms", quitToExit);
+    ReportMedian("empty frame, pacing off", "us", emptyFrame);
+    ReportMedian("launch to one presented triangle (bare driver)", "ms", bareFrame);
+    ReportMedian("engine's share (first frame less bare driver)", "ms", engineShare);
     return 0;
 }

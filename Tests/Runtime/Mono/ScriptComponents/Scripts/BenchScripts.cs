@@ -1,3 +1,4 @@
+using System;
 using System.Collections;
 using OxbelEngine;
 using Object = OxbelEngine.Object;
@@ -68,6 +69,45 @@ public static class InstancingWorkload
     public static int CountUnder(GameObject parent)
     {
         return parent.transform.childCount;
+    }
+
+    // FNV-1a over every node under the parent, depth first: its name, child and component counts, local
+    // position and rotation to the bit (a float widens to a double exactly).
+    public static string Describe(GameObject parent)
+    {
+        ulong digest = 14695981039346656037UL;
+        Describe(parent.transform, ref digest);
+        return digest.ToString("x16");
+    }
+
+    private static void Mix(ref ulong digest, long value)
+    {
+        for (int shift = 0; shift < 64; shift += 8)
+            digest = (digest ^ (ulong)((value >> shift) & 0xFF)) * 1099511628211UL;
+    }
+
+    private static void Mix(ref ulong digest, float value)
+    {
+        Mix(ref digest, BitConverter.DoubleToInt64Bits(value));
+    }
+
+    private static void Describe(Transform node, ref ulong digest)
+    {
+        foreach (char c in node.gameObject.name)
+            Mix(ref digest, c);
+        Mix(ref digest, node.childCount);
+        Mix(ref digest, node.GetComponents(typeof(Component)).Length);
+        Vector3 p = node.localPosition;
+        Quaternion q = node.localRotation;
+        Mix(ref digest, p.x);
+        Mix(ref digest, p.y);
+        Mix(ref digest, p.z);
+        Mix(ref digest, q.x);
+        Mix(ref digest, q.y);
+        Mix(ref digest, q.z);
+        Mix(ref digest, q.w);
+        for (int i = 0; i < node.childCount; i++)
+            Describe(node.GetChild(i), ref digest);
     }
 
     public static void Destroy(GameObject parent)

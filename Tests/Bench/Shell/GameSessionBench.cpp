@@ -1,0 +1,157 @@
+// Plays the run command's session of the game (Content/Game/Session.events: the title, the first world, its
+// level list, its first level won, the result panel, back to the level list) as a user would, and reports, as
+// medians over several runs:
+//   - paced at 30 frames a second, for each screen change the longest frame and the time spent in long frames
+//     (over 50 ms), and the total of those over the session;
+//   - pacing off, the mean frame of the level list before the level was played and after it.
+// The player prints every present with the time since the previous one (--report-frames) and the game logs each
+// screen it shows; the lines are read as they arrive. A change's frames are those from half a second after the
+// previous screen's line up to half a second after its own screen's line, so each stall is counted once,
+// whether the new screen logs before or after the frame that loads it.
+// Run from a Release build: build/release/Tests/Bench/Shell/GameSessionBench [runs]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Tests/Bench/Shell/PlayerProcess.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The screens of the session in the order they show, each with the start of the line the game logs for it.
+struct Screen
+{
+    const char* name;
+    const char* line;
+};
+const Screen kScreens[] = {{"title", "Menu: title"},
+                           {"worlds", "Menu: worlds"},
+                           {"levels", "Menu: levels of"},
+                           {"level", "Menu: level 0"},
+                           {"result", "Result of level"},
+                           {"levels again", "Menu: levels of"}};
+const int kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
+const double kLongFrameMs = 50.0;
+// Frames right after a screen shows still belong to the change that brought it.
+const double kChangeTailMs = 500.0;
+// The level list's cost per frame leaves out its first frames, which still move it in.
+const double kSettleMs = 500.0;
+
+struct Frame
+{
+    BenchClock::time_point at;
+    double ms;
+};
+
+struct Session
+{
+    bool ok = false;
+    std::vector<Frame> frames;
+    BenchClock::time_point screenAt[kScreenCount]{};
+    BenchClock::time_point quitAt{};
+};
+
+Session PlaySession(const fs::path& home, bool isPacing)
+{
+    Session session;
+    std::vector<std::string> arguments = {GRIMBLY_PATH, "--headless", "--bundle", OXBEL_GAME_BUNDLE_DIR, "--home",
+                                          home.string(), "--events", OXBEL_SESSION_EVENTS, "--report-frames",
+                                          "--report-timing"};
+    if (!isPacing)
+        arguments.push_back("--no-pacing");
+    int next = 0;
+    BenchClock::time_point exited = RunAndTimeLines(
+        arguments,
+        [&](const std::string& line, BenchClock::time_point now)
+        {
+            int number = 0;
+            double ms = 0.0;
+            if (sscanf(line.c_str(), "grimbly: frame %d after %lf ms", &number, &ms) == 2)
+                session.frames.push_back(Frame{now, ms});
+            else if (line == "grimbly: quit requested")
+                session.quitAt = now;
+            else if (next < kScreenCount && line.rfind(kScreens[next].line, 0) == 0)
+                session.screenAt[next++] = now;
+        });
+    session.ok = exited != BenchClock::time_point{} && next == kScreenCount && session.quitAt != BenchClock::time_point{};
+    if (!session.ok)
+        fprintf(stderr, "the session did not show all %d screens (%d seen)\n", kScreenCount, next);
+    return session;
+}
+
+// The longest frame and the time in long frames of the frames that arrived in [from, to].
+void MeasureChange(const Session& session, BenchClock::time_point from, BenchClock::time_point to, double& longest,
+                   double& stalled)
+{
+    longest = 0.0;
+    stalled = 0.0;
+    for (const Frame& frame : session.frames)
+    {
+        if (frame.at <= from || frame.at > to)
+            continue;
+        longest = std::max(longest, frame.ms);
+        if (frame.ms > kLongFrameMs)
+            stalled += frame.ms;
+    }
+}
+
+// The mean frame of the frames that arrived in (from, to); 0 when none did.
+double MeanFrame(const Session& session, BenchClock::time_point from, BenchClock::time_point to)
+{
+    double total = 0.0;
+    int count = 0;
+    for (const Frame& frame : session.frames)
+        if (frame.at > from && frame.at < to)
+            total += frame.ms, ++count;
+    return count ? total / count : 0.0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+    const fs::path folder = fs::temp_directory_path() / ("oxbel-session-bench-" + std::to_string(getpid()));
+    const auto tail = std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kChangeTailMs));
+    const auto settle = std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kSettleMs));
+    std::vector<double> longest[kScreenCount], stalled[kScreenCount], totalStalled, listBefore, listAfter;
+    for (int i = 0; i < runs; ++i)
+    {
+        // Every run starts from a fresh home folder: no progress, the same levels open.
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Session paced = PlaySession(folder / "paced", true);
+        Session unpaced = PlaySession(folder / "unpaced", false);
+        if (!paced.ok || !unpaced.ok)
+            return 1;
+        double total = 0.0;
+        for (int s = 1; s < kScreenCount; ++s)
+        {
+            double changeLongest, changeStalled;
+            MeasureChange(paced, paced.screenAt[s - 1] + tail, paced.screenAt[s] + tail, changeLongest, changeStalled);
+            longest[s].push_back(changeLongest);
+            stalled[s].push_back(changeStalled);
+            total += changeStalled;
+        }
+        totalStalled.push_back(total);
+        listBefore.push_back(MeanFrame(unpaced, unpaced.screenAt[2] + settle, unpaced.screenAt[3]));
+        listAfter.push_back(MeanFrame(unpaced, unpaced.screenAt[5] + settle, unpaced.quitAt));
+    }
+    fs::remove_all(folder);
+    for (int s = 1; s < kScreenCount; ++s)
+    {
+        std::string change = std::string(kScreens[s - 1].name) + " -> " + kScreens[s].name;
+        ReportMedian((change + ": longest frame").c_str(), "ms", longest[s]);
+        ReportMedian((change + ": time in frames over 50 ms").c_str(), "ms", stalled[s]);
+    }
+    ReportMedian("all changes: time in frames over 50 ms", "ms", totalStalled);
+    ReportMedian("level list before the level, pacing off: mean frame", "ms", listBefore);
+    ReportMedian("level list after the level, pacing off: mean frame", "ms", listAfter);
+    return 0;
+}
