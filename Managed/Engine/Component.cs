@@ -8,11 +8,23 @@ namespace OxbelEngine
     // object (null when none); a component without a game object raises OxbelException.
     public class Component : Object
     {
-        public extern Transform transform
+        // The game object's Transform, kept after the first look-up: a component never changes game objects and
+        // a Transform is never taken from its game object. Once the component is destroyed (its engine pointer
+        // is gone) the engine is asked again, which raises as it always did.
+        private Transform m_Transform;
+
+        public Transform transform
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get
+            {
+                if ((object)m_Transform == null || !HasEngineObject)
+                    m_Transform = INTERNAL_get_transform();
+                return m_Transform;
+            }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern Transform INTERNAL_get_transform();
 
         public extern Rigidbody rigidbody
         {

@@ -18,6 +18,13 @@ namespace OxbelEngine
             return m_InstanceID;
         }
 
+        // Whether the wrapper holds its engine object's address: false once the object is destroyed (and for
+        // a while for an asset the engine may unload), when only the engine can say where the object is.
+        internal bool HasEngineObject
+        {
+            get { return m_CachedPtr != IntPtr.Zero; }
+        }
+
         // The one definition of identity: null and destroyed objects are equal, live ones by instance ID.
         [MethodImpl(MethodImplOptions.InternalCall)]
         private static extern bool CompareBaseObjects(Object a, Object b);

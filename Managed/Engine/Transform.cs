@@ -166,17 +166,16 @@ namespace OxbelEngine
         [MethodImpl(Inlining.Aggressive)]
         public void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
         {
-            Quaternion q = Quaternion.Euler(xAngle, yAngle, zAngle);
             if (relativeTo == Space.Self)
             {
-                // localRotation = localRotation * q, without the property calls (the hot path of scripts).
-                Quaternion local;
-                INTERNAL_get_localRotation(out local);
-                Quaternion turned = local * q;
-                INTERNAL_set_localRotation(ref turned);
+                // localRotation = localRotation * Quaternion.Euler(xAngle, yAngle, zAngle) in one call (the hot
+                // path of scripts): the engine forms the same floats as the three calls would.
+                Vector3 radians = new Vector3(xAngle * 0.0174532924F, yAngle * 0.0174532924F, zAngle * 0.0174532924F);
+                INTERNAL_CALL_RotateLocalByEulerRadians(ref radians);
             }
             else
             {
+                Quaternion q = Quaternion.Euler(xAngle, yAngle, zAngle);
                 Quaternion r1 = rotation;
                 Quaternion r2 = rotation;
                 Quaternion r3 = rotation;
@@ -407,5 +406,8 @@ namespace OxbelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         private extern void INTERNAL_CALL_RotateAroundLocal(ref Vector3 axis, float angle);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        private extern void INTERNAL_CALL_RotateLocalByEulerRadians(ref Vector3 radians);
     }
 }

@@ -51,7 +51,7 @@ unsigned int TagFromNameOrRaise(MonoString* name)
     RaiseOxbelException("Tag: %s is not defined!", undefined);
 }
 
-MonoObject* Component_get_transform(MonoObject* self)
+MonoObject* Component_INTERNAL_get_transform(MonoObject* self)
 {
     return ComponentOfAttached(self, ClassID(Transform));
 }
@@ -302,7 +302,7 @@ const InternalCallEntry kBehaviourEntries[] = {
     {"OxbelEngine.Behaviour::set_enabled", OXBEL_INTERNAL_CALL(Behaviour_set_enabled)},
 };
 const InternalCallEntry kComponentEntries[] = {
-    {"OxbelEngine.Component::get_transform", OXBEL_INTERNAL_CALL(Component_get_transform)},
+    {"OxbelEngine.Component::INTERNAL_get_transform", OXBEL_INTERNAL_CALL(Component_INTERNAL_get_transform)},
     {"OxbelEngine.Component::get_rigidbody", OXBEL_INTERNAL_CALL(Component_get_rigidbody)},
     {"OxbelEngine.Component::get_light", OXBEL_INTERNAL_CALL(Component_get_light)},
     {"OxbelEngine.Component::get_renderer", OXBEL_INTERNAL_CALL(Component_get_renderer)},

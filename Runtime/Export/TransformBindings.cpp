@@ -188,6 +188,24 @@ void Transform_INTERNAL_CALL_RotateAroundLocal(MonoObject* self, const Vector3f*
     Self(self).RotateAroundLocal(*axis, angle);
 }
 
+// The managed Quaternion's product, term for term in the managed operator's order (the engine's own product
+// orders the terms differently, which can change the last bit).
+Quaternionf ManagedQuaternionProduct(const Quaternionf& lhs, const Quaternionf& rhs)
+{
+    return Quaternionf(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
+                       lhs.w * rhs.y + lhs.y * rhs.w + lhs.z * rhs.x - lhs.x * rhs.z,
+                       lhs.w * rhs.z + lhs.z * rhs.w + lhs.x * rhs.y - lhs.y * rhs.x,
+                       lhs.w * rhs.w - lhs.x * rhs.x - lhs.y * rhs.y - lhs.z * rhs.z);
+}
+
+// Rotate(x, y, z, Space.Self) of scripts: localRotation = localRotation * Quaternion.Euler(x, y, z) as the
+// managed code computes it, stored through the normalising setter, in one call instead of three.
+void Transform_INTERNAL_CALL_RotateLocalByEulerRadians(MonoObject* self, const Vector3f* radians)
+{
+    Transform& transform = Self(self);
+    transform.SetLocalRotation(ManagedQuaternionProduct(transform.GetLocalRotation(), EulerToQuaternion(*radians)));
+}
+
 MonoObject* Transform_GetChild(MonoObject* self, int index)
 {
     Transform& transform = Self(self);
@@ -231,9 +249,10 @@ const InternalCallEntry kTransformEntries[] = {
     {"OxbelEngine.Transform::IsChildOf", OXBEL_INTERNAL_CALL(Transform_IsChildOf)},
     {"OxbelEngine.Transform::INTERNAL_CALL_RotateAround", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateAround)},
     {"OxbelEngine.Transform::INTERNAL_CALL_RotateAroundLocal", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateAroundLocal)},
+    {"OxbelEngine.Transform::INTERNAL_CALL_RotateLocalByEulerRadians", OXBEL_INTERNAL_CALL(Transform_INTERNAL_CALL_RotateLocalByEulerRadians)},
     {"OxbelEngine.Transform::GetChild", OXBEL_INTERNAL_CALL(Transform_GetChild)},
     {"OxbelEngine.Transform::GetChildCount", OXBEL_INTERNAL_CALL(Transform_GetChildCount)},
 };
 } // namespace
 
-extern const InternalCallClass kTransformInternalCalls = {"Transform", kTransformEntries, 31};
+extern const InternalCallClass kTransformInternalCalls = {"Transform", kTransformEntries, 32};

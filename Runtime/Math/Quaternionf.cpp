@@ -31,6 +31,16 @@ void HalfAngle(float angle, float& cosine, float& sine)
 
 Quaternionf EulerToQuaternion(const Vector3f& euler)
 {
+    // A turn about Y alone (the most common script turn): the general formula below with the half-angle cosine
+    // and sine of X and Z at 1 and 0 written in, which the compiler folds. Multiplying by 1 is exact and every
+    // product with 0 is kept, so the floats (signed zeros included) are the general formula's to the bit.
+    if (euler.x == 0.0F && euler.z == 0.0F)
+    {
+        float cy, sy;
+        HalfAngle(euler.y, cy, sy);
+        float x = cy * 0.0F, z = -(sy * 0.0F);
+        return Quaternionf(x + sy * 0.0F, sy - x * 0.0F, cy * 0.0F + z, cy - z * 0.0F);
+    }
     float cx, sx, cy, sy, cz, sz;
     HalfAngle(euler.x, cx, sx);
     HalfAngle(euler.y, cy, sy);

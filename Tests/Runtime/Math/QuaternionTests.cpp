@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Matrix3x3f.h"
 #include "Runtime/Math/Quaternionf.h"
@@ -59,6 +62,32 @@ TEST(Quaternionf, EulerAnglesStandForYThenXThenZ)
                                 Vector3f(-1.0F, 3.0F, -0.1F)};
     for (const Vector3f& e : kAngles)
         EXPECT_TRUE(SameRotation(EulerToQuaternion(e), AboutY(e.y) * AboutX(e.x) * AboutZ(e.z)));
+}
+
+// A turn about Y alone takes a shorter path; its floats are those of the three-axis formula to the bit, signed
+// zeros included: the reference below is that formula as written for any three angles.
+TEST(Quaternionf, ATurnAboutYAloneGivesTheThreeAxisFormulasFloats)
+{
+    auto halfAngle = [](float angle, float& c, float& s) {
+        c = angle == 0.0F ? 1.0F : std::cos(angle * 0.5F);
+        s = angle == 0.0F ? 0.0F : std::sin(angle * 0.5F);
+    };
+    auto reference = [&](const Vector3f& e) {
+        float cx, sx, cy, sy, cz, sz;
+        halfAngle(e.x, cx, sx);
+        halfAngle(e.y, cy, sy);
+        halfAngle(e.z, cz, sz);
+        float x = cy * sx, y = sy * cx, z = -(sy * sx), w = cy * cx;
+        return Quaternionf(x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz);
+    };
+    const float kAngles[] = {0.0F, -0.0F, 1e-45F, -1e-45F, 1e-30F, 0.01F, -0.01F, 1.0F, -2.5F, kPI, -kPI, 4.0F,
+                             2.0F * kPI, 7.0F, -100.0F, 1e6F, -3e7F};
+    for (float angle : kAngles)
+        for (const Vector3f& e : {Vector3f(0.0F, angle, 0.0F), Vector3f(-0.0F, angle, -0.0F)})
+        {
+            Quaternionf expected = reference(e), actual = EulerToQuaternion(e);
+            EXPECT_EQ(memcmp(&expected, &actual, sizeof(Quaternionf)), 0) << "y " << angle;
+        }
 }
 
 TEST(Quaternionf, EulerRoundTripWrapsIntoOneTurn)

@@ -51,7 +51,7 @@ const ExpectedClass kExpectedCalls[] = {
                 "set_height", "get_direction", "set_direction"}},
     {"Collider", {"get_attachedRigidbody", "get_isTrigger", "set_isTrigger", "INTERNAL_CALL_ClosestPointOnBounds",
                 "INTERNAL_CALL_Internal_Raycast"}},
-    {"Component", {"get_transform", "get_rigidbody", "get_light", "get_renderer", "get_audio", "get_guiText",
+    {"Component", {"INTERNAL_get_transform", "get_rigidbody", "get_light", "get_renderer", "get_audio", "get_guiText",
                 "get_guiTexture", "get_collider", "get_gameObject", "GetComponent", "GetComponents"}},
     {"Coroutine", {"ReleaseCoroutine"}},
     {"Debug", {"Internal_Log"}},
@@ -136,7 +136,8 @@ const ExpectedClass kExpectedCalls[] = {
                 "INTERNAL_CALL_LookAt", "INTERNAL_CALL_TransformDirection", "INTERNAL_CALL_InverseTransformDirection",
                 "INTERNAL_CALL_TransformPoint", "INTERNAL_CALL_InverseTransformPoint", "get_root", "get_childCount",
                 "DetachChildren", "Find", "INTERNAL_get_lossyScale", "IsChildOf", "INTERNAL_CALL_RotateAround",
-                "INTERNAL_CALL_RotateAroundLocal", "GetChild", "GetChildCount"}},
+                "INTERNAL_CALL_RotateAroundLocal", "INTERNAL_CALL_RotateLocalByEulerRadians", "GetChild",
+                "GetChildCount"}},
     {"WWW", {"InitWWW", "DestroyWWW", "get_error", "get_texture"}},
 };
 
@@ -167,10 +168,10 @@ TEST(InternalCallTable, HoldsEveryCallInRegistrationOrder)
     }
 
     const std::vector<std::string> expected = ExpectedNames();
-    // The engine's 382 calls and three that scripts need to show and save pictures: Material.SetTexture,
-    // Texture2D.ReadPixels and Texture2D.EncodeToPNG.
-    ASSERT_EQ(expected.size(), 385u);
-    EXPECT_EQ(GetInternalCallCount(), 385);
+    // The engine's 382 calls, three that scripts need to show and save pictures (Material.SetTexture,
+    // Texture2D.ReadPixels and Texture2D.EncodeToPNG) and the one call of a local turn by Euler angles.
+    ASSERT_EQ(expected.size(), 386u);
+    EXPECT_EQ(GetInternalCallCount(), 386);
     ASSERT_EQ(registered.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(registered[i], expected[i]) << "position " << i;

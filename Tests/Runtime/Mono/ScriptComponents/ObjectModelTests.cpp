@@ -60,3 +60,11 @@ TEST_F(ObjectModelTest, TransformMovesThroughTheManagedApi)
     EXPECT_EQ(CallProbe("TranslateRotateAndLookAt"),
               "1,0,0|1,0,1|1,0,0|1,0,0|0,1,0|0,0,-1|1,0,0|0,0,-1|0,0,-1|0,0,-1|True|0,45,0|0,45,0");
 }
+
+// A local turn by Euler angles is one engine call; it gives the same floats, to the bit, as the script's own
+// product of its rotation and the turn's quaternion, for turns about one axis and all three, signed zeros,
+// subnormal, straight and huge angles.
+TEST_F(ObjectModelTest, ALocalTurnGivesTheFloatsOfTheScriptsOwnProduct)
+{
+    EXPECT_EQ(CallProbe("LocalTurnsMatchTheirThreeSteps"), "");
+}

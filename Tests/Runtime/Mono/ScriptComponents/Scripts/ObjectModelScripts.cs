@@ -228,6 +228,50 @@ public static class ObjectModelProbe
         return result;
     }
 
+    // Rotate(x, y, z) in local space against the three steps it stands for (localRotation = localRotation *
+    // Quaternion.Euler(x, y, z)), compared to the bit: the turns that differ, empty when none does.
+    public static string LocalTurnsMatchTheirThreeSteps()
+    {
+        float[] angles = { 0F, -0F, 1F, -1F, 0.0333333F, 45F, 90F, -90F, 180F, 270F, 360F, 720F, 1e-40F, -1e-40F,
+                           1e-30F, 12345.678F, -1e7F };
+        Quaternion[] starts = { Quaternion.identity, Quaternion.Euler(10, 20, 30), Quaternion.Euler(-170, 95, 181),
+                                new Quaternion(0.5F, -0.5F, 0.5F, -0.5F) };
+        GameObject a = new GameObject("turned");
+        GameObject b = new GameObject("stepped");
+        string differences = "";
+        foreach (Quaternion start in starts)
+            for (int i = 0; i < angles.Length; i++)
+            {
+                float x = angles[i], y = angles[(i + 3) % angles.Length], z = angles[(i + 7) % angles.Length];
+                float[][] turns = { new float[] { 0, x, 0 }, new float[] { x, 0, 0 }, new float[] { 0, 0, x },
+                                    new float[] { x, y, z } };
+                foreach (float[] turn in turns)
+                {
+                    a.transform.localRotation = start;
+                    b.transform.localRotation = start;
+                    // Many small turns as a script makes them frame after frame, then one more.
+                    for (int step = 0; step < 50; step++)
+                    {
+                        a.transform.Rotate(turn[0], turn[1], turn[2]);
+                        b.transform.localRotation = b.transform.localRotation * Quaternion.Euler(turn[0], turn[1], turn[2]);
+                    }
+                    if (!SameBits(a.transform.localRotation, b.transform.localRotation))
+                        differences += "(" + turn[0] + "," + turn[1] + "," + turn[2] + " from " + start + ")";
+                }
+            }
+        Object.DestroyImmediate(a);
+        Object.DestroyImmediate(b);
+        return differences;
+    }
+
+    private static bool SameBits(Quaternion p, Quaternion q)
+    {
+        return BitConverter.DoubleToInt64Bits(p.x) == BitConverter.DoubleToInt64Bits(q.x) &&
+               BitConverter.DoubleToInt64Bits(p.y) == BitConverter.DoubleToInt64Bits(q.y) &&
+               BitConverter.DoubleToInt64Bits(p.z) == BitConverter.DoubleToInt64Bits(q.z) &&
+               BitConverter.DoubleToInt64Bits(p.w) == BitConverter.DoubleToInt64Bits(q.w);
+    }
+
     public static string DestroyedTransformRaises()
     {
         GameObject go = new GameObject("gone");
