@@ -49,5 +49,8 @@ public class CameraShake : MonoBehaviour
         s_Running--;
         if (s_Camera != null)
             s_Camera.position = s_Origin;
+        // The level's camera is not held once no shake runs (see LevelController.OnDestroy).
+        if (s_Running == 0)
+            s_Camera = null;
     }
 }

@@ -76,6 +76,16 @@ public class LevelController : MonoBehaviour
         SizeCamera();
     }
 
+    // A static reference to a destroyed level would keep its scripts' objects and the prefabs they hold loaded
+    // after the level is gone.
+    void OnDestroy()
+    {
+        if (ReferenceEquals(Instance, this))
+            Instance = null;
+        introEffect = null;
+        bonusEffect = null;
+    }
+
     // The intro: the level's number and best score, then the launcher takes over.
     IEnumerator Start()
     {

@@ -74,6 +74,13 @@ public class MenuController : MonoBehaviour
         }
     }
 
+    // See LevelController.OnDestroy.
+    void OnDestroy()
+    {
+        if (ReferenceEquals(instance, this))
+            instance = null;
+    }
+
     IEnumerator Start()
     {
         Time.timeScale = 1;

@@ -20,6 +20,12 @@ public class SceneFlash : MonoBehaviour
             instance = this;
     }
 
+    void OnDestroy()
+    {
+        if (ReferenceEquals(instance, this))
+            instance = null;
+    }
+
     void Start()
     {
         flashing = false;

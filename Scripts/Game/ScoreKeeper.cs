@@ -59,6 +59,9 @@ public class ScoreKeeper : MonoBehaviour
     void OnDestroy()
     {
         ReleasePopups();
+        // See LevelController.OnDestroy.
+        if (ReferenceEquals(s_Instance, this))
+            s_Instance = null;
     }
 
     public void ReleasePopups()

@@ -74,6 +74,15 @@ public class ShotLauncher : MonoBehaviour
         }
     }
 
+    // The level's shot prefabs, queue icons and shots in flight are not held once its launcher is gone (see
+    // LevelController.OnDestroy).
+    void OnDestroy()
+    {
+        shots = new Shot[0];
+        queueIcons = new SpriteBase[0];
+        liveShots = new ArrayList();
+    }
+
     // Input counts unless frames are being skipped, time runs slow or stopped, or input is off.
     private bool InputAccepted()
     {

@@ -10,4 +10,10 @@ public class ShotQueueAnchor : MonoBehaviour
         if (instance == null)
             instance = this;
     }
+
+    void OnDestroy()
+    {
+        if (ReferenceEquals(instance, this))
+            instance = null;
+    }
 }

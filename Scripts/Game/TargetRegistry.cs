@@ -22,6 +22,15 @@ public class TargetRegistry : MonoBehaviour
         s_LiveTargets = new ArrayList();
     }
 
+    // The level's targets go with it (see LevelController.OnDestroy).
+    void OnDestroy()
+    {
+        if (!ReferenceEquals(s_Instance, this))
+            return;
+        s_Instance = null;
+        s_LiveTargets = new ArrayList();
+    }
+
     IEnumerator Start()
     {
         s_Running = true;
