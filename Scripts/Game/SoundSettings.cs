@@ -24,6 +24,13 @@ public class SoundSettings : MonoBehaviour
         s_MusicState = kUnread;
     }
 
+    // See LevelController.OnDestroy.
+    void OnDestroy()
+    {
+        if (ReferenceEquals(s_Instance, this))
+            s_Instance = null;
+    }
+
     public static void PlayEffect(GameObject source)
     {
         if (EffectsOn())

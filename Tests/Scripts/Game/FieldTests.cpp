@@ -1,4 +1,11 @@
 // Shots, props, switches and targets on the playing field: their rules, driven by physics messages.
+#include <algorithm>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Scripts/Game/GameScriptTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -35,6 +42,43 @@ protected:
     void Enter(MonoObject* trigger, MonoObject* other) { Field("Enter", {trigger, other}); }
 };
 } // namespace
+
+// What a level leaves behind: once its scene is destroyed, the level's singletons (controller, score keeper,
+// target registry, shot list, scene flash, queue anchor, camera shake) hold none of its destroyed objects in
+// static fields, which would keep them and everything they hold loaded after a level load; and the live game
+// objects, behaviours, materials and meshes are those from before the level.
+TEST_F(FieldTest, ALevelLeavesNoObjectsMaterialsOrMeshesBehind)
+{
+    const int kCounted[] = {ClassID(GameObject), ClassID(MonoBehaviour), ClassID(Material), ClassID(Mesh)};
+    auto counts = [&] {
+        std::vector<int> result;
+        for (int classID : kCounted)
+            result.push_back(FindObjectsOfType(classID, nullptr));
+        return result;
+    };
+    std::vector<Object*> earlier;
+    FindObjectsOfType(ClassID(GameObject), &earlier);
+    const std::vector<int> before = counts();
+
+    MakeLevelScene();
+    Field("MakeFlashAnchorAndShake");
+    RunFrame();
+    RunFrame(0.1F);
+    std::vector<Object*> level;
+    FindObjectsOfType(ClassID(GameObject), &level);
+    std::vector<int> levelIDs;
+    for (Object* gameObject : level)
+        if (std::find(earlier.begin(), earlier.end(), gameObject) == earlier.end())
+            levelIDs.push_back(gameObject->GetInstanceID());
+    ASSERT_GE(levelIDs.size(), 7u);
+    // Destroying a parent takes its children with it: each is looked up again first.
+    for (int id : levelIDs)
+        if (Object* gameObject = InstanceIDToObject(id))
+            DestroyObjectImmediate(gameObject, true);
+    RunFrame();
+    EXPECT_EQ(Field("StaticsHoldingDestroyedObjects"), "");
+    EXPECT_EQ(counts(), before);
+}
 
 // Impacts closer together than 0.005 s count once; surfaces of layer 8 take no hit effect; the tenth counted
 // impact spends the shot, which leaves the live shots.

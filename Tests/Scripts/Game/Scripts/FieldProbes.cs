@@ -177,6 +177,57 @@ public static class FieldProbe
         new GameObject("Controller").AddComponent(typeof(LevelController));
     }
 
+    // The rest of the level's singletons: a scene flash, the shots' queue anchor and a camera shake under the
+    // main camera.
+    public static void MakeFlashAnchorAndShake()
+    {
+        new GameObject("Flash").AddComponent(typeof(SceneFlash));
+        new GameObject("Anchor").AddComponent(typeof(ShotQueueAnchor));
+        GameObject camera = new GameObject("Camera");
+        camera.AddComponent<Camera>();
+        camera.tag = "MainCamera";
+        camera.AddComponent(typeof(CameraShake));
+    }
+
+    // The static fields of the game's and the framework's scripts that still hold a destroyed engine object,
+    // alone or among the items of an array or list, as "Class.field" separated by spaces; empty when none does.
+    // Whatever such a field holds stays reachable from scripts, so unloading unused assets keeps it.
+    public static string StaticsHoldingDestroyedObjects()
+    {
+        string found = "";
+        foreach (System.Type anchor in new System.Type[] { typeof(LevelController), typeof(SpriteRoot) })
+            foreach (System.Type type in anchor.Assembly.GetTypes())
+            {
+                if (type.ContainsGenericParameters)
+                    continue;
+                const BindingFlags kStatics = BindingFlags.Static | BindingFlags.Public | BindingFlags.NonPublic |
+                                              BindingFlags.DeclaredOnly;
+                foreach (FieldInfo field in type.GetFields(kStatics))
+                    if (!field.IsLiteral && HoldsDestroyed(field.GetValue(null)))
+                        found += (found.Length > 0 ? " " : "") + type.Name + "." + field.Name;
+            }
+        return found;
+    }
+
+    private static bool IsDestroyed(object value)
+    {
+        Object engineObject = value as Object;
+        return (object)engineObject != null && engineObject == null;
+    }
+
+    private static bool HoldsDestroyed(object value)
+    {
+        if (IsDestroyed(value))
+            return true;
+        IEnumerable items = value as IEnumerable;
+        if (items == null || value is string)
+            return false;
+        foreach (object item in items)
+            if (IsDestroyed(item))
+                return true;
+        return false;
+    }
+
     // A standing target, with a shell (pieces and a cap) and a weak spot when asked.
     public static GameObject MakeTarget(Vector3 position, bool shell, bool weakSpot)
     {
