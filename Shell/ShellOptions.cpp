@@ -7,6 +7,21 @@
 
 namespace
 {
+// Stores a value's text in the options; false when the text is no valid value of the option.
+using ValueParser = bool (*)(const char* text, ShellOptions& options);
+
+// One option of the command line: its name, the placeholder of its value (null for a switch), what a bad value
+// should have been, and its line in the help.
+struct OptionSpec
+{
+    const char* name;
+    const char* value;
+    const char* expected;
+    const char* help;
+    void (*setSwitch)(ShellOptions& options);
+    ValueParser parseValue;
+};
+
 bool ParseScreen(const char* text, ShellOptions& options)
 {
     float width = 0, height = 0, scale = 1;
@@ -33,57 +48,55 @@ bool ParseCount(const char* text, int& count)
     return true;
 }
 
-// Options without a value; false when name is none of them.
-bool ParseSwitch(const std::string& name, ShellOptions& options)
+bool SetText(const char* text, std::string& target)
 {
-    if (name == "--headless")
-        options.isHeadless = true;
-    else if (name == "--no-pacing")
-        options.isPacing = false;
-    else if (name == "--report-timing")
-        options.reportsTiming = true;
-    else if (name == "--report-frames")
-        options.reportsFrames = true;
-    else
-        return false;
-    return true;
+    target = text;
+    return !target.empty();
 }
 
-bool TakesValue(const std::string& name)
-{
-    static const char* const kNames[] = {"--bundle",    "--home",   "--events",    "--device",   "--png-dir",
-                                         "--screen",    "--frames", "--png-every", "--audio-wav", "--stream"};
-    for (const char* known : kNames)
-        if (name == known)
-            return true;
-    return false;
-}
+const char* const kPathExpected = "a path";
 
-bool ParseValue(const std::string& name, const char* value, ShellOptions& options)
+const OptionSpec kOptions[] = {
+    {"--help", nullptr, nullptr, "print these lines and exit", [](ShellOptions& o) { o.isHelpAsked = true; }, nullptr},
+    {"--version", nullptr, nullptr, "print the engine version and exit",
+     [](ShellOptions& o) { o.isVersionAsked = true; }, nullptr},
+    {"--headless", nullptr, nullptr, "run without a window even where there is a display",
+     [](ShellOptions& o) { o.isHeadless = true; }, nullptr},
+    {"--bundle", "FOLDER", kPathExpected,
+     "the application folder whose Data folder is played (default: beside grimbly)", nullptr,
+     [](const char* t, ShellOptions& o) { return SetText(t, o.bundlePath); }},
+    {"--home", "FOLDER", kPathExpected, "the home folder for preferences and documents", nullptr,
+     [](const char* t, ShellOptions& o) { return SetText(t, o.homePath); }},
+    {"--events", "FILE", kPathExpected, "play the timed touches, keys and quit of an event script", nullptr,
+     [](const char* t, ShellOptions& o) { return SetText(t, o.eventsPath); }},
+    {"--stream", "FILE", kPathExpected, "play the asset files of a web stream file as they decompress", nullptr,
+     [](const char* t, ShellOptions& o) { return SetText(t, o.streamPath); }},
+    {"--screen", "WxH[@S]", "a size in points of at least 1x1 and a scale above 0 up to 8, such as 320x480@2",
+     "the device's screen: its size in points (either way round) and pixels per point", nullptr, &ParseScreen},
+    {"--device", "ID", "a machine identifier", "the machine identifier the device reports (its model)", nullptr,
+     [](const char* t, ShellOptions& o) { return SetText(t, o.deviceIdentifier); }},
+    {"--frames", "N", "a whole number of 1 or more", "quit after N frames", nullptr,
+     [](const char* t, ShellOptions& o) { return ParseCount(t, o.frameLimit); }},
+    {"--png-dir", "FOLDER", kPathExpected, "save presented frames, upright, as FOLDER/frame-NNNNN.png", nullptr,
+     [](const char* t, ShellOptions& o) { return SetText(t, o.pngFolder); }},
+    {"--png-every", "K", "a whole number of 1 or more", "save only every K-th presented frame", nullptr,
+     [](const char* t, ShellOptions& o) { return ParseCount(t, o.pngEvery); }},
+    {"--no-pacing", nullptr, nullptr, "run frames back to back instead of at 30 a second",
+     [](ShellOptions& o) { o.isPacing = false; }, nullptr},
+    {"--audio-wav", "FILE", kPathExpected, "write the sound into a WAV file (1/30 s per frame) instead of playing it",
+     nullptr, [](const char* t, ShellOptions& o) { return SetText(t, o.audioWavPath); }},
+    {"--report-timing", nullptr, nullptr, "report the first frame and the quit; print start-up time and frame rate",
+     [](ShellOptions& o) { o.reportsTiming = true; }, nullptr},
+    {"--report-frames", nullptr, nullptr, "print a line at every presented frame with the milliseconds since the last",
+     [](ShellOptions& o) { o.reportsFrames = true; }, nullptr},
+};
+
+const OptionSpec* FindOption(const std::string& name)
 {
-    if (name == "--bundle")
-        options.bundlePath = value;
-    else if (name == "--home")
-        options.homePath = value;
-    else if (name == "--events")
-        options.eventsPath = value;
-    else if (name == "--device")
-        options.deviceIdentifier = value;
-    else if (name == "--png-dir")
-        options.pngFolder = value;
-    else if (name == "--audio-wav")
-        options.audioWavPath = value;
-    else if (name == "--stream")
-        options.streamPath = value;
-    else if (name == "--screen")
-        return ParseScreen(value, options);
-    else if (name == "--frames")
-        return ParseCount(value, options.frameLimit);
-    else if (name == "--png-every")
-        return ParseCount(value, options.pngEvery);
-    else
-        return false;
-    return *value != '\0';
+    for (const OptionSpec& option : kOptions)
+        if (name == option.name)
+            return &option;
+    return nullptr;
 }
 } // namespace
 
@@ -91,42 +104,44 @@ bool ParseShellOptions(int argc, const char* const* argv, ShellOptions& options,
 {
     for (int i = 1; i < argc; ++i)
     {
-        std::string name = argv[i];
-        if (ParseSwitch(name, options))
-            continue;
-        if (!TakesValue(name))
+        const std::string name = argv[i];
+        const OptionSpec* option = FindOption(name);
+        if (!option)
         {
-            error = "unknown option " + name;
+            error = "unknown option '" + name + "'";
             return false;
+        }
+        if (option->setSwitch)
+        {
+            option->setSwitch(options);
+            continue;
         }
         if (i + 1 >= argc)
         {
-            error = "missing value after " + name;
+            error = "missing value after " + name + " (" + option->expected + ")";
             return false;
         }
         const char* value = argv[++i];
-        if (!ParseValue(name, value, options))
+        if (!option->parseValue(value, options))
         {
-            error = "bad option " + name + " '" + value + "'";
+            error = "bad value '" + std::string(value) + "' for " + name + ": expected " + option->expected;
             return false;
         }
     }
     return true;
 }
 
-const char* GetShellUsage()
+std::string GetShellHelp()
 {
-    return "usage: grimbly [--headless] [--bundle folder] [--home folder] [--events script] [--stream file]\n"
-           "               [--screen WIDTHxHEIGHT@SCALE] [--device machine-identifier]\n"
-           "               [--frames N] [--png-dir folder] [--png-every K] [--no-pacing] [--report-timing]\n"
-           "               [--report-frames] [--audio-wav file]\n"
-           "  --screen WxH@S  the device's screen: its size in points (either way round) and pixels per point\n"
-           "  --stream F      play the asset files of the web stream file F as they decompress\n"
-           "  --frames N      quit after N frames\n"
-           "  --png-dir D     save presented frames as D/frame-NNNNN.png (every K-th with --png-every K)\n"
-           "  --no-pacing     run frames back to back instead of at 30 per second\n"
-           "  --audio-wav F   write the sound into the WAV file F instead of playing it, 1/30 s of it per frame\n"
-           "  --report-timing announce the first presented frame and the quit as they happen; print the time to\n"
-           "                  the first presented frame and the frame rate at the end\n"
-           "  --report-frames print a line at every presented frame with the milliseconds since the one before\n";
+    std::string help = "usage: grimbly [OPTION]...\n"
+                       "Plays the game of the bundle's Data folder, in a window where there is a display.\n"
+                       "In a window: F11 or Alt+Enter switches full screen; the mouse is the finger.\n";
+    for (const OptionSpec& option : kOptions)
+    {
+        std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+        char line[256];
+        snprintf(line, sizeof(line), "%-24s %s\n", left.c_str(), option.help);
+        help += line;
+    }
+    return help;
 }

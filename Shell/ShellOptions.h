@@ -4,6 +4,8 @@
 // What the command line of the player asks for. Parsed once by main before anything starts.
 struct ShellOptions
 {
+    bool isHelpAsked = false;    // --help: print the options and stop
+    bool isVersionAsked = false; // --version: print the engine version and stop
     bool isHeadless = false;
     std::string bundlePath; // empty: the executable's folder
     std::string homePath;   // empty: the platform's default home folder
@@ -23,8 +25,8 @@ struct ShellOptions
     bool reportsFrames = false; // print every present with the time since the one before (measurements)
 };
 
-// Fills options from argv. False with a message naming the bad argument (unknown option, missing or malformed
-// value, a count below 1).
+// Fills options from argv. False with a message that names the bad argument and says what it should be (unknown
+// option, missing value, a value of the wrong form or out of range).
 bool ParseShellOptions(int argc, const char* const* argv, ShellOptions& options, std::string& error);
-// The usage text for standard error.
-const char* GetShellUsage();
+// What --help prints: the usage line, then every option with one line each.
+std::string GetShellHelp();

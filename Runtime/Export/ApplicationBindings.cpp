@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerApplicationProperties.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -114,9 +115,6 @@ void Application_CaptureScreenshot(MonoString* fileName)
 {
     QueueScreenshot(MonoStringToStdString(fileName));
 }
-
-// The engine's version text on this platform.
-const char* const kEngineVersion = "3.3.0f4";
 
 void Application_Quit()
 {

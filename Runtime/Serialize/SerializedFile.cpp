@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
+#include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/CacheBase.h"
 #include "Runtime/Serialize/FileCacherRead.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-const char* const kEngineVersion = "3.3.0f4";
-
 unsigned int FromBigEndian(const unsigned char* bytes)
 {
     return (static_cast<unsigned int>(bytes[0]) << 24) | (static_cast<unsigned int>(bytes[1]) << 16) |

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
 namespace
@@ -33,7 +34,7 @@ void PutString(std::vector<unsigned char>& out, const std::string& text)
 }
 } // namespace
 
-SerializedFileWriter::SerializedFileWriter() : m_EngineVersion("3.3.0f4"), m_IsSwapped(false)
+SerializedFileWriter::SerializedFileWriter() : m_EngineVersion(kEngineVersion), m_IsSwapped(false)
 {
 }
 

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/SoundKit/SoundOutputChoice.h"
+#include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Shell/AppController.h"
 #include "Shell/FrameRecorder.h"
@@ -93,8 +94,18 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseShellOptions(argc, argv, options, error))
     {
-        fprintf(stderr, "grimbly: %s\n%s", error.c_str(), GetShellUsage());
+        fprintf(stderr, "grimbly: %s\nTry 'grimbly --help' for the options.\n", error.c_str());
         return 2;
+    }
+    if (options.isHelpAsked)
+    {
+        fputs(GetShellHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.isVersionAsked)
+    {
+        printf("grimbly on the Oxbel engine %s\n", kEngineVersion);
+        return 0;
     }
     EventScript script;
     if (!options.eventsPath.empty() && !script.Load(options.eventsPath, error))

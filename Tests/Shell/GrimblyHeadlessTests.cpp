@@ -502,14 +502,26 @@ TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
     }
 }
 
-TEST_F(GrimblyHeadlessTest, BadCommandLineShowsTheUsageWithStatusTwo)
+TEST_F(GrimblyHeadlessTest, TheCommandLineExplainsItselfAndABadOneEndsWithStatusTwo)
 {
     ProcessResult run = Start({"--frames", "none"});
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(Find(run.output, "bad option --frames 'none'"), std::string::npos) << run.output;
-    EXPECT_NE(Find(run.output, "usage: grimbly"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "grimbly: bad value 'none' for --frames: expected a whole number"), std::string::npos)
+        << run.output;
+    EXPECT_NE(Find(run.output, "grimbly --help"), std::string::npos) << run.output;
     // Nothing started.
     EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
+    run = Start({"--windowed"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(Find(run.output, "grimbly: unknown option '--windowed'"), std::string::npos) << run.output;
+
+    run = Start({"--help"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("usage: grimbly", 0), 0u) << run.output;
+    EXPECT_NE(Find(run.output, "\n  --version "), std::string::npos) << run.output;
+    run = Start({"--version"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "grimbly on the Oxbel engine 3.3.0f4\n");
 
     // A frame folder that cannot be made (its parent is a file) stops the run before it starts, too.
     std::ofstream(m_Folder / "file") << "x";

@@ -55,30 +55,32 @@ TEST(ShellOptions, DefaultsRunPacedWithoutLimitOrFrames)
     EXPECT_TRUE(options.audioWavPath.empty());
 }
 
-TEST(ShellOptions, BadArgumentsAreRefusedWithTheirName)
+TEST(ShellOptions, BadArgumentsAreRefusedWithTheirNameAndWhatWasExpected)
 {
     struct Case
     {
         std::vector<const char*> arguments;
         const char* named;
+        const char* expected;
     };
     const Case kCases[] = {
-        {{"--frames"}, "--frames"},
-        {{"--frames", "0"}, "--frames"},
-        {{"--frames", "-4"}, "--frames"},
-        {{"--frames", "12x"}, "--frames"},
-        {{"--frames", "99999999999"}, "--frames"},
-        {{"--png-every", "0"}, "--png-every"},
-        {{"--screen", "320"}, "--screen"},
-        {{"--screen", "0x480"}, "--screen"},
-        {{"--screen", "320x480@0"}, "--screen"},
-        {{"--screen", "320x480@2junk"}, "--screen"},
-        {{"--bundle", ""}, "--bundle"},
-        {{"--audio-wav", ""}, "--audio-wav"},
-        {{"--fast", "1"}, "unknown option --fast"},
-        {{"--headless", "--fast"}, "unknown option --fast"},
-        {{"bundle"}, "unknown option bundle"},
-        {{"--headless", "--events"}, "--events"},
+        {{"--frames"}, "missing value after --frames", "whole number"},
+        {{"--frames", "0"}, "'0' for --frames", "whole number of 1 or more"},
+        {{"--frames", "-4"}, "'-4' for --frames", "whole number"},
+        {{"--frames", "12x"}, "'12x' for --frames", "whole number"},
+        {{"--frames", "99999999999"}, "--frames", "whole number"},
+        {{"--png-every", "0"}, "--png-every", "whole number"},
+        {{"--screen", "320"}, "'320' for --screen", "320x480@2"},
+        {{"--screen", "0x480"}, "--screen", "at least 1x1"},
+        {{"--screen", "320x480@0"}, "--screen", "scale above 0"},
+        {{"--screen", "320x480@2junk"}, "--screen", "320x480@2"},
+        {{"--bundle", ""}, "--bundle", "a path"},
+        {{"--audio-wav", ""}, "--audio-wav", "a path"},
+        {{"--fast", "1"}, "unknown option '--fast'", ""},
+        {{"--headless", "--fast"}, "unknown option '--fast'", ""},
+        {{"-h"}, "unknown option '-h'", ""},
+        {{"bundle"}, "unknown option 'bundle'", ""},
+        {{"--headless", "--events"}, "missing value after --events", "a path"},
     };
     for (const Case& c : kCases)
     {
@@ -86,6 +88,28 @@ TEST(ShellOptions, BadArgumentsAreRefusedWithTheirName)
         std::string error;
         EXPECT_FALSE(Parse(c.arguments, options, error)) << c.arguments[0];
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST(ShellOptions, HelpAndVersionAreAskedAndHelpListsEveryOptionOnItsOwnLine)
+{
+    ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--help", "--version"}, options, error)) << error;
+    EXPECT_TRUE(options.isHelpAsked);
+    EXPECT_TRUE(options.isVersionAsked);
+
+    const std::string help = GetShellHelp();
+    for (const char* option : {"--help", "--version", "--headless", "--bundle FOLDER", "--home FOLDER", "--events FILE",
+                               "--stream FILE", "--screen WxH[@S]", "--device ID", "--frames N", "--png-dir FOLDER",
+                               "--png-every K", "--no-pacing", "--audio-wav FILE", "--report-timing", "--report-frames"})
+    {
+        size_t at = help.find(std::string("\n  ") + option + " ");
+        ASSERT_NE(at, std::string::npos) << option;
+        // The option's line says what it does.
+        size_t end = help.find('\n', at + 1);
+        EXPECT_GT(end - at, 30u) << option;
     }
 }
 
