@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Platform/AppKit/Accelerometer.h"
 #include "Platform/AppKit/AppDelegate.h"
@@ -17,6 +19,7 @@
 #include "Platform/AppKit/AppTouch.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/AppKit/SdlDriver.h"
+#include "Platform/AppKit/UserDefaults.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 extern char** environ;
@@ -46,6 +49,13 @@ void Application::Shutdown()
     if (m_HasDisplay)
         SdlDriver::Shutdown();
     m_HasDisplay = false;
+}
+
+void Application::EndForLostDisplay(const char* reason)
+{
+    fprintf(stderr, "The display went away (%s): quitting, with the preferences saved.\n", reason);
+    UserDefaults::Standard().Synchronize();
+    _exit(1);
 }
 
 double Application::GetTime() const

@@ -46,6 +46,10 @@ public:
     // Runs passes until termination; sends WillTerminate to the delegate at the end.
     void Run();
     void RequestTermination() { m_IsTerminating = true; }
+    // The display went away under the running player: prints the reason, writes the preferences and ends the
+    // process at once with status 1. Called from inside the window system's calls, where nothing else (the
+    // engine may be half way through a frame) can safely run.
+    [[noreturn]] void EndForLostDisplay(const char* reason);
     bool IsTerminating() const { return m_IsTerminating; }
 
     // Hands the URL to the desktop's opener as one argument (no shell involved). Headless runs only record it.

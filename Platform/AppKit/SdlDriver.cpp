@@ -2,17 +2,57 @@
 #include "Platform/AppKit/SdlDriver.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <string>
 
 #include "Platform/AppKit/AppKeyboard.h"
 #include "Platform/AppKit/AppModal.h"
-#include "Platform/AppKit/AppScreen.h"
+#include "Platform/AppKit/AppWindow.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SdlLibrary.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 static bool gIsStarted = false;
+
+// Xlib ends the process when its connection to the display breaks (the X server stopped, the session ended) or
+// when a request fails that SDL did not guard (another program destroyed the window), from inside whatever call
+// found out, possibly in the middle of a frame. Its handlers say why and keep the player's preferences first
+// (Application::EndForLostDisplay); nothing else can safely run there.
+static int EndForBrokenConnection(Display*)
+{
+    Application::Shared().EndForLostDisplay("the connection to the X display broke");
+}
+
+static int EndForFailedRequest(Display*, XErrorEvent* error)
+{
+    char reason[96];
+    snprintf(reason, sizeof(reason), "the X display refused request %d: error %d", error->request_code,
+             error->error_code);
+    Application::Shared().EndForLostDisplay(reason);
+}
+
+static void WatchForLostDisplay(const SdlLibrary& sdl)
+{
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "x11") != 0)
+        return;
+    // SDL loaded the X library for its video driver; the player does not link it.
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return;
+    auto setConnectionHandler =
+        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(library, "XSetIOErrorHandler"));
+    auto setRequestHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(library, "XSetErrorHandler"));
+    if (setConnectionHandler)
+        setConnectionHandler(&EndForBrokenConnection);
+    if (setRequestHandler)
+        setRequestHandler(&EndForFailedRequest);
+    dlclose(library);
+}
 
 bool SdlDriver::TryStart()
 {
@@ -34,6 +74,7 @@ bool SdlDriver::TryStart()
     sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    WatchForLostDisplay(*sdl);
     sdl->StopTextInput();
     gIsStarted = true;
     return true;
@@ -46,12 +87,6 @@ void SdlDriver::Shutdown()
     // All of SDL: the GL layer's window is gone by now, and a full quit also releases SDL's session-bus link.
     SdlLibrary::Get().Quit();
     gIsStarted = false;
-}
-
-void SdlDriver::ShowNativeWindow(void* window)
-{
-    if (window)
-        SdlLibrary::Get().ShowWindow(static_cast<SDL_Window*>(window));
 }
 
 void SdlDriver::SetTextInput(bool enabled)
@@ -70,20 +105,31 @@ static int64_t MousePointer(int button)
     return -static_cast<int64_t>(button);
 }
 
-// The window shows the portrait surface pixel for pixel: a pixel position over the scale is the window point.
-static void ToWindowPoint(float pixelX, float pixelY, float& x, float& y)
+// The window point drawn under a position of the window with that id (in the window's units, which SDL makes its
+// drawable's pixels: no high-density scaling is asked for). False when the position is on the bars beside the
+// picture (unless clampsToPicture: a pointer that is already down follows the picture's edge), or the window is not
+// the one showing the game.
+static bool ToWindowPoint(Uint32 windowID, float nativeX, float nativeY, bool clampsToPicture, float& x, float& y)
 {
-    float scale = AppScreen::Main().GetScale();
-    x = pixelX / scale;
-    y = pixelY / scale;
+    const SdlLibrary& sdl = SdlLibrary::Get();
+    SDL_Window* native = sdl.GetWindowFromID(windowID);
+    const AppWindow* window = Application::Shared().GetKeyWindow();
+    if (!native || !window || window->GetNativeHandle() != native)
+        return false;
+    int width = 0, height = 0;
+    sdl.GetWindowSize(native, &width, &height);
+    return window->NativeToWindowPoint(nativeX, nativeY, width, height, clampsToPicture, x, y);
 }
 
 static void HandleMouse(Application& application, const SDL_Event& event)
 {
     float x = 0.0F, y = 0.0F;
+    // SDL reports the pixel under the pointer; its centre is what is drawn there.
     if (event.type == SDL_MOUSEMOTION)
     {
-        ToWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+        if (!ToWindowPoint(event.motion.windowID, static_cast<float>(event.motion.x) + 0.5F,
+                           static_cast<float>(event.motion.y) + 0.5F, true, x, y))
+            return;
         for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_RIGHT; ++button)
             if (event.motion.state & SDL_BUTTON(button))
                 application.PointerMove(MousePointer(button), x, y);
@@ -91,8 +137,12 @@ static void HandleMouse(Application& application, const SDL_Event& event)
     }
     if (event.button.button > SDL_BUTTON_RIGHT)
         return;
-    ToWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
-    if (event.type == SDL_MOUSEBUTTONDOWN)
+    bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
+    // A press on the bars does nothing; a release there ends the press at the picture's edge.
+    if (!ToWindowPoint(event.button.windowID, static_cast<float>(event.button.x) + 0.5F,
+                       static_cast<float>(event.button.y) + 0.5F, !isDown, x, y))
+        return;
+    if (isDown)
         application.PointerDown(MousePointer(event.button.button), x, y);
     else
         application.PointerUp(MousePointer(event.button.button), x, y, false);
@@ -100,20 +150,43 @@ static void HandleMouse(Application& application, const SDL_Event& event)
 
 static void HandleFinger(Application& application, const SDL_Event& event)
 {
-    const SdlLibrary& sdl = SdlLibrary::Get();
-    SDL_Window* window = sdl.GetWindowFromID(event.tfinger.windowID);
+    SDL_Window* window = SdlLibrary::Get().GetWindowFromID(event.tfinger.windowID);
     int width = 0, height = 0;
     if (window)
-        sdl.GetWindowSize(window, &width, &height);
+        SdlLibrary::Get().GetWindowSize(window, &width, &height);
+    bool isDown = event.type == SDL_FINGERDOWN;
     float x = 0.0F, y = 0.0F;
-    ToWindowPoint(event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height), x, y);
+    if (!ToWindowPoint(event.tfinger.windowID, event.tfinger.x * static_cast<float>(width),
+                       event.tfinger.y * static_cast<float>(height), !isDown, x, y))
+        return;
     int64_t pointer = static_cast<int64_t>(event.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
-    if (event.type == SDL_FINGERDOWN)
+    if (isDown)
         application.PointerDown(pointer, x, y);
     else if (event.type == SDL_FINGERMOTION)
         application.PointerMove(pointer, x, y);
     else
         application.PointerUp(pointer, x, y, false);
+}
+
+// F11 and Alt+Enter switch the window between full screen (at the display's size) and its own size.
+static bool IsFullscreenToggle(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN || event.key.repeat)
+        return false;
+    SDL_Keycode key = event.key.keysym.sym;
+    bool isEnter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (isEnter && (event.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+static void ToggleFullscreen(Uint32 windowID)
+{
+    const SdlLibrary& sdl = SdlLibrary::Get();
+    SDL_Window* window = sdl.GetWindowFromID(windowID);
+    if (!window)
+        return;
+    bool isFullscreen = (sdl.GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (sdl.SetWindowFullscreen(window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        WarningString(std::string("The window cannot switch full screen: ") + sdl.GetError());
 }
 
 // While a modal view is up the game sees no input: keys, text and clicks answer the view.
@@ -154,6 +227,11 @@ void SdlDriver::PumpEvents(Application& application)
     SDL_Event event;
     while (SdlLibrary::Get().PollEvent(&event))
     {
+        if (IsFullscreenToggle(event))
+        {
+            ToggleFullscreen(event.key.windowID);
+            continue;
+        }
         if (AppModal::Shared().IsPresenting() && IsUserInput(event.type))
         {
             HandleModalInput(event);

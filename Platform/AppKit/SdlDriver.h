@@ -10,9 +10,9 @@ public:
     static bool TryStart();
     static void Shutdown();
 
-    static void ShowNativeWindow(void* window);
-
-    // Turns pending SDL events into pointer, focus, typing and quit reports of the application.
+    // Turns pending SDL events into pointer, focus, typing and quit reports of the application; pointer positions
+    // are mapped through the key window's picture (AppWindow::NativeToWindowPoint). F11 and Alt+Enter switch the
+    // window in and out of full screen.
     static void PumpEvents(Application& application);
     static void SetTextInput(bool enabled);
 };

@@ -12,9 +12,11 @@
     X(WasInit, SDL_WasInit)                                                                                            \
     X(Quit, SDL_Quit)                                                                                                  \
     X(GetError, SDL_GetError)                                                                                          \
+    X(GetCurrentVideoDriver, SDL_GetCurrentVideoDriver)                                                                \
     X(TLSCleanup, SDL_TLSCleanup)                                                                                      \
     X(SetHint, SDL_SetHint)                                                                                            \
     X(PollEvent, SDL_PollEvent)                                                                                        \
+    X(PumpEvents, SDL_PumpEvents)                                                                                      \
     X(StartTextInput, SDL_StartTextInput)                                                                              \
     X(StopTextInput, SDL_StopTextInput)                                                                                \
     X(CreateWindow, SDL_CreateWindow)                                                                                  \
@@ -22,6 +24,12 @@
     X(ShowWindow, SDL_ShowWindow)                                                                                      \
     X(GetWindowFromID, SDL_GetWindowFromID)                                                                            \
     X(GetWindowSize, SDL_GetWindowSize)                                                                                \
+    X(SetWindowSize, SDL_SetWindowSize)                                                                                \
+    X(GetWindowFlags, SDL_GetWindowFlags)                                                                              \
+    X(SetWindowFullscreen, SDL_SetWindowFullscreen)                                                                    \
+    X(GetWindowDisplayIndex, SDL_GetWindowDisplayIndex)                                                                \
+    X(GetDisplayUsableBounds, SDL_GetDisplayUsableBounds)                                                              \
+    X(GLGetDrawableSize, SDL_GL_GetDrawableSize)                                                                       \
     X(GLSetAttribute, SDL_GL_SetAttribute)                                                                             \
     X(GLCreateContext, SDL_GL_CreateContext)                                                                           \
     X(GLDeleteContext, SDL_GL_DeleteContext)                                                                           \

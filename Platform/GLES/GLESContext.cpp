@@ -18,6 +18,7 @@
 #include "Platform/AppKit/SdlLibrary.h"
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
+#include "Platform/GLES/WindowPresenter.h"
 #include "Runtime/Utilities/Format.h"
 
 namespace
@@ -31,6 +32,7 @@ struct GLESContext::Impl
     EGLContext context = EGL_NO_CONTEXT;
     SDL_Window* window = nullptr;
     SDL_GLContext windowContext = nullptr;
+    WindowPresenter presenter;
     GLESFramebuffer framebuffer;
     int width = 0;
     int height = 0;
@@ -48,6 +50,9 @@ struct GLESContext::Impl
         }
         if (windowContext)
         {
+            SdlLibrary::Get().GLMakeCurrent(window, windowContext);
+            presenter.Destroy();
+            framebuffer.Destroy();
             // A context still current is only marked for deletion: what it holds would never be freed.
             SdlLibrary::Get().GLMakeCurrent(window, nullptr);
             SdlLibrary::Get().GLDeleteContext(windowContext);
@@ -340,8 +345,9 @@ bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string
     sdl->GLSetAttribute(SDL_GL_ALPHA_SIZE, 0);
     sdl->GLSetAttribute(SDL_GL_DEPTH_SIZE, 16);
     sdl->GLSetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Hidden until the first picture, which gives it its size (WindowPresenter).
     impl.window = sdl->CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, impl.width,
-                                    impl.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                    impl.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!impl.window)
         return Fail(error, Format("SDL window %dx%d failed: %s", impl.width, impl.height, sdl->GetError()));
     impl.windowContext = sdl->GLCreateContext(impl.window);
@@ -429,6 +435,11 @@ std::unique_ptr<GLESContext> GLESContext::CreateWindowed(const char* title, int 
         Fail(error, "the driver lacks the OES framebuffer object entry points");
         return nullptr;
     }
+    // The engine draws off screen, as headless; the presenter shows that screen in the window.
+    if (!impl->framebuffer.TryCreate(width, height, error) ||
+        !impl->presenter.TryCreate(impl->window, impl->windowContext, width, height, error))
+        return nullptr;
+    GetRealGLES().BindFramebufferOES(gl::FRAMEBUFFER_OES, impl->framebuffer.GetName());
     GetRealGLES().Viewport(0, 0, width, height);
     return std::unique_ptr<GLESContext>(new GLESContext(std::move(impl)));
 }
@@ -440,15 +451,16 @@ bool GLESContext::MakeCurrent()
     return eglMakeCurrent(m_Impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Impl->context) == EGL_TRUE;
 }
 
-void GLESContext::Present()
+void GLESContext::Present(int orientation)
 {
     if (m_Impl->window)
-        SdlLibrary::Get().GLSwapWindow(m_Impl->window);
+        m_Impl->presenter.Present(m_Impl->framebuffer.GetName(), orientation);
     else
         GetRealGLES().Flush();
 }
 
 bool GLESContext::IsHeadless() const { return m_Impl->window == nullptr; }
+void* GLESContext::GetNativeWindow() const { return m_Impl->window; }
 int GLESContext::GetWidth() const { return m_Impl->width; }
 int GLESContext::GetHeight() const { return m_Impl->height; }
 int GLESContext::GetAPIVersion() const { return 1; }

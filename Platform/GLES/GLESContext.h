@@ -10,10 +10,11 @@
 // Headless (tests, CI, machines without a display): `GLESContext::CreateHeadless(320, 480, &error)` makes a
 // surfaceless EGL context on Mesa (llvmpipe) and an off-screen OES framebuffer with an RGB565 colour buffer and a
 // 16-bit depth buffer. Windowed: `GLESContext::CreateWindowed("Oxbel", 320, 480, &error)` opens an SDL2 window with
-// an ES 1.1 context of the same format. Either way:
+// an ES 1.1 context, and the same off-screen framebuffer, which the window shows upright for the interface
+// orientation, fitted into whatever size the window has (WindowPresenter). Either way:
 //   - the context is current after creation and GetGLES() reaches its GL entry points;
-//   - bind GetScreenFramebuffer() (GL_FRAMEBUFFER_OES) to draw to the screen (the headless surface starts bound);
-//   - call Present() once a frame is drawn (swaps the window; headless it only flushes);
+//   - bind GetScreenFramebuffer() (GL_FRAMEBUFFER_OES) to draw to the screen (it starts bound);
+//   - call Present() once a frame is drawn (shows it in the window; headless it only flushes);
 //   - ReadScreenPixels() reads the screen back as RGBA bytes, bottom row first.
 // Main thread only. Create at most one context at a time.
 //
@@ -35,7 +36,10 @@ public:
     GLESContext& operator=(const GLESContext&) = delete;
 
     bool MakeCurrent();
-    void Present();
+    // orientation: the interface orientation (1 to 4) the screen was drawn for; a window shows it upright.
+    void Present(int orientation = 1);
+    // The SDL window, or null when headless.
+    void* GetNativeWindow() const;
     bool IsHeadless() const;
     int GetWidth() const;
     int GetHeight() const;

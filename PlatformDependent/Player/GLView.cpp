@@ -19,6 +19,9 @@
 
 namespace
 {
+std::unique_ptr<AppWindow> gWindow;
+std::unique_ptr<GLESContext> gContext;
+
 // The context's screen as the surface's layer.
 class ContextLayer : public SurfaceLayer
 {
@@ -30,7 +33,12 @@ public:
     bool HasDepthBuffer() const override { return true; }
     bool Present() override
     {
-        m_Context.Present();
+        // The window shows the picture upright for the orientation the frame was drawn for, and maps the pointer
+        // back through the same turn.
+        int orientation = Application::Shared().GetInterfaceOrientation();
+        m_Context.Present(orientation);
+        if (gWindow)
+            gWindow->SetShownOrientation(orientation);
         return true;
     }
 
@@ -38,8 +46,6 @@ private:
     GLESContext& m_Context;
 };
 
-std::unique_ptr<AppWindow> gWindow;
-std::unique_ptr<GLESContext> gContext;
 std::unique_ptr<ContextLayer> gLayer;
 WindowSurface gSurface;
 bool gHasSurface = false;
@@ -112,6 +118,8 @@ bool CreateWindowAndContext(AppWindow*& window, int& width, int& height, int& ap
     gHasSurface = true;
     GetGLES().Viewport(0, 0, static_cast<GLsizei>(gSurface.width), static_cast<GLsizei>(gSurface.height));
     gWindow = std::make_unique<AppWindow>(bounds);
+    gWindow->SetNativeHandle(gContext->GetNativeWindow());
+    gWindow->SetSurface(pixelWidth, pixelHeight, scale);
     gWindow->MakeKeyAndVisible();
     window = gWindow.get();
     width = static_cast<int>(gSurface.width);

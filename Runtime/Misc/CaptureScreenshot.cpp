@@ -1,9 +1,11 @@
 #define OXBEL_LOG_FILE "Runtime/Misc/CaptureScreenshot"
 #include "Runtime/Misc/CaptureScreenshot.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
+#include "Platform/AppKit/WindowFit.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -37,23 +39,16 @@ bool StaysInsideFolder(const std::string& name)
 }
 
 // The GL surface keeps its portrait layout and the device turns the picture into it by the screen orientation
-// (its projection rotation): a window pixel (x, y) of a W x H window lies at these surface coordinates.
-void WindowToSurface(int orientation, int x, int y, int width, int height, int& surfaceX, int& surfaceY)
+// (its projection rotation): a pixel (x, y) of the upright W x H picture (origin bottom left) lies at these surface
+// coordinates. A desktop window turns the surface the same way (WindowFit).
+void WindowToSurface(int orientation, int x, int y, int width, int height, int surfaceWidth, int surfaceHeight,
+                     int& surfaceX, int& surfaceY)
 {
-    switch (orientation)
-    {
-    case 2:
-        surfaceX = width - 1 - x, surfaceY = height - 1 - y;
-        break;
-    case 3:
-        surfaceX = y, surfaceY = width - 1 - x;
-        break;
-    case 4:
-        surfaceX = height - 1 - y, surfaceY = x;
-        break;
-    default:
-        surfaceX = x, surfaceY = y;
-    }
+    float s = 0.0F, t = 0.0F;
+    WindowFit::UprightToSurface(orientation, (static_cast<float>(x) + 0.5F) / static_cast<float>(width),
+                                (static_cast<float>(y) + 0.5F) / static_cast<float>(height), s, t);
+    surfaceX = std::min(surfaceWidth - 1, static_cast<int>(s * static_cast<float>(surfaceWidth)));
+    surfaceY = std::min(surfaceHeight - 1, static_cast<int>(t * static_cast<float>(surfaceHeight)));
 }
 
 // The window's pixels as RGB24, bottom row first; false when they cannot be read.
@@ -71,7 +66,7 @@ bool ReadWindowPixels(const Rectf& window, Image& rgb)
         for (int x = 0; x < width; ++x)
         {
             int surfaceX, surfaceY;
-            WindowToSurface(orientation, x, y, width, height, surfaceX, surfaceY);
+            WindowToSurface(orientation, x, y, width, height, surfaceWidth, surfaceHeight, surfaceX, surfaceY);
             memcpy(rgb.GetRowPtr(y) + x * 3, surface.GetRowPtr(surfaceY) + surfaceX * 4, 3);
         }
     return true;

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+struct SDL_Window;
+
+// Shows the screen of a windowed context in its SDL window: the finished screen is copied into a texture shared
+// with a second context of its own, which draws it turned upright for the interface orientation and fitted into
+// the window between black bars (WindowFit). The engine's context keeps all its GL state; only the copy runs in
+// it. The window opens hidden and is shown, shaped for the orientation, with the first picture; when the
+// orientation changes between portrait and landscape, a window that is neither full screen nor maximised turns
+// its shape too. Owned by GLESContext; main thread.
+class WindowPresenter
+{
+public:
+    WindowPresenter() = default;
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    // With the engine's context (engineContext, an SDL GL context) current on window. False with the reason.
+    bool TryCreate(SDL_Window* window, void* engineContext, int surfaceWidth, int surfaceHeight, std::string* error);
+    // With the engine's context current.
+    void Destroy();
+    // Shows the finished screen held by screenFramebuffer (of the engine's context, which is current before and
+    // after) for the interface orientation (1 to 4).
+    void Present(unsigned int screenFramebuffer, int orientation);
+
+private:
+    void CopyScreen(unsigned int screenFramebuffer);
+    void DrawPicture(int orientation);
+    void ShapeWindow(int orientation);
+
+    SDL_Window* m_Window = nullptr;
+    void* m_EngineContext = nullptr;
+    void* m_PresentContext = nullptr;
+    unsigned int m_Texture = 0;
+    int m_SurfaceWidth = 0;
+    int m_SurfaceHeight = 0;
+    int m_TextureWidth = 0;
+    int m_TextureHeight = 0;
+    int m_ShownOrientation = 0; // 0 until the window is shown
+};
