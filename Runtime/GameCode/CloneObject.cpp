@@ -80,7 +80,10 @@ void CollectHierarchyForCloning(Transform& root, std::vector<Object*>& cloneSet)
     }
 }
 
-Object* CloneObjectImpl(Object& source, CloneRemapTable& table)
+namespace
+{
+// CloneObjectImpl, also handing back the copies in table order, so that waking them needs no look-up by ID.
+Object* CloneWithCopies(Object& source, CloneRemapTable& table, std::vector<Object*>& copiesInTableOrder)
 {
     std::vector<Object*> cloneSet;
     cloneSet.reserve(kCloneSetReserve);
@@ -137,44 +140,35 @@ Object* CloneObjectImpl(Object& source, CloneRemapTable& table)
     for (const Copy& entry : copies)
         RemapPPtrsInObject(*entry.copy, table, kCloneRemapOptions);
 
+    Object* sourceCopy = nullptr;
+    copiesInTableOrder.reserve(copiesInTableOrder.size() + copies.size());
     for (const Copy& entry : copies)
+    {
+        copiesInTableOrder.push_back(entry.copy);
         if (entry.original == &source)
-            return entry.copy;
-    return nullptr;
+            sourceCopy = entry.copy;
+    }
+    return sourceCopy;
 }
 
-void AwakeAndActivateClonedObjects(const CloneRemapTable& table)
+// Clears the copies' hide flags and wakes them in class order, within a class in the order given.
+void AwakeCopies(const std::vector<Object*>& copies)
 {
     ObjectAwakeQueue queue;
-    queue.Reserve(table.size());
-    for (const std::pair<int, int>& pair : table)
+    queue.Reserve(copies.size());
+    for (Object* copy : copies)
     {
-        Object* copy = InstanceIDToObject(pair.second);
-        if (!copy)
-            continue;
         copy->SetHideFlags(0);
         queue.Add(copy);
     }
     queue.AwakeAll(kDidLoadCreated);
 }
 
-Object* CloneObject(Object& source)
+// The copy renamed and placed at the world position and rotation (when it has a transform); nothing is woken.
+void RenameAndPlace(Object& copy, const Vector3f& position, const Quaternionf& rotation)
 {
-    CloneRemapTable table;
-    Object* copy = CloneObjectImpl(source, table);
-    if (copy)
-        AppendCloneSuffix(*copy);
-    AwakeAndActivateClonedObjects(table);
-    return copy;
-}
-
-Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation, CloneRemapTable& table)
-{
-    Object* copy = CloneObjectImpl(source, table);
-    if (!copy)
-        return nullptr;
-    AppendCloneSuffix(*copy);
-    if (GameObject* gameObject = OwningGameObject(*copy))
+    AppendCloneSuffix(copy);
+    if (GameObject* gameObject = OwningGameObject(copy))
     {
         if (Transform* transform = FindComponentOfClass<Transform>(*gameObject))
         {
@@ -182,13 +176,51 @@ Object* InstantiateObject(Object& source, const Vector3f& position, const Quater
             transform->SetRotation(rotation);
         }
     }
+}
+} // namespace
+
+Object* CloneObjectImpl(Object& source, CloneRemapTable& table)
+{
+    std::vector<Object*> copies;
+    return CloneWithCopies(source, table, copies);
+}
+
+void AwakeAndActivateClonedObjects(const CloneRemapTable& table)
+{
+    std::vector<Object*> copies;
+    copies.reserve(table.size());
+    for (const std::pair<int, int>& pair : table)
+        if (Object* copy = InstanceIDToObject(pair.second))
+            copies.push_back(copy);
+    AwakeCopies(copies);
+}
+
+Object* CloneObject(Object& source)
+{
+    CloneRemapTable table;
+    std::vector<Object*> copies;
+    Object* copy = CloneWithCopies(source, table, copies);
+    if (copy)
+        AppendCloneSuffix(*copy);
+    AwakeCopies(copies);
+    return copy;
+}
+
+Object* InstantiateObject(Object& source, const Vector3f& position, const Quaternionf& rotation, CloneRemapTable& table)
+{
+    Object* copy = CloneObjectImpl(source, table);
+    if (copy)
+        RenameAndPlace(*copy, position, rotation);
     return copy;
 }
 
 Object* Instantiate(Object& source, const Vector3f& position, const Quaternionf& rotation)
 {
     CloneRemapTable table;
-    Object* copy = InstantiateObject(source, position, rotation, table);
-    AwakeAndActivateClonedObjects(table);
+    std::vector<Object*> copies;
+    Object* copy = CloneWithCopies(source, table, copies);
+    if (copy)
+        RenameAndPlace(*copy, position, rotation);
+    AwakeCopies(copies);
     return copy;
 }
