@@ -1,11 +1,11 @@
 using OxbelEngine;
 
 // A level of the level select: open once the world's unlocked index reaches it (the first level always is),
-// then showing its number and its stars; locked, it is disabled and shows neither.
+// then showing its number and its stars; locked, its button is disabled (its locked face) and shows neither.
 public class LevelButton : MonoBehaviour
 {
     public LevelStars starsDisplay;
-    public TapButton button;
+    public UIButton button;
     public SpriteText numberText;
     public string progressKey = "";
     public GameObject placeholder;
@@ -74,7 +74,7 @@ public class LevelButton : MonoBehaviour
     private void TakeParts()
     {
         if (button == null)
-            button = GetComponent(typeof(TapButton)) as TapButton;
+            button = GetComponent(typeof(UIButton)) as UIButton;
         if (numberText == null)
             numberText = GetComponent(typeof(SpriteText)) as SpriteText;
     }

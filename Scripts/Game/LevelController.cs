@@ -5,8 +5,10 @@ using OxbelEngine;
 // level file, sizes the camera for the screen, plays the intro, hands control to the launcher, and judges the
 // attempt: won when the last target goes down (the level-complete sequence, then the result panel), lost when
 // the shots are spent and no shot is left in play for 5 more seconds (the failure panel). It owns the pause
-// menu and the scene changes; the first scene change asked for wins. The first controller that wakes up serves
-// the class-level calls. Main thread; timed steps are coroutines in scaled game time, and the panels stop time.
+// menu and the scene changes; the first scene change asked for wins. The result and failure panels end the level:
+// from then on pause is neither offered nor taken, so they stay until the player leaves. The first controller
+// that wakes up serves the class-level calls. Main thread; timed steps are coroutines in scaled game time, and
+// the panels stop time.
 public class LevelController : MonoBehaviour
 {
     private const float kFailureWait = 5.0f;
@@ -29,15 +31,18 @@ public class LevelController : MonoBehaviour
     public GameObject clickSound;
     public GameObject winSound;
     public GameObject loseSound;
-    public TapButton nextLevelButton;
-    public TapButton worldEndButton;
+    public UIButton nextLevelButton;
+    public UIButton worldEndButton;
     public GameObject unlockNotice;
-    public TapButton skipButton;
+    public UIButton skipButton;
+    public UIButton pauseButton;
     public int levelNumber;
     public bool completed;
     public bool leaving;
 
     private bool m_LevelBuilt;
+    // The result or the failure panel has been shown.
+    private bool m_LevelOver;
 
     void Awake()
     {
@@ -98,6 +103,7 @@ public class LevelController : MonoBehaviour
         SetText(bestTextB, best);
         SetText(levelNumberText, GameLiterals.Texts.LevelNumberPrefix +
                                      (levelNumber % GameProgress.LevelsPerWorld + 1));
+        Debug.Log("Level " + levelName + " starts");
         if (panels != null)
             panels.BringInByName(GameLiterals.Panels.Intro);
         yield return new WaitForSeconds(0.5f);
@@ -117,7 +123,7 @@ public class LevelController : MonoBehaviour
         return Mathf.Floor(aspect * 10);
     }
 
-    private static void SizeCamera()
+    public static void SizeCamera()
     {
         Camera camera = Camera.main;
         float size = CameraSizeFor(Screen.width, Screen.height, 0);
@@ -138,6 +144,8 @@ public class LevelController : MonoBehaviour
 
     public void Pause()
     {
+        if (m_LevelOver || leaving)
+            return;
         SoundSettings.PlayEffect(clickSound);
         Time.timeScale = 0;
         SetOverlay(true);
@@ -149,6 +157,8 @@ public class LevelController : MonoBehaviour
     // The tap that closed the pause menu must not aim.
     public void Resume()
     {
+        if (m_LevelOver || leaving)
+            return;
         SoundSettings.PlayEffect(clickSound);
         ShotLauncher.skipFrames = 1;
         Time.timeScale = 1;
@@ -185,17 +195,18 @@ public class LevelController : MonoBehaviour
 
     public void ShowResult(bool newBest)
     {
+        EndLevel();
         SoundSettings.PlayEffect(winSound);
         Time.timeScale = 0;
         SetOverlay(true);
         SetText(resultTitle, newBest ? GameLiterals.Texts.NewBestTitle : GameLiterals.Texts.ResultTitle);
         SetText(resultScore, ScoreKeeper.GetScore().ToString());
+        // The twin that does not fit goes: it sits where the other one is and would take its taps.
+        UIButton unused = IsLastLevelOfWorld() ? nextLevelButton : worldEndButton;
+        if (unused != null)
+            Destroy(unused.gameObject);
         if (panels != null)
             panels.BringInByName(GameLiterals.Panels.Result);
-        // The panel keeps both buttons among its controls: the one that does not fit is hidden, not destroyed.
-        bool lastOfWorld = IsLastLevelOfWorld();
-        ShowControl(nextLevelButton, !lastOfWorld);
-        ShowControl(worldEndButton, lastOfWorld);
         // The panel's stars were shown when the scene started, before this result was saved.
         foreach (ResultStars stars in FindObjectsOfType(typeof(ResultStars)))
             stars.Refresh();
@@ -205,13 +216,21 @@ public class LevelController : MonoBehaviour
 
     public void ShowFailure()
     {
+        EndLevel();
         SoundSettings.PlayEffect(loseSound);
         Time.timeScale = 0;
         SetOverlay(true);
+        ShowControl(skipButton, ScoreKeeper.LoadBest(GameProgress.BestScoreKey(levelName)) != 0);
         if (panels != null)
             panels.BringInByName(GameLiterals.Panels.Fail);
-        ShowControl(skipButton, ScoreKeeper.LoadBest(GameProgress.BestScoreKey(levelName)) != 0);
         Debug.Log("Level " + levelName + " lost: score " + ScoreKeeper.GetScore());
+    }
+
+    // Pause would take the result or failure panel away and leave the player in a level with nothing to do.
+    private void EndLevel()
+    {
+        m_LevelOver = true;
+        ShowControl(pauseButton, false);
     }
 
     public void Restart()
@@ -258,11 +277,13 @@ public class LevelController : MonoBehaviour
         LoadGameScene();
     }
 
+    // The first scene change asked for clicks and wins.
     private bool StartLeaving()
     {
         if (leaving)
             return false;
         leaving = true;
+        SoundSettings.PlayEffect(clickSound);
         return true;
     }
 
@@ -297,6 +318,7 @@ public class LevelController : MonoBehaviour
 
     public void HideUnlockNotice()
     {
+        SoundSettings.PlayEffect(clickSound);
         if (unlockNotice != null)
             unlockNotice.SetActiveRecursively(false);
     }
@@ -354,7 +376,7 @@ public class LevelController : MonoBehaviour
             text.Text = value;
     }
 
-    private static void ShowControl(TapButton control, bool show)
+    private static void ShowControl(UIButton control, bool show)
     {
         if (control != null)
             control.Hide(!show);

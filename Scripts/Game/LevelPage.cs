@@ -3,13 +3,14 @@ using System.Collections;
 using OxbelEngine;
 
 // One page of the level select: wires its buttons to their level buttons, in the order of their names, and
-// plays the level chosen. The first tap wins: taps while the game scene is loading are ignored.
+// plays the level chosen. The first tap wins: taps while the game scene is loading, or once the page is no longer
+// shown, are ignored.
 public class LevelPage : MonoBehaviour
 {
-    public TapButton[] buttons = new TapButton[0];
+    public UIButton[] buttons = new UIButton[0];
     public GameObject pageReference;
 
-    private static Comparison<TapButton> s_ByName;
+    private static Comparison<UIButton> s_ByName;
     private static bool s_Leaving;
 
     void Awake()
@@ -24,11 +25,11 @@ public class LevelPage : MonoBehaviour
 
     public void WireButtons()
     {
-        Component[] found = GetComponentsInChildren(typeof(TapButton), true);
-        buttons = new TapButton[found.Length];
+        Component[] found = GetComponentsInChildren(typeof(UIButton), true);
+        buttons = new UIButton[found.Length];
         for (int i = 0; i < found.Length; i++)
         {
-            TapButton button = (TapButton)found[i];
+            UIButton button = (UIButton)found[i];
             buttons[i] = button;
             LevelButton levelButton = button.GetComponent(typeof(LevelButton)) as LevelButton;
             if (levelButton == null)
@@ -39,16 +40,18 @@ public class LevelPage : MonoBehaviour
             levelButton.pageReference = pageReference;
         }
         if (s_ByName == null)
-            s_ByName = delegate(TapButton a, TapButton b) { return string.CompareOrdinal(a.name, b.name); };
+            s_ByName = delegate(UIButton a, UIButton b) { return string.CompareOrdinal(a.name, b.name); };
         Array.Sort(buttons, s_ByName);
     }
 
     // Plays level indexInWorld of the world and pack in the preferences.
     public void SelectLevel(int indexInWorld)
     {
-        if (s_Leaving)
+        if (s_Leaving || !gameObject.active)
             return;
         s_Leaving = true;
+        if (MenuController.instance != null)
+            MenuController.instance.Click();
         int number = indexInWorld + GameProgress.LevelOffset(PlayerPrefs.GetString(GameLiterals.Preferences.WorldName),
                                                              PlayerPrefs.GetString(GameLiterals.Preferences.PackSuffix));
         string name = TextTableLoader.SelectEntry(number);
@@ -80,7 +83,7 @@ public class LevelPage : MonoBehaviour
         if (buttons.Length == 0)
             WireButtons();
         int open = 0, stars = 0;
-        foreach (TapButton button in buttons)
+        foreach (UIButton button in buttons)
         {
             LevelButton levelButton = button != null ? button.GetComponent(typeof(LevelButton)) as LevelButton : null;
             if (levelButton == null)

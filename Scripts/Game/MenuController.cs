@@ -5,7 +5,9 @@ using OxbelEngine;
 // the level select, whose 60 levels a world are spread over three pages of 20. It opens on the title, or,
 // coming back from a level, on that world's level list at the page of the level just played (or on the world
 // list after a world's last level). It keeps the page of each world, tints the background per world, switches
-// the sound, and opens the leaderboards, a web page and the store. Buttons call its operations by name.
+// the sound, and opens the leaderboards, a web page and the store. Buttons call its operations by name; an
+// operation of a screen that is no longer shown does nothing, so a second finger, or a tap that came while the
+// first one's action waited its button's invoke delay, never acts on a screen that has gone.
 public class MenuController : MonoBehaviour
 {
     public static MenuController instance;
@@ -24,7 +26,8 @@ public class MenuController : MonoBehaviour
     public GameObject prevArrow;
     public GameObject background;
     public GameObject clickSound;
-    public TapButton soundToggle;
+    // State 0 is sound on.
+    public UICycleButton soundToggle;
     public AnimatedSpriteBase[] pageDots = new AnimatedSpriteBase[0];
     public Color titleColor = new Color(0.5f, 0.1f, 0.1f, 1);
     public Color[] worldColors = {
@@ -46,6 +49,8 @@ public class MenuController : MonoBehaviour
             PlayerPrefs.SetString(GameLiterals.Preferences.WorldName, worldName);
         }
         packSuffix = PlayerPrefs.GetString(GameLiterals.Preferences.PackSuffix);
+        // A 4:3 screen sees as much of the menu's width as a 3:2 one, as in the game scene.
+        LevelController.SizeCamera();
         if (background != null)
             background.transform.position = Vector3.zero;
         HideAll();
@@ -54,6 +59,7 @@ public class MenuController : MonoBehaviour
         {
             SetActive(background, true);
             PlayerPrefs.SetInt(GameLiterals.Preferences.MenuReturn, 0);
+            PlaceAndShow(levelSelectScreen);
             int index = PlayerPrefs.GetInt(GameLiterals.Preferences.LevelNumber) % GameProgress.LevelsPerWorld;
             ShowPage(index >= 40 ? 3 : index >= 20 ? 2 : 1);
             int world = WorldNamed(worldName);
@@ -84,7 +90,8 @@ public class MenuController : MonoBehaviour
     IEnumerator Start()
     {
         Time.timeScale = 1;
-        ShowSoundState();
+        if (!SoundSettings.MusicOn() && soundToggle != null)
+            soundToggle.AdvanceState();
         SoundSettings.PlayMusic(gameObject);
         NativeUIHelperBinding.HideActivityView();
         if (UIInputManager.Exists)
@@ -94,8 +101,11 @@ public class MenuController : MonoBehaviour
             GameCenterHelper.Authenticate();
     }
 
+    // From the title's play button and the level list's back button.
     public void ToWorldSelect()
     {
+        if (Showing(worldSelectScreen))
+            return;
         Click();
         ShowWorldSelect();
     }
@@ -112,6 +122,8 @@ public class MenuController : MonoBehaviour
 
     public void BackToTitle()
     {
+        if (!Showing(worldSelectScreen))
+            return;
         Click();
         SetActive(background, false);
         SetActive(worldSelectScreen, false);
@@ -130,6 +142,8 @@ public class MenuController : MonoBehaviour
 
     private void OpenWorldOfPack(int world, int pack)
     {
+        if (!Showing(worldSelectScreen))
+            return;
         packSuffix = GameLiterals.PackSuffixes[pack];
         PlayerPrefs.SetString(GameLiterals.Preferences.PackSuffix, packSuffix);
         Click();
@@ -177,6 +191,8 @@ public class MenuController : MonoBehaviour
 
     public void NextPage()
     {
+        if (!Showing(levelSelectScreen))
+            return;
         Click();
         SetActive(currentPage, false);
         ShowPage(currentPage == page1 ? 2 : 3);
@@ -185,6 +201,8 @@ public class MenuController : MonoBehaviour
 
     public void PrevPage()
     {
+        if (!Showing(levelSelectScreen))
+            return;
         Click();
         SetActive(currentPage, false);
         ShowPage(currentPage == page3 ? 2 : 1);
@@ -219,9 +237,11 @@ public class MenuController : MonoBehaviour
         return currentPage == page3 ? 3 : currentPage == page2 ? 2 : 1;
     }
 
+    // The toggle has moved to its new state when it calls this.
     public void ToggleSound()
     {
-        if (!SoundSettings.MusicOn())
+        bool on = soundToggle != null ? soundToggle.StateIndex == 0 : !SoundSettings.MusicOn();
+        if (on)
         {
             SoundSettings.SetMusicOn(true);
             SoundSettings.PlayMusic(gameObject);
@@ -233,24 +253,29 @@ public class MenuController : MonoBehaviour
             SoundSettings.SetMusicOn(false);
             SoundSettings.SetEffectsOn(false);
         }
-        ShowSoundState();
         Click();
     }
 
     public void OpenWebPage()
     {
+        if (!Showing(titleScreen))
+            return;
         Click();
         NativeUIHelperBinding.ShowWebPage(GameLiterals.Addresses.WebPage);
     }
 
     public void ShowLeaderboards()
     {
+        if (!Showing(titleScreen))
+            return;
         Click();
         GameCenterHelper.ShowLeaderboards();
     }
 
     public void OpenStore()
     {
+        if (!Showing(titleScreen))
+            return;
         Click();
         Application.OpenURL(GameLiterals.Addresses.Store);
     }
@@ -269,16 +294,14 @@ public class MenuController : MonoBehaviour
         return page != null ? page.RefreshButtons() : "no levels";
     }
 
-    // The sound button shows its other face while the music is off.
-    private void ShowSoundState()
-    {
-        if (soundToggle != null)
-            soundToggle.SetAlternate(!SoundSettings.MusicOn());
-    }
-
-    private void Click()
+    public void Click()
     {
         SoundSettings.PlayEffect(clickSound);
+    }
+
+    private static bool Showing(GameObject screen)
+    {
+        return screen != null && screen.active;
     }
 
     private void TintBackground(Color color, float seconds)

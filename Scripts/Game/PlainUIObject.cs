@@ -1,7 +1,7 @@
 using OxbelEngine;
 
-// The base of the UI objects made in script rather than from the UI kit's controls (the game's buttons, the
-// demo's name field and list items): it keeps what the UI input manager and the panels ask of every UI object,
+// The base of the UI objects made in script rather than from the UI kit's controls (the demo's name field and
+// list items): it keeps what the UI input manager and the panels ask of every UI object,
 // the enabled flag, the container and the two listeners. Unless it says otherwise, it never takes the keyboard
 // focus.
 public abstract class PlainUIObject : MonoBehaviour, IUIObject

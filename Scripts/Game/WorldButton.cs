@@ -13,7 +13,7 @@ public class WorldButton : MonoBehaviour
     public IconBesideText layout;
     public string scoreKey = "";
     public string starsKey = "";
-    public TapButton button;
+    public UIButton button;
     public int requiredStars;
     public int totalStars;
 
@@ -37,7 +37,7 @@ public class WorldButton : MonoBehaviour
 
     public void SetUp()
     {
-        button = GetComponent(typeof(TapButton)) as TapButton;
+        button = GetComponent(typeof(UIButton)) as UIButton;
         scoreKey = GameProgress.WorldScoreKey(worldName, packSuffix);
         starsKey = GameProgress.WorldStarsKey(worldName, packSuffix);
         PlayerPrefs.SetInt(GameProgress.RequiredStarsKey(worldName, packSuffix), requiredStars);

@@ -1143,12 +1143,16 @@ TEST_F(GrimblyHeadlessTest, TheEffectsSceneDrawsParticlesATrailAndAHalo)
 
 namespace
 {
-// A tap of an event script on a point of the game's screens (world units, 32 pixels a unit around the origin).
+// A touch event of an event script on a point of the game's screens (world units, 32 pixels a unit around the
+// origin); phase is "began" or "ended".
+std::string TouchAt(double seconds, const char* phase, double x, double y)
+{
+    return std::to_string(seconds) + " touch 1 " + phase + " " + TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y) + "\n";
+}
+
 std::string TapAt(double seconds, double x, double y)
 {
-    const std::string point = TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y);
-    return std::to_string(seconds) + " touch 1 began " + point + "\n" + std::to_string(seconds + 0.1) +
-           " touch 1 ended " + point + "\n";
+    return TouchAt(seconds, "began", x, y) + TouchAt(seconds + 0.1, "ended", x, y);
 }
 
 // The text of the first log line that holds part, from part to the end of the line.
@@ -1160,11 +1164,13 @@ std::string LineFrom(const std::string& output, const std::string& part)
 } // namespace
 
 // The game from its title: play, the first world, its first level; the shot wins the level, the result panel
-// shows its stars and its menu button leads back to the level list. A second run on the same home folder finds
-// the stars and the second level open. Screenshots on the way show the screens' texts and icons: the worlds'
-// progress and requirements, the intro's level number and best score, the queue of shots to come, the score at
-// the top right, the panels' titles, the page dots and the stars of the level list and the result, the intro's
-// burst, the launcher's muzzle flash and the bonus flashes.
+// shows its stars, its next button takes the first tap to the second level, whose pause menu leads back to the
+// level list. A second run on the same home folder finds the stars and the second level open. Screenshots on the
+// way show the buttons' pressed faces while a finger is down, the screens' texts and icons: the worlds' progress
+// and requirements, the intro's level number and best score, the queue of shots to come, the score at the top
+// right, the panels' titles, the page dots and the stars of the level list and the result, the intro's burst,
+// the launcher's muzzle flash and the bonus flashes; and the sound toggle on the level list, on the first visit
+// as after a level. A tap where the pause button was leaves the result panel where it is.
 TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress)
 {
     nlohmann::json level = nlohmann::json::parse(
@@ -1189,7 +1195,9 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     const int bonusShotCount = 14;
     for (int i = 0; i < bonusShotCount; ++i)
         bonusShots += std::to_string(10.8 + 0.3 * i) + " screenshot bonus-" + std::to_string(i) + ".png\n";
-    const std::string events = TapAt(1.0, 0, -1.5) +      // title: play
+    const std::string events = "0.8 screenshot title.png\n" +
+                               TouchAt(1.0, "began", 0, -1.5) + "1.3 screenshot pressed.png\n" + // title: play, held
+                               TouchAt(1.5, "ended", 0, -1.5) +
                                "2.3 screenshot worlds.png\n" +
                                TapAt(2.5, -10.5, 2.6) +   // the first world
                                "3.5 screenshot levels.png\n" +
@@ -1199,8 +1207,15 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                                point + "\n9.3 touch 1 ended " + point + "\n9.3 screenshot fire.png\n" +
                                "10.5 screenshot field.png\n" + bonusShots +
                                "17.5 screenshot result.png\n" +
-                               TapAt(18.0, -4, -2) +      // the result panel's menu button
-                               "25.0 screenshot menu.png\n28.0 quit\n";
+                               TapAt(18.0, -13.6, 8.6) +  // where the pause button was
+                               "18.6 screenshot result-tapped.png\n" +
+                               TapAt(19.0, 4, -3) +       // the result panel's next button, once
+                               TapAt(26.5, -13.6, 8.6) +  // the second level's pause button
+                               "27.3 screenshot paused.png\n" +
+                               TapAt(28.0, 3.5, -2.8) +   // the pause panel's menu button
+                               "35.0 screenshot menu.png\n" +
+                               TapAt(35.5, -12.5, -7.5) + // the sound toggle, on the level list
+                               "36.2 screenshot sound-off.png\n36.5 quit\n";
     fs::path frames = m_Folder / "frames";
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--png-dir",
                                frames.string(), "--png-every", "60"});
@@ -1213,7 +1228,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     size_t chosen = Find(run.output, "Menu: level 0 (p1w1l01)", opened);
     size_t won = Find(run.output, "Level p1w1l01 won: score", chosen);
     size_t result = Find(run.output, "Result of level p1w1l01: new best", won);
-    for (size_t step : {title, worlds, opened, chosen, won, result})
+    size_t next = Find(run.output, "Level p1w1l02 starts", result);
+    for (size_t step : {title, worlds, opened, chosen, won, result, next})
         ASSERT_NE(step, std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "lost"), std::string::npos) << run.output;
     const std::string resultLine = LineFrom(run.output, "Result of level p1w1l01");
@@ -1331,28 +1347,50 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
             bonus = std::max(bonus, shot.Count(430, 280, 530, 360, gold));
     EXPECT_GT(bonus, 300) << "a bonus flash for a shot left over";
 
+    // The controls: the title's play button held down shows its pressed face (lower, darker: no bright orange
+    // left); a tap where the pause button was leaves the result panel with its stars (the pause button went with
+    // the panel); the second level's pause panel has its title; the sound toggle is on the level list on the first
+    // visit as after a level, and a tap turns it to sound off (a red cross).
+    auto orange = [](int r, int g, int b) { return r > 235 && g > 140 && b < 110; };
+    auto roundBlue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
+    auto cross = [](int r, int g, int b) { return r > 200 && g < 130 && b < 130; };
+    Picture titleShot, pressedShot, tappedShot, pausedShot, soundOffShot;
+    ASSERT_TRUE(ReadScreenshot("title.png", titleShot)) << run.output;
+    ASSERT_TRUE(ReadScreenshot("pressed.png", pressedShot)) << run.output;
+    EXPECT_GT(titleShot.Count(400, 280, 560, 440, orange), 3000) << "the play button";
+    EXPECT_EQ(pressedShot.Count(400, 280, 560, 440, orange), 0) << "the play button held down";
+    EXPECT_GT(pressedShot.Count(400, 280, 560, 440, [](int r, int g, int b) { return r > 150 && g > 80 && b < 80; }), 3000)
+        << "the play button's pressed face";
+    ASSERT_TRUE(ReadScreenshot("result-tapped.png", tappedShot)) << run.output;
+    for (int i = 0; i < starCount; ++i)
+        EXPECT_GT(tappedShot.Count(354 + 96 * i, (i == 1 ? 194 : 210), 414 + 96 * i, (i == 1 ? 254 : 270), star), 600)
+            << "the result's star " << i << " after a tap where the pause button was";
+    ASSERT_TRUE(ReadScreenshot("paused.png", pausedShot)) << run.output;
+    EXPECT_GT(pausedShot.Count(384, 150, 576, 200, brown), 500) << "the pause panel's title";
+    ASSERT_TRUE(ReadScreenshot("sound-off.png", soundOffShot)) << run.output;
+    for (const Picture* shot : {&levelsShot, &menuShot, &soundOffShot})
+        EXPECT_GT(shot->Count(50, 530, 110, 590, roundBlue), 1000) << "the sound toggle on the level list";
+    EXPECT_EQ(menuShot.Count(80, 540, 110, 580, cross), 0) << "the sound toggle, on";
+    EXPECT_GT(soundOffShot.Count(80, 540, 110, 580, cross), 30) << "the sound toggle, off";
+
     // The player starts again on the same home folder: the first world's level list shows the stars and the
-    // second level open.
-    // The world list shows the first world's score, now a number of four digits. The first level played again is
-    // paused: the pause panel has its title.
+    // second level open. The world list shows the first world's score, now a number of four digits, and the
+    // sound toggle still off.
     ProcessResult again = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
                                  WriteEvents(TapAt(1.0, 0, -1.5) + "2.3 screenshot worlds.png\n" +
-                                             TapAt(2.5, -10.5, 2.6) + TapAt(4.0, -7.2, 5.1) +
-                                             TapAt(9.0, -13.6, 8.6) + // the pause button
-                                             "9.8 screenshot paused.png\n10.5 quit\n")});
+                                             TapAt(2.5, -10.5, 2.6) + "4.0 quit\n")});
     ASSERT_EQ(again.status, 0) << "signal " << again.signal << "\n" << again.output;
     EXPECT_EQ(LineFrom(again.output, "Menu: levels of Meadow"),
               "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)") << again.output;
     ASSERT_TRUE(ReadScreenshot("worlds.png", worldsShot)) << again.output;
     EXPECT_GT(worldsShot.Count(96, 284, 192, 311, light), 2 * firstWorldScore) << "the first world's score";
     EXPECT_GT(worldsShot.Count(80, 311, 130, 333, star), 40) << "the star icon beside the first world's stars";
-    Picture pausedShot;
-    ASSERT_TRUE(ReadScreenshot("paused.png", pausedShot)) << again.output;
-    EXPECT_GT(pausedShot.Count(384, 150, 576, 200, brown), 500) << "the pause panel's title";
+    EXPECT_GT(worldsShot.Count(80, 540, 110, 580, cross), 30) << "the sound toggle, still off";
 }
 
 // The first level lost: three shots fired straight up from the launcher miss the target, and once they are spent
-// the failure panel comes with its title and without the skip button, since the level was never won.
+// the failure panel comes with its title, its retry button (an arrow in a ring) and without the skip button, since
+// the level was never won. A tap where the pause button was leaves the panel where it is.
 TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
 {
     // A finger at the launcher's x plus 2 aims straight up (the aim point sits 2 units left of the finger).
@@ -1360,7 +1398,7 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
     for (double seconds : {9.0, 9.6, 10.2})
         events += TapAt(seconds, -10, 0);
     // The shots bounce for several seconds, and the panel comes 5 s after the last one is spent (about 24 s in).
-    events += "34 screenshot failed.png\n35 quit\n";
+    events += "34 screenshot failed.png\n" + TapAt(34.3, -13.6, 8.6) + "35.0 screenshot failed-tapped.png\n35.3 quit\n";
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
@@ -1369,11 +1407,144 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
     EXPECT_EQ(Find(run.output, "Level p1w1l01 won"), std::string::npos) << run.output;
     auto brown = [](int r, int g, int b) { return r >= 70 && r <= 170 && g <= r - 25 && b <= 70; };
     auto blue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
-    Picture failed;
+    auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+    Picture failed, tapped;
     ASSERT_TRUE(ReadScreenshot("failed.png", failed)) << run.output;
     EXPECT_GT(failed.Count(320, 190, 640, 240, brown), 800) << "the failure panel's title";
     EXPECT_GT(failed.Count(320, 355, 384, 415, blue), 500) << "the menu button";
     EXPECT_EQ(failed.Count(576, 355, 640, 415, blue), 0) << "no skip button on a level never won";
+    EXPECT_GT(failed.Count(420, 324, 540, 444, white), 300) << "the retry button's arrow";
+    EXPECT_EQ(failed.Count(474, 377, 486, 389, white), 0) << "the retry button's middle, inside the arrow's ring";
+    ASSERT_TRUE(ReadScreenshot("failed-tapped.png", tapped)) << run.output;
+    EXPECT_GT(tapped.Count(320, 190, 640, 240, brown), 800) << "the failure panel's title after a tap on the pause button's place";
+}
+
+namespace
+{
+struct ControlBox
+{
+    std::string name;
+    double left, bottom, right, top;
+};
+
+// The boxes of the UI controls of a scene description, where its screens and panels show them: a panel stands where
+// its bringing-in transition ends.
+void CollectControlBoxes(const nlohmann::json& object, double x, double y, std::vector<ControlBox>& boxes)
+{
+    const nlohmann::json position = object.value("transform", nlohmann::json::object()).value("m_LocalPosition",
+                                                                                             nlohmann::json::array({0, 0, 0}));
+    x += position[0].get<double>();
+    y += position[1].get<double>();
+    const nlohmann::json components = object.value("components", nlohmann::json::array());
+    bool control = false;
+    for (const nlohmann::json& component : components)
+    {
+        const std::string script = component.value("script", std::string());
+        control = control || script == "UIButton" || script == "UICycleButton" || script == "UIObjectButton";
+        if (script == "UITransitionPanel")
+        {
+            const nlohmann::json& shown = component["fields"]["transitions"]["transitions"][0]["elementParams"][0]["endVector"];
+            x += shown[0].get<double>() - position[0].get<double>();
+            y += shown[1].get<double>() - position[1].get<double>();
+        }
+    }
+    for (const nlohmann::json& component : components)
+        if (control && component.value("class", std::string()) == "BoxCollider")
+        {
+            const nlohmann::json& size = component["fields"]["m_Size"];
+            const double halfWidth = size[0].get<double>() / 2, halfHeight = size[1].get<double>() / 2;
+            boxes.push_back({object.value("name", std::string()), x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight});
+        }
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
+        CollectControlBoxes(child, x, y, boxes);
+}
+} // namespace
+
+// Every control of the menu's screens and of the game scenes' panels lies inside the picture on 3:2, 4:3 and 16:9
+// screens and the small one: the cameras show 10 units above and below the middle, 11.25 on a 4:3 screen, so that
+// a 4:3 screen sees as much width as a 3:2 one.
+TEST(GrimblyLayout, EveryControlLiesInsideTheScreen)
+{
+    std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Project.json");
+    const nlohmann::json project = nlohmann::json::parse(input, nullptr, true, true);
+    std::vector<ControlBox> boxes;
+    for (const nlohmann::json& scene : project["gameScenes"])
+        for (const nlohmann::json& object : scene["gameObjects"])
+            CollectControlBoxes(object, 0, 0, boxes);
+    ASSERT_GT(boxes.size(), 100u);
+    struct Screen
+    {
+        int width, height;
+        double halfHeight;
+    };
+    for (const Screen& screen : {Screen{960, 640, 10}, Screen{1024, 768, 11.25}, Screen{1136, 640, 10}, Screen{480, 320, 10}})
+    {
+        const double halfWidth = screen.halfHeight * screen.width / screen.height;
+        for (const ControlBox& box : boxes)
+            EXPECT_TRUE(box.left >= -halfWidth && box.right <= halfWidth && box.bottom >= -screen.halfHeight &&
+                        box.top <= screen.halfHeight)
+                << box.name << " at " << screen.width << " x " << screen.height << ": [" << box.left << ", " << box.right
+                << "] x [" << box.bottom << ", " << box.top << "]";
+    }
+}
+
+// The menu on a 4:3 screen (1024 x 768): the title's border is background only and its side buttons, the outer
+// world buttons and the level list's arrows stand where the 4:3 camera puts them, whole. Two fingers on two
+// buttons of the world list at once (a world and the back button) act once: one screen follows, never both.
+TEST_F(GrimblyHeadlessTest, TheMenuFitsA4To3ScreenAndTwoFingersActOnce)
+{
+    // World units to pixels (from the top left) and to touch points (one a pixel, on the portrait device).
+    const double pixelsPerUnit = 384.0 / 11.25;
+    auto pixelX = [&](double x) { return static_cast<int>(std::lround(512 + x * pixelsPerUnit)); };
+    auto pixelY = [&](double y) { return static_cast<int>(std::lround(384 - y * pixelsPerUnit)); };
+    auto touch = [&](double seconds, int finger, const char* phase, double x, double y) {
+        return std::to_string(seconds) + " touch " + std::to_string(finger) + " " + phase + " " +
+               std::to_string(768 - pixelY(y)) + " " + std::to_string(pixelX(x)) + "\n";
+    };
+    auto tap = [&](double seconds, double x, double y) {
+        return touch(seconds, 1, "began", x, y) + touch(seconds + 0.1, 1, "ended", x, y);
+    };
+    const std::string events = "1.0 screenshot title.png\n" + tap(1.2, 0, -1.5) + "2.8 screenshot worlds.png\n" +
+                               tap(3.0, -10.5, 2.6) + "4.5 screenshot levels.png\n" + tap(5.0, -12.5, 7.5) +
+                               touch(6.5, 1, "began", -10.5, 2.6) + touch(6.5, 2, "began", -12.5, 7.5) +
+                               touch(6.6, 1, "ended", -10.5, 2.6) + touch(6.6, 2, "ended", -12.5, 7.5) + "8.0 quit\n";
+    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--screen", "1024x768@1", "--events", WriteEvents(events)});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    size_t worlds = Find(run.output, "Menu: worlds", Find(run.output, "Menu: levels of Meadow"));
+    ASSERT_NE(worlds, std::string::npos) << run.output;
+    const bool levels = Find(run.output, "Menu: levels of", worlds) != std::string::npos;
+    const bool title = Find(run.output, "Menu: title", worlds) != std::string::npos;
+    EXPECT_NE(levels, title) << "two fingers at once: one screen follows\n" << run.output;
+
+    Picture shot;
+    auto read = [&](const char* name) {
+        return ReadPicture(m_Folder / "home" / "Documents" / name, shot) && shot.width == 1024 && shot.height == 768;
+    };
+    auto blue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
+    auto light = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
+    // Counts the pixels that pass in a box of the world (middle and size in units).
+    auto inBox = [&](double x, double y, double width, double height, auto test) {
+        const double halfWidth = width / 2, halfHeight = height / 2;
+        return shot.Count(pixelX(x - halfWidth), pixelY(y + halfHeight), pixelX(x + halfWidth), pixelY(y - halfHeight), test);
+    };
+    ASSERT_TRUE(read("title.png")) << run.output;
+    const uint8_t* background = shot.At(512, 700);
+    auto notBackground = [&](int r, int g, int b) {
+        return std::abs(r - background[0]) + std::abs(g - background[1]) + std::abs(b - background[2]) > 12;
+    };
+    EXPECT_EQ(shot.Count(0, 0, 1024, 4, notBackground) + shot.Count(0, 764, 1024, 768, notBackground) +
+                  shot.Count(0, 0, 4, 768, notBackground) + shot.Count(1020, 0, 1024, 768, notBackground),
+              0) << "the title's border";
+    for (double x : {-12.5, 12.5})
+        EXPECT_GT(inBox(x, -7.5, 2.25, 2.25, blue), 1500) << "the title's button at x " << x;
+    ASSERT_TRUE(read("worlds.png")) << run.output;
+    for (double x : {-10.5, 10.5})
+        EXPECT_GT(inBox(x, 2.6, 6.5, 2.75, light), 2000) << "the world button at x " << x;
+    ASSERT_TRUE(read("levels.png")) << run.output;
+    EXPECT_GT(inBox(-12.5, 7.5, 2.25, 2.25, blue), 1500) << "the level list's back button";
+    EXPECT_GT(inBox(12.5, 0, 2, 2, [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; }), 60)
+        << "the next page's arrow";
 }
 
 namespace

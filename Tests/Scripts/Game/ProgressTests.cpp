@@ -105,7 +105,7 @@ TEST_F(ProgressTest, AWinDuringTheFailureWaitPreventsTheFailure)
     EXPECT_FALSE(capture.Contains("lost")) << capture.Console();
     EXPECT_TRUE(capture.Contains("won: score 0, shots 0")) << capture.Console();
     EXPECT_TRUE(capture.Contains(": new best")) << capture.Console();
-    EXPECT_EQ(Progress("ResultButtons"), "next True end False skip True");
+    EXPECT_EQ(Progress("ResultButtons"), "next True end False skip True pause False");
 
     MakeGameScene(59);
     RunFrame();
@@ -116,18 +116,50 @@ TEST_F(ProgressTest, AWinDuringTheFailureWaitPreventsTheFailure)
     EXPECT_TRUE(lost.Contains("lost: score 0")) << lost.Console();
     EXPECT_NE(Progress("ControllerState").find("time 0"), std::string::npos);
     // The level was never won: no skipping it.
-    EXPECT_EQ(Progress("ResultButtons").substr(Progress("ResultButtons").find("skip")), "skip False");
+    EXPECT_EQ(Progress("ResultButtons").substr(Progress("ResultButtons").find("skip")), "skip False pause False");
 }
 
-// At a world's last level the result panel keeps the world-end button and hides (not destroys) the next one.
-TEST_F(ProgressTest, TheResultPanelOfAWorldsLastLevel)
+// The result panel keeps one of its twins and destroys the other, which sits in the same place and would take its
+// taps: the world-end button at a world's last level (number mod 60 = 59), the next-level button elsewhere, every
+// time. From then on, and once the failure panel shows, pause is neither offered (its button hides) nor taken: a
+// pause and resume would take the panel away and leave the player in a level with no shots.
+TEST_F(ProgressTest, ThePanelsThatEndALevelKeepOneTwinAndOutlastPauseAndResume)
 {
-    MakeGameScene(59);
+    struct Case
+    {
+        int level;
+        const char* world;
+        const char* buttons;
+    };
+    const Case cases[] = {{59, "Meadow", "next False end True skip True pause False"},
+                          {3, "Meadow", "next True end False skip True pause False"},
+                          {119, "Harbor", "next False end True skip True pause False"},
+                          {60, "Harbor", "next True end False skip True pause False"}};
+    for (const Case& c : cases)
+    {
+        MakeGameScene(c.level, c.world);
+        RunFrame();
+        Progress("AllTargetsDown");
+        for (int i = 0; i < 6; ++i)
+            RunFrame(1.0F);
+        EXPECT_EQ(Progress("ResultButtons"), c.buttons) << "level " << c.level;
+        Progress("Call", {ManagedString("Pause")});
+        Progress("Call", {ManagedString("Resume")});
+        RunFrame();
+        EXPECT_NE(Progress("ControllerState").find("completed True time 0"), std::string::npos)
+            << "level " << c.level << ": " << Progress("ControllerState");
+    }
+    MakeGameScene(5);
     RunFrame();
-    Progress("AllTargetsDown");
-    for (int i = 0; i < 6; ++i)
+    Progress("ShotsExhausted");
+    for (int i = 0; i < 7; ++i)
         RunFrame(1.0F);
-    EXPECT_EQ(Progress("ResultButtons"), "next False end True skip True");
+    Progress("Call", {ManagedString("Pause")});
+    Progress("Call", {ManagedString("Resume")});
+    RunFrame();
+    EXPECT_NE(Progress("ControllerState").find("completed False time 0"), std::string::npos)
+        << Progress("ControllerState");
+    EXPECT_NE(Progress("ResultButtons").find("pause False"), std::string::npos);
 }
 
 // The first scene change wins: two taps on next level move one level on, and the menu flag follows the level.
@@ -190,6 +222,19 @@ TEST_F(ProgressTest, LockedLevelsAndWorlds)
     Progress("SetUnlocked", {ManagedString("Meadow"), BoxInt(0)});
     MakeMenuScene(1, 0);
     EXPECT_EQ(Progress("LevelButtons"), "0:3 1:- 2:- 3:-");
+}
+
+// A menu button's action does nothing once its screen is no longer shown: a second finger's, or one that waited its
+// button's invoke delay while the first tap changed the screen. Two taps at once show one screen.
+TEST_F(ProgressTest, MenuActionsOfAScreenThatIsGoneDoNothing)
+{
+    MakeMenuScene(0, 0);
+    for (const char* action : {"OpenWorld0", "NextPage", "PrevPage", "BackToTitle"})
+        Progress("Menu", {ManagedString(action)});
+    EXPECT_EQ(Progress("MenuState"), "title page 1 prev False next False world Meadow return 0");
+    for (const char* action : {"ToWorldSelect", "OpenStore", "OpenWorld0", "BackToTitle"})
+        Progress("Menu", {ManagedString(action)});
+    EXPECT_EQ(Progress("MenuState"), "levels page 1 prev False next True world Meadow return 0");
 }
 
 // Choosing a level stores it for the game scene; a second tap while leaving is ignored.

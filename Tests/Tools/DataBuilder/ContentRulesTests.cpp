@@ -30,7 +30,7 @@ std::string ReadShader(const char* name)
 }
 
 // Game scenes that keep every rule: a menu with a sound toggle and a page of level buttons, a game scene with a
-// pause panel, an aim plane and a pause button beside it.
+// pause panel and its resume button, an aim plane and a pause button beside it.
 nlohmann::json GoodProject()
 {
     return nlohmann::json::parse(R"({
@@ -44,16 +44,18 @@ nlohmann::json GoodProject()
                 { "key": "batch", "name": "Batch", "components": [ { "key": "batcher", "script": "SpriteBatchManager" } ] },
                 { "key": "page1", "name": "Page1", "children": [
                     { "name": "Level02", "components": [
-                        { "script": "UIButton", "fields": { "managed": true, "batchManager": "@batcher",
+                        { "script": "UIButton", "fields": { "m_Managed": true, "batchManager": "@batcher",
                           "receiverScript": "@menu.controller", "receiverMethod": "NextPage" } },
                         { "script": "LevelButton", "fields": { "indexInWorld": 1 } } ] },
                     { "name": "Level01", "components": [
-                        { "script": "UIButton", "fields": { "managed": true, "batchManager": "@batcher" } },
+                        { "script": "UIButton", "fields": { "m_Managed": true, "batchManager": "@batcher" } },
                         { "script": "LevelButton", "fields": { "indexInWorld": 0 } } ] } ] } ] },
             { "name": "Assets/Scenes/Game.scene", "gameObjects": [
                 { "name": "PausePanel", "components": [ { "script": "UIPanel", "fields": {
                     "lockInput": [false, false, false, false],
-                    "transitions": { "transitions": [ { "name": "Bring in", "elementParams": [ { "delay": 0, "duration": 0 } ] } ] } } } ] },
+                    "transitions": { "transitions": [ { "name": "Bring in", "elementParams": [ { "delay": 0, "duration": 0 } ] } ] } } } ],
+                  "children": [ { "name": "Resume", "components": [ { "script": "UIButton", "fields": { "invokeDelay": 0,
+                      "transitions": [ { "transitions": [ { "name": "From Active", "elementParams": [ { "vector": [1, 1, 1] } ] } ] } ] } } ] } ] },
                 { "name": "IntroPanel", "components": [ { "script": "UIPanel", "fields": {
                     "lockInput": [true, true, true, true],
                     "transitions": { "transitions": [ { "name": "Bring in", "elementParams": [ { "duration": 0.5 } ] } ] } } } ] },
@@ -111,7 +113,13 @@ TEST(ContentRules, EachBrokenRuleIsNamedWithItsPlace)
          "object 'ResultPanel'"},
         {"aim under pause button", [](nlohmann::json& p) { p["scenes"][1]["gameObjects"][2]["components"][0]["fields"]["m_Size"] = {30, 20, 1}; },
          "object 'AimPlane': its aim collider (layer 12) lies under the control 'PauseButton'"},
-        {"unbatched level button", [&](nlohmann::json& p) { page(p)[1]["components"][0]["fields"]["managed"] = false; },
+        {"pause button waits", [&](nlohmann::json& p) {
+             pausePanel(p)["children"][0]["components"][0]["fields"]["invokeDelay"] = 0.1; },
+         "object 'Resume': \"invokeDelay\" is 0.1 s"},
+        {"pause button eases", [&](nlohmann::json& p) {
+             pausePanel(p)["children"][0]["components"][0]["fields"]["transitions"][0]["transitions"][0]["elementParams"][0]["duration"] = 0.2; },
+         "object 'Resume': transition 'From Active' element 0 has a duration of 0.2"},
+        {"unbatched level button", [&](nlohmann::json& p) { page(p)[1]["components"][0]["fields"]["m_Managed"] = false; },
          "object 'Level01': a level button must be a batched sprite"},
         {"names out of level order", [&](nlohmann::json& p) { page(p)[0]["name"] = "Level00"; },
          "the level button 'Level01' sorts after 'Level00' by name but not by \"indexInWorld\""},

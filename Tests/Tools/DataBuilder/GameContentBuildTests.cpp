@@ -158,7 +158,7 @@ TEST(GameContentAssets, AtlasValuesReplaceTheirReferencesInFields)
     nlohmann::json project = nlohmann::json::parse(R"({
         "scenes": [ { "gameObjects": [ { "components": [ { "script": "Button", "fields": {
             "frame": "@gen:atlas:UI#PlayButton", "animations": ["@gen:anim:UI#Star"],
-            "size": "@gen:size:UILow#Lock", "uvs": "@gen:uvs:Game#Barrel", "texture": "@gen:atlas:UI",
+            "size": "@gen:size:UILow#LevelButtonLocked", "uvs": "@gen:uvs:Game#Barrel", "texture": "@gen:atlas:UI",
             "offset": "@gen:uvOffset:UI#PlayButton", "scale": "@gen:uvScale:UI#PlayButton" } } ] } ] } ]
     })");
     DataBuilder builder;
@@ -175,7 +175,7 @@ TEST(GameContentAssets, AtlasValuesReplaceTheirReferencesInFields)
     EXPECT_EQ(star["name"], "Star");
     EXPECT_EQ(star["sourceIds"], nlohmann::json::parse(R"(["UI/StarOff", "UI/StarOn"])"));
     EXPECT_EQ(star["layouts"].size(), 2u);
-    EXPECT_EQ(fields["size"], nlohmann::json::parse("[16, 18]"));
+    EXPECT_EQ(fields["size"], nlohmann::json::parse("[38, 38]"));
     EXPECT_EQ(fields["uvs"].size(), 4u);
     // A material's texture offset and scale that show one frame on a whole quad.
     EXPECT_EQ(fields["offset"], nlohmann::json({uvs[0], uvs[1]}));

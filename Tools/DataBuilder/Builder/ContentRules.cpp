@@ -195,20 +195,29 @@ bool CheckInstantTransitions(const nlohmann::json& value, const std::string& whe
     return true;
 }
 
+// The panels shown while time stands still, their controls included: no panel locks the input, and no transition
+// element or control's invoke delay waits for game time (it would never come).
 bool CheckStillPanels(const ContentIndex& index, const GameLiterals& literals, std::string& error)
 {
     const std::set<std::string> still = {literals.Text("panels.pause"), literals.Text("panels.result"),
                                          literals.Text("panels.fail")};
     for (const ContentIndex::Component& component : index.components)
     {
-        const ContentIndex::GameObject& owner = index.gameObjects[component.gameObject];
-        if (!still.count(Text(*owner.description, "name")))
+        int panel = component.gameObject;
+        while (panel >= 0 && !still.count(Text(*index.gameObjects[panel].description, "name")))
+            panel = index.gameObjects[panel].parent;
+        if (panel < 0)
             continue;
+        const ContentIndex::GameObject& owner = index.gameObjects[component.gameObject];
         const nlohmann::json& lock = FieldOf(component, "lockInput");
         for (size_t i = 0; lock.is_array() && i < lock.size(); ++i)
             if (lock[i] == true || lock[i] == 1)
                 return Fail(error, owner.where + ": \"lockInput\"[" + std::to_string(i) +
                                        "] is set; a panel shown while time stands still must not lock the input");
+        const nlohmann::json& delay = FieldOf(component, "invokeDelay");
+        if (delay.is_number() && delay.get<double>() != 0)
+            return Fail(error, owner.where + ": \"invokeDelay\" is " + delay.dump() +
+                                   " s; a control shown while time stands still must act at once");
         if (!CheckInstantTransitions(FieldOf(component, "transitions"), owner.where, error))
             return false;
     }
@@ -274,16 +283,15 @@ bool CheckLevelButtons(const ContentIndex& index, std::string& error)
         if (ClassOf(component) != "LevelButton")
             continue;
         const ContentIndex::GameObject& owner = index.gameObjects[component.gameObject];
-        // A level button drawn by a sprite draws it batched; plain buttons (faces of their own) have none.
-        bool sprite = false, batched = false;
+        // A level button is drawn by a sprite of the page's batch.
+        bool batched = false;
         for (const nlohmann::json& sibling : Member(*owner.description, "components"))
         {
             const nlohmann::json& fields = Member(sibling, "fields");
-            sprite = sprite || !Member(fields, "managed").is_null();
-            batched = batched || (Member(fields, "managed") == true && Member(fields, "batchManager").is_string());
+            batched = batched || (Member(fields, "m_Managed") == true && Member(fields, "batchManager").is_string());
         }
-        if (sprite && !batched)
-            return Fail(error, owner.where + ": a level button must be a batched sprite (\"managed\" with a \"batchManager\")");
+        if (!batched)
+            return Fail(error, owner.where + ": a level button must be a batched sprite (\"m_Managed\" with a \"batchManager\")");
         const nlohmann::json& indexInWorld = FieldOf(component, "indexInWorld");
         pages[owner.parent].emplace_back(Text(*owner.description, "name"),
                                          indexInWorld.is_number_integer() ? indexInWorld.get<int>() : 0);

@@ -12,9 +12,10 @@ struct GameContent;
 // built. Each rule looks only at the objects it is about, so a project without them passes:
 //   - the scenes "Menu", "Game" and "GameLow" come together, the menu first;
 //   - the panels shown while time stands still (pause, result, failure) lock no input and change at once: every
-//     element of their transitions has no delay and no duration;
+//     element of their transitions and of their controls' transitions has no delay and no duration, and their
+//     controls have no invoke delay;
 //   - no collider of the aim layers (12, 13) overlaps one of the UI layer (11) in the x-y plane of its scene;
-//   - level buttons are batched sprites ("managed" with a "batchManager"), and on each page ordering them by
+//   - level buttons are batched sprites ("m_Managed" with a "batchManager"), and on each page ordering them by
 //     name orders them by "indexInWorld";
 //   - the component a "soundToggle" field names has the state animations On, Off and Disabled, in that order;
 //   - every sprite animation definition has one source id per layout;

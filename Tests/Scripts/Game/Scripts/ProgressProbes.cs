@@ -43,9 +43,10 @@ public static class ProgressProbe
         GameObject controllerObject = new GameObject("Controller");
         controllerObject.active = false;
         s_Controller = (LevelController)controllerObject.AddComponent(typeof(LevelController));
-        s_Controller.nextLevelButton = (TapButton)new GameObject("Next").AddComponent(typeof(TapButton));
-        s_Controller.worldEndButton = (TapButton)new GameObject("WorldEnd").AddComponent(typeof(TapButton));
-        s_Controller.skipButton = (TapButton)new GameObject("Skip").AddComponent(typeof(TapButton));
+        s_Controller.nextLevelButton = UIButton.Create("Next", Vector3.zero);
+        s_Controller.worldEndButton = UIButton.Create("WorldEnd", Vector3.zero);
+        s_Controller.skipButton = UIButton.Create("Skip", Vector3.zero);
+        s_Controller.pauseButton = UIButton.Create("Pause", Vector3.zero);
         GameObject notice = new GameObject("Notice");
         notice.AddComponent(typeof(EnableCounter));
         s_Controller.unlockNotice = notice;
@@ -117,11 +118,13 @@ public static class ProgressProbe
         s_Controller.OnShotsExhausted();
     }
 
+    // Which of the result's twins are left (the other is destroyed), whether the failure's skip and the pause
+    // button show.
     public static string ResultButtons()
     {
         LevelController c = s_Controller;
-        return "next " + (c.nextLevelButton != null && !c.nextLevelButton.IsHidden()) + " end " +
-               (c.worldEndButton != null && !c.worldEndButton.IsHidden()) + " skip " + !c.skipButton.IsHidden();
+        return "next " + (c.nextLevelButton != null) + " end " + (c.worldEndButton != null) + " skip " +
+               !c.skipButton.IsHidden() + " pause " + !c.pauseButton.IsHidden();
     }
 
     public static string Preferences()
@@ -169,7 +172,7 @@ public static class ProgressProbe
             int index = (number - 1) * 20 + i;
             GameObject button = new GameObject("Level" + index.ToString("00"));
             button.transform.parent = page.transform;
-            button.AddComponent(typeof(TapButton));
+            button.AddComponent(typeof(UIButton));
             ((LevelButton)button.AddComponent(typeof(LevelButton))).indexInWorld = index;
         }
         return page;
@@ -180,7 +183,7 @@ public static class ProgressProbe
         GameObject button = new GameObject("World" + world);
         button.active = false;
         button.transform.parent = screen.transform;
-        button.AddComponent(typeof(TapButton));
+        button.AddComponent(typeof(UIButton));
         WorldButton script = (WorldButton)button.AddComponent(typeof(WorldButton));
         script.worldName = GameLiterals.Worlds[world];
         script.requiredStars = required;
