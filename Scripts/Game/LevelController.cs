@@ -12,6 +12,8 @@ using OxbelEngine;
 public class LevelController : MonoBehaviour
 {
     private const float kFailureWait = 5.0f;
+    // Seconds of real time a button's click may hold up a scene change.
+    private const float kLongestClick = 0.25f;
 
     public static LevelController Instance;
     public static string worldName = "";
@@ -260,6 +262,7 @@ public class LevelController : MonoBehaviour
         LockInput();
         NativeUIHelperBinding.ShowActivityView();
         yield return null;
+        yield return StartCoroutine(LetSoundFinish(clickSound));
         // The panels stopped time; the next scene starts at full speed.
         Time.timeScale = 1;
         if (next == -2)
@@ -275,6 +278,16 @@ public class LevelController : MonoBehaviour
             yield return null;
         }
         LoadGameScene();
+    }
+
+    // A scene change destroys the sound's source: the click of the button that asked for it plays out first, for
+    // a quarter of a second of real time at most (without a sound device it may never end), at any time scale.
+    public static IEnumerator LetSoundFinish(GameObject sound)
+    {
+        AudioSource source = sound != null ? sound.audio : null;
+        float giveUp = Time.realtimeSinceStartup + kLongestClick;
+        while (source != null && source.isPlaying && Time.realtimeSinceStartup < giveUp)
+            yield return null;
     }
 
     // The first scene change asked for clicks and wins.

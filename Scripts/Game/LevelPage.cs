@@ -74,6 +74,8 @@ public class LevelPage : MonoBehaviour
         if (UIInputManager.Exists)
             UIInputManager.instance.LockInput();
         yield return null;
+        if (MenuController.instance != null)
+            yield return StartCoroutine(LevelController.LetSoundFinish(MenuController.instance.clickSound));
         LevelController.LoadGameScene();
     }
 
