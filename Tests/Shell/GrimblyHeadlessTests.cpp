@@ -1589,7 +1589,7 @@ public:
 
     std::string Output() const { return ReadFile(m_Log); }
     // Waits until the output has text after position from (at most seconds); its position, or npos.
-    size_t WaitForOutput(const std::string& text, size_t from = 0, double seconds = 120.0)
+    size_t WaitForOutput(const std::string& text, size_t from = 0, double seconds = 300.0)
     {
         for (double waited = 0.0; waited < seconds && m_Child > 0; waited += 0.1)
         {
@@ -1670,15 +1670,22 @@ TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySiz
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 640);
 
-    // 700x600: the picture 700 wide and 467 high, 66 rows of bar above it.
+    // 700x600: the picture 700 wide and 467 high, 66 rows of bar above it (once a frame was presented at the new
+    // size: a loaded machine may take a while).
     display.Resize(window, 700, 600);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     std::vector<uint8_t> rgb;
-    ASSERT_TRUE(display.ReadPixels(window, rgb, width, height));
-    ASSERT_EQ(width, 700);
-    EXPECT_TRUE(IsBlackRow(rgb, width, 30)) << "the bar above the picture";
-    EXPECT_TRUE(IsBlackRow(rgb, width, 570)) << "the bar below the picture";
-    EXPECT_FALSE(IsBlackRow(rgb, width, 300)) << "the picture";
+    auto isShrunk = [&]
+    {
+        return display.ReadPixels(window, rgb, width, height) && width == 700 && height == 600 &&
+               IsBlackRow(rgb, width, 30) && IsBlackRow(rgb, width, 570) && !IsBlackRow(rgb, width, 300);
+    };
+    bool hasBars = isShrunk();
+    for (int attempt = 0; attempt < 100 && !hasBars; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hasBars = isShrunk();
+    }
+    EXPECT_TRUE(hasBars) << "bars above and below the picture, the picture between them";
     const ShownPicture shrunk{0.0, 66.0, 700.0 / 960.0};
     display.Click(window, shrunk.WindowX(480), 10); // on the bar above Play: nothing
     display.Click(window, shrunk.WindowX(480), shrunk.WindowY(272));
@@ -1687,7 +1694,7 @@ TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySiz
 
     // 1280x1000: the picture once, at (160, 180).
     display.Resize(window, 1280, 1000);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const ShownPicture middle{160.0, 180.0, 1.0};
     display.Click(window, middle.WindowX(144), middle.WindowY(404));
     EXPECT_NE(player.WaitForOutput("Menu: levels of Meadow", worlds), std::string::npos) << player.Output();
