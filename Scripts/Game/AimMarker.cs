@@ -1,17 +1,19 @@
 using OxbelEngine;
 
-// The marker that follows the aim point while the player aims. It keeps its own depth; its children (its
-// picture) show only while it is shown.
+// The marker that follows the aim point while the player aims. It keeps its own depth; its picture (its own
+// renderer and its children's) fades in over half a second when shown and out when hidden, in game time, or
+// goes at once when hidden now.
 public class AimMarker : MonoBehaviour
 {
+    private const float kFadeSeconds = 0.5f;
+
     public Transform cachedTransform;
     public bool shown;
 
     void Start()
     {
         cachedTransform = transform;
-        shown = false;
-        ShowChildren();
+        HideNow();
     }
 
     public void MoveTo(Vector3 position)
@@ -23,19 +25,21 @@ public class AimMarker : MonoBehaviour
     public void Show()
     {
         shown = true;
-        ShowChildren();
+        FadeTo(1, kFadeSeconds);
     }
 
     public void Hide()
     {
         shown = false;
-        ShowChildren();
+        FadeTo(0, kFadeSeconds);
     }
 
+    // A fade under way stops where it is, and the picture goes in this frame.
     public void HideNow()
     {
         shown = false;
-        ShowChildren();
+        TweenComponent.StopTweens(gameObject, true);
+        SetAlphaNow(gameObject, 0);
     }
 
     public bool IsShown()
@@ -43,10 +47,22 @@ public class AimMarker : MonoBehaviour
         return shown;
     }
 
-    private void ShowChildren()
+    // A new fade replaces the one under way from where that one got to.
+    private void FadeTo(float alpha, float seconds)
     {
-        foreach (Transform child in transform)
-            if (child.gameObject.active != shown)
-                child.gameObject.SetActiveRecursively(shown);
+        TweenComponent.AlphaTo(gameObject, alpha, seconds);
+    }
+
+    private static void SetAlphaNow(GameObject target, float alpha)
+    {
+        Renderer picture = target.renderer;
+        if (picture != null && picture.sharedMaterial != null)
+        {
+            Color color = picture.material.color;
+            color.a = alpha;
+            picture.material.color = color;
+        }
+        foreach (Transform child in target.transform)
+            SetAlphaNow(child.gameObject, alpha);
     }
 }

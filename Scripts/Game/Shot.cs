@@ -1,12 +1,17 @@
 using OxbelEngine;
 
 // A projectile the launcher fires: it keeps a constant speed facing where it goes, leaves a hit effect at each
-// impact (not on surfaces of the no-hit layer) and is spent after maxBounces counted impacts, or at the latest
-// kLifetime seconds after it started, so a shot that stops bouncing cannot leave the level unjudged. Impacts
-// closer together than bounceInterval count once. Spending destroys it; its trail is left to fade.
+// impact (not on surfaces of the no-hit layer) and is spent after maxBounces counted impacts. Impacts closer
+// together than bounceInterval count once. A shot that would otherwise stay in play for ever, and keep the level
+// from being judged, is spent too: once it has left the field (the main camera's view, with a margin) or has
+// been at rest for a second. Spending destroys it; its trail is left to fade.
 public class Shot : MonoBehaviour
 {
-    public const float kLifetime = 12;
+    // Beyond the edges of the camera's view by more than this share of the view, a shot has left the field.
+    private const float kFieldMargin = 0.25f;
+    // A shot slower than this (units a second) for kRestSeconds of game time has come to rest.
+    private const float kRestSpeed = 0.25f;
+    private const float kRestSeconds = 1;
 
     public GameObject hitEffect;
     public Transform cachedTransform;
@@ -20,17 +25,34 @@ public class Shot : MonoBehaviour
     public Vector3 flatVelocity;
     public Vector3 lastVelocity;
 
+    private float m_LastMovedAt;
+    private bool m_IsSpent;
+
     protected virtual void Start()
     {
         bounces = 0;
         cachedTransform = transform;
         body = rigidbody;
-        Invoke("Spend", kLifetime);
+        m_LastMovedAt = Time.time;
     }
 
     void FixedUpdate()
     {
         KeepCourse();
+        if (lastVelocity.sqrMagnitude >= kRestSpeed * kRestSpeed)
+            m_LastMovedAt = Time.time;
+        if (Time.time - m_LastMovedAt > kRestSeconds || HasLeftTheField())
+            Spend();
+    }
+
+    private bool HasLeftTheField()
+    {
+        Camera view = Camera.main;
+        if (view == null || view.pixelWidth <= 0 || view.pixelHeight <= 0)
+            return false;
+        Vector3 onScreen = view.WorldToScreenPoint(cachedTransform.position);
+        float x = onScreen.x / view.pixelWidth, y = onScreen.y / view.pixelHeight;
+        return x < -kFieldMargin || x > 1 + kFieldMargin || y < -kFieldMargin || y > 1 + kFieldMargin;
     }
 
     // Holds the speed and turns the shot to face along its velocity in the x-y plane.
@@ -74,8 +96,12 @@ public class Shot : MonoBehaviour
         SoundSettings.PlayEffect(gameObject);
     }
 
+    // Once: the rules that end a shot can meet in one step.
     public void Spend()
     {
+        if (m_IsSpent)
+            return;
+        m_IsSpent = true;
         if (trail != null)
             trail.transform.parent = null;
         ShotLauncher.RemoveLiveShot(this);

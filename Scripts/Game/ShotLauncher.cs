@@ -1,11 +1,11 @@
 using System.Collections;
 using OxbelEngine;
 
-// The playing field's launcher: the player presses on the aim plane, drags to aim and releases to fire the next
-// shot of the level's list toward the aim point, which sits up and to the left of the finger. A row of icons
-// shows the shots still to come. The class-level state is the level's shot state that the level controller and
-// the shots read; each launcher's start begins it afresh. A press fires only when it begins on the aim plane
-// (so a press on a control over the field never fires) and only when its release ray lands on the aim plane.
+// The playing field's launcher: the player presses, drags to aim and releases to fire the next shot of the
+// level's list toward the aim point, which sits up and to the left of the finger. A row of icons shows the shots
+// still to come. The class-level state is the level's shot state that the level controller and the shots read;
+// each launcher's start begins it afresh. A release fires whenever its ray lands on the aim plane, wherever the
+// press began, except that a press or release on a UI control is the control's and never fires.
 public class ShotLauncher : MonoBehaviour
 {
     private const float kRayLength = 100;
@@ -31,8 +31,8 @@ public class ShotLauncher : MonoBehaviour
     public Vector3 barrelAngles;
     public int aimLayerMask = GameLayers.AimRayMask;
 
-    // Whether the press being held began on the aim plane.
-    private bool m_PressOnAim;
+    // Whether the press being held began on a UI control.
+    private bool m_PressOnControl;
 
     void Start()
     {
@@ -52,25 +52,22 @@ public class ShotLauncher : MonoBehaviour
     void Update()
     {
         if (!InputAccepted())
-        {
-            m_PressOnAim = false;
             return;
-        }
         if (Input.GetMouseButtonDown(0))
         {
-            Vector3 ignored;
-            m_PressOnAim = !PressIsOnControl() && TryAimPoint(out ignored);
-            if (m_PressOnAim)
+            m_PressOnControl = PointerIsOnControl();
+            if (!m_PressOnControl)
                 aimMarker.Show();
         }
-        if (Input.GetMouseButton(0) && m_PressOnAim)
+        if (m_PressOnControl)
+            return;
+        if (Input.GetMouseButton(0))
             Aim();
         if (Input.GetMouseButtonUp(0))
         {
             aimMarker.Hide();
-            if (m_PressOnAim && nextShot < shots.Length)
+            if (nextShot < shots.Length && !PointerIsOnControl())
                 Fire();
-            m_PressOnAim = false;
         }
     }
 
@@ -102,8 +99,8 @@ public class ShotLauncher : MonoBehaviour
         return true;
     }
 
-    // A press on a UI control (the pause button) is the control's alone, even where the aim plane lies behind it.
-    private bool PressIsOnControl()
+    // A touch on a UI control (the pause button) is the control's alone, even where the aim plane lies behind it.
+    private bool PointerIsOnControl()
     {
         RaycastHit hit;
         return Physics.Raycast(Camera.main.ScreenPointToRay(Input.mousePosition), out hit, kRayLength, 1 << GameLayers.UI);

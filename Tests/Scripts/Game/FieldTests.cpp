@@ -103,16 +103,31 @@ TEST_F(FieldTest, ShotsCountImpactsAndAreSpentAtTheLimit)
     EXPECT_EQ(Field("ShotState", {shot}), "gone sparks 2 booms 0 live False");
 }
 
-// A shot that stops bouncing is spent 12 s after it started, so the level can be judged.
-TEST_F(FieldTest, AShotIsSpentAfterItsLifetime)
+// A shot that would stay in play for ever is spent: one at rest after a second of it, one in flight once it is
+// beyond the main camera's view (20 units wide around the origin) by more than a quarter of it. A shot in flight
+// within that stays in play however long it flies.
+TEST_F(FieldTest, AShotAtRestOrOutOfTheFieldIsSpent)
 {
-    MonoObject* shot = MakeShot("Shot", 0);
+    MonoObject* resting = MakeShot("Shot", 0);
     RunFrame();
-    RunFrame(6.0F);
-    EXPECT_EQ(Field("ShotState", {shot}), "bounces 0 sparks 0 booms 0 live True");
-    RunFrame(6.5F);
+    for (int frame = 0; frame < 9; ++frame)
+        RunFrame(0.1F);
+    EXPECT_EQ(Field("ShotState", {resting}), "bounces 0 sparks 0 booms 0 live True");
+    RunFrame(0.2F);
     RunFrame();
-    EXPECT_EQ(Field("ShotState", {shot}), "gone sparks 0 booms 0 live False");
+    EXPECT_EQ(Field("ShotState", {resting}), "gone sparks 0 booms 0 live False");
+
+    MakeMainCamera();
+    MonoObject* flying = MakeShot("Shot", -10);
+    Field("Release", {flying});
+    RunFrame();
+    // 25 units a second from the view's left edge: past its right edge after 0.8 s, past the margin after 1 s.
+    for (int frame = 0; frame < 9; ++frame)
+        RunFrame(0.1F);
+    EXPECT_EQ(Field("ShotState", {flying}), "bounces 0 sparks 0 booms 0 live True");
+    RunFrame(0.2F);
+    RunFrame();
+    EXPECT_EQ(Field("ShotState", {flying}), "gone sparks 0 booms 0 live False");
 }
 
 // A bomb explodes and is spent at its third counted impact; one whose trigger touches targets explodes once

@@ -5,6 +5,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoCall.h"
@@ -54,6 +57,17 @@ void GameScriptTest::TearDown()
     SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
     DestroySingleObject(m_Physics);
     PhysicsManager::CleanupClass();
+}
+
+void GameScriptTest::MakeMainCamera()
+{
+    const int kMainCameraTag = 5;
+    GameObject& eye = MakeGameObject("Main Camera");
+    FindComponentOfClass<Transform>(eye)->SetPosition(Vector3f(0, 0, -10));
+    Camera* camera = static_cast<Camera*>(AddComponentByName(eye, "Camera"));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(10);
+    eye.SetTag(kMainCameraTag);
 }
 
 void GameScriptTest::SetTextResource(const std::string& path, const std::string& text)

@@ -19,6 +19,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // An orthographic main camera 20 units high over the origin; without a render manager it sees a 128 x 128
+    // window, so a pixel is 20/128 units and the window's centre is the origin.
+    void MakeMainCamera();
     // Registers a text asset (or changes the text of the one already there) under a resource path.
     void SetTextResource(const std::string& path, const std::string& text);
     // Registers a game object as a prefab: an inactive asset the scripts can clone (clones start active).

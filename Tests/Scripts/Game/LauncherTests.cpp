@@ -1,39 +1,45 @@
-// The launcher: press on the aim plane, drag to aim and release to fire the level's shots in order; presses off
-// the plane, the tap that closes the pause panel and slowed time fire nothing.
+// The launcher: press, drag to aim and release on the aim plane to fire the level's shots in order; releases off
+// the plane or on a control, the tap that closes the pause panel and slowed time fire nothing; the aim marker
+// fades in and out.
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyCodes.h"
-#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Scripts/Game/GameScriptTest.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-const int kMainCameraTag = 5;
-
-// An orthographic main camera 20 units high over the origin; without a render manager it sees a 128 x 128
-// window, so a pixel is 20/128 units and the window's centre is the origin.
+// The launcher under the main camera, which sees 20 units by 20 around the origin in 128 x 128 pixels.
 class LauncherTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
         GameScriptTest::SetUp();
-        GameObject& eye = MakeGameObject("Main Camera");
-        FindComponentOfClass<Transform>(eye)->SetPosition(Vector3f(0, 0, -10));
-        Camera* camera = static_cast<Camera*>(AddComponentByName(eye, "Camera"));
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(10);
-        eye.SetTag(kMainCameraTag);
+        MakeMainCamera();
     }
     void TearDown() override
     {
         GetInputManager().SetKeyState(kKeyMouse0, false);
         Launcher("SetTimeScale", {BoxFloat(1)});
+        for (int instanceID : m_Assets)
+            if (Object* object = InstanceIDToObject(instanceID))
+                DestroySingleObject(object);
         GameScriptTest::TearDown();
+    }
+    // Gives the marker a picture drawn with a material of a shader with a main colour, opaque white.
+    void GiveMarkerAPicture()
+    {
+        auto* shader = static_cast<Shader*>(Produce(ClassID(Shader), 0, nullptr, kCreateObjectDefault));
+        shader->SetScript("Shader \"Test/Marker\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+                          " SubShader { Pass { } } }");
+        Material* material = Material::CreateMaterial(*shader, 0);
+        m_Assets.insert(m_Assets.end(), {shader->GetInstanceID(), material->GetInstanceID()});
+        Launcher("GiveMarkerAPicture", {GetManagedWrapper(material)});
     }
     std::string Launcher(const char* method, std::vector<MonoObject*> arguments = {})
     {
@@ -51,6 +57,20 @@ protected:
         Finger(x, y, true);
         Finger(x, y, false);
     }
+    // The marker's opacity after each of frames frames of 0.125 s with the finger where it is.
+    std::string OpacityOverFrames(int frames)
+    {
+        std::string opacities;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            RunFrame(0.125F);
+            opacities += (frame ? " " : "") + Launcher("MarkerOpacity");
+        }
+        return opacities;
+    }
+
+private:
+    std::vector<int> m_Assets;
 };
 } // namespace
 
@@ -73,33 +93,39 @@ TEST_F(LauncherTest, DragAimReleaseFiresTheShotListInOrder)
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone),Odd(Clone),Even(Clone)] next 3 left 0 marker False at -2,1");
 }
 
-// A release off the aim plane, a press that began off it, the tap that closes the pause panel and input while
-// time runs slow fire nothing and use up nothing.
-TEST_F(LauncherTest, PressesOffThePlaneAndClosingTapsFireNothing)
+// A release off the aim plane, the tap that closes the pause panel and input while time runs slow fire nothing
+// and use up nothing; a press that began off the plane fires when its release lands on it.
+TEST_F(LauncherTest, ReleasesOffThePlaneAndClosingTapsFireNothing)
 {
-    Launcher("MakeField", {BoxInt(2)});
+    Launcher("MakeField", {BoxInt(3)});
     RunFrame();
     Launcher("EnableInput");
     Finger(0, 0, true);
     Finger(9.5F, 0, true);
     Finger(9.5F, 0, false);
-    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at -2,1");
+    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 3 marker False at -2,1");
     Finger(9.5F, 0, true);
     Finger(0, 0, true);
     Finger(0, 0, false);
-    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at -2,1");
+    EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 2 marker False at -2,1");
+    // The tap that closes the pause panel: pressed while time stands still, let go in the frame that the closing
+    // tells the launcher to skip.
+    Launcher("SetTimeScale", {BoxFloat(0)});
+    Finger(2, 2, true);
+    Launcher("SetTimeScale", {BoxFloat(1)});
     Launcher("SkipFrames", {BoxInt(1)});
-    Tap(2, 2);
+    Finger(2, 2, false);
     Launcher("SetTimeScale", {BoxFloat(0.5F)});
     Tap(2, 2);
-    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at -2,1");
+    EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 2 marker False at -2,1");
     Launcher("SetTimeScale", {BoxFloat(1)});
     Tap(2, 2);
-    EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 1 marker False at 0,3");
+    EXPECT_EQ(Launcher("Fired"), "[Even(Clone),Odd(Clone)] next 2 left 1 marker False at 0,3");
 }
 
-// A press on a control in front of the aim plane belongs to the control: its release fires nothing.
-TEST_F(LauncherTest, APressOnAControlNeverFires)
+// A press on a control in front of the aim plane belongs to the control: it neither aims nor fires, wherever it
+// is let go; nor does a release on a control fire.
+TEST_F(LauncherTest, APressOrAReleaseOnAControlNeverFires)
 {
     Launcher("MakeField", {BoxInt(2)});
     Launcher("MakeControl", {BoxFloat(4), BoxFloat(4)});
@@ -107,8 +133,40 @@ TEST_F(LauncherTest, APressOnAControlNeverFires)
     Launcher("EnableInput");
     Tap(4, 4);
     EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at 0,0");
+    Finger(4, 4, true);
+    Finger(0, 0, true);
+    Finger(0, 0, false);
+    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at 0,0");
+    Finger(0, 0, true);
+    Finger(4, 4, true);
+    Finger(4, 4, false);
+    EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at 2,5");
     Tap(0, 0);
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 1 marker False at -2,1");
+}
+
+// The marker fades in over half a second of game time from the press and out over half a second from the
+// release; dragged off the aim plane it goes at once. A fade that starts shows from the next frame on.
+TEST_F(LauncherTest, TheMarkerFadesInAndOutOverHalfASecondAndGoesAtOnceOffThePlane)
+{
+    Launcher("MakeField", {BoxInt(3)});
+    GiveMarkerAPicture();
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(Launcher("MarkerOpacity"), "0");
+    Launcher("EnableInput");
+    Finger(0, 0, true);
+    EXPECT_EQ(OpacityOverFrames(6), "0 0.25 0.5 0.75 1 1");
+    Finger(0, 0, false);
+    EXPECT_EQ(OpacityOverFrames(6), "1 0.75 0.5 0.25 0 0");
+    EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 2 marker False at -2,1");
+    Finger(0, 0, true);
+    EXPECT_EQ(OpacityOverFrames(3), "0 0.25 0.5");
+    Finger(9.5F, 0, true);
+    EXPECT_EQ(Launcher("MarkerOpacity"), "0");
+    EXPECT_EQ(OpacityOverFrames(2), "0 0");
+    Finger(9.5F, 0, false);
+    EXPECT_EQ(Launcher("Fired"), "[] next 1 left 2 marker False at -2,1") << "the shot fired came to rest";
 }
 
 // With an empty list the launcher makes no icons and a release fires nothing.

@@ -24,6 +24,20 @@ public static class LauncherProbe
         s_Launcher.aimMarker = (AimMarker)new GameObject("Marker").AddComponent(typeof(AimMarker));
     }
 
+    // The marker's picture: a child drawn with a copy of the material.
+    public static void GiveMarkerAPicture(Material material)
+    {
+        GameObject picture = new GameObject("Picture");
+        picture.transform.parent = s_Launcher.aimMarker.transform;
+        picture.AddComponent<MeshRenderer>().sharedMaterial = material;
+    }
+
+    public static string MarkerOpacity()
+    {
+        Transform picture = s_Launcher.aimMarker.transform.Find("Picture");
+        return FieldProbe.F(picture.renderer.material.color.a);
+    }
+
     // A control on the UI layer in front of the aim plane, 2 units square around (x, y).
     public static void MakeControl(float x, float y)
     {
