@@ -52,6 +52,11 @@ namespace OxbelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool HasKey(string key);
+
+        // Writes the preferences to storage now instead of when the player loses focus or quits. The file is
+        // replaced whole; false when the write failed (reported), which leaves the file as it was.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Save();
     }
 
     // Objects the data folder lists under resource paths.

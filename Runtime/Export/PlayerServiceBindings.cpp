@@ -127,6 +127,11 @@ bool PlayerPrefs_HasKey(MonoString* key)
     return PlayerPrefsHasKey(MonoStringToStdString(key));
 }
 
+bool PlayerPrefs_Save()
+{
+    return PlayerPrefsSync();
+}
+
 // Both bounds can come out; min above max mirrors the range.
 float Random_Range(float min, float max)
 {
@@ -191,6 +196,7 @@ const InternalCallEntry kPlayerPrefsEntries[] = {
     {"OxbelEngine.PlayerPrefs::GetInt", OXBEL_INTERNAL_CALL(PlayerPrefs_GetInt)},
     {"OxbelEngine.PlayerPrefs::GetString", OXBEL_INTERNAL_CALL(PlayerPrefs_GetString)},
     {"OxbelEngine.PlayerPrefs::HasKey", OXBEL_INTERNAL_CALL(PlayerPrefs_HasKey)},
+    {"OxbelEngine.PlayerPrefs::Save", OXBEL_INTERNAL_CALL(PlayerPrefs_Save)},
 };
 const InternalCallEntry kRandomEntries[] = {
     {"OxbelEngine.Random::Range", OXBEL_INTERNAL_CALL(Random_Range)},
@@ -204,6 +210,6 @@ const InternalCallEntry kResourcesEntries[] = {
 } // namespace
 
 extern const InternalCallClass kInputInternalCalls = {"Input", kInputEntries, 9};
-extern const InternalCallClass kPlayerPrefsInternalCalls = {"PlayerPrefs", kPlayerPrefsEntries, 5};
+extern const InternalCallClass kPlayerPrefsInternalCalls = {"PlayerPrefs", kPlayerPrefsEntries, 6};
 extern const InternalCallClass kRandomInternalCalls = {"Random", kRandomEntries, 3};
 extern const InternalCallClass kResourcesInternalCalls = {"Resources", kResourcesEntries, 2};

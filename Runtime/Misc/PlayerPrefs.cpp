@@ -63,7 +63,7 @@ bool PlayerPrefsHasKey(const std::string& key)
     return UserDefaults::Standard().HasKey(key);
 }
 
-void PlayerPrefsSync()
+bool PlayerPrefsSync()
 {
-    UserDefaults::Standard().Synchronize();
+    return UserDefaults::Standard().Synchronize();
 }

@@ -20,5 +20,6 @@ int PlayerPrefsGetInt(const std::string& key, int defaultValue = 0);
 // The stored text (an integer in decimal), or defaultValue when the key is absent.
 std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue = std::string());
 bool PlayerPrefsHasKey(const std::string& key);
-// Writes the preferences to storage; a failed write is reported and the values stay for the next try.
-void PlayerPrefsSync();
+// Writes the preferences to storage, replacing the file whole; false when the write failed (reported): the file
+// keeps its previous contents and the values stay for the next try.
+bool PlayerPrefsSync();

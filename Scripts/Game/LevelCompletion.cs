@@ -5,7 +5,8 @@ using OxbelEngine;
 // the level (best score, fewest shots, stars), the world's score and stars, the next level unlocked, a notice
 // when the stars now open another world, the leaderboard reports and the review prompt, and the result panel.
 // A better result is judged by score or by shots: a higher score won with more shots stores that shot count and
-// its (possibly fewer) stars. Runs once per attempt as a coroutine of the level controller, in game time.
+// its (possibly fewer) stars. The preferences are written to storage as soon as the win is stored. Runs once per
+// attempt as a coroutine of the level controller, in game time.
 public static class LevelCompletion
 {
     public const int BonusPerShot = 3000;
@@ -28,6 +29,9 @@ public static class LevelCompletion
             yield return new WaitForSeconds(0.6f);
         }
         bool newBest = SaveProgress(controller, ShotLauncher.GetNextShotIndex());
+        // Written now rather than only when the player quits: a player killed or crashed later keeps the win. A
+        // failed write is reported by the engine and leaves the file as it was.
+        PlayerPrefs.Save();
         yield return new WaitForSeconds(2);
         controller.ShowResult(newBest);
     }

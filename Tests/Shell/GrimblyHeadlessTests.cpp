@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <png.h>
 #include <spawn.h>
 #include <csignal>
@@ -17,7 +19,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Platform/AppKit/UserDefaults.h"
 #include "Platform/SoundKit/SoundDecoder.h"
+#include "Tests/Shell/RecordedSound.h"
 #include "Tests/Support/VirtualDisplay.h"
 
 extern char** environ;
@@ -117,10 +121,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Folder); }
 
-    ProcessResult Start(std::vector<std::string> arguments)
+    ProcessResult Start(std::vector<std::string> arguments, const std::string& killAtLine = std::string())
     {
         arguments.insert(arguments.begin(), {GRIMBLY_PATH, "--headless", "--home", (m_Folder / "home").string()});
-        return Spawn(arguments);
+        return Spawn(arguments, killAtLine);
     }
 
     // Runs the player with a window on a virtual display of its own.
@@ -131,7 +135,8 @@ protected:
         return Spawn(arguments);
     }
 
-    ProcessResult Spawn(std::vector<std::string> arguments)
+    // killAtLine, when given: the process is killed (SIGKILL) as soon as its output holds that text.
+    ProcessResult Spawn(std::vector<std::string> arguments, const std::string& killAtLine = std::string())
     {
         fs::path log = m_Folder / "output.txt";
         posix_spawn_file_actions_t actions;
@@ -152,7 +157,19 @@ protected:
             return run;
         }
         int status = 0;
-        waitpid(child, &status, 0);
+        if (killAtLine.empty())
+            waitpid(child, &status, 0);
+        else
+            while (waitpid(child, &status, WNOHANG) == 0)
+            {
+                if (ReadFile(log).find(killAtLine) != std::string::npos)
+                {
+                    kill(child, SIGKILL);
+                    waitpid(child, &status, 0);
+                    break;
+                }
+                usleep(20000);
+            }
         if (WIFEXITED(status))
             run.status = WEXITSTATUS(status);
         if (WIFSIGNALED(status))
@@ -266,6 +283,78 @@ bool Green(int r, int g, int b)
     return g > r + 30 && g > b + 10;
 }
 } // namespace
+
+// ---- The playing field's sounds, the aim marker's fade, the world-unlock notice, the game service and the
+// progress kept when the player is killed. ----
+namespace
+{
+// The game's generated sounds, as the data folder has them.
+fs::path GameClipFolder()
+{
+    return fs::path(OXBEL_GAME_BUNDLE_DIR) / "ContentImages" / "Game" / "Sounds";
+}
+
+// The game's preference keys and texts, as the scripts have them.
+nlohmann::json GameLiteralsFile()
+{
+    std::ifstream input(std::string(OXBEL_SOURCE_DIR) + "/Content/Game/Literals.json");
+    return nlohmann::json::parse(input);
+}
+
+std::string Md5Hex(const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned int i = 0; i < size; ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// Writes preferences for the player to find in the home folder, as the player writes them.
+testing::AssertionResult SeedPreferences(const fs::path& home, const std::function<void(UserDefaults&)>& seed)
+{
+    fs::create_directories(home / "Documents");
+    UserDefaults preferences;
+    if (!preferences.Open((home / "Documents" / "PlayerPrefs").string()))
+        return testing::AssertionFailure() << "the preferences of " << home << " cannot be opened";
+    seed(preferences);
+    return preferences.Synchronize() ? testing::AssertionSuccess()
+                                     : testing::AssertionFailure() << "the preferences cannot be written";
+}
+
+// The protected preferences keep an integer under the digest of its key, XOR-ed with the game's mask.
+const int kProtectedMask = 0x5A3C9E17;
+
+int ProtectedInt(const UserDefaults& preferences, const std::string& key)
+{
+    std::string text;
+    return preferences.TryGetString(Md5Hex(key), text) ? std::stoi(text) ^ kProtectedMask : 0;
+}
+
+// How bright the aim marker's ring is drawn over what lies behind it, from 0 (not drawn) to 1 (opaque white):
+// the red channel over the ring, against a picture of the same place without the marker.
+double MarkerOpacity(const Picture& shot, const Picture& before, int centreX, int centreY)
+{
+    double drawn = 0.0, possible = 0.0;
+    for (int y = centreY - 22; y <= centreY + 22; ++y)
+        for (int x = centreX - 22; x <= centreX + 22; ++x)
+        {
+            const double radius = std::hypot(x - centreX, y - centreY);
+            if (radius < 15.5 || radius > 19.5)
+                continue;
+            drawn += shot.At(x, y)[0] - before.At(x, y)[0];
+            possible += 255 - before.At(x, y)[0];
+        }
+    return possible > 0.0 ? drawn / possible : 0.0;
+}
+} // namespace
+
 
 TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAndSavedFrames)
 {
@@ -964,7 +1053,8 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     std::string events = WriteEvents("1.9 screenshot before.png\n2.0 touch 1 began " + start + "\n2.1 touch 1 moved " +
                                      point + "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point +
                                      "\n6.5 screenshot after.png\n7.0 quit\n");
-    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events, "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
@@ -993,6 +1083,21 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     const int rightAfter = count(after, endRight - 1, y - 0.3, endRight, y + 0.3, amber);
     EXPECT_GT(leftBefore, leftAfter + 200) << "the platform left its start";
     EXPECT_GT(rightAfter, rightBefore + 200) << "and stands at its end";
+    // The shot's launch (each kind has its own), then the switch's click as the shot passes and its bounces.
+    std::string launch;
+    for (const nlohmann::json& entry : nlohmann::json::parse(ReadFile(
+             fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (levelName + ".json"))))
+        if (entry["name"] == "ShotList")
+            launch = entry["shot0"] == "Shots/Plain" ? "Fire" : "Fire" + entry["shot0"].get<std::string>().substr(6);
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    const std::vector<int> fired = sound.StartsOf(launch), clicked = sound.StartsOf("Switch"),
+                           bounced = sound.StartsOf("Bounce");
+    ASSERT_EQ(fired.size(), 1u) << launch << " " << RecordedSound::Describe(fired);
+    ASSERT_FALSE(clicked.empty());
+    ASSERT_FALSE(bounced.empty());
+    EXPECT_GT(clicked[0], fired[0]) << RecordedSound::Describe(clicked);
+    EXPECT_GT(bounced[0], fired[0]) << RecordedSound::Describe(bounced);
 }
 
 // The lists scene: a tap picks the first of the twenty items, a drag up the list scrolls it on until it rests and
@@ -1216,9 +1321,9 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                                "35.0 screenshot menu.png\n" +
                                TapAt(35.5, -12.5, -7.5) + // the sound toggle, on the level list
                                "36.2 screenshot sound-off.png\n36.5 quit\n";
-    fs::path frames = m_Folder / "frames";
+    fs::path frames = m_Folder / "frames", wav = m_Folder / "sound.wav";
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--png-dir",
-                               frames.string(), "--png-every", "60"});
+                               frames.string(), "--png-every", "60", "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
@@ -1279,15 +1384,15 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     ASSERT_TRUE(introFound) << "no screenshot shows the level's number on the intro's banner\n" << run.output;
     EXPECT_GT(introShot.Count(384, 160, 576, 200, yellow), 300) << "the best score under the banner";
     EXPECT_GT(introShot.Count(860, 45, 915, 85, brown), 120) << "the score at the top right";
-    // The icons (one unit apart less the overlap) start at the queue's anchor; a shot fired takes the first away
-    // and moves the others up.
-    for (int x : {54, 78, 102})
+    // The icons (one unit apart) start at the queue's anchor, right of the launcher; a shot fired takes the first
+    // away and moves the others up.
+    for (int x : {208, 240, 272})
         EXPECT_GT(introShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
     Picture fieldShot;
     ASSERT_TRUE(ReadScreenshot("field.png", fieldShot)) << run.output;
-    for (int x : {54, 78})
+    for (int x : {208, 240})
         EXPECT_GT(fieldShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
-    EXPECT_EQ(fieldShot.Count(90, 605, 114, 630, blue), 0) << "the last place of the queue, free after a shot";
+    EXPECT_EQ(fieldShot.Count(260, 605, 284, 630, blue), 0) << "the last place of the queue, free after a shot";
 
     // The result: its title above the stars, and the score, counted up to the result's, at the top right (dark
     // under the panels' dimming overlay).
@@ -1373,6 +1478,22 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     EXPECT_EQ(menuShot.Count(80, 540, 110, 580, cross), 0) << "the sound toggle, on";
     EXPECT_GT(soundOffShot.Count(80, 540, 110, 580, cross), 30) << "the sound toggle, off";
 
+    // The menu's music plays from the title on, through the opening of the world (the title's play button and the
+    // world's button click), until the level is chosen 1.5 s later: at every step from its start to two thirds of
+    // a second after the world's click (a run late on its frames hears a second of script in two thirds of a
+    // second) the recording holds it, and it is gone while the player aims in the level.
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    const std::vector<int> music = sound.StartsOf("MenuMusic"), clicks = sound.StartsOf("Click"),
+                           fired = sound.StartsOf("Fire");
+    ASSERT_FALSE(music.empty());
+    ASSERT_GE(clicks.size(), 2u) << RecordedSound::Describe(clicks);
+    ASSERT_EQ(fired.size(), 1u);
+    for (int step = music[0]; step <= clicks[1] + 20; step += 5)
+        EXPECT_NEAR(sound.GainAt("MenuMusic", music[0], step), 1.0, 0.1)
+            << "the music at step " << step << ", the world's click at " << clicks[1];
+    EXPECT_NEAR(sound.GainAt("MenuMusic", music[0], fired[0] - 10), 0.0, 0.05) << "the music while aiming";
+
     // The player starts again on the same home folder: the first world's level list shows the stars and the
     // second level open. The world list shows the first world's score, now a number of four digits, and the
     // sound toggle still off.
@@ -1399,7 +1520,16 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
         events += TapAt(seconds, -10, 0);
     // The shots bounce for several seconds, and the panel comes 5 s after the last one is spent (about 24 s in).
     events += "34 screenshot failed.png\n" + TapAt(34.3, -13.6, 8.6) + "35.0 screenshot failed-tapped.png\n35.3 quit\n";
-    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)});
+    // The player has switched the sound off: nothing of the menu, the shots, their bounces or the lost level is
+    // heard.
+    const nlohmann::json soundKeys = GameLiteralsFile()["soundKeys"];
+    ASSERT_TRUE(SeedPreferences(m_Folder / "home", [&](UserDefaults& seed) {
+        seed.SetInteger(soundKeys["effects"], 0);
+        seed.SetInteger(soundKeys["music"], 0);
+    }));
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run =
+        Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
@@ -1417,6 +1547,9 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
     EXPECT_EQ(failed.Count(474, 377, 486, 389, white), 0) << "the retry button's middle, inside the arrow's ring";
     ASSERT_TRUE(ReadScreenshot("failed-tapped.png", tapped)) << run.output;
     EXPECT_GT(tapped.Count(320, 190, 640, 240, brown), 800) << "the failure panel's title after a tap on the pause button's place";
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    EXPECT_TRUE(sound.IsSilent());
 }
 
 namespace
@@ -1545,6 +1678,198 @@ TEST_F(GrimblyHeadlessTest, TheMenuFitsA4To3ScreenAndTwoFingersActOnce)
     EXPECT_GT(inBox(-12.5, 7.5, 2.25, 2.25, blue), 1500) << "the level list's back button";
     EXPECT_GT(inBox(12.5, 0, 2, 2, [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; }), 60)
         << "the next page's arrow";
+}
+
+// The first level played from its level list with the music off, by a player whose stars are one short of the
+// second world: the recording holds the plain shot's launch and the launcher's reload, the hit and fall of the
+// target, the shot's bounces, a bonus chime for each shot left over and the unlock jingle, in that order; the aim
+// marker fades in while the finger holds still; the notice over the field says that a world is open. The player is
+// killed as soon as the result panel shows: its preferences file already holds the win. Started again, the player
+// signs in to the game service, whose leaderboard shows the score reported.
+TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerIsKilledAtItsResult)
+{
+    const nlohmann::json literals = GameLiteralsFile();
+    const nlohmann::json& keys = literals["preferences"];
+    const std::string world = literals["worlds"][0], nextWorld = literals["worlds"][1];
+    const fs::path preferencesPath = m_Folder / "home" / "Documents" / "PlayerPrefs";
+    ASSERT_TRUE(SeedPreferences(m_Folder / "home", [&](UserDefaults& seed) {
+        seed.SetInteger(literals["soundKeys"]["music"], 0);
+        seed.SetInteger(keys["menuReturn"], 1); // the menu opens on the level list of the world played last
+        seed.SetString(keys["worldName"], world);
+        seed.SetInteger(keys["levelNumber"], 0);
+        seed.SetInteger(keys["requiredStarsPrefix"].get<std::string>() + nextWorld, 20);
+        seed.SetInteger(Md5Hex(keys["worldStarsPrefix"].get<std::string>() + world), 19 ^ kProtectedMask);
+    }));
+    nlohmann::json level = nlohmann::json::parse(
+        ReadFile(fs::path(OXBEL_GAME_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / "p1w1l01.json"));
+    double targetX = 0.0, targetY = 0.0;
+    for (const nlohmann::json& entry : level)
+        if (entry["name"] == "Target")
+            targetX = entry["x"], targetY = entry["y"];
+    // As in the game's first session: a finger at the target plus (2, -1) aims straight at it. The finger first
+    // holds still one unit left of and above that point while the marker fades in.
+    const double fingerX = targetX + 2.0, fingerY = targetY - 1.0;
+    const std::string point = TouchPoint(480.0 + 32.0 * fingerX, 320.0 + 32.0 * fingerY);
+    const std::string start = TouchPoint(480.0 + 32.0 * (fingerX - 1.0), 320.0 + 32.0 * (fingerY + 1.0));
+    // The script's clock runs from the launch: the first tap waits until the menu has surely started.
+    std::string events = TapAt(3.0, -7.2, 5.1) + "7.5 screenshot aim-before.png\n7.6 touch 1 began " + start + "\n";
+    const int fadeShotCount = 14;
+    for (int i = 0; i < fadeShotCount; ++i)
+        events += std::to_string(7.65 + 0.05 * i) + " screenshot aim-" + std::to_string(i) + ".png\n";
+    events += "8.4 touch 1 moved " + point + "\n8.5 touch 1 moved " + point + "\n8.6 touch 1 ended " + point + "\n";
+    // The bonus comes about 2 s after the win, the notice 1.5 s later and stays; the result panel 2 s after it.
+    const int noticeShotCount = 12;
+    for (int i = 0; i < noticeShotCount; ++i)
+        events += std::to_string(11.9 + 0.3 * i) + " screenshot notice-" + std::to_string(i) + ".png\n";
+    events += "40 quit\n";
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--audio-wav",
+                               wav.string()},
+                              "Result of level p1w1l01");
+    ASSERT_EQ(run.signal, SIGKILL) << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    ASSERT_NE(Find(run.output, "Menu: levels of Meadow, page 1 (1 open, 0 stars)"), std::string::npos) << run.output;
+    ASSERT_NE(Find(run.output, "Level p1w1l01 won"), std::string::npos) << run.output;
+    const std::string resultLine = LineFrom(run.output, "Result of level p1w1l01: new best");
+    ASSERT_FALSE(resultLine.empty()) << run.output;
+    const int stars = std::stoi(resultLine.substr(resultLine.rfind(' ') + 1));
+
+    // The preferences file holds the win: the level's stars, the second level open, the world's stars and score.
+    int worldScore = 0;
+    {
+        UserDefaults saved;
+        ASSERT_TRUE(saved.Open(preferencesPath.string()));
+        EXPECT_GE(stars, 1);
+        EXPECT_EQ(ProtectedInt(saved, keys["starsPrefix"].get<std::string>() + "0"), stars);
+        EXPECT_EQ(ProtectedInt(saved, keys["unlockedPrefix"].get<std::string>() + world), 1);
+        EXPECT_EQ(ProtectedInt(saved, keys["worldStarsPrefix"].get<std::string>() + world), 19 + stars);
+        worldScore = ProtectedInt(saved, keys["worldScorePrefix"].get<std::string>() + world);
+        EXPECT_GT(worldScore, 0);
+    }
+
+    // What was heard, by the frame each sound started in.
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    std::map<std::string, std::vector<int>> starts;
+    for (const char* clip : {"Fire", "FireSpread", "FireBomb", "FireSplit", "Reload", "TargetHit", "TargetDown",
+                             "Bounce", "Bonus", "Unlock", "MenuMusic", "Explosion", "Switch"})
+        starts[clip] = sound.StartsOf(clip);
+    std::string heard;
+    for (const auto& [clip, steps] : starts)
+        heard += clip + " " + RecordedSound::Describe(steps) + "\n";
+    for (const char* once : {"Fire", "Reload", "TargetDown", "Unlock"})
+        ASSERT_EQ(starts[once].size(), 1u) << once << "\n" << heard;
+    for (const char* never : {"FireSpread", "FireBomb", "FireSplit", "MenuMusic", "Explosion", "Switch"})
+        EXPECT_TRUE(starts[never].empty()) << never << "\n" << heard;
+    ASSERT_EQ(starts["Bonus"].size(), 2u) << heard;
+    ASSERT_FALSE(starts["Bounce"].empty()) << heard;
+    const int fire = starts["Fire"][0];
+    EXPECT_EQ(starts["Reload"][0], fire) << "the reload's click is a quarter second into its clip\n" << heard;
+    // The target's hit starts with its fall, often with a bounce of the shot: the three are told apart together.
+    EXPECT_GT(starts["TargetDown"][0], fire) << heard;
+    const std::vector<double> hit = sound.GainsOfClipsAt({"TargetHit", "TargetDown", "Bounce"}, starts["TargetDown"][0]);
+    EXPECT_NEAR(hit[0], 1.0, 0.15) << "the target's hit\n" << heard;
+    EXPECT_NEAR(hit[1], 1.0, 0.15) << "the target's fall\n" << heard;
+    EXPECT_GT(starts["Bounce"][0], fire) << heard;
+    EXPECT_GT(starts["Bonus"][0], starts["TargetDown"][0]) << heard;
+    EXPECT_GT(starts["Unlock"][0], starts["Bonus"][1]) << heard;
+
+    // The marker fades in over half a second: none of it before the press, then more of it from screenshot to
+    // screenshot, part of the way at some point, and all of it in the end.
+    Picture before;
+    ASSERT_TRUE(ReadScreenshot("aim-before.png", before));
+    const int markerX = static_cast<int>(std::lround(480.0 + 32.0 * (fingerX - 3.0)));
+    const int markerY = static_cast<int>(std::lround(320.0 - 32.0 * (fingerY + 2.0)));
+    std::vector<double> opacities;
+    for (int i = 0; i < fadeShotCount; ++i)
+        if (Picture shot; ReadScreenshot("aim-" + std::to_string(i) + ".png", shot))
+            opacities.push_back(MarkerOpacity(shot, before, markerX, markerY));
+    std::string fade;
+    for (double opacity : opacities)
+        fade += std::to_string(opacity) + " ";
+    ASSERT_GE(opacities.size(), 3u) << fade;
+    for (size_t i = 1; i < opacities.size(); ++i)
+        EXPECT_GE(opacities[i], opacities[i - 1] - 0.05) << fade;
+    EXPECT_GT(opacities.back(), 0.85) << fade;
+    EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.15 && o < 0.85; }))
+        << fade;
+
+    // The notice: a red banner at the top with its white text.
+    auto red = [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; };
+    auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+    int noticeText = 0;
+    for (int i = 0; i < noticeShotCount; ++i)
+        if (Picture shot; ReadScreenshot("notice-" + std::to_string(i) + ".png", shot) &&
+                          shot.Count(310, 10, 650, 80, red) > 5000)
+            noticeText = std::max(noticeText, shot.Count(310, 10, 650, 80, white));
+    EXPECT_GT(noticeText, 400) << "the notice's text on its banner";
+
+    // The bonus popups stand in two rows over the queue's icons, right of the launcher: none of them reaches the
+    // launcher or the wall beside it.
+    auto popup = [](int r, int g, int b) { return r > 200 && g > 170 && b < 120; };
+    int overQueue = 0, overLauncher = 0;
+    for (int i = 0; i < noticeShotCount; ++i)
+        if (Picture shot; ReadScreenshot("notice-" + std::to_string(i) + ".png", shot))
+        {
+            overQueue = std::max(overQueue, shot.Count(176, 540, 300, 600, popup));
+            overLauncher = std::max(overLauncher, shot.Count(0, 480, 176, 640, popup));
+        }
+    EXPECT_GT(overQueue, 100) << "the bonus popups over the queue";
+    EXPECT_EQ(overLauncher, 0) << "bonus popups over the launcher or the wall";
+
+    // Started again: the title signs in to the game service a second after it shows, and its leaderboards button
+    // shows the world's board with the score reported at the win (a press before the sign-in would sign in).
+    ProcessResult again = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
+                                 WriteEvents(TapAt(4.0, 6.5, -7.5) + TapAt(5.5, 6.5, -7.5) + "6.5 quit\n")});
+    ASSERT_EQ(again.status, 0) << "signal " << again.signal << "\n" << again.output;
+    EXPECT_EQ(Find(again.output, "Exception"), std::string::npos) << again.output;
+    const std::string board = LineFrom(again.output, "[Leaderboard]");
+    EXPECT_NE(board.find("\"" + literals["leaderboards"]["worlds"][0].get<std::string>() + "\": 1. "),
+              std::string::npos) << again.output;
+    EXPECT_EQ(board.substr(board.rfind(' ') + 1), std::to_string(worldScore)) << board;
+}
+
+// The playing-field scene plays the first generated level whose shots begin with a bomb and a spreading shot,
+// both fired straight up: each sounds its own launch, and the bomb its blast when it explodes.
+TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
+{
+    std::string levelName;
+    for (int world = 1; world <= 4 && levelName.empty(); ++world)
+        for (int index = 1; index <= 60 && levelName.empty(); ++index)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "p1w%dl%02d", world, index);
+            for (const nlohmann::json& entry : nlohmann::json::parse(ReadFile(
+                     fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (std::string(name) + ".json"))))
+                if (entry["name"] == "ShotList" && entry.value("shot0", "") == "Shots/Bomb" &&
+                    entry.value("shot1", "") == "Shots/Spread")
+                    levelName = name;
+        }
+    ASSERT_FALSE(levelName.empty()) << "no level begins with a bomb and a spreading shot";
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true, [&](nlohmann::json& scene) {
+        for (nlohmann::json& object : scene["gameObjects"])
+            for (nlohmann::json& component : object["components"])
+                if (component.value("script", "") == "FieldLevelChooser")
+                    component["fields"]["levelName"] = levelName;
+    });
+    // A finger at the launcher's x plus 2 aims straight up (the aim point sits 2 units left of the finger). The
+    // script's clock runs from the launch; the taps wait until the level's intro is surely over.
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events",
+                               WriteEvents(TapAt(3.5, -10, 0) + TapAt(4.1, -10, 0) + "8.5 quit\n"), "--audio-wav",
+                               wav.string()});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    const std::vector<int> bomb = sound.StartsOf("FireBomb"), spread = sound.StartsOf("FireSpread"),
+                           blast = sound.StartsOf("Explosion");
+    ASSERT_EQ(bomb.size(), 1u) << RecordedSound::Describe(bomb) << "\n" << run.output;
+    ASSERT_EQ(spread.size(), 1u) << RecordedSound::Describe(spread);
+    EXPECT_GT(spread[0], bomb[0]);
+    ASSERT_EQ(blast.size(), 1u) << RecordedSound::Describe(blast);
+    EXPECT_GT(blast[0], bomb[0]);
+    EXPECT_TRUE(sound.StartsOf("Fire").empty()) << "the plain shot's launch";
 }
 
 namespace

@@ -109,7 +109,7 @@ const ExpectedClass kExpectedCalls[] = {
     {"OxbelLogWriter", {"WriteStringToOxbelLog"}},
     {"ParticleEmitter", {"set_emit"}},
     {"Physics", {"INTERNAL_CALL_Internal_Raycast", "INTERNAL_CALL_OverlapSphere"}},
-    {"PlayerPrefs", {"TrySetInt", "TrySetSetString", "GetInt", "GetString", "HasKey"}},
+    {"PlayerPrefs", {"TrySetInt", "TrySetSetString", "GetInt", "GetString", "HasKey", "Save"}},
     {"Quaternion", {"INTERNAL_CALL_AngleAxis", "INTERNAL_CALL_FromToRotation", "INTERNAL_CALL_LookRotation",
                 "INTERNAL_CALL_Inverse", "INTERNAL_CALL_Internal_ToEulerRad", "INTERNAL_CALL_Internal_FromEulerRad"}},
     {"Random", {"Range", "RandomRangeInt", "get_insideUnitSphere"}},
@@ -169,9 +169,10 @@ TEST(InternalCallTable, HoldsEveryCallInRegistrationOrder)
 
     const std::vector<std::string> expected = ExpectedNames();
     // The engine's 382 calls, three that scripts need to show and save pictures (Material.SetTexture,
-    // Texture2D.ReadPixels and Texture2D.EncodeToPNG) and the one call of a local turn by Euler angles.
-    ASSERT_EQ(expected.size(), 386u);
-    EXPECT_EQ(GetInternalCallCount(), 386);
+    // Texture2D.ReadPixels and Texture2D.EncodeToPNG), the one call of a local turn by Euler angles and
+    // PlayerPrefs.Save, with which the game keeps a won level even when the player is killed.
+    ASSERT_EQ(expected.size(), 387u);
+    EXPECT_EQ(GetInternalCallCount(), 387);
     ASSERT_EQ(registered.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(registered[i], expected[i]) << "position " << i;

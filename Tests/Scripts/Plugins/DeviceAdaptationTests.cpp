@@ -3,6 +3,7 @@
 
 #include "Platform/AppKit/AppDevice.h"
 #include "Platform/ImageKit/ImageCodecs.h"
+#include "Platform/Services/PluginHost.h"
 #include "PlatformDependent/Player/DeviceServices.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/ComponentUtility.h"
@@ -134,6 +135,39 @@ TEST_F(DeviceAdaptationTest, ScoresAreReportedOnlyAfterTheHelperSignedIn)
     Settle();
     ASSERT_TRUE(AppModal::Shared().IsPresenting());
     EXPECT_NE(AppModal::Shared().GetCurrentView()->message.find("7"), std::string::npos);
+}
+
+// Answers of the game service that fail, come late or come after the helper's scene has gone are taken without a
+// script exception: the helper's receiver stays across scene loads (the next scene's helper removes itself), and an
+// answer that finds no receiver left is reported by the engine and dropped.
+TEST_F(DeviceAdaptationTest, FailedLateAndOrphanedServiceAnswersRaiseNoScriptException)
+{
+    DestroyObjectImmediate(&m_Managers[0]->GetGameObject());
+    m_Managers.clear();
+    MonoBehaviour* helper = AddScript(MakeGameObject("helper"), "GameCenterHelper");
+    LogCapture capture;
+    PostAnswer("GameCenterManager", "playerAuthenticationFailed", "The game service cannot be reached.");
+    PostAnswer("GameCenterManager", "reportScoreDidFail", "The request timed out.");
+    Settle();
+    EXPECT_EQ(Logged(capture), "playerAuthenticationFailed: The game service cannot be reached.|"
+                               "reportScoreDidFail: The request timed out.");
+    EXPECT_EQ(Probe("Helper"), "True,True,False");
+
+    // The sign-in asked for in one scene is answered once the next scene's helper has come and gone.
+    Probe("HelperAuthenticate");
+    EXPECT_TRUE(SecondInstanceRemovesItself("GameCenterHelper"));
+    Settle();
+    EXPECT_EQ(Probe("Helper"), "False,True,True");
+
+    // A report whose answer comes when no receiver is left: the service keeps the score all the same.
+    capture.Clear();
+    Probe("HelperReportScore", 9);
+    DestroyObjectImmediate(&helper->GetGameObject());
+    Settle();
+    const std::string console = capture.Console();
+    EXPECT_NE(console.find("SendMessage: object GameCenterManager not found!"), std::string::npos) << console;
+    EXPECT_EQ(console.find("Exception"), std::string::npos) << console;
+    EXPECT_NE(GameCenterService::Shared().DescribeLeaderboard(2, "grimbly.total").find(" 9"), std::string::npos);
 }
 
 TEST_F(DeviceAdaptationTest, TrimmingComponentsRemoveTheirObjectsAtStart)
