@@ -89,6 +89,27 @@ static bool ParseEvent(std::istringstream& in, ScriptEvent& event)
     return true;
 }
 
+// A line as an error quotes it: its first bytes only (a line may be megabytes long), each byte outside printable
+// ASCII (and the backslash) written as \xNN, and "..." where it was cut.
+static std::string QuoteLine(const std::string& line)
+{
+    const size_t kQuotedBytes = 80;
+    std::string quoted;
+    for (size_t i = 0; i < line.size() && i < kQuotedBytes; ++i)
+    {
+        unsigned char byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+            quoted += static_cast<char>(byte);
+        else
+        {
+            char escaped[5];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", byte);
+            quoted += escaped;
+        }
+    }
+    return line.size() > kQuotedBytes ? quoted + "..." : quoted;
+}
+
 bool EventScript::Parse(const std::string& text, const std::string& sourceName, std::string& error)
 {
     m_Events.clear();
@@ -113,7 +134,7 @@ bool EventScript::Parse(const std::string& text, const std::string& sourceName, 
             ok = false;
         if (!ok)
         {
-            error = sourceName + ":" + std::to_string(number) + ": cannot read event '" + line + "'";
+            error = sourceName + ":" + std::to_string(number) + ": cannot read event '" + QuoteLine(line) + "'";
             return false;
         }
         events.push_back(event);

@@ -29,23 +29,30 @@ namespace
 // Preferences are small; a bigger file is not ours to read whole, and the store never writes one.
 const long long kMaxFileBytes = 4 << 20;
 
+// Copies of corrupt files kept beside the preferences: ".corrupt", then ".corrupt.2" and on up to this number.
+const int kMaxCorruptCopies = 99;
+
 enum class FileRead
 {
     Read,
     Missing,
     TooLarge,
-    Failed, // errno says why
+    NotRegular, // a folder, a pipe, a device: nothing the store wrote
+    Failed,     // errno says why
 };
 
 FileRead ReadPreferencesFile(const std::string& path, std::string& contents)
 {
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe would wait for a writer for ever.
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
     struct stat status;
     FileRead result = FileRead::Read;
     if (fstat(descriptor, &status) != 0)
         result = FileRead::Failed;
+    else if (!S_ISREG(status.st_mode))
+        result = FileRead::NotRegular;
     else if (status.st_size > kMaxFileBytes)
         result = FileRead::TooLarge;
     char buffer[4096];
@@ -100,11 +107,13 @@ bool UserDefaults::Open(const std::string& path)
     case FileRead::Missing:
         return true;
     case FileRead::Failed:
+    case FileRead::NotRegular:
         // The user's values may be intact behind a passing fault: never overwrite what could not be read.
         m_IsWritable = false;
         ErrorString(Format("Player preferences '%s' could not be read (%s); the file is left as it is and changes "
                            "made in this run are not saved",
-                           path.c_str(), readError.c_str()));
+                           path.c_str(),
+                           result == FileRead::NotRegular ? "it is not a regular file" : readError.c_str()));
         return false;
     case FileRead::TooLarge:
         return MoveAside(Format("are larger than %lld bytes", kMaxFileBytes));
@@ -119,15 +128,32 @@ bool UserDefaults::Open(const std::string& path)
     return true;
 }
 
+// The first of path + ".corrupt", ".corrupt.2" ... that names nothing yet; empty when all do.
+static std::string FreeCorruptCopyName(const std::string& path)
+{
+    for (int copy = 1; copy <= kMaxCorruptCopies; ++copy)
+    {
+        std::string name = path + ".corrupt" + (copy == 1 ? std::string() : "." + std::to_string(copy));
+        struct stat status;
+        if (lstat(name.c_str(), &status) != 0 && errno == ENOENT)
+            return name;
+    }
+    return std::string();
+}
+
 bool UserDefaults::MoveAside(const std::string& fault)
 {
-    std::string aside = m_Path + ".corrupt";
-    if (rename(m_Path.c_str(), aside.c_str()) != 0)
+    // An earlier copy may be the only one of the user's progress: it is never written over.
+    std::string aside = FreeCorruptCopyName(m_Path);
+    if (aside.empty() || rename(m_Path.c_str(), aside.c_str()) != 0)
     {
         m_IsWritable = false;
         ErrorString(Format("Player preferences '%s' %s and could not be moved aside (%s); the file is left as it "
                            "is and changes made in this run are not saved",
-                           m_Path.c_str(), fault.c_str(), strerror(errno)));
+                           m_Path.c_str(), fault.c_str(),
+                           aside.empty()
+                               ? Format("%d copies of corrupt files are kept already", kMaxCorruptCopies).c_str()
+                               : strerror(errno)));
         return false;
     }
     SyncFolderOf(m_Path);

@@ -14,9 +14,11 @@ public:
     static UserDefaults& Standard();
 
     // Loads the file at path and removes a temporary file a failed write left beside it. A missing file starts
-    // empty. A corrupt one, or one over a few MB (not read whole), is moved aside to path + ".corrupt" and the
-    // store starts empty. One that could not be read (permissions, I/O error) is reported and left untouched:
-    // the store starts empty and never writes over it. False only when the file exists but could not be used.
+    // empty. A corrupt one, or one over a few MB (not read whole), is moved aside to path + ".corrupt" (or, when
+    // that exists, ".corrupt.2", ".corrupt.3"...: no copy is written over) and the store starts empty. One that
+    // could not be read (permissions, I/O error, not a regular file: a pipe is never waited on) is reported and
+    // left untouched: the store starts empty and never writes over it. False only when the file exists but could
+    // not be used.
     bool Open(const std::string& path);
     const std::string& GetPath() const { return m_Path; }
 
@@ -41,7 +43,7 @@ private:
     };
 
     bool Parse(const std::string& contents);
-    // Renames the unusable file at m_Path to m_Path + ".corrupt" and reports the fault; m_Lock held.
+    // Renames the unusable file at m_Path to a free ".corrupt" name beside it and reports the fault; m_Lock held.
     bool MoveAside(const std::string& fault);
     std::string Serialize() const;
 

@@ -76,9 +76,7 @@ std::string ResolveLevelPath(const std::string& name, int& index)
     std::string path = build ? build->GetLevelPathName(index) : std::string();
     if (path.empty() || !IsLevelFileAvailable(path))
     {
-        ErrorString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
-                           "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
-                           name.c_str(), index));
+        ErrorString(DescribeUnavailableLevel(name, index, path));
         return std::string();
     }
     return path;

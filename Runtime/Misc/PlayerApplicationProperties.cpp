@@ -1,6 +1,8 @@
 #define OXBEL_LOG_FILE "Runtime/Misc/Player"
 #include "Runtime/Misc/PlayerApplicationProperties.h"
 
+#include <unistd.h>
+
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
@@ -24,6 +26,22 @@ bool IsLevelFileAvailable(const std::string& path)
     return IsRegularFile(path) || (manager && manager->IsFileLoaded(path));
 }
 
+std::string DescribeUnavailableLevel(const std::string& name, int index, const std::string& path)
+{
+    // Something that is no file stands where the level's file belongs: a folder, say. Loads by index give no name.
+    std::string absolute = path.empty() ? std::string() : MakeAbsolutePath(path);
+    if (!absolute.empty() && access(absolute.c_str(), F_OK) == 0)
+    {
+        BuildSettings* buildSettings = GetBuildSettingsPtr();
+        std::string levelName = name.empty() && buildSettings ? buildSettings->GetLevelName(index) : name;
+        return Format("Level '%s' (%d) couldn't be loaded: its file '%s' is %s, not a level file", levelName.c_str(),
+                      index, absolute.c_str(), IsDirectory(absolute) ? "a folder" : "no regular file");
+    }
+    return Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\nTo add a "
+                  "level to the build settings use the menu File->Build Settings...",
+                  name.c_str(), index);
+}
+
 bool GetLevelAndAssetPath(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
                           int& levelIndex)
 {
@@ -45,11 +63,7 @@ bool GetLevelAndAssetPath(const std::string& name, int index, std::string& level
     std::string path = buildSettings ? buildSettings->GetLevelPathName(index) : std::string();
     if (path.empty() || !IsLevelFileAvailable(path))
     {
-        ReportLogMessageString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
-                                      "settings.\nTo add a level to the build settings use the menu File->Build "
-                                      "Settings...",
-                                      name.c_str(), index),
-                               0, OXBEL_LOG_FILE, 281, kLogModeError);
+        ReportLogMessageString(DescribeUnavailableLevel(name, index, path), 0, OXBEL_LOG_FILE, 281, kLogModeError);
         return false;
     }
     levelPath = path;

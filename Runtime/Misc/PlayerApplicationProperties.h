@@ -8,6 +8,9 @@
 // player plays from has published it.
 bool IsLevelFileAvailable(const std::string& path);
 
+// Why the level cannot be loaded, for the report: it is not in the build (path, the build settings' file of the
+// index, is empty or names nothing), or something that is no file stands at its path.
+std::string DescribeUnavailableLevel(const std::string& name, int index, const std::string& path);
 // The level and shared-assets files of a level given by name (index -1) or by index in the build settings.
 // A level built for streaming ("BuildPlayer-<name>") is found by name and keeps the index -1. False, with a
 // report, when the level is not part of the build.

@@ -67,6 +67,28 @@ TEST(EventScript, MalformedLinesAreRejectedWithTheirLineNumber)
     }
 }
 
+// A bad line may be megabytes of anything: the error quotes a short prefix, its odd bytes escaped.
+TEST(EventScript, AnErrorQuotesABoundedEscapedPrefixOfTheLine)
+{
+    struct Case
+    {
+        std::string line;
+        std::string quoted;
+    };
+    const Case kCases[] = {
+        {"1 dance", "'1 dance'"},
+        {std::string("1 \x01\x1b[2J\xff\\ \0end", 14), "'1 \\x01\\x1B[2J\\xFF\\x5C \\x00end'"},
+        {"1 dance " + std::string(10 << 20, 'x'), "'1 dance " + std::string(72, 'x') + "...'"},
+    };
+    for (const Case& c : kCases)
+    {
+        EventScript script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(c.line + "\n", "events.txt", error));
+        EXPECT_EQ(error, "events.txt:1: cannot read event " + c.quoted);
+    }
+}
+
 TEST(EventScript, MissingFileIsAnError)
 {
     EventScript script;

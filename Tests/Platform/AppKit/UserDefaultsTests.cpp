@@ -96,9 +96,46 @@ TEST(UserDefaults, CorruptFileIsReportedMovedAsideAndReplacedAtNextSynchronize)
         reopened.Open(path);
         EXPECT_EQ(quiet.Count(), 0u);
         EXPECT_TRUE(reopened.HasKey("fresh"));
+        remove((path + ".corrupt").c_str());
     }
     remove(path.c_str());
-    remove((path + ".corrupt").c_str());
+}
+
+// The first copy may be the only one of the user's progress: a second corrupt file goes beside it.
+TEST(UserDefaults, EveryCorruptFileIsKeptWithoutWritingOverAnEarlierCopy)
+{
+    std::string path = TempPath("prefs-corrupt-twice");
+    const std::string kContents[] = {"progress of the first run", "progress of the second run", "a third"};
+    for (const std::string& contents : kContents)
+    {
+        WriteFile(path, contents);
+        LogCapture log;
+        UserDefaults defaults;
+        EXPECT_TRUE(defaults.Open(path));
+    }
+    EXPECT_EQ(ReadFile(path + ".corrupt"), kContents[0]);
+    EXPECT_EQ(ReadFile(path + ".corrupt.2"), kContents[1]);
+    EXPECT_EQ(ReadFile(path + ".corrupt.3"), kContents[2]);
+    for (const char* suffix : {".corrupt", ".corrupt.2", ".corrupt.3"})
+        remove((path + suffix).c_str());
+}
+
+TEST(UserDefaults, APipeInTheFilesPlaceIsRefusedAtOnceAndNeverWritten)
+{
+    std::string path = TempPath("prefs-pipe");
+    remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    UserDefaults defaults;
+    LogCapture log;
+    EXPECT_FALSE(defaults.Open(path)) << "no writer ever comes: opening must not wait for one";
+    EXPECT_TRUE(log.Contains("it is not a regular file")) << log.Console();
+    defaults.SetInteger("a", 1);
+    EXPECT_FALSE(defaults.Synchronize());
+    struct stat status;
+    ASSERT_EQ(lstat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+    remove(path.c_str());
 }
 
 TEST(UserDefaults, AFileThatCannotBeReadIsReportedAndNeverOverwritten)

@@ -103,6 +103,22 @@ TEST_F(PlayerApplicationTest, LevelsAreFoundByNameOrIndexAndMissingOnesReported)
     EXPECT_EQ(GetLoadedLevelName(), "Game");
 }
 
+// A folder where a level's file belongs is no level: the report names the level, its file and the cause.
+TEST_F(PlayerApplicationTest, ALevelFileThatIsAFolderIsReportedAsSuch)
+{
+    ASSERT_TRUE(CreateDirectory(JoinPath(folder, "level1")));
+    for (const char* name : {"", "Missing"})
+    {
+        LogCapture capture;
+        std::string levelPath, assetPath;
+        int levelIndex = 0;
+        EXPECT_FALSE(GetLevelAndAssetPath(name, *name ? -1 : 2, levelPath, assetPath, levelIndex));
+        EXPECT_TRUE(capture.Contains("Level 'Missing' (2) couldn't be loaded: its file '" + JoinPath(folder, "level1") +
+                                     "' is a folder, not a level file"))
+            << capture.Console();
+    }
+}
+
 TEST_F(PlayerApplicationTest, RunningInBackgroundResumesAPausedPlayer)
 {
     SetPlayerPause(kPlayerPaused);

@@ -264,6 +264,49 @@ TEST(DataBuilder, DescriptionsThatDoNotFitTheirClassAreRefusedWithTheField)
     EXPECT_NE(builder.GetError().find("nobody"), std::string::npos);
 }
 
+namespace
+{
+// A project whose one scene holds a chain of game objects, each the only child of the one before: "g0" to "g<n-1>".
+nlohmann::json ChainProject(int length)
+{
+    std::string text = R"({"scenes": [ { "name": "Assets/Chain.scene", "gameObjects": [ )";
+    for (int i = 0; i < length; ++i)
+        text += R"({"key": "g)" + std::to_string(i) + R"(", "children": [ )";
+    for (int i = 0; i < length; ++i)
+        text += "] }";
+    return nlohmann::json::parse(text + "] } ] }");
+}
+} // namespace
+
+// Copying a description recurses: one nested too deep is refused with the reason before anything copies it.
+// Hierarchies as deep as a description may nest them are built without recursion.
+TEST(DataBuilder, DescriptionsNestedTooDeepAreRefusedAndDeepHierarchiesAreBuilt)
+{
+    SetUpEngineClassesOnce();
+    std::vector<nlohmann::json> tooDeep;
+    tooDeep.push_back(nlohmann::json::parse(R"({"scenes": [], "deep": )" + std::string(100000, '[') +
+                                            std::string(100000, ']') + "}"));
+    tooDeep.push_back(ChainProject(20000));
+    for (nlohmann::json& project : tooDeep)
+    {
+        DataBuilder builder;
+        ContentBuilder content(builder);
+        std::string error;
+        EXPECT_FALSE(content.Build(project, error));
+        EXPECT_NE(error.find("nested deeper than 1000 levels"), std::string::npos) << error;
+        EXPECT_FALSE(ContentBuilder::SelectGameScenes(project, error));
+    }
+
+    int deepest = static_cast<int>(ContentBuilder::kMaxNesting / 2) - 4;
+    DataBuilder builder;
+    ContentBuilder content(builder);
+    std::string error;
+    ASSERT_TRUE(content.Build(ChainProject(deepest), error)) << error;
+    nlohmann::json* last = builder.FindObjectFields("g" + std::to_string(deepest - 1) + ".Transform");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ((*last)["m_Father"], "@g" + std::to_string(deepest - 2) + ".Transform");
+}
+
 TEST(DataBuilder, SoundRecipesBecomeTheDataOfAudioClips)
 {
     SetUpEngineClassesOnce();

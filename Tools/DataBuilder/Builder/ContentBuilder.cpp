@@ -79,8 +79,30 @@ void ContentBuilder::SetImageFolders(const std::string& contentFolder, const std
     m_GeneratedImageFolder = generatedFolder;
 }
 
+bool ContentBuilder::CheckNesting(const nlohmann::json& description, std::string& error)
+{
+    std::vector<std::pair<const nlohmann::json*, size_t>> pending{{&description, 1}};
+    while (!pending.empty())
+    {
+        auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kMaxNesting)
+        {
+            error = "the content description is nested deeper than " + std::to_string(kMaxNesting) +
+                    " levels (objects and arrays within each other), more than the builder takes";
+            return false;
+        }
+        if (value->is_structured())
+            for (const nlohmann::json& inner : *value)
+                pending.emplace_back(&inner, depth + 1);
+    }
+    return true;
+}
+
 bool ContentBuilder::Build(const nlohmann::json& description, std::string& error)
 {
+    if (!CheckNesting(description, error))
+        return false;
     // Generated content and prefabs add resources and values to the description: they work on a copy.
     nlohmann::json project = description;
     bool ok = project.is_object() || Fail("the content description must be a JSON object");
@@ -366,12 +388,40 @@ bool ContentBuilder::AddGeneratedSound(const nlohmann::json& recipe, nlohmann::j
     return true;
 }
 
-// A game object, its transform (first in the component list), its other components and its children.
 bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
                                    const std::string& fatherKey, bool prefab)
 {
+    // Parents before their children, depth first, with a stack of its own: hierarchies may be deep.
+    struct Pending
+    {
+        const nlohmann::json* description;
+        std::string key;
+        std::string fatherKey;
+    };
+    std::vector<Pending> pending{{&description, key, fatherKey}};
+    while (!pending.empty())
+    {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        std::vector<std::string> childKeys;
+        if (!AddOneGameObject(file, *next.description, next.key, next.fatherKey, prefab, childKeys))
+            return false;
+        std::vector<const nlohmann::json*> children;
+        for (const nlohmann::json& child : FieldsOf(*next.description, "children"))
+            children.push_back(&child);
+        for (size_t i = children.size(); i-- > 0;)
+            pending.push_back({children[i], childKeys[i], next.key});
+    }
+    return true;
+}
+
+// A game object, its transform (first in the component list) and its other components; the keys of its
+// children come back in childKeys.
+bool ContentBuilder::AddOneGameObject(const std::string& file, const nlohmann::json& description,
+                                      const std::string& key, const std::string& fatherKey, bool prefab,
+                                      std::vector<std::string>& childKeys)
+{
     const std::string transformKey = key + ".Transform";
-    std::vector<std::string> childKeys;
     for (const nlohmann::json& child : FieldsOf(description, "children"))
     {
         std::string childKey = StringOf(child, "key");
@@ -420,11 +470,6 @@ bool ContentBuilder::AddGameObject(const std::string& file, const nlohmann::json
         if (!AddComponent(file, entry, componentKey))
             return false;
     }
-
-    const nlohmann::json& children = FieldsOf(description, "children");
-    for (size_t i = 0; i < children.size(); ++i)
-        if (!AddGameObject(file, children[i], childKeys[i], key, prefab))
-            return false;
     return true;
 }
 
@@ -600,6 +645,8 @@ bool ContentBuilder::AddBuiltinTexturePixels(nlohmann::json& fields)
 
 bool ContentBuilder::SelectGameScenes(nlohmann::json& project, std::string& error)
 {
+    if (!CheckNesting(project, error))
+        return false;
     if (!project.is_object() || !project.contains("gameScenes") || !project["gameScenes"].is_array() ||
         project["gameScenes"].empty())
         return error = "the content describes no \"gameScenes\"", false;

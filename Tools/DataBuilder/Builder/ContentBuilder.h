@@ -61,6 +61,13 @@ public:
     // there are no game scenes.
     static bool SelectGameScenes(nlohmann::json& project, std::string& error);
 
+    // Objects and arrays within each other, at most: copies of a description recurse, so a deeper one is refused
+    // (by Build and SelectGameScenes) before anything copies it. Game object hierarchies are walked without
+    // recursion; each level of one takes two levels of nesting.
+    static constexpr size_t kMaxNesting = 1000;
+    // False, with the reason in error, for a description nested deeper than kMaxNesting.
+    static bool CheckNesting(const nlohmann::json& description, std::string& error);
+
     // The built-in resources file alone: every entry of the engine's table as an object of its class, named
     // after the resource where the class stores a name.
     bool AddBuiltinResources();
@@ -75,6 +82,8 @@ private:
     // clones are made active.
     bool AddGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
                        const std::string& fatherKey, bool prefab = false);
+    bool AddOneGameObject(const std::string& file, const nlohmann::json& description, const std::string& key,
+                          const std::string& fatherKey, bool prefab, std::vector<std::string>& childKeys);
     bool AddPlainObject(const std::string& file, const nlohmann::json& description, const std::string& defaultKey);
     bool AddGeneratedSound(const nlohmann::json& recipe, nlohmann::json& fields);
     bool AddSharedAssets(const nlohmann::json& project);
