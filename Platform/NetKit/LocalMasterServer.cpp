@@ -1,5 +1,7 @@
 #include "Platform/NetKit/LocalMasterServer.h"
 
+#include <algorithm>
+
 #include "Platform/NetKit/BitStream.h"
 
 namespace
@@ -12,6 +14,15 @@ enum MasterServerMessage : uint8_t
 };
 constexpr size_t kOwnColumns = 4;
 constexpr size_t kMaxCells = 32;
+constexpr uint64_t kExpiryIntervalMs = 1000;
+
+size_t RowBytes(const LightweightDatabaseClient::Cells& cells)
+{
+    size_t bytes = 0;
+    for (const auto& [name, cell] : cells)
+        bytes += name.size() + cell.text.size() + cell.binary.size() + sizeof(cell.number);
+    return bytes;
+}
 } // namespace
 
 bool LocalMasterServer::Start(uint16_t port, const std::string& bindHost, int maxConnections)
@@ -68,13 +79,52 @@ void LocalMasterServer::Update()
             break;
         case kNetIdDisconnection:
         case kNetIdConnectionLost:
-            for (auto& table : m_Tables)
-                std::erase_if(table.second.rows, [&](const Row& row) { return row.owner == packet->systemAddress; });
+            RemoveRowsOf(packet->systemAddress);
             break;
         default:
             break;
         }
     }
+    if (GetNetTime() >= m_NextExpiry)
+    {
+        ExpireRows();
+        m_NextExpiry = GetNetTime() + kExpiryIntervalMs;
+    }
+}
+
+void LocalMasterServer::RemoveRowsOf(const NetAddress& host)
+{
+    for (auto& table : m_Tables)
+        std::erase_if(table.second.rows, [&](const Row& row) { return row.owner == host; });
+}
+
+void LocalMasterServer::ExpireRows()
+{
+    std::vector<NetAddress> connected = m_Peer.GetConnectedAddresses();
+    auto isGone = [&](const Row& row) {
+        return !row.owner.IsUnassigned() && std::find(connected.begin(), connected.end(), row.owner) == connected.end();
+    };
+    for (auto& table : m_Tables)
+        std::erase_if(table.second.rows, isGone);
+}
+
+std::string LocalMasterServer::RefuseNewRow(const std::string& table, const NetAddress& host)
+{
+    size_t ofHost = 0;
+    for (const auto& entry : m_Tables)
+        ofHost += std::count_if(entry.second.rows.begin(), entry.second.rows.end(),
+                                [&](const Row& row) { return row.owner == host; });
+    if (ofHost >= kMaxRowsPerHost)
+        return "this host has " + std::to_string(ofHost) + " rows already, the most a host may have";
+    auto found = m_Tables.find(table);
+    if (found != m_Tables.end() && found->second.rows.size() >= kMaxRowsPerTable)
+        return "the game type has " + std::to_string(kMaxRowsPerTable) + " hosts already, the most it may have";
+    if (found == m_Tables.end() && m_Tables.size() >= kMaxTables)
+        std::erase_if(m_Tables,
+                      [](const auto& entry) { return entry.second.rows.empty() && entry.second.password.empty(); });
+    if (found == m_Tables.end() && m_Tables.size() >= kMaxTables)
+        return "there are " + std::to_string(kMaxTables) + " game types already, the most there may be";
+    return std::string();
 }
 
 void LocalMasterServer::SendId(uint8_t id, const NetAddress& to)
@@ -114,13 +164,20 @@ void LocalMasterServer::HandleUpdate(const NetPacket& packet, BitStream& request
     }
     if (table.empty() || !IsPasswordAccepted(table, password, packet.systemAddress))
         return;
-    std::vector<Row>& rows = m_Tables[table].rows;
+    if (RowBytes(cells) > kMaxRowBytes)
+        return SendText(packet.systemAddress, "Host row refused: its cells take " + std::to_string(RowBytes(cells)) +
+                                                  " bytes, more than the " + std::to_string(kMaxRowBytes) + " allowed");
     Row* row = nullptr;
-    for (Row& candidate : rows)
-        if (hasRowID && candidate.id == rowID && candidate.owner == packet.systemAddress)
-            row = &candidate;
+    if (auto found = m_Tables.find(table); found != m_Tables.end())
+        for (Row& candidate : found->second.rows)
+            if (hasRowID && candidate.id == rowID && candidate.owner == packet.systemAddress)
+                row = &candidate;
     if (!row)
     {
+        std::string refusal = RefuseNewRow(table, packet.systemAddress);
+        if (!refusal.empty())
+            return SendText(packet.systemAddress, "Host row refused: " + refusal);
+        std::vector<Row>& rows = m_Tables[table].rows;
         rows.emplace_back();
         row = &rows.back();
         row->id = m_NextRowID++;

@@ -10,11 +10,22 @@
 // A master server on this machine, for tests and the loopback tool: a lightweight database with one table per
 // game type. A host's update request adds its row (answered with 200 and the row's identifier) or changes a row
 // it added; a query is answered with the table (78): the server's own four columns (row identifier, address,
-// port, last update), the row's cells, and a text column with the host's identity. A row goes when its host
-// disconnects or removes it. Runs on its owner's thread, one Update per frame.
+// port, last update), the row's cells, and a text column with the host's identity. Rows come only from hosts
+// connected to it, a few per host, a few hundred per game type, each of a few KB, in at most about a thousand
+// game types (a refused row is answered with a text, 202, saying why). A row lives while its host stays
+// connected, the connection being what keeps it fresh (a host sends no update while its row is unchanged): it
+// goes when its host disconnects or removes it, and the rows of hosts no longer connected expire within a second
+// even when no disconnection was heard. Runs on its owner's thread, one Update per frame.
 class LocalMasterServer
 {
 public:
+    static constexpr size_t kMaxRowsPerHost = 4;
+    static constexpr size_t kMaxRowsPerTable = 256;
+    // Game types; when a new one would pass this, those left without rows (and without a password) go.
+    static constexpr size_t kMaxTables = 1024;
+    // Names and values of a row's cells together; 256 such rows make an answer well within a message's size.
+    static constexpr size_t kMaxRowBytes = 2048;
+
     bool Start(uint16_t port, const std::string& bindHost, int maxConnections = 64);
     void Stop();
     void Update();
@@ -47,6 +58,11 @@ private:
     };
 
     void HandleUpdate(const NetPacket& packet, BitStream& request);
+    // Why a new row of the host cannot be added to the table; empty when it can (room for a new table is made).
+    std::string RefuseNewRow(const std::string& table, const NetAddress& host);
+    void RemoveRowsOf(const NetAddress& host);
+    // Drops the rows of hosts no longer connected.
+    void ExpireRows();
     void HandleRemove(const NetPacket& packet, BitStream& request);
     void HandleQuery(const NetPacket& packet, BitStream& request);
     bool IsPasswordAccepted(const std::string& table, const std::string& password, const NetAddress& from);
@@ -56,4 +72,5 @@ private:
     NetPeer m_Peer;
     std::map<std::string, Table> m_Tables;
     uint32_t m_NextRowID = 1;
+    uint64_t m_NextExpiry = 0; // the kit's clock, ms
 };

@@ -85,7 +85,9 @@ void LocalRelayProxy::RegisterClient(const NetAddress& client, BitStream& reques
 {
     int32_t version = 0;
     NetAddress server;
-    if (!request.Read(version) || !server.Read(request) || !m_Servers.count(server))
+    std::string password;
+    if (!request.Read(version) || !server.Read(request) || !ReadRelayPassword(request, password) ||
+        !m_Servers.count(server))
     {
         m_Peer.CloseConnection(client, true);
         return;
@@ -95,6 +97,7 @@ void LocalRelayProxy::RegisterClient(const NetAddress& client, BitStream& reques
     init.Write(static_cast<uint8_t>(kClientInit));
     init.Write(kProxyVersion);
     init.Write(version);
+    WriteRelayPassword(init, password);
     ForwardToServer(client, init.GetData(), init.GetNumberOfBytesUsed());
 }
 

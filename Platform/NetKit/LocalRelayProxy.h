@@ -10,8 +10,9 @@
 // with the proxy's version and relay port; a client introduces itself with 132 naming its server. From then
 // on a client's messages reach its server wrapped as 135 with the client's address, and a server's messages
 // wrapped as 134 for a client reach that client unwrapped (a client's state messages come marked 133, which is
-// dropped). It cannot know a server's password, so it checks none. Runs on its owner's thread, one Update per
-// frame.
+// dropped). A client's password for its server is handed on with the client's introduction (131 after the
+// proxy's version and the client's, in the form of WriteRelayPassword); the server checks it. Runs on its owner's
+// thread, one Update per frame.
 class LocalRelayProxy
 {
 public:

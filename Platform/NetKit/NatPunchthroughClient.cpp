@@ -36,7 +36,8 @@ void NatPunchthroughClient::Update(NetPeer& peer)
 
 bool NatPunchthroughClient::OnReceive(NetPeer& peer, NetPacket& packet)
 {
-    if (packet.Id() == kConnectToId)
+    // Only the facilitator, over its connection, says where to punch: a datagram could name any address.
+    if (packet.Id() == kConnectToId && !packet.isUnconnected)
         StartAttempt(peer, packet);
     else if (packet.Id() == kProbeId)
         AnswerProbe(peer, packet);

@@ -24,13 +24,19 @@ constexpr enet_uint32 kGracefulMagic = 0x4F584E44;
 constexpr uint8_t kControlChannel = NetPeer::kChannelCount;
 // Transport slots beyond the connection limit, so that surplus clients still hear their refusal.
 constexpr int kSpareSlots = 4;
-// An incoming link that has not introduced itself by then is dropped.
-constexpr uint64_t kHelloTimeoutMs = 5000;
+// Incoming connections still in their handshake (the transport's, then the kit's hello) hold slots of their own,
+// this many at most and this many per address, so that requests never completed cannot take the slots of
+// connections that complete; requests beyond go unanswered (their senders try again), and a handshake that has
+// not finished by the time-out is dropped.
+constexpr int kMaxPendingIncoming = 16;
+constexpr int kMaxPendingPerAddress = 4;
+constexpr uint64_t kPendingTimeoutMs = 3000;
 constexpr size_t kMaximumPacketSize = 1u << 20;
-constexpr size_t kMaximumPasswordLength = 1024;
 // Unconnected datagrams of the kit start with this; the transport never sends these bytes first.
 const uint8_t kOfflineMagic[8] = {0x00, 0xFE, 'O', 'X', 'N', 'E', 'T', 0x01};
 constexpr size_t kOfflineHeader = sizeof(kOfflineMagic) + 1;
+// Unconnected messages waiting for Receive; anyone can send them, so those beyond are dropped.
+constexpr size_t kMaxQueuedUnconnected = 256;
 
 enum ControlMessage : uint8_t
 {
@@ -102,7 +108,6 @@ struct NetPeer::Impl
         bool outgoing = false;
         bool silent = false;      // closed here or refused: its end produces no message
         int64_t clockOffset = 0;  // the remote clock minus ours
-        uint64_t helloDeadline = 0;
         std::string password;     // outgoing: what the hello carries
     };
 
@@ -114,12 +119,20 @@ struct NetPeer::Impl
     int threadSleepMs = 1;
     std::vector<std::unique_ptr<Connection>> connections;
     std::deque<std::unique_ptr<NetPacket>> incoming;
+    size_t queuedUnconnected = 0; // how many of incoming arrived outside a connection
     int maxConnections = 0;
     int maxIncoming = 0;
     std::string password;
     std::vector<uint32_t> banned;
     NetGuid guid;
     NetAddress ownAddress;
+    // When the incoming handshake in each transport slot (by index) began, and the request it belongs to.
+    struct PendingSlot
+    {
+        uint32_t connectID = 0;
+        uint64_t since = 0;
+    };
+    std::vector<PendingSlot> pendingSlots;
 
     // The impl whose host this thread is servicing, for the transport's intercept callback.
     static thread_local Impl* servicing;
@@ -141,7 +154,11 @@ struct NetPeer::Impl
     void Refuse(Connection& connection, uint8_t code);
     void SendControl(Connection& connection, const BitStream& message);
     void Deliver(Connection& connection, const ENetPacket& packet);
-    void ExpireHellos();
+    bool IsPendingIncoming(const ENetPeer& peer);
+    // A transport connection request beyond the pending limits, refused before the transport answers it: a
+    // request left unanswered is sent again, one answered and then dropped would leave its sender waiting.
+    bool IsConnectRequestRefused(const NetAddress& from, const uint8_t* data, size_t length);
+    void ExpirePendingConnections();
     int CountConnected(bool outgoing) const;
     bool HandleOffline(const NetAddress& from, const uint8_t* data, size_t length);
     bool SendOffline(const ENetAddress& to, uint8_t type, const uint8_t* body, size_t length);
@@ -202,7 +219,7 @@ void NetPeer::Impl::ServiceLoop()
             ENetEvent event;
             while (ServiceOnce(event, 0) > 0)
                 HandleEvent(event);
-            ExpireHellos();
+            ExpirePendingConnections();
             enet_host_flush(host);
         }
         // Wait outside the lock, so that sends from the owner's thread go out at once.
@@ -259,7 +276,6 @@ void NetPeer::Impl::HandleConnect(ENetEvent& event)
     auto connection = std::make_unique<Connection>();
     connection->peer = event.peer;
     connection->address = FromTransport(event.peer->address);
-    connection->helloDeadline = GetNetTime() + kHelloTimeoutMs;
     connections.push_back(std::move(connection));
 }
 
@@ -316,7 +332,7 @@ void NetPeer::Impl::OnHello(Connection& connection, BitStream& message)
     uint16_t passwordLength = 0;
     std::string offered;
     bool ok = message.Read(remoteGuid) && message.Read(remoteClock) && message.Read(passwordLength) &&
-              passwordLength <= kMaximumPasswordLength;
+              passwordLength <= kNetMaxPasswordLength;
     if (ok)
     {
         offered.resize(passwordLength);
@@ -403,18 +419,46 @@ void NetPeer::Impl::Deliver(Connection& connection, const ENetPacket& received)
     incoming.push_back(std::move(packet));
 }
 
-void NetPeer::Impl::ExpireHellos()
+bool NetPeer::Impl::IsPendingIncoming(const ENetPeer& peer)
+{
+    if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING)
+        return true;
+    const Connection* connection = Find(&peer);
+    return connection && !connection->outgoing && connection->state == NetConnectionState::Connecting;
+}
+
+bool NetPeer::Impl::IsConnectRequestRefused(const NetAddress& from, const uint8_t* data, size_t length)
+{
+    // The transport's datagrams start with the receiving peer's number; a request has none yet.
+    if (length < 2 || ((data[0] << 8 | data[1]) & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return false;
+    int pending = 0, fromAddress = 0;
+    for (size_t i = 0; i < host->peerCount; ++i)
+        if (IsPendingIncoming(host->peers[i]))
+        {
+            ++pending;
+            fromAddress += host->peers[i].address.host == from.binaryAddress;
+        }
+    return pending >= kMaxPendingIncoming || fromAddress >= kMaxPendingPerAddress;
+}
+
+void NetPeer::Impl::ExpirePendingConnections()
 {
     uint64_t now = GetNetTime();
-    for (size_t i = connections.size(); i-- > 0;)
+    for (size_t i = 0; i < host->peerCount; ++i)
     {
-        Connection& connection = *connections[i];
-        if (!connection.outgoing && connection.state == NetConnectionState::Connecting &&
-            now > connection.helloDeadline)
-        {
-            enet_peer_reset(connection.peer);
-            connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        ENetPeer* peer = &host->peers[i];
+        if (!IsPendingIncoming(*peer))
+            continue;
+        PendingSlot& slot = pendingSlots[i];
+        if (slot.since == 0 || slot.connectID != peer->connectID)
+            slot = PendingSlot{peer->connectID, now};
+        if (now - slot.since < kPendingTimeoutMs)
+            continue;
+        enet_peer_reset(peer);
+        if (Connection* connection = Find(peer))
+            Remove(connection);
+        slot = PendingSlot();
     }
 }
 
@@ -439,14 +483,19 @@ bool NetPeer::Impl::HandleOffline(const NetAddress& from, const uint8_t* data, s
     uint8_t type = data[sizeof(kOfflineMagic)];
     if (type == kOfflinePing && bodyLength == 8)
         SendOffline(ToTransport(from), kOfflinePong, body, bodyLength);
-    else if ((type == kOfflinePong && bodyLength == 8) || (type == kOfflineData && bodyLength > 0))
+    // Raw data never passes for a pong: pongs are the one unconnected message owners receive.
+    bool isMessage =
+        (type == kOfflinePong && bodyLength == 8) || (type == kOfflineData && bodyLength > 0 && body[0] != kNetIdPong);
+    if (isMessage && queuedUnconnected < kMaxQueuedUnconnected)
     {
         auto packet = std::make_unique<NetPacket>();
         if (type == kOfflinePong)
             packet->data.push_back(kNetIdPong);
         packet->data.insert(packet->data.end(), body, body + bodyLength);
         packet->systemAddress = from;
+        packet->isUnconnected = true;
         incoming.push_back(std::move(packet));
+        ++queuedUnconnected;
     }
     return true;
 }
@@ -456,9 +505,10 @@ int ENET_CALLBACK NetPeer::Impl::Intercept(ENetHost* host, ENetEvent*)
     Impl* impl = servicing;
     if (!impl)
         return 0;
-    return impl->HandleOffline(FromTransport(host->receivedAddress), host->receivedData, host->receivedDataLength)
-               ? 1
-               : 0;
+    NetAddress from = FromTransport(host->receivedAddress);
+    bool isConsumed = impl->HandleOffline(from, host->receivedData, host->receivedDataLength) ||
+                      impl->IsConnectRequestRefused(from, host->receivedData, host->receivedDataLength);
+    return isConsumed ? 1 : 0;
 }
 
 NetPeer::NetPeer() : m_Impl(std::make_unique<Impl>()) {}
@@ -480,8 +530,8 @@ bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, cons
     address.port = port;
     if (!bindHost.empty() && !Resolve(bindHost, port, address))
         return false;
-    ENetHost* host = enet_host_create(&address, static_cast<size_t>(maxConnections + kSpareSlots),
-                                      kChannelCount + 1, 0, 0);
+    size_t slots = static_cast<size_t>(maxConnections + kSpareSlots + kMaxPendingIncoming);
+    ENetHost* host = enet_host_create(&address, slots, kChannelCount + 1, 0, 0);
     if (!host)
         return false;
     host->intercept = &Impl::Intercept;
@@ -491,6 +541,7 @@ bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, cons
 
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->host = host;
+    m_Impl->pendingSlots.assign(slots, Impl::PendingSlot());
     m_Impl->ownAddress = NetAddress{address.host == ENET_HOST_ANY ? htonl(INADDR_LOOPBACK) : address.host, bound.port};
     m_Impl->maxConnections = maxConnections;
     m_Impl->maxIncoming = 0;
@@ -530,6 +581,7 @@ void NetPeer::Shutdown(int blockMs, uint8_t, NetPriority)
         enet_peer_reset(connection->peer);
     impl.connections.clear();
     impl.incoming.clear();
+    impl.queuedUnconnected = 0;
     enet_host_destroy(impl.host);
     impl.host = nullptr;
 }
@@ -566,7 +618,7 @@ int NetPeer::NumberOfConnections() const
 void NetPeer::SetIncomingPassword(const std::string& password)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    m_Impl->password = password.substr(0, kMaximumPasswordLength);
+    m_Impl->password = password.substr(0, kNetMaxPasswordLength);
 }
 
 std::string NetPeer::GetIncomingPassword() const
@@ -603,7 +655,7 @@ bool NetPeer::Connect(const std::string& host, uint16_t port, const std::string&
     connection->peer = peer;
     connection->address = FromTransport(address);
     connection->outgoing = true;
-    connection->password = password.substr(0, kMaximumPasswordLength);
+    connection->password = password.substr(0, kNetMaxPasswordLength);
     impl.connections.push_back(std::move(connection));
     enet_host_flush(impl.host);
     return true;
@@ -690,14 +742,22 @@ std::unique_ptr<NetPacket> NetPeer::Receive()
                 return nullptr;
             packet = std::move(m_Impl->incoming.front());
             m_Impl->incoming.pop_front();
+            m_Impl->queuedUnconnected -= packet->isUnconnected;
         }
         bool kept = false;
         plugins = m_Plugins;
         for (size_t i = 0; !kept && i < plugins.size(); ++i)
             kept = plugins[i]->OnReceive(*this, *packet);
-        if (!kept)
+        // Unconnected data is for plug-ins (NAT probes); owners hear only the answers to their pings.
+        if (!kept && (!packet->isUnconnected || packet->Id() == kNetIdPong))
             return packet;
     }
+}
+
+size_t NetPeer::GetQueuedMessageCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    return m_Impl->incoming.size();
 }
 
 void NetPeer::PushPacket(std::unique_ptr<NetPacket> packet)

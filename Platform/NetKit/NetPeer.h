@@ -93,15 +93,20 @@ public:
     bool Send(const uint8_t* data, size_t length, NetPriority priority, NetReliability reliability, uint8_t channel,
               const NetAddress& address, bool broadcast);
     // The next message, or null. Plug-ins see each message first and may keep it. A message starting with the
-    // timestamp id 27 arrives with its time translated into this peer's clock.
+    // timestamp id 27 arrives with its time translated into this peer's clock. Of the messages that arrive
+    // outside a connection (marked isUnconnected) the owner receives only pongs: the rest is for plug-ins, and
+    // what they leave is dropped. At most a few hundred of them wait at a time; those beyond are dropped.
     std::unique_ptr<NetPacket> Receive();
+    // Messages waiting for Receive, of both kinds.
+    size_t GetQueuedMessageCount() const;
 
     // An unconnected ping; any started peer at the address answers and the answer arrives here as 28 (a
     // 64-bit send time follows the id). False when not started or the host does not resolve.
     bool Ping(const std::string& host, uint16_t port);
 
-    // A datagram outside any connection to any started peer of the kit, which receives the bytes as a message
-    // from this peer's address (their first byte is the message id). False when not started.
+    // A datagram outside any connection to any started peer of the kit, whose plug-ins receive the bytes as an
+    // unconnected message from this peer's address (their first byte is the message id; one starting with the
+    // pong id 28 is dropped). False when not started.
     bool SendRawDatagram(const uint8_t* data, size_t length, const NetAddress& address);
     // Queues a message as if it had been received (plug-ins report their results so).
     void PushPacket(std::unique_ptr<NetPacket> packet);

@@ -61,6 +61,34 @@ bool NetAddress::Read(BitStream& stream)
     return true;
 }
 
+void WriteRelayPassword(BitStream& stream, const std::string& password)
+{
+    std::string sent = password.substr(0, kNetMaxPasswordLength);
+    stream.Write(!sent.empty());
+    if (sent.empty())
+        return;
+    stream.Write(static_cast<int32_t>(sent.size()));
+    stream.WriteBytes(sent.data(), sent.size());
+}
+
+bool ReadRelayPassword(BitStream& stream, std::string& password)
+{
+    password.clear();
+    bool hasPassword = false;
+    int32_t length = 0;
+    if (!stream.Read(hasPassword))
+        return false;
+    if (!hasPassword)
+        return true;
+    if (!stream.Read(length) || length < 1 || static_cast<size_t>(length) > kNetMaxPasswordLength)
+        return false;
+    password.resize(static_cast<size_t>(length));
+    if (stream.ReadBytes(password.data(), password.size()))
+        return true;
+    password.clear();
+    return false;
+}
+
 bool ResolveNetAddress(const std::string& host, uint16_t port, NetAddress& address)
 {
     if (host.empty())

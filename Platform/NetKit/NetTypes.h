@@ -93,10 +93,19 @@ struct NetPacket
     std::vector<uint8_t> data;
     NetAddress systemAddress;
     NetGuid guid;
+    // Arrived as a datagram outside any connection: anyone can send one, and its sender address may be forged.
+    bool isUnconnected = false;
 
     size_t Length() const { return data.size(); }
     uint8_t Id() const { return data.empty() ? 0 : data[0]; }
 };
+
+// The longest password a connection or the relay carries; longer ones are cut when sent and refused when read.
+constexpr size_t kNetMaxPasswordLength = 1024;
+// A password in relay messages: a flag telling whether one is given, then its int32 length and its bytes.
+void WriteRelayPassword(BitStream& stream, const std::string& password);
+// False when the stream ends early or the length is out of range (password is then empty).
+bool ReadRelayPassword(BitStream& stream, std::string& password);
 
 // Looks a host name or dotted address up (IPv4); false when it does not resolve.
 bool ResolveNetAddress(const std::string& host, uint16_t port, NetAddress& address);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,9 @@ struct URLRequest
     std::vector<unsigned char> body;
     // Sent in this order; names and values must hold no line breaks.
     std::vector<std::pair<std::string, std::string>> headers;
+    // A longer answer body fails the request, and so does a request that has not ended in time; 0: no bound.
+    int64_t maxBodyBytes = 0;
+    long timeoutSeconds = 0;
 };
 
 // A URL split into the address to request and the user information it carried ("scheme://user:password@host").

@@ -33,7 +33,9 @@ std::shared_ptr<URLTransfer> URLTransfer::Create(const URLRequest& request, URLC
 }
 
 URLTransfer::URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate, const CurlLibrary* curl)
-    : m_Handle(curl ? curl->EasyInit() : nullptr), m_Body(request.body), m_ErrorText(CURL_ERROR_SIZE, '\0'), m_Delegate(&delegate)
+    : m_Handle(curl ? curl->EasyInit() : nullptr), m_MaxBodyBytes(request.maxBodyBytes),
+      m_TimeoutSeconds(request.timeoutSeconds), m_Body(request.body), m_ErrorText(CURL_ERROR_SIZE, '\0'),
+      m_Delegate(&delegate)
 {
 }
 
@@ -59,6 +61,12 @@ void URLTransfer::SetOptions(const URLRequest& request)
     curl.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl.EasySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl.EasySetopt(handle, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    // A server trickling bytes keeps the transfer above any speed limit: the whole request has a deadline too.
+    if (m_TimeoutSeconds > 0)
+        curl.EasySetopt(handle, CURLOPT_TIMEOUT, m_TimeoutSeconds);
+    // Refused before the body arrives when the server announces its length; ReceiveBody counts the rest.
+    if (m_MaxBodyBytes > 0)
+        curl.EasySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_MaxBodyBytes));
     // Signals would reach other threads of the process.
     curl.EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl.EasySetopt(handle, CURLOPT_ERRORBUFFER, m_ErrorText.data());
@@ -96,6 +104,12 @@ size_t URLTransfer::ReceiveBody(char* bytes, size_t size, size_t count, void* da
         return 0;
     std::lock_guard<std::mutex> lock(transfer.m_Lock);
     transfer.NoteResponse();
+    transfer.m_ReceivedBytes += static_cast<int64_t>(length);
+    if (transfer.m_MaxBodyBytes > 0 && transfer.m_ReceivedBytes > transfer.m_MaxBodyBytes)
+    {
+        transfer.m_Error = transfer.TooLargeError();
+        return 0;
+    }
     std::vector<unsigned char>& pending = transfer.m_Pending;
     try
     {
@@ -134,9 +148,26 @@ void URLTransfer::Complete(int result)
     {
         m_Outcome = Outcome::Failed;
         if (m_Error.empty())
-            m_Error = m_ErrorText[0] ? m_ErrorText.data() : CurlLibrary::Get().EasyStrerror(static_cast<CURLcode>(result));
+            m_Error = FailureText(result);
     }
     PostDelivery();
+}
+
+std::string URLTransfer::FailureText(int result) const
+{
+    if (result == CURLE_FILESIZE_EXCEEDED)
+        return TooLargeError();
+    std::string detail =
+        m_ErrorText[0] ? m_ErrorText.data() : CurlLibrary::Get().EasyStrerror(static_cast<CURLcode>(result));
+    if (result == CURLE_OPERATION_TIMEDOUT && m_TimeoutSeconds > 0)
+        return "The request did not end within the " + std::to_string(m_TimeoutSeconds) + " seconds allowed (" +
+               detail + ")";
+    return detail;
+}
+
+std::string URLTransfer::TooLargeError() const
+{
+    return "The answer is larger than the " + std::to_string(m_MaxBodyBytes) + " bytes a download may have";
 }
 
 void URLTransfer::PostDelivery()

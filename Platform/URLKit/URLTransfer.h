@@ -42,6 +42,9 @@ private:
     URLTransfer(const URLRequest& request, URLConnectionDelegate& delegate, const CurlLibrary* curl);
     void SetOptions(const URLRequest& request);
     static size_t ReceiveBody(char* bytes, size_t size, size_t count, void* transfer);
+    // What a failed transfer reports, from libcurl's result and its error text.
+    std::string FailureText(int result) const;
+    std::string TooLargeError() const;
     // Loading thread, under m_Lock.
     void NoteResponse();
     void PostDelivery();
@@ -49,6 +52,9 @@ private:
     void Deliver();
 
     void* m_Handle = nullptr; // null when libcurl could not be loaded or made no handle
+    int64_t m_MaxBodyBytes;   // 0: no bound
+    long m_TimeoutSeconds;    // 0: no bound
+    int64_t m_ReceivedBytes = 0; // loading thread only
     curl_slist* m_HeaderList = nullptr;
     std::vector<unsigned char> m_Body; // the POST body libcurl reads from
     std::vector<char> m_ErrorText;     // libcurl's description of a failure

@@ -32,16 +32,11 @@ void NetworkManager::SendClientInit(const NetPacket& packet)
     }
     else
     {
-        // The password travels in clear: proxies rely on this layout.
+        // The password travels in clear: proxies rely on this layout. The proxy hands it on to the server.
         request.Write(static_cast<uint8_t>(kProxiedClientInit));
         request.Write(kProtocolVersion);
         m_ServerAddress.Write(request);
-        request.Write(!m_ServerPassword.empty());
-        if (!m_ServerPassword.empty())
-        {
-            request.Write(static_cast<int32_t>(m_ServerPassword.size()));
-            request.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
-        }
+        WriteRelayPassword(request, m_ServerPassword);
         request.Write(m_UseNAT);
         request.Write(kProtocolVersion);
         NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Sending init req. to %s, relayed through proxy",
@@ -53,6 +48,24 @@ void NetworkManager::SendClientInit(const NetPacket& packet)
     NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Connected to %s\n", packet.systemAddress.ToString().c_str());
 }
 
+bool NetworkManager::IsRelayedPasswordAccepted(const NetAddress& client)
+{
+    // The kit checks the password of a direct connection; a proxied client's comes with its request.
+    std::string password;
+    std::string expected = m_Peer->GetIncomingPassword();
+    if (!ReadRelayPassword(m_Stream, password))
+        password.clear();
+    if (expected.empty() || password == expected)
+        return true;
+    NETWORK_ERROR("Refused the proxied client %s: it did not give this server's password", client.ToString().c_str());
+    BitStream refusal;
+    refusal.Write(static_cast<uint8_t>(kRelayWrapper));
+    client.Write(refusal);
+    refusal.Write(static_cast<uint8_t>(kNetIdInvalidPassword));
+    Send(refusal, m_ProxyAddress);
+    return false;
+}
+
 void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* relayedAddress)
 {
     const NetAddress& address = relayedAddress ? *relayedAddress : packet.systemAddress;
@@ -62,9 +75,11 @@ void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* r
                       IsServer() ? "it is already a connected player" : "this peer is not a server");
         return;
     }
-    int playerID = ++m_PlayerCounter;
     int32_t version = 0;
     m_Stream.Read(version);
+    if (relayedAddress && !IsRelayedPasswordAccepted(address))
+        return;
+    int playerID = ++m_PlayerCounter;
     NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Network protocol version %d connected", version);
 
     NetworkPlayer player;
@@ -180,6 +195,16 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
     uint8_t innerId = packet.data[kRelayedIdOffset];
     if (innerId == kNetIdTimestamp)
         innerId = packet.Length() > kRelayedTimestampedIdOffset ? packet.data[kRelayedTimestampedIdOffset] : 0;
+    // Only a proxied player speaks through the proxy; the proxy may not speak for a direct one.
+    const NetworkPlayer* player = FindPlayerByAddress(client);
+    if (innerId != kClientInit && !(player && player->relayed))
+    {
+        // A client this server refused, leaving, is no news.
+        if (innerId != kNetIdDisconnection)
+            NETWORK_ERROR("Refused relayed message %d from %s: it is not a proxied player of this server", innerId,
+                          client.ToString().c_str());
+        return;
+    }
     switch (innerId)
     {
     case kNetIdRemoteCall:
@@ -213,7 +238,8 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
         break;
     }
     default:
-        NETWORK_ERROR("Unhandled relayed message %d from %s", innerId, client.ToString().c_str());
+        ReportUnhandled(Format("Unhandled relayed message %d from %s", innerId, client.ToString().c_str()), innerId,
+                        client);
         break;
     }
 }

@@ -250,6 +250,10 @@ private:
     bool ResolveProxyAddress();
     void FailToConnect(int code, const std::string& message);
 
+    // Reports a message of an id this peer does not handle, each id at most once per sender per interval: a
+    // connected system can send them as fast as its link carries.
+    void ReportUnhandled(const std::string& message, uint8_t id, const NetAddress& sender);
+
     // Message handlers (NetworkManagerMessages.cpp).
     bool HandleConnectionAccepted(const NetPacket& packet);
     bool HandleNewIncomingConnection(const NetPacket& packet);
@@ -261,6 +265,8 @@ private:
     // The handshake and the relay proxy (NetworkHandshake.cpp).
     void SendClientInit(const NetPacket& packet);
     void RegisterClient(const NetPacket& packet, const NetAddress* relayedAddress);
+    // Reads a proxied client's password from m_Stream; when it is not this server's, tells the client so.
+    bool IsRelayedPasswordAccepted(const NetAddress& client);
     void ReceiveServerInit(const NetPacket& packet);
     bool IsExpectedServerInit(const NetPacket& packet) const;
     void HandleRelayedMessage(const NetPacket& packet);
@@ -359,4 +365,10 @@ private:
     std::string m_ProxyPassword;
     int m_RelayPort = 0;
     std::map<int, AssetGUID> m_PrefabToAsset;
+    struct SilencedSender
+    {
+        double until = 0;   // seconds since start-up
+        int unreported = 0; // unhandled messages dropped without a report meanwhile
+    };
+    std::map<std::pair<NetAddress, uint8_t>, SilencedSender> m_SilencedSenders; // by sender and message id
 };

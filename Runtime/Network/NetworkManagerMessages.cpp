@@ -2,12 +2,43 @@
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/TimeSource.h"
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkManager.h"
 
 // The network manager's message table: what each received message id does.
+
+namespace
+{
+// An unhandled message id of a sender, once reported, is not reported again for this long.
+constexpr double kUnhandledReportSeconds = 10.0;
+// Senders and ids remembered for that; beyond, those whose silence ended are forgotten (or all of them).
+constexpr size_t kMaxSilencedSenders = 1024;
+} // namespace
+
+void NetworkManager::ReportUnhandled(const std::string& message, uint8_t id, const NetAddress& sender)
+{
+    double now = GetTimeSinceStartup();
+    auto key = std::make_pair(sender, id);
+    auto found = m_SilencedSenders.find(key);
+    if (found != m_SilencedSenders.end() && now < found->second.until)
+    {
+        ++found->second.unreported;
+        return;
+    }
+    int unreported = found != m_SilencedSenders.end() ? found->second.unreported : 0;
+    if (unreported > 0)
+        NETWORK_ERROR("%s (%d more of them from this sender were not reported)", message.c_str(), unreported);
+    else
+        NETWORK_ERROR("%s", message.c_str());
+    if (m_SilencedSenders.size() >= kMaxSilencedSenders)
+        std::erase_if(m_SilencedSenders, [now](const auto& entry) { return entry.second.until <= now; });
+    if (m_SilencedSenders.size() >= kMaxSilencedSenders)
+        m_SilencedSenders.clear();
+    m_SilencedSenders[key] = SilencedSender{now + kUnhandledReportSeconds, 0};
+}
 
 uint8_t NetworkManager::LoadMessage(const NetPacket& packet)
 {
@@ -30,7 +61,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     {
         if (packet.Length() < 10)
         {
-            NETWORK_ERROR("Unhandled message %d from %s", id, sender.c_str());
+            ReportUnhandled(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
             return true;
         }
         id = packet.data[9];
@@ -88,7 +119,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     case kMasterServerRedirect:
     case kMasterServerText:
         if (!HandleMasterServerMessage(packet, id))
-            NETWORK_ERROR("Unhandled message %d from %s", id, sender.c_str());
+            ReportUnhandled(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
         return true;
     case kStateUpdate:
     case kStateInitial:
@@ -112,7 +143,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
         HandleProxyAnswer(packet);
         return true;
     default:
-        NETWORK_ERROR("Unhandled message %d from %s", id, sender.c_str());
+        ReportUnhandled(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
         return true;
     }
 }
@@ -199,12 +230,23 @@ void NetworkManager::HandleAttemptFailed(const NetPacket& packet)
 
 void NetworkManager::HandleInvalidPassword(const NetPacket& packet)
 {
-    if (packet.systemAddress == m_ProxyAddress)
+    // The proxy refuses its own password while the link comes up; the server behind it refuses through it.
+    bool isProxy = packet.systemAddress == m_ProxyAddress;
+    if (isProxy && !m_Peer->IsConnected(m_ProxyAddress))
+    {
         FailToConnect(kNetIdInvalidPassword, "The proxy server is using a password and has refused our connection "
                                              "because we did not set it correctly.");
-    else
-        FailToConnect(kNetIdInvalidPassword, "The remote system is using a password and has refused our connection "
-                                             "because we did not set the correct password.");
+        return;
+    }
+    if (isProxy)
+    {
+        if (IsClient() || !m_Connecting)
+            return;
+        m_Connecting = false;
+        m_Peer->CloseConnection(m_ProxyAddress, true);
+    }
+    FailToConnect(kNetIdInvalidPassword, "The remote system is using a password and has refused our connection "
+                                         "because we did not set the correct password.");
 }
 
 bool NetworkManager::HandleDisconnection(const NetPacket& packet, uint8_t id)

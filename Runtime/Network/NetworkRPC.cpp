@@ -72,6 +72,13 @@ void NetworkManager::ReceiveRPC(NetRemoteCall& call)
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Received RPC '%s'- mode %d - sender %s", name.c_str(),
                 mode & kModeRelayMask, sender.c_str());
+    // A server takes calls from its players, a client from its server: not from a system that is merely connected.
+    if (FindPlayerID(call.sender) == -1)
+    {
+        NETWORK_ERROR("RPC '%s' from %s was refused: the sender is not a connected player", name.c_str(),
+                      sender.c_str());
+        return;
+    }
     if ((mode & kModeRelayMask) == kModeTargeted)
     {
         bool hasTarget = false;

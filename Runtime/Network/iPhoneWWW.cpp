@@ -6,11 +6,22 @@
 #include <new>
 
 #include "Platform/URLKit/URLConnection.h"
+#include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+const char* const iPhoneWWW::kMaxDownloadBytesKey = "OxbelWWWMaxDownloadBytes";
+const char* const iPhoneWWW::kTimeoutSecondsKey = "OxbelWWWTimeoutSeconds";
+
 namespace
 {
+// A setting of the player's preferences; missing, 0 or less takes the default.
+int PositiveSetting(const char* key, int fallback)
+{
+    int value = PlayerPrefsGetInt(key, fallback);
+    return value > 0 ? value : fallback;
+}
+
 // A header name is a token: no separators, spaces or control characters.
 bool IsHeaderName(const std::string& name)
 {
@@ -33,6 +44,8 @@ URLRequest MakeRequest(const URLWithoutUserInfo& url, const unsigned char* postD
     request.url = url.url;
     request.user = url.user;
     request.password = url.password;
+    request.maxBodyBytes = PositiveSetting(iPhoneWWW::kMaxDownloadBytesKey, iPhoneWWW::kDefaultMaxDownloadBytes);
+    request.timeoutSeconds = PositiveSetting(iPhoneWWW::kTimeoutSecondsKey, iPhoneWWW::kDefaultTimeoutSeconds);
     request.hasBody = postData && postLength > 0;
     if (request.hasBody)
         request.body.assign(postData, postData + postLength);

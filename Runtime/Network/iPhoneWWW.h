@@ -19,6 +19,13 @@ struct URLWithoutUserInfo;
 class iPhoneWWW : public WWW, private URLConnectionDelegate
 {
 public:
+    // Every request is bounded: a larger answer body, or a request not ended in time, fails it with an error that
+    // says so. The player's preferences may set either bound under these keys (0 or less: the default).
+    static const char* const kMaxDownloadBytesKey;
+    static const char* const kTimeoutSecondsKey;
+    static constexpr int kDefaultMaxDownloadBytes = 64 << 20;
+    static constexpr int kDefaultTimeoutSeconds = 300;
+
     // A POST of the post data when postLength is above 0, else a GET; the headers go with either.
     iPhoneWWW(const std::string& url, const unsigned char* postData, int postLength,
               const std::map<std::string, std::string>& headers);

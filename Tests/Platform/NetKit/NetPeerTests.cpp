@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/HandshakeFlooder.h"
 #include "Platform/NetKit/NetPeer.h"
 
 namespace
@@ -40,9 +42,9 @@ struct LoopbackClient
 {
     NetPeer peer;
     NetAddress server;
-    LoopbackClient(LoopbackServer& host, const std::string& password = "")
+    LoopbackClient(LoopbackServer& host, const std::string& password = "", const std::string& bindHost = "127.0.0.1")
     {
-        EXPECT_TRUE(peer.Startup(1, 1, 0, "127.0.0.1"));
+        EXPECT_TRUE(peer.Startup(1, 1, 0, bindHost));
         EXPECT_TRUE(peer.Connect("127.0.0.1", host.Port(), password));
         server = NetAddress::Loopback(host.Port());
     }
@@ -130,6 +132,90 @@ TEST(NetPeer, ANeverAnsweredConnectionFails)
     std::unique_ptr<NetPacket> failed = WaitFor(client, kNetIdConnectionAttemptFailed);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->systemAddress, NetAddress::Loopback(closedPort));
+}
+
+namespace
+{
+// Keeps a plug-in's view of the messages of one id.
+struct RecordingPlugin : NetPeerPlugin
+{
+    uint8_t id = 0;
+    std::vector<NetPacket> seen;
+    bool OnReceive(NetPeer&, NetPacket& packet) override
+    {
+        if (packet.Id() != id)
+            return false;
+        seen.push_back(packet);
+        return true;
+    }
+};
+
+// Waits until the peer's queue holds count messages, or a second went by; answers what it holds.
+size_t WaitForQueued(NetPeer& peer, size_t count)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (peer.GetQueuedMessageCount() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return peer.GetQueuedMessageCount();
+}
+} // namespace
+
+// Anyone can send a datagram outside a connection, with any sender address: the owner never receives one but
+// the answers to its pings, plug-ins see them marked, and however many arrive only a few hundred wait at a time.
+TEST(NetPeer, UnconnectedDatagramsReachOnlyPlugInsAndWaitInABoundedQueue)
+{
+    LoopbackServer server;
+    RecordingPlugin plugin;
+    plugin.id = 200;
+    server.peer.AttachPlugin(&plugin);
+    NetPeer sender;
+    ASSERT_TRUE(sender.Startup(1, 1, 0, "127.0.0.1"));
+    NetAddress target = NetAddress::Loopback(server.Port());
+
+    for (int id = 0; id < 256; ++id)
+    {
+        uint8_t bytes[] = {static_cast<uint8_t>(id), 0, 0, 0, 0, 0, 0, 0, 1};
+        ASSERT_TRUE(sender.SendRawDatagram(bytes, sizeof(bytes), target));
+    }
+    EXPECT_EQ(WaitForQueued(server.peer, 255), 255u) << "every id but the pong's waits";
+    while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
+        ADD_FAILURE() << "the owner received unconnected message " << int(packet->Id());
+    ASSERT_EQ(plugin.seen.size(), 1u);
+    EXPECT_TRUE(plugin.seen[0].isUnconnected);
+    EXPECT_EQ(plugin.seen[0].systemAddress, NetAddress::Loopback(sender.GetListeningPort()));
+
+    const uint8_t flood[64] = {200};
+    for (int i = 0; i < 2000; ++i)
+        sender.SendRawDatagram(flood, sizeof(flood), target);
+    WaitForQueued(server.peer, 2000);
+    EXPECT_LE(server.peer.GetQueuedMessageCount(), 256u);
+    server.peer.DetachPlugin(&plugin);
+}
+
+// Connection requests that are never completed: one address holds a few slots, and only briefly, so clients
+// from elsewhere get in during the flood and clients from the same address right after it.
+TEST(NetPeer, HandshakesNeverCompletedLockNoOneOut)
+{
+    LoopbackServer server(2);
+    NetAddress target = NetAddress::Loopback(server.Port());
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        HandshakeFlooder flooder;
+        while (flooding)
+        {
+            EXPECT_TRUE(flooder.SendConnectRequest(target));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        LoopbackClient elsewhere(server, "", "127.0.0.2");
+        EXPECT_TRUE(WaitFor(elsewhere.peer, kNetIdConnectionAccepted)) << "a client of another address, meanwhile";
+    }
+    flooding = false;
+    flood.join();
+    LoopbackClient sameAddress(server);
+    EXPECT_TRUE(WaitFor(sameAddress.peer, kNetIdConnectionAccepted)) << "a client of the flood's address, after it";
 }
 
 TEST(NetPeer, ShutdownTellsConnectedSystems)

@@ -201,3 +201,75 @@ TEST_F(MasterServerTest, TextsAndRedirectsAreTakenOnlyAsTheyShouldBe)
                           }));
     EXPECT_EQ(m_Interface->GetMasterServerAddress(), NetAddress::Loopback(second.GetPort()));
 }
+
+namespace
+{
+// A host's request to add a row to the table (no row identifier: a new row each time).
+BitStream NewRowRequest(const std::string& table, const LightweightDatabaseClient::Cells& cells)
+{
+    const uint8_t protocol[3] = {2, 0, 0};
+    BitStream request;
+    request.Write(LightweightDatabaseClient::kUpdateRowId);
+    request.WriteBytes(protocol, 3);
+    request.WriteCompressedString(table);
+    request.WriteCompressedString("");
+    request.Write(static_cast<uint8_t>(1));
+    request.Write(false);
+    request.Write(static_cast<uint16_t>(cells.size()));
+    for (const auto& [name, cell] : cells)
+    {
+        request.WriteCompressedString(name);
+        request.Write(static_cast<uint8_t>(cell.type));
+        cell.Write(request);
+    }
+    return request;
+}
+} // namespace
+
+TEST_F(MasterServerTest, RowsComeOnlyFromConnectedHostsAFewEachAndLiveWhileTheyStay)
+{
+    NetAddress master = NetAddress::Loopback(m_MasterServer.GetPort());
+    auto pump = [&](int milliseconds) { PumpFor({}, milliseconds, [&] { m_MasterServer.Update(); }); };
+    LightweightDatabaseClient::Cells row = HostRow("Duel", AddressCell({"10.0.0.5"}), 25000);
+
+    // Outside a connection nothing is stored.
+    NetPeer stranger;
+    ASSERT_TRUE(stranger.Startup(1, 1, 0, "127.0.0.1"));
+    BitStream request = NewRowRequest(kGameType, row);
+    for (int i = 0; i < 20; ++i)
+        stranger.SendRawDatagram(request.GetData(), request.GetNumberOfBytesUsed(), master);
+    pump(200);
+    EXPECT_EQ(m_MasterServer.GetRowCount(kGameType), 0u);
+
+    // A connected host gets a few rows, however many it asks for, in as many game types; too big a row is refused.
+    NetPeer host;
+    ASSERT_TRUE(host.Startup(1, 1, 0, "127.0.0.1"));
+    ASSERT_TRUE(host.Connect("127.0.0.1", master.port, ""));
+    PumpUntil({}, [&] { return host.IsConnected(master); }, [&] { m_MasterServer.Update(); });
+    for (int i = 0; i < 50; ++i)
+    {
+        BitStream each = NewRowRequest(i % 2 ? kGameType : "type " + std::to_string(i), row);
+        host.Send(each, NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
+    }
+    LightweightDatabaseClient::Cells huge = row;
+    huge.push_back({"Comment", DatabaseCell::Text(std::string(LocalMasterServer::kMaxRowBytes, 'x'))});
+    host.Send(NewRowRequest("huge", huge), NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
+    pump(300);
+    auto hostRows = [&] {
+        size_t rows = m_MasterServer.GetRowCount(kGameType);
+        for (int i = 0; i < 50; i += 2)
+            rows += m_MasterServer.GetRowCount("type " + std::to_string(i));
+        return rows;
+    };
+    EXPECT_EQ(hostRows(), LocalMasterServer::kMaxRowsPerHost);
+    EXPECT_EQ(m_MasterServer.GetRowCount("huge"), 0u);
+    int refusals = 0;
+    while (std::unique_ptr<NetPacket> answer = host.Receive())
+        refusals += answer->Id() == 202;
+    EXPECT_EQ(refusals, 50 - static_cast<int>(LocalMasterServer::kMaxRowsPerHost) + 1) << "each refusal says why";
+
+    // Dropped by the master server without a word: its rows expire all the same.
+    m_MasterServer.GetPeer().CloseConnection(host.GetOwnAddress(), false);
+    pump(1200);
+    EXPECT_EQ(hostRows(), 0u);
+}

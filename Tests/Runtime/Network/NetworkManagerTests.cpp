@@ -284,6 +284,39 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
     EXPECT_TRUE(server.Heard("OnPlayerDisconnected 1"));
 }
 
+TEST(NetworkManager, AProxiedClientNeedsTheServersPasswordToo)
+{
+    LocalRelayProxy proxy;
+    ASSERT_TRUE(proxy.Start(0, "127.0.0.1"));
+    NetAddress proxyAddress = NetAddress::Loopback(proxy.GetPort());
+    auto useProxy = [&](NetworkManager& manager) {
+        manager.SetUseProxy(true);
+        manager.SetProxyAddress(proxyAddress);
+    };
+    TestPeer server;
+    server.Run(useProxy);
+    server->SetIncomingPassword("swordfish");
+    server.StartServer();
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
+
+    LogCapture log;
+    for (const char* password : {"", "swordfis", "swordfish!"})
+    {
+        TestPeer client;
+        client.Run(useProxy);
+        client.ConnectTo(server, password);
+        EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return client.Heard("OnFailedToConnect 23"); },
+                              [&] { proxy.Update(); }))
+            << "password '" << password << "'";
+        EXPECT_FALSE(client->IsClient());
+        EXPECT_TRUE(server->GetPlayers().empty());
+    }
+    EXPECT_TRUE(log.Contains("The remote system is using a password and has refused our connection"));
+    EXPECT_TRUE(log.Contains("Refused the proxied client"));
+    EXPECT_EQ(log.Console().find("swordfish"), std::string::npos) << "the password is never logged";
+    EXPECT_FALSE(server.Heard("OnPlayerConnected 1"));
+}
+
 TEST(NetworkManager, TheQuitHookRunsOnlyWhenTheApplicationQuits)
 {
     TestPeer server;

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppKit/RunLoop.h"
+#include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Network/WWW.h"
+#include "Runtime/Network/iPhoneWWW.h"
 #include "Runtime/Serialize/OxbelWebStream.h"
 #include "Tests/Support/LocalHttpServer.h"
 #include "Tests/Support/LogCapture.h"
@@ -114,6 +116,47 @@ TEST_F(WebRequestTest, DownloadsEndWithTheBodyOrTheTransportError)
         EXPECT_EQ(download->GetTimeLeft(), 0.0) << c.url;
     }
     close(closedSocket);
+}
+
+// A hostile server cannot make a download hold unbounded memory or last for ever: the player's settings bound
+// the body and the whole request, and going past either fails the download with the reason.
+TEST_F(WebRequestTest, ATooLargeBodyOrATooLongRequestFailsWithTheReason)
+{
+    PlayerPrefsSetInt(iPhoneWWW::kMaxDownloadBytesKey, 1000);
+    PlayerPrefsSetInt(iPhoneWWW::kTimeoutSecondsKey, 1);
+    m_Server.Answer("/fits", Text(std::string(1000, 'a')));
+    m_Server.Answer("/announced", Text(std::string(5000, 'b')));
+    LocalHttpServer::Response unannounced = Text(std::string(300000, 'c'));
+    unannounced.hasLength = false;
+    m_Server.Answer("/unannounced", unannounced);
+    LocalHttpServer::Response stalled = Text("0123456789");
+    stalled.heldBack = 5;
+    m_Server.Answer("/stalled", stalled);
+    struct Case
+    {
+        const char* path;
+        const char* error; // the start of the error text
+    };
+    const Case kCases[] = {
+        {"/fits", "no error"},
+        {"/announced", "The answer is larger than the 1000 bytes a download may have"},
+        {"/unannounced", "The answer is larger than the 1000 bytes a download may have"},
+        {"/stalled", "The request did not end within the 1 seconds allowed"},
+    };
+    for (const Case& c : kCases)
+    {
+        Download download(m_Server.GetURL(c.path));
+        ASSERT_TRUE(download.Finish()) << c.path;
+        EXPECT_EQ(download.Error().find(c.error), 0u) << c.path << ": " << download.Error();
+        EXPECT_LE(download->GetSize(), 1000u) << c.path;
+    }
+    EXPECT_TRUE(m_Server.WaitForAbandonedAnswer());
+    // 0 gives the defaults back.
+    PlayerPrefsSetInt(iPhoneWWW::kMaxDownloadBytesKey, 0);
+    PlayerPrefsSetInt(iPhoneWWW::kTimeoutSecondsKey, 0);
+    Download download(m_Server.GetURL("/announced"));
+    ASSERT_TRUE(download.Finish());
+    EXPECT_EQ(download.Text().size(), 5000u);
 }
 
 TEST_F(WebRequestTest, HeadersGoWithGetAndPostAndPostDataMakesAPost)
