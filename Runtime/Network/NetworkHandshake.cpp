@@ -51,10 +51,10 @@ void NetworkManager::SendClientInit(const NetPacket& packet)
 bool NetworkManager::IsRelayedPasswordAccepted(const NetAddress& client)
 {
     // The kit checks the password of a direct connection; a proxied client's comes with its request.
+    // A request without one (from a proxy that does not hand it on) gives none.
     std::string password;
+    ReadRelayPassword(m_Stream, password);
     std::string expected = m_Peer->GetIncomingPassword();
-    if (!ReadRelayPassword(m_Stream, password))
-        password.clear();
     if (expected.empty() || password == expected)
         return true;
     NETWORK_ERROR("Refused the proxied client %s: it did not give this server's password", client.ToString().c_str());
