@@ -1353,6 +1353,29 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     EXPECT_GT(resultShot.Count(400, 280, 560, 330, brown), 500) << "the score on the result panel";
     EXPECT_GT(menuShot.Count(232, 130, 268, 180, brown), 40) << "the number of the first level";
     EXPECT_GT(menuShot.Count(347, 130, 383, 180, brown), 40) << "the number of the second level";
+    // The level's backdrop shows in its painted colours: over a patch of sky and one of hills, the screenshot's
+    // mean colour matches the generated picture's (its 40 x 20 field units span the picture, 32 screen pixels a unit).
+    Picture levelShot, backdrop;
+    ASSERT_TRUE(ReadScreenshot("field.png", levelShot)) << run.output;
+    ASSERT_TRUE(ReadPicture(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Backdrops" / "Meadow.png", backdrop));
+    const int patches[2][4] = {{560, 120, 720, 200}, {600, 470, 760, 540}};
+    for (const auto& patch : patches)
+    {
+        double screen[3] = {0, 0, 0}, painted[3] = {0, 0, 0};
+        int count = 0;
+        for (int y = patch[1]; y < patch[3]; ++y)
+            for (int x = patch[0]; x < patch[2]; ++x, ++count)
+            {
+                const double u = ((x - 480) / 32.0 + 20) * backdrop.width / 40.0, v = ((y - 320) / 32.0 + 10) * backdrop.height / 20.0;
+                for (int c = 0; c < 3; ++c)
+                {
+                    screen[c] += levelShot.At(x, y)[c];
+                    painted[c] += backdrop.At(static_cast<int>(u), static_cast<int>(v))[c];
+                }
+            }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(screen[c] / count, painted[c] / count, 12) << "channel " << c << " of the patch at " << patch[0] << ", " << patch[1];
+    }
 
     // The world list before any win: the first world open, with its score (0) and, beside the star icon, its
     // stars; the second still needs 20 stars, the icon beside that number and "to open" under it. The texts are

@@ -143,6 +143,7 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
     const LevelRules rules = ContentLevelRules();
     ASSERT_EQ(content.levels.size(), 480u);
     std::set<std::string> names;
+    std::set<std::string> kindsSeen[2];
     for (size_t i = 0; i < content.levels.size(); ++i)
     {
         const GeneratedLevel& level = content.levels[i];
@@ -162,14 +163,40 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
                         name == content.literals.LevelKey("shotList"))
                 << level.name << ": " << name;
         }
-        EXPECT_GE(level.threeStarLimit, 1) << level.name;
-        EXPECT_LE(level.threeStarLimit, level.twoStarLimit) << level.name;
+        // The plan wins within three stars, with a shot to spare once it needs more than one; a second shot
+        // still earns two stars.
+        ASSERT_FALSE(level.plan.empty()) << level.name;
+        const int planned = static_cast<int>(level.plan.size());
+        EXPECT_EQ(level.threeStarLimit, planned + (planned > 1 ? 1 : 0)) << level.name;
+        EXPECT_GT(level.twoStarLimit, level.threeStarLimit) << level.name;
         EXPECT_LE(level.twoStarLimit, level.shots) << level.name;
-        if (level.index > 0)
+        // A level that brings in an element holds one target; apart from those the counts never fall.
+        if (!level.introduces.empty())
         {
-            EXPECT_GE(level.targets, content.levels[i - 1].targets) << level.name;
+            EXPECT_EQ(level.targets, 1) << level.name;
+            const bool named = level.introduces == "Bounce" || level.introduces == rules.blockName ||
+                               std::find(summary.objectNames.begin(), summary.objectNames.end(), level.introduces) !=
+                                   summary.objectNames.end();
+            EXPECT_TRUE(named) << level.name << " brings in " << level.introduces;
         }
+        for (size_t before = i; before-- > 0 && content.levels[before].world == level.world && level.introduces.empty();)
+            if (content.levels[before].introduces.empty())
+            {
+                EXPECT_GE(level.targets, content.levels[before].targets) << level.name;
+                break;
+            }
+        for (const std::string& name : summary.objectNames)
+            kindsSeen[level.pack].insert(name);
     }
+    // By the last world of each pack every kind has appeared; the first world already has blocks and a barrel.
+    for (const std::set<std::string>& seen : kindsSeen)
+        for (const std::string& kind : {rules.blockName, rules.target.name, rules.walker.name, rules.stopper.name, rules.slider.name,
+                                        rules.platform.name, rules.explosive.name, rules.breakable.name})
+            EXPECT_TRUE(seen.count(kind)) << kind;
+    for (const LevelRules::TargetKind& kind : rules.targetKinds)
+        EXPECT_TRUE(kindsSeen[0].count(kind.kind.name) && kindsSeen[1].count(kind.kind.name)) << kind.kind.name;
+    for (const std::string& element : {rules.blockName, std::string("Bounce"), rules.explosive.name})
+        EXPECT_TRUE(rules.IsIntroduced(element, 0, rules.levelsPerWorld - 1)) << element;
     // The first world of each pack uses plain shots only; the last one opens with the last kind.
     EXPECT_NE(content.levels[0].fileText.find("Shots/Plain"), std::string::npos);
     EXPECT_EQ(content.levels[0].fileText.find("Shots/Spread"), std::string::npos);

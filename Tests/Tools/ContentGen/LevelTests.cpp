@@ -48,6 +48,29 @@ TEST(LevelModel, ABoxHidesATargetFromTheDirectLineButABounceCanStillReachIt)
     EXPECT_FALSE(model.CanReach(target));
 }
 
+// A prop that takes the shot hides what lies behind it like a box does; the aim for a hidden target is the
+// bounce point, well inside its mirror.
+TEST(LevelModel, AbsorbersBlockLinesWithoutBouncesAndTheAimFollowsTheLine)
+{
+    const LevelModel::Vec2 target{8, -4};
+    LevelModel model = SmallField();
+    LevelModel::Vec2 aim;
+    ASSERT_TRUE(model.FindAim(target, aim));
+    EXPECT_EQ(aim.x, target.x);
+    EXPECT_EQ(aim.y, target.y);
+    model.AddObstacle({-1, -5, 1, 2});
+    ASSERT_TRUE(model.FindAim(target, aim));
+    EXPECT_NEAR(aim.y, 5 - 0.25, 1e-9) << "the ceiling's bounce point, where the shot's centre turns";
+    EXPECT_GT(aim.x, -1);
+    EXPECT_LT(aim.x, 8);
+    LevelModel absorbing = SmallField();
+    absorbing.AddAbsorber({-1, -5, 1, 2});
+    EXPECT_FALSE(absorbing.CanReachDirectly(target));
+    EXPECT_TRUE(absorbing.CanReachWithOneBounce(target)) << "the ceiling still turns the shot";
+    absorbing.AddAbsorber({-1, 1.9, 1, 5});
+    EXPECT_FALSE(absorbing.FindAim(target, aim));
+}
+
 TEST(LevelModel, BouncesNeedTheMirrorBetweenThemAndRoomForTheShot)
 {
     LevelModel model = SmallField();
@@ -153,8 +176,24 @@ TEST(LevelFileCheck, RefusesLevelsThatBreakTheRules)
         {"short shot list", [](nlohmann::json& level) { level[0]["count"] = 9; }, "\"shot"},
         {"locked shot kind", [](nlohmann::json& level) { level[0]["shot0"] = "Shots/Bomb"; }, "does not have yet"},
         {"hidden target", [](nlohmann::json& level) {
-             level.push_back({{"name", "Target"}, {"x", 13.9}, {"y", 8.9}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1}});
-         }, "cannot be hit"},
+             level.push_back({{"name", "ShelledTarget"}, {"x", 13.9}, {"y", 8.9}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1}});
+         }, "(ShelledTarget): the target at (13.9"},
+        {"walker on the floor", [](nlohmann::json& level) {
+             level.push_back({{"name", "Walker"}, {"x", 5}, {"y", -8.4}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
+                              {"tx", 8}, {"ty", -8.4}, {"tz", 0}, {"time", 3}});
+         }, ""},
+        {"walker in the air", [](nlohmann::json& level) {
+             level.push_back({{"name", "Walker"}, {"x", 5}, {"y", 2}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
+                              {"tx", 8}, {"ty", 2}, {"tz", 0}, {"time", 3}});
+         }, "(Walker): no floor or block carries the walker"},
+        {"walker climbing", [](nlohmann::json& level) {
+             level.push_back({{"name", "Walker"}, {"x", 5}, {"y", -8.4}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
+                              {"tx", 8}, {"ty", -6}, {"tz", 0}, {"time", 3}});
+         }, "walks level"},
+        {"switch out of reach", [](nlohmann::json& level) {
+             level.push_back({{"name", "Platform"}, {"x", 0}, {"y", 0}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
+                              {"tx", 2}, {"ty", 0}, {"tz", 0}, {"time", 2}, {"ax", 13.9}, {"ay", 8.9}, {"az", 0}});
+         }, "(Platform): the switch at"},
     };
     for (const Case& c : cases)
     {

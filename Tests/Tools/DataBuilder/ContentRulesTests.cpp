@@ -64,6 +64,8 @@ nlohmann::json GoodProject()
                 { "name": "PauseButton", "fields": { "m_Layer": 11 }, "transform": { "m_LocalPosition": [13, 9, 0] },
                   "components": [ { "class": "BoxCollider", "fields": { "m_Size": [1.6, 1.6, 1] } } ] } ] },
             { "name": "Assets/Scenes/GameLow.scene" } ],
+        "prefabs": { "Spotted": { "name": "Spotted", "components": [ { "key": "spotted", "script": "Target" } ], "children": [
+            { "name": "Spot", "components": [ { "script": "TargetWeakSpot", "fields": { "target": "@spotted" } } ] } ] } },
         "sharedAssets": [
             { "class": "TextAsset", "fields": { "animation": { "name": "Blink", "sourceIds": ["a", "b"], "layouts": [{}, {}] } } } ]
     })");
@@ -133,6 +135,15 @@ TEST(ContentRules, EachBrokenRuleIsNamedWithItsPlace)
          "\"receiverMethod\" 'NextPag' is no method of MenuController"},
         {"receiver not a script", [&](nlohmann::json& p) { page(p)[0]["components"][0]["fields"]["receiverScript"] = "@batch"; },
          "\"receiverScript\" names no script component"},
+        {"weak spot alone", [](nlohmann::json& p) {
+             p["prefabs"]["Odd"] = {{"name", "Odd"}, {"children", {{{"name", "Spot"}, {"components", {{{"script", "TargetWeakSpot"}}}}}}}}; },
+         "prefab 'Odd': object 'Spot': a weak spot on no target or walker"},
+        {"switch alone", [](nlohmann::json& p) {
+             p["prefabs"]["Lever"] = {{"name", "Lever"}, {"components", {{{"script", "ToggleSwitch"}, {"fields", {{"platform", ""}}}}}}}; },
+         "prefab 'Lever': object 'Lever': a switch with no platform to move"},
+        {"walker without end", [](nlohmann::json& p) {
+             p["prefabs"]["Walker"] = {{"name", "Walker"}, {"components", {{{"script", "WalkingTarget"}}}}}; },
+         "a walker with no end marker"},
     };
     for (const Case& c : cases)
     {

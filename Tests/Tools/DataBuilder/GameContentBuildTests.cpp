@@ -35,7 +35,8 @@ nlohmann::json GameProject()
                               "children": [ { "name": "Face" } ] }
         }
     })");
-    for (const char* name : {"Wall", "Block", "Target", "Barrel", "Slider", "Platform", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
+    for (const char* name : {"Wall", "Block", "Target", "WeakSpotTarget", "ShelledTarget", "CappedTarget", "Walker", "Stopper",
+                             "Crate", "Barrel", "Slider", "Platform", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
         project["prefabs"][name] = {{"name", std::string(name).substr(std::string(name).find('/') + 1)}};
     return project;
 }

@@ -229,7 +229,8 @@ bool WriteGameContent(const GameContent& content, const std::string& folder, std
             return false;
     }
     for (const GeneratedLevel& level : content.levels)
-        if (!WriteText(root / "Levels" / (level.name + ".json"), level.fileText, error))
+        if (!WriteText(root / "Levels" / (level.name + ".json"), level.fileText, error) ||
+            !WriteText(root / "Plans" / (level.name + ".json"), MakePlanText(level), error))
             return false;
     for (const GameContent::NamedText& shader : content.shaders)
         if (!WriteText(root / "Shaders" / (shader.name + ".shader"), shader.text, error))

@@ -52,7 +52,7 @@ struct GameContent
 bool GenerateGameContent(const std::string& folder, GameContent& content, std::string& error);
 
 // Writes every output below folder for review and for tools: atlases with their frame tables and contact
-// sheets, backdrops, fonts, sounds, level files, the level table and the literals as C#.
+// sheets, backdrops, fonts, sounds, level files with their plans, the level table and the literals as C#.
 bool WriteGameContent(const GameContent& content, const std::string& folder, std::string& error);
 
 // A picture as PNG bytes; false when the encoder fails.

@@ -1,6 +1,7 @@
 #include "Tools/ContentGen/Generators/LevelFileCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,34 @@ bool WallsCloseField(const LevelModel::Box& inside, const std::vector<LevelModel
 }
 } // namespace
 
+namespace
+{
+// A walker's walk: where it starts and ends, and the name it stands under in the file.
+struct Walk
+{
+    size_t entry;
+    LevelModel::Vec2 from, to;
+    double halfWidth, halfHeight;
+};
+
+std::string Describe(size_t index, const std::string& name)
+{
+    return "entry " + std::to_string(index) + " (" + name + ")";
+}
+
+// Whether the floor or one block carries the walker's feet along its whole walk.
+bool HasFloor(const LevelRules& rules, const Walk& walk, const std::vector<LevelModel::Box>& blocks)
+{
+    const double feet = walk.from.y - walk.halfHeight, tolerance = 0.05;
+    const double left = std::min(walk.from.x, walk.to.x) - walk.halfWidth, right = std::max(walk.from.x, walk.to.x) + walk.halfWidth;
+    if (std::fabs(feet - rules.inside.bottom) <= tolerance)
+        return true;
+    return std::any_of(blocks.begin(), blocks.end(), [&](const LevelModel::Box& block) {
+        return std::fabs(feet - block.top) <= tolerance && block.left <= left + tolerance && block.right >= right - tolerance;
+    });
+}
+} // namespace
+
 bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int world, const std::string& text,
                     LevelFileSummary& summary, std::string& error)
 {
@@ -114,9 +143,9 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
         return error = "the file is not a JSON array", false;
     EntryReader reader(literals, error);
     LevelModel model(rules.inside, rules.launcher, rules.shotRadius);
-    std::vector<LevelModel::Box> walls;
-    std::vector<LevelModel::Vec2> targets;
-    std::vector<LevelModel::Vec2> switches;
+    std::vector<LevelModel::Box> walls, blocks;
+    std::vector<std::pair<size_t, LevelModel::Vec2>> targets, switches;
+    std::vector<Walk> walks;
     const std::string nameKey = literals.LevelKey("objectName");
     for (size_t i = 0; i < entries.size(); ++i)
     {
@@ -140,29 +169,37 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
             if (name == rules.wallName)
                 walls.push_back(box);
             else
-                model.AddObstacle(box);
+                model.AddObstacle(box), blocks.push_back(box);
         }
         else if (rules.FindKind(name, kind))
         {
             if (!reader.Position(entry, i, position))
                 return false;
-            const bool moves = name == rules.slider.name || name == rules.platform.name;
-            double travel = 0;
-            if (moves && !reader.Number(entry, i, "targetX", travel))
+            const bool moves = name == rules.slider.name || name == rules.platform.name || name == rules.walker.name;
+            LevelModel::Vec2 end = position;
+            if (moves && (!reader.Number(entry, i, "targetX", end.x) || !reader.Number(entry, i, "targetY", end.y)))
                 return false;
-            travel = moves ? travel - position.x : 0;
+            const LevelModel::Box footprint{std::min(position.x, end.x) - kind.width / 2, position.y - kind.height / 2,
+                                            std::max(position.x, end.x) + kind.width / 2, position.y + kind.height / 2};
             if (name == rules.platform.name)
             {
                 LevelModel::Vec2 switchAt;
                 if (!reader.Number(entry, i, "anchorX", switchAt.x) || !reader.Number(entry, i, "anchorY", switchAt.y))
                     return false;
-                switches.push_back(switchAt);
+                switches.push_back({i, switchAt});
             }
-            if (name == rules.target.name)
-                targets.push_back(position);
+            if (name == rules.walker.name)
+            {
+                if (end.y != position.y)
+                    return error = Describe(i, name) + ": a walker walks level, but its end stands higher or lower", false;
+                walks.push_back({i, position, end, kind.width / 2, kind.height / 2});
+            }
+            else if (rules.FindTargetKind(name))
+                targets.push_back({i, position});
+            else if (name == rules.slider.name || name == rules.platform.name)
+                model.AddObstacle(footprint);
             else
-                model.AddObstacle({position.x - kind.width / 2 + std::min(0.0, travel), position.y - kind.height / 2,
-                                   position.x + kind.width / 2 + std::max(0.0, travel), position.y + kind.height / 2});
+                model.AddAbsorber(footprint); // stoppers, barrels and crates take the shot
         }
         else
             return error = "entry " + std::to_string(i) + ": '" + name + "' is no object kind of the level rules", false;
@@ -171,16 +208,30 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
         return error = "the level has no shot list", false;
     if (!WallsCloseField(rules.inside, walls))
         return error = "the walls leave the field open", false;
-    for (const LevelModel::Vec2& target : targets)
+    auto at = [](const LevelModel::Vec2& point) {
+        return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+    };
+    for (const auto& [index, target] : targets)
         if (!model.CanReach(target))
-            return error = "the target at (" + std::to_string(target.x) + ", " + std::to_string(target.y) +
-                           ") cannot be hit by a straight or one-bounce line",
+            return error = Describe(index, summary.objectNames[index]) + ": the target at " + at(target) +
+                           " cannot be hit by a straight or one-bounce line",
                    false;
-    for (const LevelModel::Vec2& switchAt : switches)
+    for (const auto& [index, switchAt] : switches)
         if (!model.CanReach(switchAt))
-            return error = "the switch at (" + std::to_string(switchAt.x) + ", " + std::to_string(switchAt.y) +
-                           ") cannot be hit by a straight or one-bounce line",
+            return error = Describe(index, summary.objectNames[index]) + ": the switch at " + at(switchAt) +
+                           " cannot be hit by a straight or one-bounce line",
                    false;
-    summary.targets = static_cast<int>(targets.size());
+    for (const Walk& walk : walks)
+    {
+        if (!HasFloor(rules, walk, blocks))
+            return error = Describe(walk.entry, rules.walker.name) + ": no floor or block carries the walker from " +
+                           at(walk.from) + " to " + at(walk.to),
+                   false;
+        if (!model.CanReach(walk.to))
+            return error = Describe(walk.entry, rules.walker.name) + ": the walker's end at " + at(walk.to) +
+                           " cannot be hit by a straight or one-bounce line",
+                   false;
+    }
+    summary.targets = static_cast<int>(targets.size() + walks.size());
     return true;
 }

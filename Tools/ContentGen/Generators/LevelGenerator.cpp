@@ -18,18 +18,32 @@ const int kPlacementTries = 80;
 // Extra room the generator keeps around the shot's lines, so that rounding the written positions cannot turn a
 // line that just passes into one that just touches.
 const double kLineClearance = 0.05;
+// How far inside a barrel's blast a target must stand to count as blown up, and how long after a walker stops
+// the plan waits before firing at it.
+const double kBlastMargin = 0.6;
+const double kWalkerSettleSeconds = 1.0;
 
 // One object of a level being laid out.
 struct Placed
 {
-    enum class Entry { Plain, Box, Slide, Platform };
+    enum class Entry { Plain, Box, Slide, Platform, Walker };
+    Placed(std::string kindName, Entry kindEntry, const LevelModel::Box& footprint, double distance = 0, double seconds = 0)
+        : name(std::move(kindName)), entry(kindEntry), box(footprint), travel(distance), moveTime(seconds) {}
     std::string name;
     Entry entry = Entry::Plain;
-    LevelModel::Box box;         // its footprint (a slider: where it starts)
-    double travel = 0;           // a slider: how far it moves to the right
+    LevelModel::Box box;         // its footprint (a slider or walker: where it starts)
+    double travel = 0;           // a slider or platform: how far it moves to the right; a walker: signed
     double moveTime = 0;
-    bool isTarget = false;
     LevelModel::Vec2 switchAt;   // a platform: where its switch stands
+};
+
+// A step of the plan before shots are assigned to it: where it must reach and what may carry it there.
+struct PlanStep
+{
+    LevelModel::Vec2 point;
+    LevelModel::Vec2 aim;
+    bool direct = true;
+    double notBefore = 0;
 };
 
 double Round3(double value)
@@ -43,16 +57,25 @@ LevelModel::Box BoxAt(double centerX, double bottom, double width, double height
     return {centerX - width / 2, bottom, centerX + width / 2, bottom + height};
 }
 
+LevelModel::Vec2 CenterOf(const LevelModel::Box& box)
+{
+    return {(box.left + box.right) / 2, (box.bottom + box.top) / 2};
+}
+
 // Lays out one level; false when this attempt's random choices leave no room.
 class LevelLayout
 {
 public:
-    LevelLayout(const LevelRules& rules, int world, SeededRandom& random)
-        : m_Rules(rules), m_World(world), m_Random(random),
-          m_Model(rules.inside, rules.launcher, rules.shotRadius + kLineClearance) {}
+    LevelLayout(const LevelRules& rules, int world, int index, SeededRandom& random)
+        : m_Rules(rules), m_World(world), m_Index(index), m_Random(random),
+          m_Model(rules.inside, rules.launcher, rules.shotRadius + kLineClearance + rules.aimClearance) {}
 
     bool Build(int targetCount, int blockCount);
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
+    // The level's flat model, with the room the planned lines keep.
+    const LevelModel& GetModel() const { return m_Model; }
+    // The plan's steps: barrels that blow up targets, then each other target once a hit, walkers last.
+    std::vector<PlanStep> Plan() const;
 
 private:
     // A box of a kind's size placed at random in the field with room to travel to its right, and the box swept
@@ -62,22 +85,45 @@ private:
         LevelModel::Box box, path;
         double travel;
     };
+    // What a standing object placed on a support must satisfy besides room.
+    struct Demand
+    {
+        bool reachable = false;  // a target: a planned line reaches it
+        bool bounceOnly = false; // and only by a bounce
+        bool onBlock = false;    // it stands on a block, not the floor
+        const LevelModel::Vec2* near = nullptr; // it stands within the blast around this point
+    };
 
+    bool Has(const std::string& element) const { return m_Rules.IsIntroduced(element, m_World, m_Index); }
+    bool Brings(const std::string& element) const { return m_Rules.IsIntroducedAt(element, m_World, m_Index); }
+    // Whether an optional element is in this level: always in the level that brings it in, by its chance later.
+    bool Wants(const LevelRules::Kind& kind);
     bool IsFree(const LevelModel::Box& box, double margin) const;
     TravellingBox RandomTravellingBox(const LevelRules::Kind& kind, const LevelRules::Range& travelRange);
     void PlaceBlocks(int count);
+    void PlaceStopper();
     void PlaceSlider();
     void PlacePlatform();
-    bool PlaceOnSupport(const LevelRules::Kind& kind, bool mustBeReachable);
+    bool PlaceOnSupport(const LevelRules::Kind& kind, const Demand& demand);
+    bool PlaceWalker();
+    const LevelRules::Kind& ChooseTargetKind();
 
     const LevelRules& m_Rules;
-    int m_World;
+    int m_World, m_Index;
     SeededRandom& m_Random;
     LevelModel m_Model;
     std::vector<Placed> m_Objects;
     std::vector<LevelModel::Box> m_Supports; // surfaces objects can stand on: the floor and the blocks
     std::vector<LevelModel::Box> m_Reserved; // kept free though nothing solid stands there: switches
+    std::vector<LevelModel::Vec2> m_Switches;
 };
+
+bool LevelLayout::Wants(const LevelRules::Kind& kind)
+{
+    if (!Has(kind.name))
+        return false;
+    return Brings(kind.name) || (m_Rules.IntroducedAt(m_World, m_Index).empty() && m_Random.NextUnit() < kind.chance);
+}
 
 bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
 {
@@ -92,7 +138,7 @@ bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
     for (const Placed& object : m_Objects)
     {
         LevelModel::Box occupied = object.box;
-        occupied.right += object.travel; // a slider's whole path
+        (object.travel > 0 ? occupied.right : occupied.left) += object.travel; // the whole path of what moves
         if (box.Overlaps(occupied, margin))
             return false;
     }
@@ -115,10 +161,30 @@ void LevelLayout::PlaceBlocks(int count)
         LevelModel::Box box = BoxAt(centerX, bottom, width, height);
         if (!IsFree(box, 1.5))
             continue;
-        m_Objects.push_back({m_Rules.blockName, Placed::Entry::Box, box, 0, 0, false});
+        m_Objects.push_back({m_Rules.blockName, Placed::Entry::Box, box});
         m_Model.AddObstacle(box);
         m_Supports.push_back(box);
         ++placed;
+    }
+}
+
+// A stopper floats like a block; it takes the shots that touch it, so it only hides what lies behind it.
+void LevelLayout::PlaceStopper()
+{
+    const LevelRules::Kind& kind = m_Rules.stopper;
+    if (!Wants(kind))
+        return;
+    const LevelModel::Box& inside = m_Rules.inside;
+    for (int tries = 0; tries < kPlacementTries; ++tries)
+    {
+        double centerX = m_Random.Range(inside.left + kind.width / 2 + 1, inside.right - kind.width / 2 - 1);
+        double bottom = m_Random.Range(inside.bottom + 2.5, inside.top - kind.height - 1.5);
+        LevelModel::Box box = BoxAt(centerX, bottom, kind.width, kind.height);
+        if (!IsFree(box, 1.5))
+            continue;
+        m_Objects.push_back({kind.name, Placed::Entry::Plain, box});
+        m_Model.AddAbsorber(box);
+        return;
     }
 }
 
@@ -137,7 +203,7 @@ LevelLayout::TravellingBox LevelLayout::RandomTravellingBox(const LevelRules::Ki
 void LevelLayout::PlaceSlider()
 {
     const LevelRules::Kind& kind = m_Rules.slider;
-    if (m_World < kind.fromWorld || m_Random.NextUnit() >= kind.chance)
+    if (!Wants(kind))
         return;
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
@@ -145,7 +211,7 @@ void LevelLayout::PlaceSlider()
         if (!IsFree(slider.path, 1.5))
             continue;
         double moveTime = m_Random.Range(m_Rules.sliderMoveTime.low, m_Rules.sliderMoveTime.high);
-        m_Objects.push_back({kind.name, Placed::Entry::Slide, slider.box, slider.travel, moveTime, false});
+        m_Objects.push_back({kind.name, Placed::Entry::Slide, slider.box, slider.travel, moveTime});
         // The model treats the whole path as solid: a line it can block at some moment does not count.
         m_Model.AddObstacle(slider.path);
         return;
@@ -157,7 +223,7 @@ void LevelLayout::PlaceSlider()
 void LevelLayout::PlacePlatform()
 {
     const LevelRules::Kind& kind = m_Rules.platform;
-    if (m_World < kind.fromWorld || m_Random.NextUnit() >= kind.chance)
+    if (!Wants(kind))
         return;
     const LevelModel::Box& inside = m_Rules.inside;
     const double half = m_Rules.switchSize / 2;
@@ -175,53 +241,181 @@ void LevelLayout::PlacePlatform()
         if (!withPlatform.CanReachDirectly(switchAt))
             continue;
         double moveTime = m_Random.Range(m_Rules.platformMoveTime.low, m_Rules.platformMoveTime.high);
-        Placed platform{kind.name, Placed::Entry::Platform, moving.box, moving.travel, moveTime, false};
+        Placed platform{kind.name, Placed::Entry::Platform, moving.box, moving.travel, moveTime};
         platform.switchAt = switchAt;
         m_Objects.push_back(platform);
         m_Model = withPlatform;
         m_Reserved.push_back(switchBox);
+        m_Switches.push_back(switchAt);
         return;
     }
 }
 
-bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, bool mustBeReachable)
+bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, const Demand& demand)
 {
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
-        const LevelModel::Box& support = m_Supports[static_cast<size_t>(m_Random.RangeInt(0, static_cast<int>(m_Supports.size()) - 1))];
+        const size_t which = static_cast<size_t>(m_Random.RangeInt(demand.onBlock ? 1 : 0, static_cast<int>(m_Supports.size()) - 1));
+        if (which >= m_Supports.size())
+            return false;
+        const LevelModel::Box& support = m_Supports[which];
         if (support.right - support.left < kind.width)
             continue;
-        double centerX = m_Random.Range(support.left + kind.width / 2, support.right - kind.width / 2);
+        double low = support.left + kind.width / 2, high = support.right - kind.width / 2;
+        if (demand.near)
+        {
+            const double reach = m_Rules.blastRadius - kBlastMargin;
+            low = std::max(low, demand.near->x - reach);
+            high = std::min(high, demand.near->x + reach);
+            if (low > high)
+                continue;
+        }
+        double centerX = m_Random.Range(low, high);
         LevelModel::Box box = BoxAt(centerX, support.top, kind.width, kind.height);
+        LevelModel::Vec2 center = CenterOf(box);
+        if (demand.near && std::hypot(center.x - demand.near->x, center.y - demand.near->y) > m_Rules.blastRadius - kBlastMargin)
+            continue;
         // Tested lifted by the margin, so that the support it stands on does not count as in the way.
         const double margin = 0.3;
         if (!IsFree({box.left, box.bottom + margin + 1e-3, box.right, box.top}, margin))
             continue;
-        LevelModel::Vec2 center{centerX, support.top + kind.height / 2};
-        if (mustBeReachable && !m_Model.CanReach(center))
+        if (demand.reachable && (!m_Model.CanReach(center) || (demand.bounceOnly && m_Model.CanReachDirectly(center))))
             continue;
-        m_Objects.push_back({kind.name, Placed::Entry::Plain, box, 0, 0, mustBeReachable});
-        if (!mustBeReachable)
-            m_Model.AddObstacle(box); // props stop shots; targets let them through
+        // Props take the shot, targets let it through; a prop keeps the straight lines to the switches open.
+        LevelModel withProp = m_Model;
+        if (!demand.reachable)
+            withProp.AddAbsorber(box);
+        if (std::any_of(m_Switches.begin(), m_Switches.end(), [&](const LevelModel::Vec2& at) { return !withProp.CanReachDirectly(at); }))
+            continue;
+        m_Objects.push_back({kind.name, Placed::Entry::Plain, box});
+        m_Model = withProp;
         return true;
     }
     return false;
+}
+
+// A walker on the floor or a block, with room for its whole walk, where a straight line reaches it once it
+// stands at the end.
+bool LevelLayout::PlaceWalker()
+{
+    const LevelRules::Kind& kind = m_Rules.walker;
+    for (int tries = 0; tries < kPlacementTries; ++tries)
+    {
+        const LevelModel::Box& support = m_Supports[static_cast<size_t>(m_Random.RangeInt(0, static_cast<int>(m_Supports.size()) - 1))];
+        double travel = m_Random.Range(m_Rules.walkerTravel.low, m_Rules.walkerTravel.high);
+        if (support.right - support.left < kind.width + travel)
+            continue;
+        double left = m_Random.Range(support.left, support.right - kind.width - travel);
+        LevelModel::Box path{left, support.top, left + kind.width + travel, support.top + kind.height};
+        if (!IsFree({path.left, path.bottom + 0.301, path.right, path.top}, 0.3))
+            continue;
+        const bool rightwards = m_Random.NextUnit() < 0.5;
+        LevelModel::Box start = rightwards ? BoxAt(path.left + kind.width / 2, path.bottom, kind.width, kind.height)
+                                           : BoxAt(path.right - kind.width / 2, path.bottom, kind.width, kind.height);
+        LevelModel::Vec2 end = CenterOf(start);
+        end.x += rightwards ? travel : -travel;
+        if (!m_Model.CanReachDirectly(end))
+            continue;
+        m_Objects.push_back({kind.name, Placed::Entry::Walker, start, rightwards ? travel : -travel, travel / m_Rules.walkerSpeed});
+        return true;
+    }
+    return false;
+}
+
+// The plain target half of the time, else one of the kinds in play, evenly; the kind a level brings in, and the
+// plain target in a level that brings in anything else.
+const LevelRules::Kind& LevelLayout::ChooseTargetKind()
+{
+    const std::string brought = m_Rules.IntroducedAt(m_World, m_Index);
+    if (const LevelRules::TargetKind* introduced = m_Rules.FindTargetKind(brought))
+        return introduced->kind;
+    if (!brought.empty())
+        return m_Rules.target;
+    std::vector<const LevelRules::Kind*> kinds;
+    for (const LevelRules::TargetKind& kind : m_Rules.targetKinds)
+        if (Has(kind.kind.name))
+            kinds.push_back(&kind.kind);
+    if (kinds.empty() || m_Random.NextUnit() < 0.5)
+        return m_Rules.target;
+    return *kinds[static_cast<size_t>(m_Random.RangeInt(0, static_cast<int>(kinds.size()) - 1))];
 }
 
 bool LevelLayout::Build(int targetCount, int blockCount)
 {
     const LevelModel::Box& inside = m_Rules.inside;
     m_Supports.push_back({inside.left, inside.bottom - 1, inside.right, inside.bottom});
-    PlaceBlocks(blockCount);
+    const std::string brought = m_Rules.IntroducedAt(m_World, m_Index);
+    if (Has(m_Rules.blockName))
+        PlaceBlocks(brought == m_Rules.blockName ? 1 : brought == "Bounce" ? std::max(2, blockCount) : blockCount);
+    PlaceStopper();
     PlaceSlider();
     PlacePlatform();
-    for (const LevelRules::Kind& prop : m_Rules.props)
-        if (m_World >= prop.fromWorld && m_Random.NextUnit() < prop.chance)
-            PlaceOnSupport(prop, false);
-    for (int i = 0; i < targetCount; ++i)
-        if (!PlaceOnSupport(m_Rules.target, true))
+    Demand prop;
+    if (Wants(m_Rules.breakable))
+        PlaceOnSupport(m_Rules.breakable, prop);
+    Demand target;
+    target.reachable = true;
+    target.onBlock = brought == m_Rules.blockName;
+    target.bounceOnly = brought == "Bounce";
+    LevelModel::Vec2 barrel;
+    if (Wants(m_Rules.explosive) && PlaceOnSupport(m_Rules.explosive, prop) && brought == m_Rules.explosive.name)
+    {
+        barrel = CenterOf(m_Objects.back().box);
+        target.near = &barrel;
+    }
+    int standing = targetCount;
+    if (Wants(m_Rules.walker))
+    {
+        if (!PlaceWalker())
             return false;
+        standing = brought == m_Rules.walker.name ? 0 : standing - 1;
+    }
+    for (int i = 0; i < standing; ++i)
+    {
+        if (!PlaceOnSupport(ChooseTargetKind(), target))
+            return false;
+    }
     return true;
+}
+
+std::vector<PlanStep> LevelLayout::Plan() const
+{
+    std::vector<PlanStep> steps;
+    std::vector<bool> covered(m_Objects.size(), false);
+    for (const Placed& barrel : m_Objects)
+    {
+        if (barrel.name != m_Rules.explosive.name || !m_Model.CanReachDirectly(CenterOf(barrel.box)))
+            continue;
+        const LevelModel::Vec2 blast = CenterOf(barrel.box);
+        bool any = false;
+        for (size_t i = 0; i < m_Objects.size(); ++i)
+        {
+            const LevelModel::Vec2 center = CenterOf(m_Objects[i].box);
+            if (!covered[i] && m_Rules.FindTargetKind(m_Objects[i].name) &&
+                std::hypot(center.x - blast.x, center.y - blast.y) <= m_Rules.blastRadius - kBlastMargin)
+                covered[i] = any = true;
+        }
+        if (any)
+            steps.push_back({blast, blast, true, 0});
+    }
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+        if (const LevelRules::TargetKind* kind = m_Rules.FindTargetKind(m_Objects[i].name); kind && !covered[i])
+        {
+            LevelModel::Vec2 point = CenterOf(m_Objects[i].box), aim;
+            point.y += kind->aimAbove;
+            if (!m_Model.FindAim(point, aim) && (point = CenterOf(m_Objects[i].box), !m_Model.FindAim(point, aim)))
+                return {};
+            for (int hit = 0; hit < kind->hits; ++hit)
+                steps.push_back({point, aim, aim.x == point.x && aim.y == point.y, 0});
+        }
+    for (const Placed& walker : m_Objects)
+        if (walker.entry == Placed::Entry::Walker)
+        {
+            LevelModel::Vec2 end = CenterOf(walker.box);
+            end.x += walker.travel;
+            steps.push_back({end, end, true, walker.moveTime + kWalkerSettleSeconds});
+        }
+    return steps;
 }
 
 // An entry's position and rotation keys: every level object has them.
@@ -267,19 +461,82 @@ void AddWalls(const LevelRules& rules, const GameLiterals& literals, nlohmann::o
         entries.push_back(BoxEntry(literals, rules.wallName, wall, rules.depth));
 }
 
-nlohmann::ordered_json ShotListEntry(const GameLiterals& literals, int world, int count, SeededRandom& random)
+// Whether a bomb fired from the launcher falls onto the point along a clear arc; gives the aim point that sends it
+// there (the flatter of the two arcs).
+bool FindBombAim(const LevelRules& rules, const LevelModel& model, const LevelModel::Vec2& point, LevelModel::Vec2& aim)
 {
-    const std::vector<std::string>& kinds = literals.GetShots();
-    const int newest = std::min(world, static_cast<int>(kinds.size()) - 1);
+    const double v = rules.bombSpeed, g = rules.gravity;
+    const double dx = point.x - rules.launcher.x, dy = point.y - rules.launcher.y;
+    if (g <= 0)
+        return model.IsClear(rules.launcher, point) && (aim = point, true);
+    const double discriminant = v * v * v * v - g * (g * dx * dx + 2 * dy * v * v);
+    if (discriminant < 0 || std::fabs(dx) < 1e-6)
+        return false;
+    const double angle = std::atan2(v * v - std::sqrt(discriminant), g * dx);
+    const double vx = v * std::cos(angle), vy = v * std::sin(angle), flight = dx / vx;
+    if (flight <= 0)
+        return false;
+    LevelModel::Vec2 from = rules.launcher;
+    const int steps = 24;
+    for (int i = 1; i <= steps; ++i)
+    {
+        const double t = flight * i / steps;
+        LevelModel::Vec2 to{rules.launcher.x + vx * t, rules.launcher.y + vy * t - g * t * t / 2};
+        if (!model.IsClear(from, to))
+            return false;
+        from = to;
+    }
+    aim = {rules.launcher.x + std::cos(angle) * 6, rules.launcher.y + std::sin(angle) * 6};
+    return true;
+}
+
+// The shot kinds of a level: each world opens with the kind it introduces; the rest mix every kind unlocked so far.
+std::vector<int> ChooseShotKinds(const GameLiterals& literals, int world, int count, SeededRandom& random)
+{
+    const int newest = std::min(world, static_cast<int>(literals.GetShots().size()) - 1);
+    std::vector<int> kinds;
+    for (int i = 0; i < count; ++i)
+        kinds.push_back(i == 0 ? newest : random.RangeInt(0, newest));
+    return kinds;
+}
+
+// Gives each of the plan's steps, in firing order, a shot that can carry it: a splitting shot breaks up at its
+// first bounce, so it takes only straight lines; a bomb falls, so it takes only targets a clear arc reaches.
+// Steps are taken in order where they fit, a later one moving up when the next shot cannot carry the next step.
+bool AssignShots(const LevelRules& rules, const GameLiterals& literals, const LevelModel& model,
+                 std::vector<PlanStep> steps, const std::vector<int>& kinds, std::vector<PlannedShot>& plan)
+{
+    plan.clear();
+    for (size_t shot = 0; !steps.empty(); ++shot)
+    {
+        if (shot >= kinds.size())
+            return false;
+        const std::string& kind = literals.GetShots()[static_cast<size_t>(kinds[shot])];
+        bool assigned = false;
+        for (size_t i = 0; i < steps.size() && !assigned; ++i)
+        {
+            LevelModel::Vec2 aim = steps[i].aim;
+            if (kind == rules.straightOnlyShot && !steps[i].direct)
+                continue;
+            if (kind == rules.bombShot && !FindBombAim(rules, model, steps[i].point, aim))
+                continue;
+            plan.push_back({Round3(aim.x), Round3(aim.y), Round3(steps[i].notBefore)});
+            steps.erase(steps.begin() + static_cast<long>(i));
+            assigned = true;
+        }
+        if (!assigned)
+            return false;
+    }
+    return true;
+}
+
+nlohmann::ordered_json ShotListEntry(const GameLiterals& literals, const std::vector<int>& kinds)
+{
     nlohmann::ordered_json entry;
     entry[literals.LevelKey("objectName")] = literals.LevelKey("shotList");
-    entry[literals.LevelKey("shotCount")] = count;
-    for (int i = 0; i < count; ++i)
-    {
-        // Each world opens with the kind it introduces; the rest mix every kind unlocked so far.
-        int kind = i == 0 ? newest : random.RangeInt(0, newest);
-        entry[literals.LevelKey("shotPrefix") + std::to_string(i)] = kinds[static_cast<size_t>(kind)];
-    }
+    entry[literals.LevelKey("shotCount")] = kinds.size();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        entry[literals.LevelKey("shotPrefix") + std::to_string(i)] = literals.GetShots()[static_cast<size_t>(kinds[i])];
     return entry;
 }
 
@@ -291,16 +548,16 @@ std::string WriteLevelFile(const LevelRules& rules, const GameLiterals& literals
     AddWalls(rules, literals, entries);
     for (const Placed& object : objects)
     {
-        const double centerX = (object.box.left + object.box.right) / 2, centerY = (object.box.bottom + object.box.top) / 2;
+        const LevelModel::Vec2 center = CenterOf(object.box);
         if (object.entry == Placed::Entry::Box)
             entries.push_back(BoxEntry(literals, object.name, object.box, rules.depth));
         else
         {
-            nlohmann::ordered_json entry = BaseEntry(literals, object.name, centerX, centerY);
-            if (object.entry == Placed::Entry::Slide || object.entry == Placed::Entry::Platform)
+            nlohmann::ordered_json entry = BaseEntry(literals, object.name, center.x, center.y);
+            if (object.entry != Placed::Entry::Plain)
             {
-                entry[literals.LevelKey("targetX")] = Round3(centerX + object.travel);
-                entry[literals.LevelKey("targetY")] = Round3(centerY);
+                entry[literals.LevelKey("targetX")] = Round3(center.x + object.travel);
+                entry[literals.LevelKey("targetY")] = Round3(center.y);
                 entry[literals.LevelKey("targetZ")] = 0;
                 entry[literals.LevelKey("moveTime")] = Round3(object.moveTime);
             }
@@ -316,37 +573,54 @@ std::string WriteLevelFile(const LevelRules& rules, const GameLiterals& literals
     return entries.dump(1) + "\n";
 }
 
+// Three stars for the plan's shots, with one to spare once the plan needs more than one; two stars for a few
+// more; the shot list holds the recipe's extra shots beyond that.
+void SetStarLimits(const LevelRules& rules, GeneratedLevel& level, int planned)
+{
+    level.threeStarLimit = planned + (planned > 1 ? 1 : 0);
+    level.twoStarLimit = level.threeStarLimit + 1 + planned / 3;
+    level.shots = level.twoStarLimit + rules.extraShots;
+}
+
 bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, GeneratedLevel& level, std::string& error)
 {
     const LevelRules::WorldRules& world = rules.worlds[static_cast<size_t>(level.world)];
     const int steps = rules.levelsPerWorld;
-    level.targets = world.minTargets + level.index * (world.maxTargets - world.minTargets + 1) / steps +
-                    rules.packTargetBonus[static_cast<size_t>(level.pack)];
+    level.introduces = rules.IntroducedAt(level.world, level.index);
+    level.targets = level.introduces.empty() ? world.minTargets + level.index * (world.maxTargets - world.minTargets + 1) / steps +
+                                                   rules.packTargetBonus[static_cast<size_t>(level.pack)]
+                                             : 1;
     const int blocks = world.minBlocks + level.index * (world.maxBlocks - world.minBlocks + 1) / steps;
     uint64_t seed = SeededRandom::Combine(SeededRandom::Combine(SeededRandom::Combine(rules.seed, static_cast<uint64_t>(level.pack)),
                                                                 static_cast<uint64_t>(level.world)),
                                           static_cast<uint64_t>(level.index));
+    std::string lastProblem = "no room";
     for (int attempt = 0; attempt < kLayoutAttempts; ++attempt)
     {
         SeededRandom random(SeededRandom::Combine(seed, static_cast<uint64_t>(attempt)));
-        LevelLayout layout(rules, level.world, random);
+        LevelLayout layout(rules, level.world, level.index, random);
         // Later attempts drop blocks: fewer obstacles leave more room and more lines.
         if (!layout.Build(level.targets, std::max(0, blocks - attempt / 16)))
             continue;
-        level.shots = level.targets + rules.extraShots;
-        level.threeStarLimit = std::max(1, static_cast<int>(std::ceil(level.targets * rules.threeStarShare - 1e-9)));
-        level.twoStarLimit = std::max(level.threeStarLimit,
-                                      std::min(level.shots, static_cast<int>(std::ceil(level.targets * rules.twoStarShare - 1e-9))));
-        level.fileText = WriteLevelFile(rules, literals, layout.GetObjects(), ShotListEntry(literals, level.world, level.shots, random));
+        const std::vector<PlanStep> plan = layout.Plan();
+        if (plan.empty())
+            continue;
+        SetStarLimits(rules, level, static_cast<int>(plan.size()));
+        const std::vector<int> kinds = ChooseShotKinds(literals, level.world, level.shots, random);
+        if (!AssignShots(rules, literals, layout.GetModel(), plan, kinds, level.plan))
+        {
+            lastProblem = "no shot list carries the plan";
+            continue;
+        }
+        level.fileText = WriteLevelFile(rules, literals, layout.GetObjects(), ShotListEntry(literals, kinds));
         // The written file is read back as the game will read it; a layout that only held before rounding is
         // dropped like one that did not fit.
         LevelFileSummary summary;
-        std::string ignored;
-        if (CheckLevelFile(rules, literals, level.world, level.fileText, summary, ignored))
+        if (CheckLevelFile(rules, literals, level.world, level.fileText, summary, lastProblem))
             return true;
     }
     return error = "level " + level.name + ": no layout places " + std::to_string(level.targets) +
-                   " reachable targets; lower its world's target counts or the block sizes",
+                   " reachable targets (" + lastProblem + "); lower its world's target counts or the block sizes",
            false;
 }
 } // namespace
@@ -372,6 +646,17 @@ bool GenerateLevels(const nlohmann::json& recipe, const GameLiterals& literals, 
                 levels.push_back(std::move(level));
             }
     return true;
+}
+
+std::string MakePlanText(const GeneratedLevel& level)
+{
+    nlohmann::ordered_json plan;
+    plan["level"] = level.name;
+    plan["threeStarLimit"] = level.threeStarLimit;
+    plan["shots"] = nlohmann::ordered_json::array();
+    for (const PlannedShot& shot : level.plan)
+        plan["shots"].push_back({{"x", shot.aimX}, {"y", shot.aimY}, {"notBefore", shot.notBefore}});
+    return plan.dump(1) + "\n";
 }
 
 std::string MakeLevelTable(const std::vector<GeneratedLevel>& levels, const GameLiterals& literals)

@@ -55,13 +55,14 @@ bool LevelModel::IsClear(const Vec2& a, const Vec2& b) const
                   m_Inside.right - m_ShotRadius + kEpsilon, m_Inside.top - m_ShotRadius + kEpsilon};
     if (!reachable.Contains(a) || !reachable.Contains(b))
         return false;
-    for (const Box& obstacle : m_Obstacles)
-    {
-        Box grown{obstacle.left - m_ShotRadius, obstacle.bottom - m_ShotRadius, obstacle.right + m_ShotRadius,
-                  obstacle.top + m_ShotRadius};
-        if (SegmentEntersBox(a, b, grown))
-            return false;
-    }
+    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers})
+        for (const Box& obstacle : *boxes)
+        {
+            Box grown{obstacle.left - m_ShotRadius, obstacle.bottom - m_ShotRadius, obstacle.right + m_ShotRadius,
+                      obstacle.top + m_ShotRadius};
+            if (SegmentEntersBox(a, b, grown))
+                return false;
+        }
     return true;
 }
 
@@ -91,7 +92,7 @@ std::vector<LevelModel::Mirror> LevelModel::GetMirrors() const
     return mirrors;
 }
 
-bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target) const
+bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target, Vec2& bounce) const
 {
     // The launcher and the target must lie on the same side of the mirror line.
     double launcherSide = (mirror.vertical ? m_Launcher.x : m_Launcher.y) - mirror.position;
@@ -100,7 +101,6 @@ bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target) const
         return false;
     // The bounce point is where the line to the target's mirror image crosses the mirror.
     double t = launcherSide / (launcherSide + targetSide);
-    Vec2 bounce;
     if (mirror.vertical)
         bounce = {mirror.position, m_Launcher.y + (target.y - m_Launcher.y) * t};
     else
@@ -113,8 +113,26 @@ bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target) const
 
 bool LevelModel::CanReachWithOneBounce(const Vec2& target) const
 {
+    Vec2 ignored;
     for (const Mirror& mirror : GetMirrors())
-        if (BouncesTo(mirror, target))
+        if (BouncesTo(mirror, target, ignored))
             return true;
     return false;
+}
+
+bool LevelModel::FindAim(const Vec2& target, Vec2& aim) const
+{
+    if (CanReachDirectly(target))
+        return aim = target, true;
+    double bestRoom = -1;
+    Vec2 bounce;
+    for (const Mirror& mirror : GetMirrors())
+        if (BouncesTo(mirror, target, bounce))
+        {
+            double along = mirror.vertical ? bounce.y : bounce.x;
+            double room = std::min(along - mirror.from, mirror.to - along);
+            if (room > bestRoom)
+                bestRoom = room, aim = bounce;
+        }
+    return bestRoom >= 0;
 }

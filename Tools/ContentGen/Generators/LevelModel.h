@@ -23,11 +23,15 @@ public:
 
     // A solid box in field units; walls outside the inside rectangle are implied.
     void AddObstacle(const Box& box) { m_Obstacles.push_back(box); }
-    const std::vector<Box>& GetObstacles() const { return m_Obstacles; }
+    // A box that stops the shot instead of turning it: it blocks lines but offers no bounce.
+    void AddAbsorber(const Box& box) { m_Absorbers.push_back(box); }
 
     bool CanReachDirectly(const Vec2& target) const;
     bool CanReachWithOneBounce(const Vec2& target) const;
     bool CanReach(const Vec2& target) const { return CanReachDirectly(target) || CanReachWithOneBounce(target); }
+    // Where to aim to reach the target: the target itself when a straight line does, else the bounce point
+    // farthest from the ends of its mirror. False when neither reaches it.
+    bool FindAim(const Vec2& target, Vec2& aim) const;
     // Whether the segment from a to b runs through no (grown) obstacle and stays inside the field.
     bool IsClear(const Vec2& a, const Vec2& b) const;
 
@@ -40,10 +44,12 @@ private:
         double position, from, to;
     };
     std::vector<Mirror> GetMirrors() const;
-    bool BouncesTo(const Mirror& mirror, const Vec2& target) const;
+    // The bounce point on the mirror whose line reaches the target; false when there is none.
+    bool BouncesTo(const Mirror& mirror, const Vec2& target, Vec2& bounce) const;
 
     Box m_Inside;
     Vec2 m_Launcher;
     double m_ShotRadius;
     std::vector<Box> m_Obstacles;
+    std::vector<Box> m_Absorbers;
 };

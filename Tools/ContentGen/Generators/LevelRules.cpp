@@ -1,5 +1,7 @@
 #include "Tools/ContentGen/Generators/LevelRules.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace
@@ -64,7 +66,6 @@ public:
             kind.width = size[0].get<double>();
             kind.height = size[1].get<double>();
         }
-        kind.fromWorld = object.contains("fromWorld") ? static_cast<int>(Number(object, "fromWorld", 0, 3)) : 0;
         kind.chance = object.contains("chance") ? Number(object, "chance", 0, 1) : 1.0;
         return kind;
     }
@@ -72,6 +73,25 @@ public:
 private:
     std::string& m_Error;
 };
+
+bool ReadIntroductions(RuleReader& reader, const nlohmann::json& world, LevelRules::WorldRules& entry, int levels)
+{
+    const nlohmann::json introduce = world.contains("introduce") ? world["introduce"] : nlohmann::json::object();
+    if (!introduce.is_object())
+        return reader.Fail("introduce", "must map elements to the level index that brings each in");
+    for (auto item = introduce.begin(); item != introduce.end(); ++item)
+    {
+        if (!item.value().is_number_integer() || item.value().get<int>() < 0 || item.value().get<int>() >= levels)
+            return reader.Fail("introduce", "\"" + item.key() + "\" must name a level index from 0 to " + std::to_string(levels - 1));
+        entry.introductions.push_back({item.key(), item.value().get<int>()});
+    }
+    std::sort(entry.introductions.begin(), entry.introductions.end(),
+              [](const LevelRules::Introduction& a, const LevelRules::Introduction& b) { return a.index < b.index; });
+    for (size_t i = 1; i < entry.introductions.size(); ++i)
+        if (entry.introductions[i].index == entry.introductions[i - 1].index)
+            return reader.Fail("introduce", "two elements come in at level index " + std::to_string(entry.introductions[i].index));
+    return true;
+}
 
 bool ReadWorlds(RuleReader& reader, const nlohmann::json& recipe, LevelRules& rules)
 {
@@ -87,6 +107,8 @@ bool ReadWorlds(RuleReader& reader, const nlohmann::json& recipe, LevelRules& ru
         entry.maxTargets = static_cast<int>(targets.high);
         entry.minBlocks = static_cast<int>(blocks.low);
         entry.maxBlocks = static_cast<int>(blocks.high);
+        if (!ReadIntroductions(reader, world, entry, rules.levelsPerWorld))
+            return false;
         rules.worlds.push_back(entry);
     }
     const nlohmann::json packs = recipe.contains("packTargetBonus") ? recipe["packTargetBonus"] : nlohmann::json();
@@ -121,7 +143,23 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
     blockName = reader.Text(blocks, "name");
     blockWidth = reader.RangeOf(blocks, "width", 0.2, 20);
     blockHeight = reader.RangeOf(blocks, "height", 0.2, 20);
+    aimClearance = reader.Number(recipe, "aimClearance", 0, 2);
     target = reader.KindOf(recipe, "target");
+    m_PlainTarget.kind = target;
+    const nlohmann::json targetList = recipe.contains("targetKinds") ? recipe["targetKinds"] : nlohmann::json::array();
+    for (const nlohmann::json& entry : targetList)
+    {
+        TargetKind kind;
+        kind.kind = reader.KindOf(nlohmann::json{{"targetKinds", entry}}, "targetKinds");
+        kind.hits = static_cast<int>(reader.Number(entry, "hits", 1, 3));
+        kind.aimAbove = entry.contains("aimAbove") ? reader.Number(entry, "aimAbove", -5, 5) : 0.0;
+        targetKinds.push_back(kind);
+    }
+    walker = reader.KindOf(recipe, "walker");
+    const nlohmann::json& walkerRules = reader.Object(recipe, "walker");
+    walkerTravel = reader.RangeOf(walkerRules, "travel", 0.5, 20);
+    walkerSpeed = reader.Number(walkerRules, "speed", 0.1, 20);
+    stopper = reader.KindOf(recipe, "stopper");
     slider = reader.KindOf(recipe, "slider");
     const nlohmann::json& sliderRules = reader.Object(recipe, "slider");
     sliderTravel = reader.RangeOf(sliderRules, "travel", 0.5, 20);
@@ -131,29 +169,68 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
     platformTravel = reader.RangeOf(platformRules, "travel", 0.5, 20);
     platformMoveTime = reader.RangeOf(platformRules, "moveTime", 0.5, 20);
     switchSize = reader.Number(platformRules, "switchSize", 0.2, 5);
-    const nlohmann::json propList = recipe.contains("props") ? recipe["props"] : nlohmann::json::array();
-    for (size_t i = 0; i < propList.size(); ++i)
-        props.push_back(reader.KindOf(nlohmann::json{{"prop", propList[i]}}, "prop"));
+    explosive = reader.KindOf(recipe, "explosive");
+    blastRadius = reader.Number(reader.Object(recipe, "explosive"), "blastRadius", 0.5, 10);
+    breakable = reader.KindOf(recipe, "breakable");
     const nlohmann::json& shots = reader.Object(recipe, "shots");
     extraShots = static_cast<int>(reader.Number(shots, "extra", 0, 10));
-    const nlohmann::json& stars = reader.Object(recipe, "stars");
-    threeStarShare = reader.Number(stars, "three", 0.1, 1);
-    twoStarShare = reader.Number(stars, "two", threeStarShare, 4);
+    bombShot = reader.Text(shots, "bomb");
+    bombSpeed = reader.Number(shots, "bombSpeed", 1, 200);
+    straightOnlyShot = reader.Text(shots, "straightOnly");
+    gravity = reader.Number(shots, "gravity", 0, 100);
     if (reader.Ok() && !LevelModel::Box{inside.left, inside.bottom, inside.right, inside.top}.Contains(launcher))
         reader.Fail("launcher", "must lie inside the field");
-    return ReadWorlds(reader, recipe, *this) && reader.Ok();
+    if (!ReadWorlds(reader, recipe, *this))
+        return false;
+    for (const WorldRules& world : worlds)
+        for (const Introduction& introduction : world.introductions)
+        {
+            Kind ignored;
+            if (introduction.element != "Bounce" && introduction.element != blockName && !FindKind(introduction.element, ignored))
+                return reader.Fail("introduce", "\"" + introduction.element + "\" is no kind of the rules, \"" + blockName +
+                                                    "\" or \"Bounce\"");
+        }
+    return reader.Ok();
 }
 
 bool LevelRules::FindKind(const std::string& name, Kind& kind) const
 {
-    if (name == target.name)
-        return kind = target, true;
-    if (name == slider.name)
-        return kind = slider, true;
-    if (name == platform.name)
-        return kind = platform, true;
-    for (const Kind& prop : props)
-        if (prop.name == name)
-            return kind = prop, true;
+    if (const TargetKind* standing = FindTargetKind(name))
+        return kind = standing->kind, true;
+    for (const Kind* candidate : {&walker, &stopper, &slider, &platform, &explosive, &breakable})
+        if (candidate->name == name)
+            return kind = *candidate, true;
     return false;
+}
+
+const LevelRules::TargetKind* LevelRules::FindTargetKind(const std::string& name) const
+{
+    if (name == m_PlainTarget.kind.name)
+        return &m_PlainTarget;
+    for (const TargetKind& kind : targetKinds)
+        if (kind.kind.name == name)
+            return &kind;
+    return nullptr;
+}
+
+bool LevelRules::IsIntroduced(const std::string& element, int world, int index) const
+{
+    for (int w = 0; w <= world && w < static_cast<int>(worlds.size()); ++w)
+        for (const Introduction& introduction : worlds[static_cast<size_t>(w)].introductions)
+            if (introduction.element == element && (w < world || introduction.index <= index))
+                return true;
+    return false;
+}
+
+bool LevelRules::IsIntroducedAt(const std::string& element, int world, int index) const
+{
+    return IntroducedAt(world, index) == element;
+}
+
+std::string LevelRules::IntroducedAt(int world, int index) const
+{
+    for (const Introduction& introduction : worlds[static_cast<size_t>(world)].introductions)
+        if (introduction.index == index)
+            return introduction.element;
+    return std::string();
 }

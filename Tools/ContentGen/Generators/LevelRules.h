@@ -19,13 +19,27 @@ struct LevelRules
     {
         std::string name;
         double width = 1, height = 1;
-        int fromWorld = 0;   // the first world (0-based) that uses it
-        double chance = 1.0; // per level, for optional kinds
+        double chance = 1.0; // per level once introduced, for optional kinds
+    };
+    // A kind of standing target: how many hits it takes and where a shot aims on it (above its centre).
+    struct TargetKind
+    {
+        Kind kind;
+        int hits = 1;
+        double aimAbove = 0;
+    };
+    // Where a world brings in one element of the game (a kind, or "Bounce": a target only a bounce reaches):
+    // alone in the level of that index, then among the others in its later levels and the later worlds.
+    struct Introduction
+    {
+        std::string element;
+        int index = 0;
     };
     struct WorldRules
     {
         int minTargets = 1, maxTargets = 1;
         int minBlocks = 0, maxBlocks = 0;
+        std::vector<Introduction> introductions; // in index order
     };
 
     uint64_t seed = 1;
@@ -36,19 +50,29 @@ struct LevelRules
     LevelModel::Vec2 launcher;
     double launcherClearance = 3; // no object within this distance of the launcher
     double shotRadius = 0.3;
+    double aimClearance = 0.2;    // extra room the planned lines keep, for the real shot's small aim errors
     std::string wallName;
     std::string blockName;
     Range blockWidth, blockHeight;
     Kind target;
+    std::vector<TargetKind> targetKinds; // besides the plain target
+    Kind walker;
+    Range walkerTravel;
+    double walkerSpeed = 1;           // field units per second
+    Kind stopper;                     // floats like a block and spends every shot that touches it
     Kind slider;
     Range sliderTravel, sliderMoveTime;
     Kind platform;                    // moves to the right while its switch is on
     Range platformTravel, platformMoveTime;
     double switchSize = 1;            // the platform's switch: a square trigger anywhere a shot can reach
-    std::vector<Kind> props;
-    int extraShots = 2;
-    double threeStarShare = 0.5; // three stars for at most this share of the targets (at least one shot)
-    double twoStarShare = 1.0;
+    Kind explosive;                   // a prop that blows up what stands within blastRadius when shot
+    double blastRadius = 3;
+    Kind breakable;                   // a prop that breaks and spends the shot
+    int extraShots = 1;               // shots beyond the two-star limit
+    std::string bombShot;             // the shot kind that falls: a bomb, and its launch speed and gravity
+    double bombSpeed = 30;
+    double gravity = 9.81;
+    std::string straightOnlyShot;     // the shot kind that breaks up where it first bounces
     std::vector<WorldRules> worlds;   // four
     std::vector<int> packTargetBonus; // two
 
@@ -56,4 +80,15 @@ struct LevelRules
     bool Read(const nlohmann::json& recipe, std::string& error);
     // The prefab size of an object name, false when no kind has that name.
     bool FindKind(const std::string& name, Kind& kind) const;
+    // The standing target kind of an object name (the plain target included); null for other names.
+    const TargetKind* FindTargetKind(const std::string& name) const;
+    // Whether the element (a kind's name or "Bounce") is in play in a world's level, and whether that level is
+    // the one that brings it in.
+    bool IsIntroduced(const std::string& element, int world, int index) const;
+    bool IsIntroducedAt(const std::string& element, int world, int index) const;
+    // The element a level brings in; empty when it brings in none.
+    std::string IntroducedAt(int world, int index) const;
+
+private:
+    TargetKind m_PlainTarget;
 };

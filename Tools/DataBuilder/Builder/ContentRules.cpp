@@ -395,6 +395,29 @@ bool CheckReceivers(const ContentIndex& index, const ContentRules::MethodLookup&
     return true;
 }
 
+// Playing-field parts that cannot work alone: a weak spot forwards hits to a target or walker, a switch moves a
+// platform, a walker walks to its end marker.
+bool CheckFieldLinks(const ContentIndex& index, std::string& error)
+{
+    struct Link
+    {
+        const char* script;
+        std::vector<const char*> fields; // one of them must be set
+        const char* fault;
+    };
+    const Link links[] = {{"TargetWeakSpot", {"target", "walker"}, "a weak spot on no target or walker"},
+                          {"ToggleSwitch", {"platform"}, "a switch with no platform to move"},
+                          {"WalkingTarget", {"endMarker"}, "a walker with no end marker to walk to"}};
+    for (const ContentIndex::Component& component : index.components)
+        for (const Link& link : links)
+            if (ClassOf(component) == link.script &&
+                std::none_of(link.fields.begin(), link.fields.end(), [&](const char* field) {
+                    return FieldOf(component, field).is_string() && !FieldOf(component, field).get<std::string>().empty();
+                }))
+                return Fail(error, index.gameObjects[component.gameObject].where + ": " + link.fault);
+    return true;
+}
+
 // What a colour combiner source contributes: 'T' texture, 'P' primary (vertex) colour, 'C' constant, or the
 // previous stage's factors.
 bool SourceFactors(int source, const std::string& previous, bool constantIsProperty, std::string& factors)
@@ -452,7 +475,8 @@ bool ContentRules::Check(const nlohmann::json& project, const nlohmann::json& ex
     return CheckScenes(project, m_Literals, error) && CheckStillPanels(index, m_Literals, error) &&
            CheckAimUnderControls(index, error) && CheckLevelButtons(index, error) &&
            CheckSoundToggle(index, m_Literals, error) && CheckAnimationDefinitions(project, "content", error) &&
-           CheckSpriteShader(project, extraShaders, m_Literals, error) && CheckReceivers(index, hasMethod, error);
+           CheckSpriteShader(project, extraShaders, m_Literals, error) && CheckReceivers(index, hasMethod, error) &&
+           CheckFieldLinks(index, error);
 }
 
 bool CheckLevelPrefabs(const GameContent& content, const std::set<std::string>& prefabPaths, std::string& error)

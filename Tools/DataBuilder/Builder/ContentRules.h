@@ -20,7 +20,8 @@ struct GameContent;
 //   - the component a "soundToggle" field names has the state animations On, Off and Disabled, in that order;
 //   - every sprite animation definition has one source id per layout;
 //   - the sprite shader (literal "shaders.sprite") multiplies texture, vertex colour and a material colour;
-//   - every "receiverMethod" exists on the script its "receiverScript" names.
+//   - every "receiverMethod" exists on the script its "receiverScript" names;
+//   - every weak spot names its target or walker, every toggle switch its platform, every walker its end marker.
 // Shader texts are given separately (name -> text) when they do not stand in the project.
 class ContentRules
 {
