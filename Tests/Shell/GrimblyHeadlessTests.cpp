@@ -1355,8 +1355,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     EXPECT_GT(menuShot.Count(347, 130, 383, 180, brown), 40) << "the number of the second level";
     // The level's backdrop shows in its painted colours: over a patch of sky and one of hills, the screenshot's
     // mean colour matches the generated picture's (its 40 x 20 field units span the picture, 32 screen pixels a unit).
-    Picture levelShot, backdrop;
-    ASSERT_TRUE(ReadScreenshot("field.png", levelShot)) << run.output;
+    Picture fieldShot, backdrop;
+    ASSERT_TRUE(ReadScreenshot("field.png", fieldShot)) << run.output;
     ASSERT_TRUE(ReadPicture(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Backdrops" / "Meadow.png", backdrop));
     const int patches[2][4] = {{560, 120, 720, 200}, {600, 470, 760, 540}};
     for (const auto& patch : patches)
@@ -1369,7 +1369,7 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                 const double u = ((x - 480) / 32.0 + 20) * backdrop.width / 40.0, v = ((y - 320) / 32.0 + 10) * backdrop.height / 20.0;
                 for (int c = 0; c < 3; ++c)
                 {
-                    screen[c] += levelShot.At(x, y)[c];
+                    screen[c] += fieldShot.At(x, y)[c];
                     painted[c] += backdrop.At(static_cast<int>(u), static_cast<int>(v))[c];
                 }
             }
@@ -1411,8 +1411,6 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     // away and moves the others up.
     for (int x : {208, 240, 272})
         EXPECT_GT(introShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
-    Picture fieldShot;
-    ASSERT_TRUE(ReadScreenshot("field.png", fieldShot)) << run.output;
     for (int x : {208, 240})
         EXPECT_GT(fieldShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
     EXPECT_EQ(fieldShot.Count(260, 605, 284, 630, blue), 0) << "the last place of the queue, free after a shot";

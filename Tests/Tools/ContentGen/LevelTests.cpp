@@ -71,6 +71,32 @@ TEST(LevelModel, AbsorbersBlockLinesWithoutBouncesAndTheAimFollowsTheLine)
     EXPECT_FALSE(absorbing.FindAim(target, aim));
 }
 
+// A line that meets a wall or a box head-on comes back along itself after its first bounce (a switch there would
+// toggle twice); a slanted one leaves; a prop that takes the shot sends nothing back.
+TEST(LevelModel, AShotComesBackThroughAPointOnlyWhenItsFirstBounceTurnsItBack)
+{
+    struct Case
+    {
+        const char* what;
+        LevelModel::Vec2 point;
+        bool withBox, boxAbsorbs, comesBack;
+    };
+    const Case kCases[] = {
+        {"straight up to the ceiling", {-8, 2}, false, false, true},
+        {"nearly straight up", {-7.9, 2}, false, false, true},
+        {"slanted to the ceiling", {-2, 2}, false, false, false},
+        {"head-on into a box", {-4, -4}, true, false, true},
+        {"head-on into a prop", {-4, -4}, true, true, false},
+    };
+    for (const Case& c : kCases)
+    {
+        LevelModel model = SmallField();
+        if (c.withBox)
+            c.boxAbsorbs ? model.AddAbsorber({-1, -5, 1, 2}) : model.AddObstacle({-1, -5, 1, 2});
+        EXPECT_EQ(model.ComesBackTo(c.point, 1.0), c.comesBack) << c.what;
+    }
+}
+
 TEST(LevelModel, BouncesNeedTheMirrorBetweenThemAndRoomForTheShot)
 {
     LevelModel model = SmallField();

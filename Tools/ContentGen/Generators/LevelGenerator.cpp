@@ -52,6 +52,12 @@ double Round3(double value)
     return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
+// The room a planned line keeps around its centre: the shot's radius and the margins above.
+double PlannedShotRadius(const LevelRules& rules)
+{
+    return rules.shotRadius + kLineClearance + rules.aimClearance;
+}
+
 LevelModel::Box BoxAt(double centerX, double bottom, double width, double height)
 {
     return {centerX - width / 2, bottom, centerX + width / 2, bottom + height};
@@ -68,7 +74,7 @@ class LevelLayout
 public:
     LevelLayout(const LevelRules& rules, int world, int index, SeededRandom& random)
         : m_Rules(rules), m_World(world), m_Index(index), m_Random(random),
-          m_Model(rules.inside, rules.launcher, rules.shotRadius + kLineClearance + rules.aimClearance) {}
+          m_Model(rules.inside, rules.launcher, PlannedShotRadius(rules)) {}
 
     bool Build(int targetCount, int blockCount);
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
@@ -218,8 +224,9 @@ void LevelLayout::PlaceSlider()
     }
 }
 
-// A platform on a slider's kind of path, and its switch floating where a straight shot reaches it. Shots pass
-// through the switch, so it is no obstacle; it only keeps other objects off its place.
+// A platform on a slider's kind of path, and its switch floating where a straight shot reaches it and, after
+// its first bounce, does not pass again. Shots pass through the switch, so it is no obstacle; it only keeps other
+// objects off its place.
 void LevelLayout::PlacePlatform()
 {
     const LevelRules::Kind& kind = m_Rules.platform;
@@ -238,7 +245,8 @@ void LevelLayout::PlacePlatform()
             continue;
         LevelModel withPlatform = m_Model;
         withPlatform.AddObstacle(path);
-        if (!withPlatform.CanReachDirectly(switchAt))
+        // A shot that came back through the switch after its first bounce would send the platform back at once.
+        if (!withPlatform.CanReachDirectly(switchAt) || withPlatform.ComesBackTo(switchAt, half + PlannedShotRadius(m_Rules)))
             continue;
         double moveTime = m_Random.Range(m_Rules.platformMoveTime.low, m_Rules.platformMoveTime.high);
         Placed platform{kind.name, Placed::Entry::Platform, moving.box, moving.travel, moveTime};

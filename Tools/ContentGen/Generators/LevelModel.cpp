@@ -31,6 +31,33 @@ bool SegmentEntersBox(const LevelModel::Vec2& a, const LevelModel::Vec2& b, cons
     }
     return true;
 }
+
+// Where a ray first enters the open box: its distance along the (unit) direction and the axis of the face it
+// crosses (0 x, 1 y); false when it misses the box or starts inside it.
+bool RayEntersBox(const LevelModel::Vec2& origin, const LevelModel::Vec2& direction, const LevelModel::Box& box,
+                  double& distance, int& axis)
+{
+    double enter = -1e300, leave = 1e300;
+    const double start[2] = {origin.x, origin.y}, delta[2] = {direction.x, direction.y};
+    const double low[2] = {box.left, box.bottom}, high[2] = {box.right, box.top};
+    for (int a = 0; a < 2; ++a)
+    {
+        if (std::fabs(delta[a]) < 1e-12)
+        {
+            if (start[a] <= low[a] || start[a] >= high[a])
+                return false;
+            continue;
+        }
+        double t0 = (low[a] - start[a]) / delta[a], t1 = (high[a] - start[a]) / delta[a];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > enter)
+            enter = t0, axis = a;
+        leave = std::min(leave, t1);
+    }
+    distance = enter;
+    return enter > 0 && enter < leave;
+}
 } // namespace
 
 bool LevelModel::Box::Overlaps(const Box& other, double margin) const
@@ -64,6 +91,42 @@ bool LevelModel::IsClear(const Vec2& a, const Vec2& b) const
                 return false;
         }
     return true;
+}
+
+bool LevelModel::ComesBackTo(const Vec2& point, double distance) const
+{
+    const double length = std::hypot(point.x - m_Launcher.x, point.y - m_Launcher.y);
+    if (length < kEpsilon)
+        return false;
+    const Vec2 direction{(point.x - m_Launcher.x) / length, (point.y - m_Launcher.y) / length};
+    // The walls: where the shot's centre leaves the field shrunk by its radius.
+    const double r = m_ShotRadius;
+    double nearest = 1e300;
+    int axis = 0;
+    if (std::fabs(direction.x) > 1e-12)
+        nearest = ((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - m_Launcher.x) / direction.x;
+    if (std::fabs(direction.y) > 1e-12)
+    {
+        const double t = ((direction.y > 0 ? m_Inside.top - r : m_Inside.bottom + r) - m_Launcher.y) / direction.y;
+        if (t < nearest)
+            nearest = t, axis = 1;
+    }
+    bool absorbed = false;
+    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers})
+        for (const Box& box : *boxes)
+        {
+            double t = 0;
+            int face = 0;
+            if (RayEntersBox(m_Launcher, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t, face) &&
+                t < nearest)
+                nearest = t, axis = face, absorbed = boxes == &m_Absorbers;
+        }
+    if (absorbed)
+        return false;
+    const Vec2 bounce{m_Launcher.x + direction.x * nearest, m_Launcher.y + direction.y * nearest};
+    const Vec2 away{axis == 0 ? -direction.x : direction.x, axis == 1 ? -direction.y : direction.y};
+    const double along = std::max(0.0, (point.x - bounce.x) * away.x + (point.y - bounce.y) * away.y);
+    return std::hypot(bounce.x + away.x * along - point.x, bounce.y + away.y * along - point.y) < distance;
 }
 
 bool LevelModel::CanReachDirectly(const Vec2& target) const

@@ -34,6 +34,9 @@ public:
     bool FindAim(const Vec2& target, Vec2& aim) const;
     // Whether the segment from a to b runs through no (grown) obstacle and stays inside the field.
     bool IsClear(const Vec2& a, const Vec2& b) const;
+    // Whether a shot fired straight through the point comes back within the distance of it after its first
+    // bounce (a line that meets a wall or box head-on returns along itself); false when an absorber takes it.
+    bool ComesBackTo(const Vec2& point, double distance) const;
 
 private:
     // A flat mirror: the line x = position (vertical) or y = position, over [from, to] along it, facing the side
