@@ -5,8 +5,11 @@
 // that aims the launcher along the planned line, a release.
 //   oxbel-levelsolve --player <grimbly> --databuilder <oxbel-databuilder> --managed <Managed folder>
 //                    --content <Content folder> --work <folder> [--jobs N] [--one-per-world | <level name>...]
-// Without level names or --one-per-world it plays every level. Exits 0 when every level played was won so.
+// Without level names or --one-per-world it plays every level; --one-per-world plays the level of each world that
+// ends soonest. A player is stopped once its level is won; a level fails when it is not won within its three-star
+// limit, when a script throws or when the player ends other than cleanly. Exits 0 when every level played passed.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +25,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/AppKit/UserDefaults.h"
-#include "Tools/ContentGen/Generators/GameContent.h"
+#include "Tools/ContentGen/Generators/GameLiterals.h"
+#include "Tools/ContentGen/Generators/LevelGenerator.h"
 #include "Tools/ContentGen/Generators/LevelRules.h"
 
 extern char** environ;
@@ -37,11 +41,12 @@ namespace fs = std::filesystem;
 const double kPixelsPerUnit = 32;
 const double kAimOffsetX = -2, kAimOffsetY = 1;
 const double kFingerLeft = -11, kFingerRight = 14, kFingerBottom = -9, kFingerTop = 6;
-// The level's intro runs before the launcher takes aim; shots go this far apart, and the run ends this long
-// after the last one.
-const double kFirstShotSeconds = 4.0;
+// The level's intro takes 1.5 s of game time before the launcher takes aim; shots go this far apart, and the run
+// ends this long after the last one is released: a shot crosses the field with a bounce in under 3 s and the win
+// is logged 1 s after the last target falls.
+const double kFirstShotSeconds = 3.0;
 const double kShotGapSeconds = 2.0;
-const double kSettleSeconds = 7.0;
+const double kSettleSeconds = 5.0;
 
 struct Options
 {
@@ -137,15 +142,32 @@ bool FingerInside(double x, double y)
            y + 1 <= kFingerTop;
 }
 
+// When each of the plan's shots is fired, in seconds of the event script.
+std::vector<double> ShotTimes(const GeneratedLevel& level)
+{
+    std::vector<double> times;
+    double time = kFirstShotSeconds - kShotGapSeconds;
+    for (const PlannedShot& shot : level.plan)
+        times.push_back(time = std::max(time + kShotGapSeconds, kFirstShotSeconds + shot.notBefore));
+    return times;
+}
+
+// When the run of a level's plan quits.
+double QuitTime(const GeneratedLevel& level)
+{
+    const std::vector<double> times = ShotTimes(level);
+    return (times.empty() ? kFirstShotSeconds : times.back()) + kSettleSeconds;
+}
+
 // The event script that fires the plan: the finger goes as far along the planned line as the aim plane allows,
 // which makes the aim least sensitive to the touch points' rounding.
 std::string PlanEvents(const LevelRules& rules, const GeneratedLevel& level)
 {
     std::ostringstream events;
-    double time = kFirstShotSeconds - kShotGapSeconds;
-    for (const PlannedShot& shot : level.plan)
+    const std::vector<double> times = ShotTimes(level);
+    for (size_t i = 0; i < level.plan.size(); ++i)
     {
-        time = std::max(time + kShotGapSeconds, kFirstShotSeconds + shot.notBefore);
+        const PlannedShot& shot = level.plan[i];
         double dx = shot.aimX - rules.launcher.x, dy = shot.aimY - rules.launcher.y;
         const double length = std::hypot(dx, dy);
         dx /= length, dy /= length;
@@ -158,12 +180,13 @@ std::string PlanEvents(const LevelRules& rules, const GeneratedLevel& level)
                 break;
         }
         const std::string finger = TouchAt(fingerX, fingerY);
+        const double time = times[i];
         events << time << " touch 1 began " << TouchAt(fingerX - 1, fingerY + 1) << "\n"
                << time + 0.1 << " touch 1 moved " << finger << "\n"
                << time + 0.2 << " touch 1 moved " << finger << "\n"
                << time + 0.3 << " touch 1 ended " << finger << "\n";
     }
-    events << time + kSettleSeconds << " quit\n";
+    events << QuitTime(level) << " quit\n";
     return events.str();
 }
 
@@ -193,16 +216,16 @@ int ShotsOfWin(const std::string& output, const std::string& name)
     return shots == std::string::npos ? -1 : std::atoi(output.c_str() + shots + 6);
 }
 
-// The named levels, or with --one-per-world each world's level that brings in its last element (the first level
-// of a world that brings in none), or else all of them.
-std::vector<const GeneratedLevel*> ChooseLevels(const GameContent& content, const Options& options)
+// The named levels, or with --one-per-world the level of each world whose run ends soonest (of those, the one
+// that brings in the latest element, else the first), or else all of them.
+std::vector<const GeneratedLevel*> ChooseLevels(const std::vector<GeneratedLevel>& levels, const Options& options)
 {
     std::vector<const GeneratedLevel*> chosen;
     std::map<std::pair<int, int>, const GeneratedLevel*> perWorld;
-    for (const GeneratedLevel& level : content.levels)
+    for (const GeneratedLevel& level : levels)
     {
         const GeneratedLevel*& pick = perWorld[{level.pack, level.world}];
-        if (!pick || !level.introduces.empty())
+        if (!pick || QuitTime(level) < QuitTime(*pick) || (QuitTime(level) == QuitTime(*pick) && !level.introduces.empty()))
             pick = &level;
         if (!options.onePerWorld &&
             (options.levels.empty() || std::find(options.levels.begin(), options.levels.end(), level.name) != options.levels.end()))
@@ -213,6 +236,118 @@ std::vector<const GeneratedLevel*> ChooseLevels(const GameContent& content, cons
             chosen.push_back(level);
     return chosen;
 }
+
+bool ReadJson(const fs::path& path, nlohmann::json& value, std::string& error)
+{
+    std::ifstream in(path);
+    value = nlohmann::json::parse(in, nullptr, false, true);
+    return !value.is_discarded() || (error = path.string() + ": cannot be read as JSON", false);
+}
+
+// The levels as the content build makes them, from the level recipe and the game's literals alone.
+bool GenerateContentLevels(const Options& options, GameLiterals& literals, LevelRules& rules,
+                           std::vector<GeneratedLevel>& levels, std::string& error)
+{
+    const fs::path game = fs::path(options.content) / "Game";
+    nlohmann::json literalTable, recipe;
+    return ReadJson(game / "Literals.json", literalTable, error) && ReadJson(game / "Levels.json", recipe, error) &&
+           literals.Load(literalTable, error) && rules.Read(recipe, error) && GenerateLevels(recipe, literals, levels, error);
+}
+// Plays levels in players running side by side and keeps the tally.
+class LevelRunner
+{
+public:
+    LevelRunner(const Options& options, const fs::path& work, const GameLiterals& literals, const LevelRules& rules)
+        : m_Options(options), m_Work(work), m_Literals(literals), m_Rules(rules) {}
+
+    // Starts a player on the level once fewer than the allowed number run.
+    void Play(const GeneratedLevel& level)
+    {
+        while (static_cast<int>(m_Running.size()) >= m_Options.jobs)
+            Poll();
+        const fs::path folder = m_Work / level.name;
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home");
+        std::ofstream(folder / "events.txt") << PlanEvents(m_Rules, level);
+        if (!WritePreferences(m_Literals, level, folder / "home"))
+            return Report(level, false, "the preferences could not be written");
+        const pid_t pid = Spawn({m_Options.player, "--headless", "--bundle", (m_Work / "Bundle").string(), "--home",
+                                 (folder / "home").string(), "--events", (folder / "events.txt").string()},
+                                folder / "output.txt");
+        if (pid < 0)
+            return Report(level, false, "the player could not be started");
+        m_Running[pid] = &level;
+    }
+
+    // Waits for every player; true when every level played passed.
+    bool Finish()
+    {
+        while (!m_Running.empty())
+            Poll();
+        std::printf("%d passed, %d failed\n", m_Passed, m_Failed);
+        return m_Failed == 0 && m_Passed > 0;
+    }
+
+private:
+    // Looks at each running player once, then pauses a moment. A player whose level was won is stopped at once:
+    // what follows a win (the bonus, the result panel) is of no interest here. One that ended by itself (its
+    // script quits after the plan) must have ended cleanly.
+    void Poll()
+    {
+        for (auto it = m_Running.begin(); it != m_Running.end();)
+        {
+            const GeneratedLevel& level = *it->second;
+            const std::string output = ReadText(m_Work / level.name / "output.txt");
+            const int shots = ShotsOfWin(output, level.name);
+            int status = 0;
+            const bool ended = waitpid(it->first, &status, WNOHANG) == it->first;
+            if (!ended && shots < 0)
+            {
+                ++it;
+                continue;
+            }
+            if (!ended)
+            {
+                kill(it->first, SIGKILL);
+                waitpid(it->first, &status, 0);
+            }
+            Judge(level, output, shots, ended ? status : 0);
+            it = m_Running.erase(it);
+        }
+        if (!m_Running.empty())
+            usleep(100 * 1000);
+    }
+
+    void Judge(const GeneratedLevel& level, const std::string& output, int shots, int status)
+    {
+        std::string result = shots < 0 ? "not won" : "won with " + std::to_string(shots) + " shots";
+        const bool thrown = output.find("Exception") != std::string::npos;
+        const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !thrown;
+        if (thrown)
+            result += ", a script threw an exception";
+        else if (!clean)
+            result += WIFSIGNALED(status) ? ", the player ended by signal " + std::to_string(WTERMSIG(status))
+                                          : ", the player ended with status " + std::to_string(WEXITSTATUS(status));
+        Report(level, shots > 0 && shots <= level.threeStarLimit && clean,
+               result + " (plan " + std::to_string(level.plan.size()) + " shots, three stars up to " +
+                   std::to_string(level.threeStarLimit) + ")");
+    }
+
+    void Report(const GeneratedLevel& level, bool passed, const std::string& result)
+    {
+        std::printf("%s %s: %s%s\n", passed ? "PASS" : "FAIL", level.name.c_str(), result.c_str(),
+                    passed ? "" : (", see " + (m_Work / level.name).string()).c_str());
+        std::fflush(stdout);
+        (passed ? m_Passed : m_Failed)++;
+    }
+
+    const Options& m_Options;
+    fs::path m_Work;
+    const GameLiterals& m_Literals;
+    const LevelRules& m_Rules;
+    std::map<pid_t, const GeneratedLevel*> m_Running;
+    int m_Passed = 0, m_Failed = 0;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,64 +359,18 @@ int main(int argc, char** argv)
                              "--work <folder> [--jobs N] [--one-per-world | <level name>...]\n", argv[0]);
         return 2;
     }
-    GameContent content;
+    GameLiterals literals;
+    LevelRules rules;
+    std::vector<GeneratedLevel> generated;
     std::string error;
     const fs::path work = fs::absolute(options.work);
-    if (!GenerateGameContent((fs::path(options.content) / "Game").string(), content, error) ||
-        !BuildBundle(options, work / "Bundle", error))
+    if (!GenerateContentLevels(options, literals, rules, generated, error) || !BuildBundle(options, work / "Bundle", error))
     {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
-    LevelRules rules;
-    std::ifstream recipe(fs::path(options.content) / "Game" / "Levels.json");
-    if (!rules.Read(nlohmann::json::parse(recipe, nullptr, false, true), error))
-    {
-        std::fprintf(stderr, "%s: Levels.json: %s\n", argv[0], error.c_str());
-        return 1;
-    }
-    const std::vector<const GeneratedLevel*> levels = ChooseLevels(content, options);
-    std::map<pid_t, const GeneratedLevel*> running;
-    int passed = 0, failed = 0;
-    auto finish = [&](pid_t pid) {
-        const GeneratedLevel& level = *running[pid];
-        running.erase(pid);
-        const std::string output = ReadText(work / level.name / "output.txt");
-        const int shots = ShotsOfWin(output, level.name);
-        const bool won = shots > 0 && shots <= level.threeStarLimit;
-        std::printf("%s %s: %s (plan %zu shots, three stars up to %d)\n", won ? "PASS" : "FAIL", level.name.c_str(),
-                    shots < 0 ? "not won" : ("won with " + std::to_string(shots) + " shots").c_str(), level.plan.size(),
-                    level.threeStarLimit);
-        std::fflush(stdout);
-        (won ? passed : failed)++;
-    };
-    for (const GeneratedLevel* level : levels)
-    {
-        while (static_cast<int>(running.size()) >= options.jobs)
-            finish(wait(nullptr));
-        const fs::path folder = work / level->name;
-        fs::remove_all(folder);
-        fs::create_directories(folder / "home");
-        std::ofstream(folder / "events.txt") << PlanEvents(rules, *level);
-        if (!WritePreferences(content.literals, *level, folder / "home"))
-        {
-            std::printf("FAIL %s: the preferences could not be written\n", level->name.c_str());
-            ++failed;
-            continue;
-        }
-        pid_t pid = Spawn({options.player, "--headless", "--bundle", (work / "Bundle").string(), "--home",
-                           (folder / "home").string(), "--events", (folder / "events.txt").string()},
-                          folder / "output.txt");
-        if (pid < 0)
-        {
-            std::printf("FAIL %s: the player could not be started\n", level->name.c_str());
-            ++failed;
-            continue;
-        }
-        running[pid] = level;
-    }
-    while (!running.empty())
-        finish(wait(nullptr));
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 && passed > 0 ? 0 : 1;
+    LevelRunner runner(options, work, literals, rules);
+    for (const GeneratedLevel* level : ChooseLevels(generated, options))
+        runner.Play(*level);
+    return runner.Finish() ? 0 : 1;
 }
