@@ -1022,8 +1022,9 @@ TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
 }
 
 // The playing-field scene plays the first generated level with a moving platform: a shot aimed straight at the
-// platform's switch flips the switch (its knob goes from red on the left to green on the right) and sends the
-// platform to its other end.
+// platform's switch flips the switch (its knob goes from red on the left to green on the right) and, while it is
+// on, the platform heads for its other end. The shots bounce on and may pass the switch again later, so the
+// screenshots follow the first pass.
 TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
 {
     std::string levelName;
@@ -1040,7 +1041,7 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     }
     ASSERT_FALSE(levelName.empty()) << "no level of the second world has a platform";
     const double switchX = platform["ax"].get<double>(), switchY = platform["ay"].get<double>();
-    const double fromX = platform["x"].get<double>(), toX = platform["tx"].get<double>(), y = platform["y"].get<double>();
+    const double fromX = platform["x"].get<double>(), y = platform["y"].get<double>();
     // As in the test above: a finger at the switch plus (2, -1) aims the launcher straight at it.
     const std::string point = TouchPoint(480.0 + 32.0 * (switchX + 2.0), 320.0 + 32.0 * (switchY - 1.0));
     const std::string start = TouchPoint(480.0 + 32.0 * (switchX + 1.0), 320.0 + 32.0 * switchY);
@@ -1050,39 +1051,58 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
                 if (component.value("script", "") == "FieldLevelChooser")
                     component["fields"]["levelName"] = levelName;
     });
+    const int shotCount = 16;
+    std::string afterShots;
+    for (int i = 0; i < shotCount; ++i)
+        afterShots += std::to_string(2.5 + 0.25 * i) + " screenshot after-" + std::to_string(i) + ".png\n";
     std::string events = WriteEvents("1.9 screenshot before.png\n2.0 touch 1 began " + start + "\n2.1 touch 1 moved " +
-                                     point + "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point +
-                                     "\n6.5 screenshot after.png\n7.0 quit\n");
+                                     point + "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point + "\n" +
+                                     afterShots + "6.8 quit\n");
     fs::path wav = m_Folder / "sound.wav";
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events, "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "has no animation"), std::string::npos) << run.output;
-    Picture before, after;
-    ASSERT_TRUE(ReadScreenshot("before.png", before));
-    ASSERT_TRUE(ReadScreenshot("after.png", after));
     auto pixelX = [](double x) { return static_cast<int>(std::lround(480.0 + 32.0 * x)); };
     auto pixelY = [](double y) { return static_cast<int>(std::lround(320.0 - 32.0 * y)); };
     auto red = [](int r, int g, int b) { return r > 150 && g < 110 && b < 110; };
     auto green = [](int r, int g, int b) { return g > 140 && r < 150 && b < 120 && g > r + 40; };
+    auto amber = [](int r, int g, int b) { return r > 180 && g > 120 && b < 120 && r > g + 20; };
     auto count = [&](const Picture& picture, double x0, double y0, double x1, double y1, auto test) {
         return picture.Count(pixelX(x0), pixelY(y1), pixelX(x1), pixelY(y0), test);
     };
-    const int redBefore = count(before, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, red);
-    const int redAfter = count(after, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, red);
-    const int greenBefore = count(before, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, green);
-    const int greenAfter = count(after, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, green);
-    EXPECT_GT(redBefore, redAfter + 30) << "the switch's knob is red before the shot";
-    EXPECT_GT(greenAfter, greenBefore + 30) << "and green after it";
-    // The platform's tile is amber; its right end moves from fromX + 1.5 to toX + 1.5.
-    auto amber = [](int r, int g, int b) { return r > 180 && g > 120 && b < 120 && r > g + 20; };
-    const double startLeft = fromX - 1.5, endRight = toX + 1.5;
-    const int leftBefore = count(before, startLeft, y - 0.3, startLeft + 1, y + 0.3, amber);
-    const int leftAfter = count(after, startLeft, y - 0.3, startLeft + 1, y + 0.3, amber);
-    const int rightBefore = count(before, endRight - 1, y - 0.3, endRight, y + 0.3, amber);
-    const int rightAfter = count(after, endRight - 1, y - 0.3, endRight, y + 0.3, amber);
-    EXPECT_GT(leftBefore, leftAfter + 200) << "the platform left its start";
-    EXPECT_GT(rightAfter, rightBefore + 200) << "and stands at its end";
+    // The knob over the switch's square; the platform's tile (amber) at its start's left end and just beyond its
+    // start's right end, where it shows once it has moved a unit toward its end.
+    struct Look
+    {
+        int red, green, startLeft, beyondRight;
+    };
+    auto look = [&](const Picture& picture) {
+        return Look{count(picture, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, red),
+                    count(picture, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, green),
+                    count(picture, fromX - 1.5, y - 0.3, fromX - 0.5, y + 0.3, amber),
+                    count(picture, fromX + 1.5, y - 0.3, fromX + 2.5, y + 0.3, amber)};
+    };
+    Picture picture;
+    ASSERT_TRUE(ReadScreenshot("before.png", picture));
+    const Look before = look(picture);
+    EXPECT_GT(before.red, 30) << "the switch's knob is red before the shot";
+    EXPECT_GT(before.startLeft, 200) << "the platform stands at its start";
+    int firstOn = -1;
+    bool movedWhileOn = false;
+    for (int i = 0; i < shotCount; ++i)
+    {
+        ASSERT_TRUE(ReadScreenshot("after-" + std::to_string(i) + ".png", picture));
+        const Look after = look(picture);
+        const bool on = after.green > before.green + 30 && after.red + 30 < before.red;
+        if (firstOn < 0 && on)
+            firstOn = i;
+        if (firstOn >= 0 && !on)
+            break;
+        movedWhileOn = movedWhileOn || (on && before.startLeft > after.startLeft + 200 && after.beyondRight > before.beyondRight + 200);
+    }
+    ASSERT_GE(firstOn, 0) << "no screenshot shows the switch's knob green after the shot";
+    EXPECT_TRUE(movedWhileOn) << "the platform left its start toward its end while the switch was on";
     // The shot's launch (each kind has its own), then the switch's click as the shot passes and its bounces.
     std::string launch;
     for (const nlohmann::json& entry : nlohmann::json::parse(ReadFile(
