@@ -59,16 +59,21 @@ public class ShotLauncher : MonoBehaviour
             if (!m_PressOnControl)
                 aimMarker.Show();
         }
-        if (m_PressOnControl)
-            return;
+        if (!m_PressOnControl)
+            AimAndFire();
+        if (Input.GetMouseButtonUp(0))
+            m_PressOnControl = false;
+    }
+
+    private void AimAndFire()
+    {
         if (Input.GetMouseButton(0))
             Aim();
-        if (Input.GetMouseButtonUp(0))
-        {
-            aimMarker.Hide();
-            if (nextShot < shots.Length && !PointerIsOnControl())
-                Fire();
-        }
+        if (!Input.GetMouseButtonUp(0))
+            return;
+        aimMarker.Hide();
+        if (nextShot < shots.Length && !PointerIsOnControl())
+            Fire();
     }
 
     // The level's shot prefabs, queue icons and shots in flight are not held once its launcher is gone (see

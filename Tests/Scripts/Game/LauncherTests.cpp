@@ -123,8 +123,8 @@ TEST_F(LauncherTest, ReleasesOffThePlaneAndClosingTapsFireNothing)
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone),Odd(Clone)] next 2 left 1 marker False at 0,3");
 }
 
-// A press on a control in front of the aim plane belongs to the control: it neither aims nor fires, wherever it
-// is let go; nor does a release on a control fire.
+// A press on a control in front of the aim plane belongs to the control until it is let go: it neither aims nor
+// fires, wherever it is let go; nor does a release on a control fire.
 TEST_F(LauncherTest, APressOrAReleaseOnAControlNeverFires)
 {
     Launcher("MakeField", {BoxInt(2)});
@@ -143,6 +143,14 @@ TEST_F(LauncherTest, APressOrAReleaseOnAControlNeverFires)
     EXPECT_EQ(Launcher("Fired"), "[] next 0 left 2 marker False at 2,5");
     Tap(0, 0);
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone)] next 1 left 1 marker False at -2,1");
+    // A press on a control ends with its release: a press begun on the plane while input was off fires when it
+    // is let go there.
+    Tap(4, 4);
+    Launcher("DisableInput");
+    Finger(0, 0, true);
+    Launcher("EnableInput");
+    Finger(0, 0, false);
+    EXPECT_EQ(Launcher("Fired"), "[Even(Clone),Odd(Clone)] next 2 left 0 marker False at -2,1");
 }
 
 // The marker fades in over half a second of game time from the press and out over half a second from the

@@ -52,6 +52,11 @@ public static class LauncherProbe
         ShotLauncher.inputEnabled = true;
     }
 
+    public static void DisableInput()
+    {
+        ShotLauncher.DisableInput();
+    }
+
     public static void SkipFrames(int frames)
     {
         ShotLauncher.skipFrames = frames;
