@@ -14,9 +14,9 @@ cd "$root"
 bash Tools/setup/install-deps.sh
 
 build="build/release"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=OFF
+bash Tools/setup/configure.sh release "$build"
 # Only the player, its managed assemblies and the data folder: the tests are Tools/test.sh's business.
-cmake --build "$build" -j "$(nproc)" --target grimbly OxbelManaged OxbelData OxbelGameData
+bash Tools/setup/build.sh "$build" grimbly OxbelManaged OxbelData OxbelGameData
 
 headless=0
 demo=0

@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the engine and its tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Used by the README and by CI.
+# Installs what is missing, builds the engine, its tests and the fuzz targets with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, one tree: build/asan), fuzzes each target for a few seconds, runs the tests of
+# threaded code under ThreadSanitizer (build/tsan), then every test through CTest. Used by the README and by CI.
+# The job count follows the processors this process may use (`taskset` narrows it; OXBEL_JOBS overrides it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+started=$SECONDS
+stage_started=$SECONDS
+# Prints how long the stage that just ended took, so a slow run shows where its time went.
+stage_done() {
+    echo "== $1: $((SECONDS - stage_started)) s"
+    stage_started=$SECONDS
+}
+
 bash Tools/setup/install-deps.sh
-
-jobs="${OXBEL_JOBS:-$(nproc)}"
+stage_done "install"
 build="build/asan"
-# Unoptimised with line tables only: half the compile time of -O1 -g, and reports still name file and line.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="" \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1"
-cmake --build "$build" -j "$jobs"
+bash Tools/setup/configure.sh asan "$build"
+stage_done "configure"
+bash Tools/setup/build.sh "$build"
+stage_done "build"
 
-# The fuzz targets (clang's libFuzzer, bounded time) and the loading tests under ThreadSanitizer run before
-# the unit tests, so the test runner's summary stays the last thing printed.
+# The fuzz targets and the threaded tests run before the unit tests, so the test runner's summary stays the last
+# thing printed.
 bash Tools/fuzz.sh 5
+stage_done "fuzz"
 bash Tools/tsan.sh
+stage_done "thread sanitizer (configure, build, run)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+status=0
+ctest --test-dir "$build" --output-on-failure --test-output-size-failed 10000000 -j "${OXBEL_JOBS:-$(nproc)}" || status=$?
+stage_done "tests"
+echo "== all: $((SECONDS - started)) s"
+exit "$status"

@@ -6,13 +6,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tsan"
-jobs="${OXBEL_TSAN_JOBS:-${OXBEL_JOBS:-$(nproc)}}"
 
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOXBEL_TSAN=ON -DOXBEL_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
-    > "$build/configure.log"
-cmake --build "$build" -j"$jobs" --target LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests ServicesTests \
+bash "$root/Tools/setup/configure.sh" tsan "$build"
+bash "$root/Tools/setup/build.sh" "$build" LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests ServicesTests \
     GLESTests
 
 # Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
@@ -20,6 +16,8 @@ run=()
 if command -v setarch > /dev/null && setarch "$(uname -m)" -R true 2> /dev/null; then
     run=(setarch "$(uname -m)" -R)
 fi
+# Brief test output: a passing run prints its summary, a failing test its own output in full.
+export GTEST_BRIEF=1
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 (cd "$build/Tests/Runtime/Misc" &&
     "${run[@]}" ./LevelsTests --gtest_filter='ThreadedLoadingTest.*:PreloadManagerTest.*:LevelLoadingTest.*:PhysicsDemoLevelTest.*MeshTerrain*')

@@ -11,6 +11,14 @@ function(oxbel_setup_flags)
                        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp>")
         link_libraries(OxbelSanitizerDefaults)
     endif()
+    if(OXBEL_FUZZ)
+        if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            message(FATAL_ERROR "OXBEL_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+        endif()
+        # Coverage for libFuzzer in every library, so one tree serves the fuzz targets and the tests; without
+        # libFuzzer linked the coverage hooks are the sanitizer runtime's empty defaults.
+        add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
     if(OXBEL_TSAN)
         add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
         add_link_options(-fsanitize=thread)
@@ -55,9 +63,14 @@ endfunction()
 # The engine's folders depend on one another in cycles (objects serialize, serialization makes objects,
 # the player loop reaches every subsystem), so executables link every engine library as one group that the
 # linker scans repeatedly; it takes only the objects the executable reaches. A hand-kept list of areas
-# per executable breaks whenever an area gains a dependency, so only a build that must stay small (the
-# fuzzers, compiled a second time with clang) names its areas: oxbel_link_areas(target [area...]).
+# per executable breaks whenever an area gains a dependency, so only a program that must stay small (a fuzz
+# target, a benchmark of one kit) names its areas: oxbel_link_areas(target [area...]).
+# With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead.
 function(oxbel_link_areas target)
+    if(NOT ARGN AND OXBEL_SHARED_ENGINE)
+        target_link_libraries(${target} PRIVATE OxbelEngine)
+        return()
+    endif()
     set(areas ${ARGN})
     if(NOT areas)
         get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
@@ -71,6 +84,34 @@ function(oxbel_link_areas target)
     if(libs)
         target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
     endif()
+endfunction()
+
+# With OXBEL_SHARED_ENGINE, every engine area goes whole into one shared library, OxbelEngine, linked once; the
+# test trees' fifty-odd executables then link only their own code against it instead of each copying the engine
+# (minutes of linking and gigabytes of disk in a sanitized tree). Called once every area exists.
+function(oxbel_add_engine_library)
+    if(NOT OXBEL_SHARED_ENGINE)
+        return()
+    endif()
+    get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
+    set(libs)
+    foreach(area ${areas})
+        if(TARGET Oxbel${area})
+            list(APPEND libs Oxbel${area})
+        endif()
+    endforeach()
+    add_library(OxbelEngine SHARED ${CMAKE_SOURCE_DIR}/cmake/EngineLibrary.cpp)
+    target_link_libraries(OxbelEngine PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+    # Users of the library get what the areas give their users: headers, definitions and the libraries the areas
+    # expose (the areas link only outside libraries, never one another).
+    foreach(lib ${libs})
+        target_include_directories(OxbelEngine INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_definitions(OxbelEngine INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_DEFINITIONS>)
+        get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+        list(REMOVE_ITEM deps OxbelSanitizerDefaults)
+        target_link_libraries(OxbelEngine INTERFACE ${deps})
+    endforeach()
+    set_target_properties(OxbelEngine PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # oxbel_test(NAME SOURCES file... [LIBS lib...] [ENVIRONMENT var=value...]): a GoogleTest executable, linked
@@ -88,16 +129,30 @@ function(oxbel_test name)
     endif()
 endfunction()
 
-# oxbel_benchmark(NAME SOURCES file... [LIBS lib...]): a Google Benchmark executable linked with every engine area.
-# Benchmarks are built with the tests but never run by CTest; Tools/bench.sh runs them.
-function(oxbel_benchmark name)
-    if(NOT OXBEL_BENCHMARKS)
-        return()
+# oxbel_bench_executable(NAME SOURCES file... [ALL_AREAS | AREAS area...] [LIBS lib...]): a benchmark program linked
+# with every engine area or the named ones. Benchmarks are run from a Release tree configured with OXBEL_BENCHMARKS=ON,
+# never by CTest. In other trees the program's sources are only compiled, as an object library
+# of the same name, so a benchmark that no longer compiles is caught without the cost of linking it.
+function(oxbel_bench_executable name)
+    cmake_parse_arguments(BENCH "ALL_AREAS" "" "SOURCES;AREAS;LIBS" ${ARGN})
+    if(OXBEL_BENCHMARKS)
+        add_executable(${name} ${BENCH_SOURCES})
+        if(BENCH_ALL_AREAS)
+            oxbel_link_areas(${name})
+        elseif(BENCH_AREAS)
+            oxbel_link_areas(${name} ${BENCH_AREAS})
+        endif()
+    else()
+        add_library(${name} OBJECT ${BENCH_SOURCES})
     endif()
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE Threads::Threads ${BENCH_LIBS})
+endfunction()
+
+# oxbel_benchmark(NAME SOURCES file... [LIBS lib...]): a Google Benchmark program linked with every engine area.
+function(oxbel_benchmark name)
     cmake_parse_arguments(BENCH "" "" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
-    add_executable(${name} ${BENCH_SOURCES})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-    oxbel_link_areas(${name})
-    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${BENCH_LIBS})
+    oxbel_bench_executable(${name} SOURCES ${BENCH_SOURCES} ALL_AREAS
+                           LIBS benchmark::benchmark benchmark::benchmark_main ${BENCH_LIBS})
 endfunction()

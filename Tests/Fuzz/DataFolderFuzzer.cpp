@@ -24,7 +24,6 @@
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -51,9 +50,6 @@ bool StartEngine()
     InitializeClassRegistry();
     InitializeEngine();
     InitializeEngineGraphics();
-    // Thousands of inputs each report their damage; the console would only slow the run down.
-    SetConsoleOutputFile(fopen("/dev/null", "w"));
-    EnableConsoleOutput();
     return true;
 }
 

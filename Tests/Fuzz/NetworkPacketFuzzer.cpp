@@ -7,7 +7,6 @@
 // texts) reach the master-server interface. Nothing may crash or read out of bounds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
@@ -27,7 +26,6 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/LogAssert.h"
 
 // The fuzzer never starts the scripting runtime (no view exists, so no call reaches a script); this keeps the
 // internal-call table, and every engine area it names, out of the link.
@@ -102,9 +100,6 @@ struct Peers
         InitializeClassRegistry();
         GameObject::InitializeMessageIdentifiers();
         InitializeManagerClassIDs();
-        // Every message below is reported; the reports are of no interest here.
-        EnableConsoleOutput();
-        SetConsoleOutputFile(fopen("/dev/null", "w"));
         server = MakeManager();
         server->SetUseProxy(true);
         server->SetProxyAddress(kProxy);

@@ -3,7 +3,6 @@
 // valid engine part that names the script. Whatever was read is written back and read once more.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -33,9 +31,6 @@ bool StartScripting()
     InitializeClassRegistry();
     std::string data = OXBEL_SCRIPT_TEST_DATA;
     SetBasePath(data);
-    // Thousands of inputs each report their damage; the console would only slow the run down.
-    SetConsoleOutputFile(fopen("/dev/null", "w"));
-    EnableConsoleOutput();
     RegisterMonoModules();
     if (!InitializeMono({data + "/Managed"}, data + "/Managed"))
         return false;

@@ -1446,7 +1446,7 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     // many of them as the level earned are on (yellow), the second level's are off, and the result panel's stars
     // that were earned played their animation to a yellow star while the others stay dim.
     const int starCount = std::stoi(stars);
-    auto grey = [](int r, int g, int b) { return r > 60 && b > 60 && r < 200; };
+    auto grey = [](int r, int, int b) { return r > 60 && b > 60 && r < 200; };
     Picture levelsShot;
     ASSERT_TRUE(ReadScreenshot("levels.png", levelsShot)) << run.output;
     EXPECT_GT(levelsShot.Count(441, 579, 461, 599, white), 100) << "the first page's dot, lit";
@@ -1475,7 +1475,7 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     }
     // The intro's burst at the level controller (the middle of the screen, where nothing else is drawn then), the
     // launcher's muzzle flash in the frame of the release, and a bonus flash in the middle for a shot left over.
-    auto bright = [](int r, int g, int b) { return r > 200 && g > 180; };
+    auto bright = [](int r, int g, int) { return r > 200 && g > 180; };
     auto flash = [](int r, int g, int b) { return r > 230 && g > 150 && b < 150; };
     auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 140; };
     int burst = 0;

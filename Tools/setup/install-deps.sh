@@ -17,5 +17,12 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt's own output goes to a log, printed only when the installation fails. dpkg skips its fsync calls: a machine
+# that loses power mid-install reinstalls, and the install takes a fraction of the time.
+log="$(mktemp "${TMPDIR:-/tmp}/oxbel-install.XXXXXX")"
+if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
+        "${missing[@]}"; } > "$log" 2>&1; then
+    cat "$log"
+    exit 1
+fi
+rm -f "$log"

@@ -33,7 +33,8 @@ TEST(InputEvent, CopiesOwnTheirCommandName)
     assigned.SetCommandName("Paste");
     assigned = original;
     EXPECT_STREQ(assigned.commandName, "Copy");
-    assigned = assigned;
+    const InputEvent& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ(assigned.commandName, "Copy");
 
     InputEvent cleared;

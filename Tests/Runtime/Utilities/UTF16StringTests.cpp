@@ -17,7 +17,8 @@ TEST(UTF16String, ConvertsEngineTextAndOwnsEveryCopy)
     UTF16String assigned(std::string("xyz"));
     assigned = text;
     EXPECT_TRUE(assigned == text);
-    assigned = assigned;
+    const UTF16String& itself = assigned;
+    assigned = itself;
     EXPECT_TRUE(assigned == text);
 }
 

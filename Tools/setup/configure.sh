@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Configures one build tree of a given kind, quietly (the output goes to BUILD_DIR.configure.log and is printed only
+# when CMake fails). Usage: Tools/setup/configure.sh KIND BUILD_DIR [extra CMake arguments]
+#   asan     clang, AddressSanitizer and UndefinedBehaviorSanitizer, the libFuzzer targets: the tests and fuzzing
+#   tsan     clang, ThreadSanitizer: the tests of code that runs on several threads
+#   release  the compiler's optimised build: the player
+#   bench    release with the benchmarks
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+kind="$1"
+build="$2"
+shift 2
+source "$root/Tools/setup/toolchain.sh"
+
+# Line tables only: reports still name file and line, at a fraction of full debug information's cost.
+debug_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+case "$kind" in
+    asan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_SANITIZE=ON -DOXBEL_FUZZ=ON
+          -DOXBEL_SHARED_ENGINE=ON) ;;
+    tsan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_TSAN=ON -DOXBEL_SHARED_ENGINE=ON) ;;
+    release) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=OFF) ;;
+    bench) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=ON) ;;
+    *) echo "unknown build kind '$kind' (asan, tsan, release or bench)" >&2; exit 2 ;;
+esac
+
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -G Ninja "${args[@]}" "${toolchain_args[@]}" "$@" > "$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; exit 1; }
