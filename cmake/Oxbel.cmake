@@ -100,6 +100,9 @@ function(oxbel_add_engine_library)
             list(APPEND libs Oxbel${area})
         endif()
     endforeach()
+    # Only the libraries are position independent: the executables keep the compiler's defaults, which the tests'
+    # precompiled headers must match.
+    set_target_properties(${libs} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     add_library(OxbelEngine SHARED ${CMAKE_SOURCE_DIR}/cmake/EngineLibrary.cpp)
     target_link_libraries(OxbelEngine PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
     # Users of the library get what the areas give their users: headers, definitions and the libraries the areas
@@ -114,19 +117,39 @@ function(oxbel_add_engine_library)
     set_target_properties(OxbelEngine PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
-# oxbel_test(NAME SOURCES file... [LIBS lib...] [ENVIRONMENT var=value...]): a GoogleTest executable, linked
-# with every engine area, run by CTest as one test.
+# oxbel_test(NAME SOURCES file... [LIBS lib...] [ENVIRONMENT var=value...] [SHARDS n] [TIMEOUT seconds]): a GoogleTest
+# executable, linked with every engine area, run by CTest as one test, or as n tests that each run every n-th of its
+# cases (a long executable then spreads over the processors). Every test shares one precompiled header of the test framework
+# and the JSON library: parsing them took a few seconds of each of the tests' three hundred sources.
 function(oxbel_test name)
-    cmake_parse_arguments(TEST "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(TEST "" "SHARDS;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    set(properties ENVIRONMENT "${TEST_ENVIRONMENT}")
+    if(TEST_TIMEOUT)
+        list(APPEND properties TIMEOUT ${TEST_TIMEOUT})
+    endif()
     find_package(GTest REQUIRED)
+    if(NOT TARGET OxbelTestHeaders)
+        add_library(OxbelTestHeaders OBJECT ${CMAKE_SOURCE_DIR}/Tests/Support/TestHeaders.cpp)
+        target_link_libraries(OxbelTestHeaders PRIVATE GTest::gtest GTest::gmock)
+        target_precompile_headers(OxbelTestHeaders PRIVATE <gmock/gmock.h> <gtest/gtest.h> <nlohmann/json.hpp>)
+    endif()
     add_executable(${name} ${TEST_SOURCES})
+    target_precompile_headers(${name} REUSE_FROM OxbelTestHeaders)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     oxbel_link_areas(${name})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${TEST_LIBS})
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    if(TEST_ENVIRONMENT)
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}")
+    if(NOT TEST_SHARDS)
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES ${properties})
+        return()
     endif()
+    math(EXPR last "${TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name}.${shard} PROPERTIES ${properties})
+        set_property(TEST ${name}.${shard} APPEND PROPERTY ENVIRONMENT
+                     GTEST_TOTAL_SHARDS=${TEST_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endforeach()
 endfunction()
 
 # oxbel_bench_executable(NAME SOURCES file... [ALL_AREAS | AREAS area...] [LIBS lib...]): a benchmark program linked
