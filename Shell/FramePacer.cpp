@@ -4,11 +4,9 @@
 
 #include "Platform/AppKit/RunLoop.h"
 
-static const double kFrameBudget = 1.0 / 30.0;
-
 double ComputePacingSleep(double frameSeconds)
 {
-    double rest = kFrameBudget - frameSeconds;
+    double rest = kPacedFrameSeconds - frameSeconds;
     if (rest < -0.001)
         return 0.001;
     return rest > 0.0 ? rest : 0.0;

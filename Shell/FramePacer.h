@@ -4,6 +4,9 @@
 #include <memory>
 #include <thread>
 
+// The time of one paced frame: the player runs at most 30 frames a second.
+constexpr double kPacedFrameSeconds = 1.0 / 30.0;
+
 // Seconds to sleep after a frame that took frameSeconds, in a 1/30 s budget: what is left of the budget; none
 // after an overrun of at most 1 ms; 1 ms after a longer overrun, so the main thread's run loop still gets time
 // for platform events before the next frame.

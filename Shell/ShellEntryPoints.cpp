@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Platform/AppKit/Application.h"
 #include "Platform/Services/PluginHost.h"
 #include "PlatformDependent/Player/GLView.h"
 #include "PlatformDependent/Player/InputManagerMouseTarget.h"
@@ -13,6 +14,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineLevelLoader.h"
 #include "Runtime/Misc/Player.h"
@@ -137,6 +139,13 @@ void ShellCleanup()
     SetMouseInputTarget(nullptr);
     gMouseTarget.reset();
     KeyboardCleanup();
+}
+
+void ShellFollowApplicationClock()
+{
+    TimeManager& time = GetTimeManager();
+    time.SetClock([] { return Application::Shared().GetTime(); });
+    time.ResetTime();
 }
 
 AppController::Engine AppController::RealEngine()

@@ -13,6 +13,9 @@ bool PlayerStartup(const std::string& bundlePath);
 // Before start-up: the asset files come from this web stream file instead of the bundle's data folder (which
 // still holds the managed assemblies and the built-in resources).
 void SetPlayerDataStream(const std::string& streamPath);
+// After start-up: the engine's clock (game time, and real time as scripts see it) is the application's clock,
+// which a headless run makes advance by whole frames.
+void ShellFollowApplicationClock();
 // Unless paused: ages the touches and emulates the mouse.
 void ShellUpdateInput();
 // Unless paused: one player-loop frame. True when the game asked to quit during it (the player is then cleaned

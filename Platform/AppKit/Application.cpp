@@ -38,6 +38,7 @@ bool Application::Start(AppDelegate* delegate, bool forceHeadless)
     m_ScriptStart = 0.0;
     m_ScriptFollowsFrames = false;
     m_ScriptClockAtFrame = 0.0;
+    m_FrameSeconds = 0.0;
     RunLoop::Main().BindToCurrentThread();
     RunLoop::Main().Restart();
     m_HasDisplay = !forceHeadless && SdlDriver::TryStart();
@@ -60,7 +61,16 @@ void Application::EndForLostDisplay(const char* reason)
 
 double Application::GetTime() const
 {
+    if (m_FrameSeconds > 0.0)
+        return m_FrameClockStart + static_cast<double>(m_FramesOnFrameClock) * m_FrameSeconds;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_StartTime).count();
+}
+
+void Application::UseFrameClock(double frameSeconds)
+{
+    m_FrameClockStart = GetTime();
+    m_FramesOnFrameClock = 0;
+    m_FrameSeconds = frameSeconds;
 }
 
 void Application::SetEventScript(EventScript script)
@@ -73,11 +83,14 @@ void Application::SetEventScript(EventScript script)
 double Application::GetScriptClock() const
 {
     double sinceStart = GetTime() - m_ScriptStart;
-    return m_ScriptFollowsFrames ? std::min(sinceStart, m_ScriptClockAtFrame + kScriptLeadOverFrame) : sinceStart;
+    bool waitsForFrames = m_ScriptFollowsFrames && m_FrameSeconds == 0.0;
+    return waitsForFrames ? std::min(sinceStart, m_ScriptClockAtFrame + kScriptLeadOverFrame) : sinceStart;
 }
 
 void Application::FrameRan()
 {
+    if (m_FrameSeconds > 0.0)
+        ++m_FramesOnFrameClock;
     m_ScriptClockAtFrame = GetScriptClock();
     m_ScriptFollowsFrames = true;
 }

@@ -30,13 +30,17 @@ public:
 
     // Seconds since Start (touch and accelerometer timestamps use this clock).
     double GetTime() const;
+    // From now on the clock stands still within a frame and moves on by frameSeconds with each frame the game runs,
+    // however long the frame took: the game's time and the event script's clock then advance with the frames, so
+    // a headless run plays the same on a loaded machine as on an idle one, only slower.
+    void UseFrameClock(double frameSeconds);
 
     void SetEventScript(EventScript script);
     EventScript& GetEventScript() { return m_Script; }
-    // Told after each frame the game ran. From then on the event script's clock runs at most
+    // Told after each frame the game ran. On the real clock the event script's clock then runs at most
     // kScriptLeadOverFrame seconds ahead of where it stood at the last frame: when frames run late (a loaded
     // machine, a long level load) the script waits for them, so events written apart reach the game in
-    // different frames, as they do on time.
+    // different frames, as they do on time. On the frame clock it moves the clock on by one frame.
     void FrameRan();
     static constexpr double kScriptLeadOverFrame = 0.05;
 
@@ -93,6 +97,9 @@ private:
     double m_ScriptStart = 0.0;
     bool m_ScriptFollowsFrames = false;
     double m_ScriptClockAtFrame = 0.0;
+    double m_FrameSeconds = 0.0; // 0: the real clock
+    double m_FrameClockStart = 0.0;
+    int64_t m_FramesOnFrameClock = 0;
     TouchTracker m_Touches;
     std::vector<std::string> m_OpenedURLs;
     std::chrono::steady_clock::time_point m_StartTime = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Shell/AppController.h"
+#include "Shell/FramePacer.h"
 #include "Shell/FrameRecorder.h"
 #include "Shell/ShellEntryPoints.h"
 #include "Shell/ShellOptions.h"
@@ -60,7 +61,7 @@ bool ChooseSoundOutput(const ShellOptions& options, std::string& error)
 }
 
 // The engine's entry points, with the frame recorder put in front of the present once the device exists (the
-// two launch frames already present).
+// two launch frames already present), and the engine's clock following the application's.
 AppController::Engine RecordingEngine()
 {
     AppController::Engine engine = AppController::RealEngine();
@@ -69,6 +70,7 @@ AppController::Engine RecordingEngine()
         if (!PlayerStartup(bundlePath))
             return false;
         FrameRecorder::Shared().Install();
+        ShellFollowApplicationClock();
         return true;
     };
     return engine;
@@ -139,6 +141,10 @@ int main(int argc, char** argv)
             controller.SetQuitListener([] { fputs("grimbly: quit requested\n", stderr); });
         }
         application.Start(&controller, options.isHeadless);
+        // Without a window nobody watches the clock: the game's time, and the event script's, advance by one paced
+        // frame per frame, so a run plays the same (frames, screenshots, sound) however loaded the machine is.
+        if (application.IsHeadless())
+            application.UseFrameClock(kPacedFrameSeconds);
         controller.DidFinishLaunching();
         // The script's clock starts with the first paced frame, so its times do not depend on how long the
         // engine took to start.

@@ -80,6 +80,33 @@ TEST(Application, ScriptClockWaitsForLateFrames)
     application.SetDelegate(nullptr);
 }
 
+// On the frame clock time stands still within a frame and moves on by one frame's time per frame, however long
+// the frames take, and the script follows it: events a frame apart reach the delegate in consecutive frames.
+TEST(Application, FrameClockAdvancesByWholeFrames)
+{
+    Application& application = Application::Shared();
+    RecordingDelegate delegate;
+    application.Start(&delegate, true);
+    application.UseFrameClock(0.25);
+    double start = application.GetTime();
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0 touch 1 began 10 20\n0.2 touch 1 ended 10 20\n0.45 quit\n", "script", error)) << error;
+    application.SetEventScript(std::move(script));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(application.GetTime(), start);
+    EXPECT_TRUE(application.RunOnce(0.0));
+    EXPECT_EQ(delegate.touches.size(), 1u);
+    application.FrameRan();
+    EXPECT_EQ(application.GetTime(), start + 0.25);
+    EXPECT_TRUE(application.RunOnce(0.0));
+    EXPECT_EQ(delegate.touches.size(), 2u);
+    application.FrameRan();
+    EXPECT_FALSE(application.RunOnce(0.0));
+    application.Start(nullptr, true);
+    EXPECT_LT(application.GetTime(), 0.25) << "a new start is back on the real clock";
+}
+
 TEST(Application, InterfaceOrientationTakesOnlyOneToFour)
 {
     Application::Shared().SetInterfaceOrientation(3);
