@@ -123,7 +123,10 @@ protected:
 
     ProcessResult Start(std::vector<std::string> arguments, const std::string& killAtLine = std::string())
     {
-        arguments.insert(arguments.begin(), {GRIMBLY_PATH, "--headless", "--home", (m_Folder / "home").string()});
+        // Headless, the game's clock advances by one paced frame per frame, so waiting between frames would only
+        // make the run longer.
+        arguments.insert(arguments.begin(),
+                         {GRIMBLY_PATH, "--headless", "--no-pacing", "--home", (m_Folder / "home").string()});
         return Spawn(arguments, killAtLine);
     }
 
@@ -454,7 +457,7 @@ TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
 {
     fs::path frames = m_Folder / "frames";
     ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "6", "--png-dir", frames.string(),
-                               "--png-every", "2", "--no-pacing", "--report-timing", "--screen", "160x240@1"});
+                               "--png-every", "2", "--report-timing", "--screen", "160x240@1"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     // The very first frame presents nothing: six frames present five images, of which 1, 3 and 5 are saved.
     EXPECT_NE(Find(run.output, "grimbly: 6 frames run, 5 presented"), std::string::npos) << run.output;
@@ -477,7 +480,7 @@ TEST_F(GrimblyHeadlessTest, ALandscapeShapedScreenSizeGivesFramesFilledAcrossThe
     {
         fs::path frames = m_Folder / (std::string("frames-") + screen);
         ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "4", "--png-dir", frames.string(),
-                                   "--png-every", "3", "--no-pacing", "--screen", screen});
+                                   "--png-every", "3", "--screen", screen});
         ASSERT_EQ(run.status, 0) << screen << " signal " << run.signal << "\n" << run.output;
         Picture frame;
         ASSERT_TRUE(ReadPicture(frames / "frame-00001.png", frame)) << screen << "\n" << run.output;
@@ -533,18 +536,18 @@ TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
     fs::copy_file(fs::path(OXBEL_DATA_DIR) / "oxbel default resources", bundle / "Data" / "oxbel default resources");
     fs::path streamFrames = m_Folder / "stream-frames";
     ProcessResult streamed = Start({"--bundle", bundle.string(), "--stream", std::string(OXBEL_DATA_DIR) + ".oxbelweb",
-                                    "--frames", "120", "--png-dir", streamFrames.string(), "--no-pacing"});
+                                    "--frames", "120", "--png-dir", streamFrames.string()});
     ASSERT_EQ(streamed.status, 0) << "signal " << streamed.signal << "\n" << streamed.output;
     for (const char* fault : {"intialization failed", "corrupted", "failed!", "does not match", "couldn't be loaded"})
         EXPECT_EQ(Find(streamed.output, fault), std::string::npos) << fault << "\n" << streamed.output;
     // The same levels, in the same order, and the same first image as the run from the data folder.
     fs::path folderFrames = m_Folder / "folder-frames";
     ProcessResult folder = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "120", "--png-dir",
-                                  folderFrames.string(), "--no-pacing"});
+                                  folderFrames.string()});
     ASSERT_EQ(folder.status, 0) << folder.output;
     EXPECT_NE(DemoLevelLines(folder.output).find("Demo level 1"), std::string::npos) << folder.output;
-    // Unpaced runs of the same length cover different game times, so one run may step further: the levels it
-    // passed through must be the same ones in the same order.
+    // A streamed level loads once its part of the stream is decompressed, so one run may step further: the
+    // levels it passed through must be the same ones in the same order.
     std::string streamedLevels = DemoLevelLines(streamed.output), folderLevels = DemoLevelLines(folder.output);
     size_t common = std::min(streamedLevels.size(), folderLevels.size());
     EXPECT_NE(streamedLevels.find("Demo level 1"), std::string::npos) << streamed.output;
@@ -636,7 +639,7 @@ TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFile)
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Audio.scene");
     fs::path wav = m_Folder / "sound.wav";
     ProcessResult run =
-        Start({"--bundle", bundle.string(), "--frames", "45", "--no-pacing", "--audio-wav", wav.string()});
+        Start({"--bundle", bundle.string(), "--frames", "45", "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 
@@ -757,7 +760,7 @@ TEST_F(GrimblyHeadlessTest, TheWebImageSceneLoadsItsImageIntoATexture)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/WebImage.scene");
     ASSERT_TRUE(fs::exists(bundle / "Data" / "Images" / "Checker.png"));
-    ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "5", "--no-pacing"});
+    ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "5"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_NE(Find(run.output, "Web image Images/Checker.png: 64x64 texture, shown on Web Image"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
