@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -12,13 +13,15 @@ const float kMinimumSegmentLength = 0.0001F;
 // A moved key closer than this to a neighbour keeps its old time (the float 0x3727C5AC).
 const float kMoveTolerance = 0.00001F;
 
-// Values are handled component by component.
+// Values are handled component by component. A stepped slope steps its own component of a vector, but every
+// component of a rotation: a quaternion's components mean nothing alone.
 template <class T>
 struct Components;
 template <>
 struct Components<float>
 {
     static constexpr int kCount = 1;
+    static constexpr bool kStepsTogether = true;
     static float* Of(float& value) { return &value; }
     static const float* Of(const float& value) { return &value; }
     static float Zero() { return 0.0F; }
@@ -27,6 +30,7 @@ template <>
 struct Components<Vector3f>
 {
     static constexpr int kCount = 3;
+    static constexpr bool kStepsTogether = false;
     static float* Of(Vector3f& value) { return value.GetPtr(); }
     static const float* Of(const Vector3f& value) { return value.GetPtr(); }
     static Vector3f Zero() { return Vector3f(0.0F, 0.0F, 0.0F); }
@@ -35,20 +39,62 @@ template <>
 struct Components<Quaternionf>
 {
     static constexpr int kCount = 4;
+    static constexpr bool kStepsTogether = true;
     static float* Of(Quaternionf& value) { return value.GetPtr(); }
     static const float* Of(const Quaternionf& value) { return value.GetPtr(); }
     static Quaternionf Zero() { return Quaternionf(0.0F, 0.0F, 0.0F, 0.0F); }
 };
 
+// Whether component `component` of the segment between the two slopes is a step.
 template <class T>
-bool HasStep(const T& outSlope, const T& inSlope)
+bool IsStep(const T& outSlope, const T& inSlope, int component)
 {
     const float* out = Components<T>::Of(outSlope);
     const float* in = Components<T>::Of(inSlope);
+    if (!Components<T>::kStepsTogether)
+        return out[component] == kInfinity || in[component] == kInfinity;
     for (int i = 0; i < Components<T>::kCount; ++i)
         if (out[i] == kInfinity || in[i] == kInfinity)
             return true;
     return false;
+}
+
+template <class T>
+bool IsFiniteValue(const T& value)
+{
+    for (int i = 0; i < Components<T>::kCount; ++i)
+        if (!std::isfinite(Components<T>::Of(value)[i]))
+            return false;
+    return true;
+}
+
+// A slope is a number or +infinity (a step); NaN and -infinity would turn whole segments into NaN.
+template <class T>
+bool ClampSlope(T& slope)
+{
+    bool isChanged = false;
+    for (int i = 0; i < Components<T>::kCount; ++i)
+    {
+        float& component = Components<T>::Of(slope)[i];
+        if (!std::isfinite(component) && component != kInfinity)
+        {
+            component = 0.0F;
+            isChanged = true;
+        }
+    }
+    return isChanged;
+}
+
+// Keys with a time or value that is not a finite number break the time order that every search relies on: they
+// are refused. Slopes are clamped. False for a refused key.
+template <class T>
+bool SanitizeKey(KeyframeTpl<T>& key, bool& isClamped)
+{
+    if (!std::isfinite(key.time) || !IsFiniteValue(key.value))
+        return false;
+    isClamped |= ClampSlope(key.inSlope);
+    isClamped |= ClampSlope(key.outSlope);
+    return true;
 }
 
 float Repeat(float t, float length)
@@ -180,10 +226,10 @@ void AnimationCurveTpl<T>::ComputeSegment(Cache& cache, int left, int right, flo
     float length = to.time - from.time;
     if (length < kMinimumSegmentLength)
         length = kMinimumSegmentLength;
-    const bool isStep = HasStep(from.outSlope, to.inSlope);
     const float k = 1.0F / (length * length);
     for (int i = 0; i < Components<T>::kCount; ++i)
     {
+        const bool isStep = IsStep(from.outSlope, to.inSlope, i);
         float m1 = Components<T>::Of(from.outSlope)[i];
         float m2 = Components<T>::Of(to.inSlope)[i];
         float start = Components<T>::Of(from.value)[i];
@@ -281,7 +327,7 @@ float AnimationCurveTpl<T>::EvaluateUncached(float time, const Cache& cache) con
     const Keyframe& from = m_Curve[static_cast<size_t>(left)];
     const Keyframe& to = m_Curve[static_cast<size_t>(right)];
     const float fromValue = Components<T>::Of(from.value)[0];
-    if (HasStep(from.outSlope, to.inSlope))
+    if (IsStep(from.outSlope, to.inSlope, 0))
         return fromValue;
     float length = to.time - from.time;
     float u = 0.0F, m0 = 0.0F, m1 = 0.0F;
@@ -331,8 +377,16 @@ T AnimationCurveTpl<T>::SampleClamped(float time)
 // ---- Editing ----
 
 template <class T>
-int AnimationCurveTpl<T>::AddKey(const Keyframe& key)
+int AnimationCurveTpl<T>::AddKey(const Keyframe& newKey)
 {
+    Keyframe key = newKey;
+    bool isClamped = false;
+    if (!SanitizeKey(key, isClamped))
+    {
+        WarningString(Format("An animation curve key at time %g with a value that is not a finite number was refused",
+                             static_cast<double>(key.time)));
+        return -1;
+    }
     InvalidateCache();
     auto position = std::lower_bound(m_Curve.begin(), m_Curve.end(), key.time,
                                      [](const Keyframe& existing, float t) { return existing.time < t; });
@@ -382,6 +436,13 @@ int AnimationCurveTpl<T>::FindKeyBefore(float time) const
 template <class T>
 int AnimationCurveTpl<T>::MoveKey(int index, Keyframe key)
 {
+    bool isClamped = false;
+    if (!SanitizeKey(key, isClamped))
+    {
+        WarningString(Format("An animation curve key cannot move to time %g with a value that is not a finite number",
+                             static_cast<double>(key.time)));
+        return index;
+    }
     const float oldTime = m_Curve[static_cast<size_t>(index)].time;
     RemoveKeys(index, index + 1);
     const int before = FindKeyBefore(key.time);
@@ -428,8 +489,22 @@ template <class T>
 void AnimationCurveTpl<T>::SetKeys(const Keyframe* keys, int count)
 {
     m_Curve.assign(keys, keys + count);
-    InvalidateCache();
+    RemoveInvalidKeys();
     SortKeys();
+}
+
+template <class T>
+void AnimationCurveTpl<T>::RemoveInvalidKeys()
+{
+    InvalidateCache();
+    bool isClamped = false;
+    const size_t count = m_Curve.size();
+    std::erase_if(m_Curve, [&isClamped](Keyframe& key) { return !SanitizeKey(key, isClamped); });
+    if (m_Curve.size() != count)
+        WarningString(Format("%zu animation curve keys with a time or value that is not a finite number were dropped",
+                             count - m_Curve.size()));
+    if (isClamped)
+        WarningString("Animation curve slopes that were not numbers were set to 0");
 }
 
 template <class T>

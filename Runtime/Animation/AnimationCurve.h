@@ -90,8 +90,11 @@ public:
     int MoveKey(int index, Keyframe key);
     int FindKeyBefore(float time) const;
     void SmoothTangents(int index, float weight);
-    // Replaces all keys, sorted by time.
+    // Replaces all keys, sorted by time. Keys whose time or value is not a finite number are dropped, slopes that
+    // are NaN or -infinity become 0 (reported); AddKey and MoveKey refuse such keys the same way.
     void SetKeys(const Keyframe* keys, int count);
+    // Drops and clamps as SetKeys does; a read curve goes through it, so the keys stay searchable.
+    void RemoveInvalidKeys();
     void SortKeys();
     // Script wrap codes in and out.
     void SetPreInfinity(int wrapMode);
@@ -140,7 +143,7 @@ void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
     transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
     if (transfer.IsReading())
-        InvalidateCache();
+        RemoveInvalidKeys();
 }
 
 typedef AnimationCurveTpl<float> AnimationCurve;

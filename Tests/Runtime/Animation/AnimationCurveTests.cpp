@@ -179,6 +179,16 @@ TEST(AnimationCurve, VectorAndRotationCurvesSampleComponentByComponent)
     EXPECT_NEAR(middle.z, -1.0F, 1e-5F);
     EXPECT_EQ(positions.SampleClamped(5.0F).y, 4.0F) << "held at the last key";
 
+    // A stepped slope steps only its own axis of a vector: y holds while x and z still move.
+    AnimationCurveVector3 stepped;
+    keys[1].inSlope.y = kInf;
+    stepped.SetKeys(keys, 2);
+    Vector3f held = stepped.SampleClamped(1.0F);
+    EXPECT_NEAR(held.x, 1.0F, 1e-5F);
+    EXPECT_EQ(held.y, 0.0F);
+    EXPECT_NEAR(held.z, -1.0F, 1e-5F);
+    EXPECT_EQ(stepped.SampleClamped(2.0F).y, 4.0F);
+
     AnimationCurveQuaternion rotations;
     AnimationCurveQuaternion::Keyframe turns[] = {AnimationCurveQuaternion::Keyframe(0.0F, Quaternionf(0, 0, 0, 1)),
                                                   AnimationCurveQuaternion::Keyframe(1.0F, Quaternionf(0, 1, 0, 0))};
@@ -212,4 +222,40 @@ TEST(AnimationCurve, StoredCurvesRoundTripAndADamagedKeyCountIsRefusedBeforeAllo
     ReadFromBytes(refused, damaged);
     EXPECT_EQ(refused.GetKeyCount(), 0);
     EXPECT_TRUE(log.Contains("out of bounds")) << log.Console();
+}
+
+// Keys that are not numbers would break the time order every search relies on (sorting NaN times is undefined):
+// they are refused with a warning wherever keys come in, and slopes that are not numbers become 0.
+TEST(AnimationCurve, KeysThatAreNotNumbersAreRefusedAndBadSlopesClamped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    LogCapture log;
+    AnimationCurve curve;
+    Keyframe keys[] = {Key(2.0F, 2.0F), Key(nan, 1.0F), Key(0.0F, 0.0F, nan, -kInf), Key(1.0F, kInf),
+                       Key(kInf, 3.0F), Key(3.0F, nan)};
+    curve.SetKeys(keys, 6);
+    ASSERT_EQ(curve.GetKeyCount(), 2);
+    EXPECT_EQ(curve.GetKey(0).time, 0.0F);
+    EXPECT_EQ(curve.GetKey(0).inSlope, 0.0F);
+    EXPECT_EQ(curve.GetKey(0).outSlope, 0.0F);
+    EXPECT_TRUE(log.Contains("4 animation curve keys with a time or value that is not a finite number were dropped"))
+        << log.Console();
+    for (float time : {-1.0F, 0.0F, 0.5F, 2.0F, 9.0F})
+        EXPECT_TRUE(std::isfinite(curve.Evaluate(time))) << time;
+
+    EXPECT_EQ(curve.AddKey(Key(nan, 0.0F)), -1);
+    EXPECT_EQ(curve.AddKey(Key(1.0F, nan)), -1);
+    EXPECT_EQ(curve.MoveKey(1, Key(nan, 5.0F)), 1) << "the key stays where it was";
+    EXPECT_EQ(curve.GetKeyCount(), 2);
+    EXPECT_EQ(curve.GetKey(1).value, 2.0F);
+    EXPECT_TRUE(log.Contains("was refused")) << log.Console();
+
+    // A stored curve with such keys reads without them.
+    std::vector<unsigned char> bytes = WriteToBytes(curve);
+    const float badTime = nan;
+    memcpy(bytes.data() + 4 + 16, &badTime, sizeof(badTime));
+    AnimationCurve read;
+    ReadFromBytes(read, bytes);
+    EXPECT_EQ(read.GetKeyCount(), 1);
+    EXPECT_EQ(read.GetKey(0).time, 0.0F);
 }
