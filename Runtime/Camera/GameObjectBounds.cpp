@@ -1,3 +1,4 @@
+#define OXBEL_LOG_FILE "Runtime/Camera/GameObjectBounds"
 #include "Runtime/Camera/GameObjectBounds.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -7,17 +8,47 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+Renderer* FindEnabledRenderer(GameObject& gameObject)
+{
+    Renderer* renderer = FindComponentOfClass<Renderer>(gameObject);
+    return renderer && renderer->GetEnabled() && renderer->IsActive() ? renderer : nullptr;
+}
+
+Mesh* FindFilteredMesh(GameObject& gameObject)
+{
+    MeshFilter* filter = FindComponentOfClass<MeshFilter>(gameObject);
+    return filter ? filter->GetMesh().Get() : nullptr;
+}
+} // namespace
+
+bool CalculateLocalAABB(GameObject& gameObject, AABB& out)
+{
+    if (Renderer* renderer = FindEnabledRenderer(gameObject))
+    {
+        renderer->GetLocalAABB(out);
+        return true;
+    }
+    if (Mesh* mesh = FindFilteredMesh(gameObject))
+    {
+        out = mesh->GetBounds();
+        return true;
+    }
+    out = AABB(Vector3f::zero, Vector3f::zero);
+    return false;
+}
 
 bool CalculateWorldAABB(GameObject& gameObject, AABB& out)
 {
-    Renderer* renderer = FindComponentOfClass<Renderer>(gameObject);
-    if (renderer && renderer->GetEnabled() && renderer->IsActive())
+    if (Renderer* renderer = FindEnabledRenderer(gameObject))
     {
         renderer->GetWorldAABB(out);
         return true;
     }
-    MeshFilter* filter = FindComponentOfClass<MeshFilter>(gameObject);
-    Mesh* mesh = filter ? filter->GetMesh().Get() : nullptr;
+    Mesh* mesh = FindFilteredMesh(gameObject);
     Transform* transform = FindComponentOfClass<Transform>(gameObject);
     if (mesh && transform)
     {
@@ -25,5 +56,22 @@ bool CalculateWorldAABB(GameObject& gameObject, AABB& out)
         return true;
     }
     out = AABB(Vector3f::zero, Vector3f::zero);
+    return false;
+}
+
+bool GetBoundsToFitTo(Component& component, AABB& out)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject || !CalculateLocalAABB(*gameObject, out))
+        return false;
+    const Vector3f& extent = out.GetExtent();
+    const char* fault = !IsFinite(out.GetCenter()) || !IsFinite(extent)            ? "are not finite"
+                        : extent.x == 0.0F && extent.y == 0.0F && extent.z == 0.0F ? "have no size"
+                                                                                   : nullptr;
+    if (!fault)
+        return true;
+    WarningStringObject(Format("The bounds of '%s' %s: its %s keeps its default size", gameObject->GetName(), fault,
+                               component.GetClassName().c_str()),
+                        &component);
     return false;
 }

@@ -1,8 +1,18 @@
 #pragma once
 
 class AABB;
+class Component;
 class GameObject;
 
-// Bounds of a game object for scripts: its enabled, active renderer's world bounds; else the bounds of its mesh
-// filter's mesh placed by its transform; else a zero box and false. Main thread.
+// Bounds of a game object from its enabled, active renderer; else from its mesh filter's mesh; else a zero box
+// and false. Main thread.
+
+// In the game object's local space.
+bool CalculateLocalAABB(GameObject& gameObject, AABB& out);
+// In world space: the renderer's world bounds, or the mesh's bounds placed by the transform.
 bool CalculateWorldAABB(GameObject& gameObject, AABB& out);
+
+// The local bounds that a collider, character controller or joint added to a game object is fitted to. False
+// when its game object has none, and for bounds that are not finite or have no size at all (a mesh without
+// vertices), which are reported with a warning naming the component: it then keeps its default size.
+bool GetBoundsToFitTo(Component& component, AABB& out);

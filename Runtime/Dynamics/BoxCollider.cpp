@@ -1,7 +1,9 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Camera/GameObjectBounds.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -23,9 +25,10 @@ void BoxCollider::Reset()
 void BoxCollider::ResetWithContext()
 {
     Super::ResetWithContext();
-    // Fitting to a renderer's bounds waits for meshes; until then the box takes the defaults.
-    SetSize(Vector3f(1.0F, 1.0F, 1.0F));
-    SetCenter(Vector3f::zero);
+    AABB bounds;
+    const bool fits = GetBoundsToFitTo(*this, bounds);
+    SetSize(fits ? bounds.GetExtent() * 2.0F : Vector3f(1.0F, 1.0F, 1.0F));
+    SetCenter(fits ? bounds.GetCenter() : Vector3f::zero);
 }
 
 void BoxCollider::DidLoad(int mode)

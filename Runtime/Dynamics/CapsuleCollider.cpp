@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Camera/GameObjectBounds.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -37,10 +39,13 @@ void CapsuleCollider::Reset()
 void CapsuleCollider::ResetWithContext()
 {
     Super::ResetWithContext();
-    // Fitting to a renderer's bounds waits for meshes; until then the capsule takes the defaults.
-    SetRadius(0.5F);
-    SetHeight(1.0F);
-    SetCenter(Vector3f::zero);
+    // The direction stays as it is: the bounds' y extent gives the height whichever axis the capsule follows.
+    AABB bounds;
+    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const Vector3f& extent = bounds.GetExtent();
+    SetRadius(fits ? std::max(extent.x, extent.z) : 0.5F);
+    SetHeight(fits ? extent.y * 2.0F : 1.0F);
+    SetCenter(fits ? bounds.GetCenter() : Vector3f::zero);
 }
 
 void CapsuleCollider::DidLoad(int mode)

@@ -15,6 +15,7 @@ public:
 
     void DidLoad(int mode) override;
     void Reset() override;
+    // Fits the capsule to the game object's local bounds, or takes the defaults.
     void ResetWithContext() override;
 
     AABB GetWorldBounds() override;

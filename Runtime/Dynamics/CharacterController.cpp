@@ -8,7 +8,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/GameObjectBounds.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -112,9 +114,12 @@ void CharacterController::Reset()
 void CharacterController::ResetWithContext()
 {
     Super::ResetWithContext();
-    // Fitting to a renderer's bounds waits for meshes; until then the capsule takes these.
-    SetRadius(0.5F);
-    SetHeight(2.0F);
+    // The centre stays where it is: the capsule round the local origin reaches the bounds' far corner.
+    AABB bounds;
+    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const Vector3f far = bounds.GetCenter() + bounds.GetExtent();
+    SetRadius(fits ? std::max(far.x, far.z) : 0.5F);
+    SetHeight(fits ? far.y * 2.0F : 2.0F);
 }
 
 void CharacterController::DidLoad(int mode)

@@ -5,8 +5,10 @@
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/GameObjectBounds.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -57,8 +59,10 @@ void Joint::CheckConsistency()
 void Joint::Reset()
 {
     Super::Reset();
-    // Fitting the anchor to the top of the renderer's bounds waits for meshes; until then it is the origin.
-    m_Anchor = Vector3f::zero;
+    // The anchor sits on the local y axis at the top of the bounds, or at the origin without bounds.
+    AABB bounds;
+    const bool fits = GetBoundsToFitTo(*this, bounds);
+    m_Anchor = fits ? Vector3f(0.0F, bounds.GetCenter().y + bounds.GetExtent().y, 0.0F) : Vector3f::zero;
     m_Axis = Vector3f(1.0F, 0.0F, 0.0F);
 }
 

@@ -26,7 +26,7 @@ public:
     void DidLoad(int mode) override;
     // A connected body that is the joint's own body is cleared.
     void CheckConsistency() override;
-    // Anchor at the origin, axis along X.
+    // Anchor at the top of the game object's local bounds on its y axis (the origin without bounds), axis along X.
     void Reset() override;
     void Deactivate(int mode) override;
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Camera/GameObjectBounds.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 
@@ -26,9 +28,11 @@ void SphereCollider::Reset()
 void SphereCollider::ResetWithContext()
 {
     Super::ResetWithContext();
-    // Fitting to a renderer's bounds waits for meshes; until then the sphere takes the defaults.
-    SetRadius(0.5F);
-    SetCenter(Vector3f::zero);
+    AABB bounds;
+    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const Vector3f& extent = bounds.GetExtent();
+    SetRadius(fits ? std::max({extent.x, extent.y, extent.z}) : 0.5F);
+    SetCenter(fits ? bounds.GetCenter() : Vector3f::zero);
 }
 
 void SphereCollider::DidLoad(int mode)

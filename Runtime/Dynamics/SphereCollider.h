@@ -13,6 +13,7 @@ public:
 
     void DidLoad(int mode) override;
     void Reset() override;
+    // Fits the sphere round the game object's local bounds, or takes the defaults.
     void ResetWithContext() override;
 
     // Centre and scaled radius, whether or not a shape exists.

@@ -4,10 +4,14 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentUtility.h"
@@ -76,6 +80,60 @@ TEST_F(PhysicsTest, PrimitiveSizesFollowTheWorldScale)
             << c.component << " scale " << c.scale.x << "," << c.scale.y << "," << c.scale.z << " gives " << size.x
             << "," << size.y << "," << size.z;
     }
+}
+
+// Colliders, character controllers and joints added to a game object with a mesh fit themselves to its bounds:
+// here a box from (-1, 0, -0.5) to (3, 2, 0.5), centre (1, 1, 0), extents (2, 1, 0.5).
+TEST_F(PhysicsTest, ComponentsAddedToAnObjectFitItsBounds)
+{
+    StartPhysics(true);
+    Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
+    const Vector3f corners[] = {{-1, 0, -0.5F}, {3, 2, 0.5F}};
+    mesh->SetVertices(corners, 2);
+    auto withMesh = [&](Mesh* shape) -> GameObject& {
+        GameObject& object = NewObject("Fitted", {"MeshFilter"});
+        Get<MeshFilter>(object).SetMesh(shape);
+        return object;
+    };
+
+    BoxCollider& box = *static_cast<BoxCollider*>(AddComponentByName(withMesh(mesh), "BoxCollider"));
+    EXPECT_EQ(box.GetSize(), Vector3f(4, 2, 1));
+    EXPECT_EQ(box.GetCenter(), Vector3f(1, 1, 0));
+    SphereCollider& sphere = *static_cast<SphereCollider*>(AddComponentByName(withMesh(mesh), "SphereCollider"));
+    EXPECT_EQ(sphere.GetRadius(), 2.0F);
+    EXPECT_EQ(sphere.GetCenter(), Vector3f(1, 1, 0));
+    CapsuleCollider& capsule = *static_cast<CapsuleCollider*>(AddComponentByName(withMesh(mesh), "CapsuleCollider"));
+    EXPECT_EQ(capsule.GetRadius(), 2.0F);
+    EXPECT_EQ(capsule.GetHeight(), 2.0F);
+    EXPECT_EQ(capsule.GetCenter(), Vector3f(1, 1, 0));
+    EXPECT_EQ(capsule.GetDirection(), 1);
+    // The controller's capsule stays round the origin and reaches the far corner (3, 2, 0.5).
+    auto& controller = *static_cast<CharacterController*>(AddComponentByName(withMesh(mesh), "CharacterController"));
+    EXPECT_EQ(controller.GetRadius(), 3.0F);
+    EXPECT_EQ(controller.GetHeight(), 4.0F);
+    EXPECT_EQ(controller.GetCenter(), Vector3f::zero);
+    // A joint's anchor goes to the top of the bounds on the local y axis.
+    auto& hinge = *static_cast<Joint*>(AddComponentByName(withMesh(mesh), "HingeJoint"));
+    EXPECT_EQ(hinge.GetAnchor(), Vector3f(0, 2, 0));
+    EXPECT_EQ(hinge.GetAxis(), Vector3f(1, 0, 0));
+
+    // Without a mesh, or with bounds that have no size or are not finite, the defaults; the last two reported.
+    LogCapture log;
+    EXPECT_EQ(static_cast<BoxCollider*>(AddComponentByName(NewObject("Bare", {}), "BoxCollider"))->GetSize(),
+              Vector3f(1, 1, 1));
+    EXPECT_EQ(log.Console(), "");
+    Mesh* empty = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
+    EXPECT_EQ(static_cast<SphereCollider*>(AddComponentByName(withMesh(empty), "SphereCollider"))->GetRadius(), 0.5F);
+    EXPECT_TRUE(log.Contains("The bounds of 'Fitted' have no size: its SphereCollider keeps its default size"))
+        << log.Console();
+    Mesh* huge = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
+    const Vector3f farCorners[] = {{-3e38F, 0, 0}, {3e38F, 1, 1}};
+    huge->SetVertices(farCorners, 2);
+    EXPECT_EQ(static_cast<CapsuleCollider*>(AddComponentByName(withMesh(huge), "CapsuleCollider"))->GetHeight(), 1.0F);
+    EXPECT_TRUE(log.Contains("The bounds of 'Fitted' are not finite: its CapsuleCollider keeps its default size"))
+        << log.Console();
+    for (Mesh* made : {mesh, empty, huge})
+        DestroySingleObject(made);
 }
 
 TEST_F(PhysicsTest, IllegalSizesReportAndLeaveNoShape)
