@@ -100,6 +100,11 @@ class Light : public Behaviour
     // The flare slot of the light's flare in the flare manager, -1 for none.
     int GetFlareHandle() const { return m_FlareHandle; }
     void SetFlare(int flareInstanceID);
+    // The halo follows the light while it draws one and is enabled on an active game object, with the render
+    // settings' halo strength; render settings made at run time refresh every light's.
+    void UpdateHalo();
+    // Likewise the flare, while the light's flare resolves, with the flare strength.
+    void UpdateFlare();
 
     // Sets the light up as device light `index` (0..7).
     void SetupVertexLight(int index);
@@ -115,11 +120,7 @@ private:
     // The manager entry and the main-light choice follow a changed type, colour, intensity, range or mode.
     void PropertiesChanged();
     void FillVertexLightData();
-    // The halo follows the light while it draws one and is enabled on an active game object.
-    void UpdateHalo();
     void DeleteHalo();
-    // Likewise the flare, while the light's flare resolves.
-    void UpdateFlare();
 
     Matrix4x4f m_WorldToLocal;
     ShadowSettings m_Shadows;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "External/shaderkit/Library/BuiltinShaderParams.h"
 #include "External/shaderkit/Library/ShaderKitState.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/DefaultTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -81,6 +83,17 @@ void RenderSettings::DidLoad(int mode)
     ApplyHaloTexture();
     if (IsGfxDevice())
         GetGfxDevice().DisableLightsFrom(0);
+    // Settings created rather than read bring new strengths to halos and flares already alive.
+    if ((mode & kDidLoadFromMainThread) == 0)
+    {
+        std::vector<Object*> lights;
+        FindObjectsOfType(ClassID(Light), &lights);
+        for (Object* light : lights)
+        {
+            static_cast<Light*>(light)->UpdateHalo();
+            static_cast<Light*>(light)->UpdateFlare();
+        }
+    }
 }
 
 void RenderSettings::ApplyFog()

@@ -61,8 +61,9 @@ RenderTexture::RenderTexture(BaseAllocator* allocator, ObjectCreationMode mode)
 
 RenderTexture::~RenderTexture()
 {
+    // The device warns when the surfaces it draws into go, and turns to the screen.
     if (gActiveRenderTexture == this)
-        SetActive(nullptr);
+        gActiveRenderTexture = nullptr;
     DestroySurfaces();
     ListNode::RemoveFromList(m_RenderTexturesNode);
 }

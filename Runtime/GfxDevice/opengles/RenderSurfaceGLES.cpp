@@ -156,7 +156,10 @@ void DestroyRenderSurfaceGLES(RenderSurfaceGLES*& surface)
         return;
     // A destroyed surface must not stay attached or remembered as the target.
     if (surface == gActiveColor || surface == gActiveDepth)
+    {
+        WarningString("RenderTexture warning: Destroying active render texture. Switching to main context.");
         SetRenderTargetsGLES(nullptr, nullptr, 0, 0);
+    }
     GLESFunctions& gl = GetGLES();
     if (surface->isColor && surface->textureName)
         gl.DeleteTextures(1, &surface->textureName);

@@ -191,8 +191,25 @@ TEST_F(RenderTextureTest, ACreatedTextureRefusesChangesAndLetsGoOfTheTargetWhenR
 
     texture.Release();
     EXPECT_TRUE(log.Contains("Releasing render texture that is set to be RenderTexture.active!"));
+    EXPECT_TRUE(log.Contains("RenderTexture warning: Destroying active render texture. Switching to main context."));
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(), nullptr) << "the screen is the target";
     EXPECT_FALSE(texture.IsCreated());
+
+    // Destroying the texture being drawn into warns once and turns to the screen; an inactive one goes quietly.
+    RenderTexture& destroyed = NewTexture(32, 32);
+    ASSERT_TRUE(RenderTexture::SetActive(&destroyed));
+    log.Clear();
+    DestroySingleObject(&destroyed);
+    EXPECT_EQ(log.Count(), 1u) << log.Console();
+    EXPECT_TRUE(log.Contains("RenderTexture warning: Destroying active render texture. Switching to main context."));
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(), nullptr);
+    RenderTexture& idle = NewTexture(32, 32);
+    ASSERT_TRUE(idle.Create());
+    log.Clear();
+    DestroySingleObject(&idle);
+    EXPECT_EQ(log.Count(), 0u) << log.Console();
 
     // A cube map gets no colour surface on this device but keeps its depth buffer: the screen is bound for it.
     RenderTexture& cube = NewTexture(16, 16, true, true);

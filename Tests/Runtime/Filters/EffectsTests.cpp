@@ -236,6 +236,22 @@ TEST_F(EffectsTest, ALightWithAHaloKeepsItWhileEnabled)
     EXPECT_EQ(light.GetHaloHandle(), 0);
 }
 
+// Render settings made at run time (not read from a level) hand their halo strength to the halos already alive.
+TEST_F(EffectsTest, RenderSettingsMadeAtRunTimeRefreshTheHalosOfLiveLights)
+{
+    SetManagerPtrInContext(kRenderSettingsSlot, nullptr);
+    GameObject& lamp = NewObject("Lamp", {"Light"});
+    Get<Light>(lamp).SetRange(4.0F);
+    Get<Light>(lamp).SetDrawHalo(true);
+    EXPECT_TRUE(m_Halos->GetHalos().empty()) << "no halo without render settings";
+    SetManagerPtrInContext(kRenderSettingsSlot, m_Settings);
+    m_Settings->DidLoad(kDidLoadFromMainThread);
+    EXPECT_TRUE(m_Halos->GetHalos().empty()) << "settings read from a level leave the lights alone";
+    m_Settings->DidLoad(kDidLoadCreated);
+    ASSERT_EQ(m_Halos->GetHalos().size(), 1u);
+    EXPECT_FLOAT_EQ(m_Halos->GetHalos()[0].size, 0.5F * 4.0F);
+}
+
 TEST_F(EffectsTest, FlareCellsOfTheThreeLayouts)
 {
     struct Case
