@@ -144,11 +144,10 @@ int Application_get_streamedBytes()
 
 bool Application_CanStreamedLevelBeLoadedByName(MonoString* name)
 {
+    // The levels the engine knows: the build's, and streamed ones published under "BuildPlayer-<name>".
     std::string level = MonoStringToStdString(name);
     BuildSettings* build = GetBuildSettingsPtr();
-    if (build && build->GetLevelIndex(level) != -1)
-        return true;
-    return IsRegularFile(JoinPath(GetBasePath(), "BuildPlayer-" + level));
+    return (build && build->GetLevelIndex(level) != -1) || IsBuildPlayerLevelPresent(level);
 }
 
 bool Application_CanStreamedLevelBeLoaded(int level)

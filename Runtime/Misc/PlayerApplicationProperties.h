@@ -5,7 +5,7 @@
 // the player unit. Main thread only.
 
 // Whether a level file (a path relative to the data folder) can be loaded: it is on disk, or a web stream the
-// player plays from has published it.
+// player plays from has published it. Any thread (the loading thread asks it too).
 bool IsLevelFileAvailable(const std::string& path);
 
 // Why the level cannot be loaded, for the report: it is not in the build (path, the build settings' file of the

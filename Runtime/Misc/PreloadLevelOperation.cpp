@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/PendingTextureUploads.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerApplicationProperties.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -70,6 +71,10 @@ void PreloadLevelOperation::PreloadAssets()
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistent = GetPersistentManager();
+    // A level may come without shared assets: a missing file is skipped silently. One that exists and cannot be
+    // read is still reported when it is opened.
+    if (!m_AssetPath.empty() && !IsLevelFileAvailable(m_AssetPath))
+        m_AssetPath.clear();
     PreloadAssets();
     if (m_LevelPath.empty())
     {
@@ -79,7 +84,8 @@ void PreloadLevelOperation::Perform()
         return;
     }
 
-    persistent.LoadFileCompletelyThreaded(m_AssetPath, nullptr, nullptr, -1, false);
+    if (!m_AssetPath.empty())
+        persistent.LoadFileCompletelyThreaded(m_AssetPath, nullptr, nullptr, -1, false);
     persistent.AllowIntegrationAndWait();
 
     std::vector<int> loadList;

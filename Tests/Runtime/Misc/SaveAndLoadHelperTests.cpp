@@ -247,6 +247,23 @@ TEST_F(LevelLoadingTest, DamagedSharedAssetsAreReportedAndTheLevelStillLoads)
     ResetLevelState(0);
 }
 
+// A level need not come with shared assets: without the file the load goes on silently.
+TEST_F(LevelLoadingTest, ALevelWithoutASharedAssetsFileLoadsSilently)
+{
+    WriteGame();
+    StartUp();
+    ASSERT_EQ(remove((m_Folder + "/sharedassets1.assets").c_str()), 0);
+    LogCapture log;
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevel, true);
+    GetPreloadManager().UpdatePreloadingForFrame();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_NE(FindGameObjectNamed("Level1Root"), nullptr);
+    EXPECT_FALSE(log.Contains("could not be opened")) << log.Console();
+    ResetLevelState(0);
+}
+
 TEST_F(LevelLoadingTest, DestroyAllObjectsLeavesNothingAndEmptiesTheManagerTable)
 {
     WriteGame();

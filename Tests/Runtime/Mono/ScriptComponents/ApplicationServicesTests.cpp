@@ -1,7 +1,11 @@
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "PlatformDependent/Player/Reachability.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -65,6 +69,22 @@ TEST_F(ApplicationServicesTest, ScriptsReachTimePreferencesInputAndTheApplicatio
     ProbeText("ExternalCalls");
     EXPECT_TRUE(capture.Contains("External Call: f(1,2.5);"));
     EXPECT_TRUE(capture.Contains("External Call: g();"));
+}
+
+// A level can be streamed in when the engine knows it: a level of the build (by name, in any letter case) or a
+// streamed level a web stream published. A file on disk that merely carries a streamed level's name is none.
+TEST_F(ApplicationServicesTest, StreamedLevelsAreTheLevelsTheEngineKnows)
+{
+    auto* build = static_cast<BuildSettings*>(Produce(ClassID(BuildSettings), 0, nullptr, kCreateObjectDefault));
+    build->SetLevels({"Assets/Scenes/First.scene", "Assets/Scenes/Second.scene"});
+    build->DidLoad(kDidLoadCreated);
+    SetManagerPtrInContext(kBuildSettingsSlot, build);
+    const std::string ghost = std::string(OXBEL_SCRIPT_TEST_DATA) + "/BuildPlayer-Ghost";
+    std::ofstream(ghost) << "not a level";
+    EXPECT_EQ(ProbeText("StreamedLevels"), "True,False,False");
+    std::remove(ghost.c_str());
+    SetManagerPtrInContext(kBuildSettingsSlot, nullptr);
+    DestroySingleObject(build);
 }
 
 TEST_F(ApplicationServicesTest, DebugLogsWithTheScriptModes)

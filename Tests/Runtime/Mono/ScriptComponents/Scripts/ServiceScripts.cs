@@ -121,6 +121,13 @@ public static class ValueProbe
                F(Application.GetStreamProgressForLevel("anything")) + "," + Application.dataPath.EndsWith("/Data");
     }
 
+    public static string StreamedLevels()
+    {
+        return Application.CanStreamedLevelBeLoaded("FIRST") + "," +
+               Application.CanStreamedLevelBeLoaded("Ghost") + "," +
+               Application.CanStreamedLevelBeLoaded("Nowhere");
+    }
+
     public static string Preferences()
     {
         PlayerPrefs.SetInt("probe.int", 42);
