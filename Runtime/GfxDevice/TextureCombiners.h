@@ -28,7 +28,7 @@ public:
     virtual void ApplyStage(GfxDevice& device, int unit, const ParserTextureStage& stage,
                             const ShaderKit::PropertySheet* sheet) = 0;
     virtual ColorRGBAf ResolveConstantColor(const ParserTextureStage& stage, const ShaderKit::PropertySheet* sheet) = 0;
-    // TextureDimension of the texture the stage's property refers to.
+    // The TextureDimension the stage's property declares, whatever texture it holds.
     virtual int GetTextureDimension(const ParserTextureStage& stage, const ShaderKit::PropertySheet* sheet) = 0;
 };
 

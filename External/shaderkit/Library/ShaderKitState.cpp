@@ -178,27 +178,26 @@ Matrix4x4f GetMatrixProperty(const PropertySheet* sheet, int nameID)
     return value ? *value : identity;
 }
 
-void GetTexEnvDesc(const PropertySheet* sheet, int nameID, int& dimension, int& texGen)
+const TexEnv* FindTexEnv(const PropertySheet* sheet, int nameID)
 {
-    dimension = texGen = -1;
-    const TexEnv* env = nullptr;
     if (ShaderPropertyName::IsBuiltin(nameID))
     {
         int builtin = BuiltinIndexWithin(nameID, BuiltinShaderParams::kTextureCount);
-        env = ShaderPropertyName::IsBuiltinTexture(nameID) && builtin >= 0 ? &GetBuiltinShaderParams().textures[builtin]
-                                                                           : nullptr;
+        return ShaderPropertyName::IsBuiltinTexture(nameID) && builtin >= 0
+                   ? &GetBuiltinShaderParams().textures[builtin]
+                   : nullptr;
     }
-    else if (nameID != -1)
-    {
-        env = sheet ? sheet->GetTexEnv(nameID) : nullptr;
-        if (!env)
-            env = GetGlobalProperties().GetTexEnv(nameID);
-    }
-    if (env)
-    {
-        dimension = env->GetAssignedDimension();
-        texGen = env->GetTexGen();
-    }
+    if (nameID == -1)
+        return nullptr;
+    const TexEnv* env = sheet ? sheet->GetTexEnv(nameID) : nullptr;
+    return env ? env : GetGlobalProperties().GetTexEnv(nameID);
+}
+
+void GetTexEnvDesc(const PropertySheet* sheet, int nameID, int& dimension, int& texGen)
+{
+    const TexEnv* env = FindTexEnv(sheet, nameID);
+    dimension = env ? env->GetAssignedDimension() : -1;
+    texGen = env ? env->GetTexGen() : -1;
 }
 
 TexEnv& GetTexEnvProperty(const PropertySheet* sheet, int nameID, int wantedDimension)

@@ -38,6 +38,9 @@ void SetBuiltinDefaultTexture(int dimension, int textureID);
 float GetFloatProperty(const PropertySheet* sheet, int nameID);
 Vector4f GetVectorProperty(const PropertySheet* sheet, int nameID);
 Matrix4x4f GetMatrixProperty(const PropertySheet* sheet, int nameID);
+// A texture property's own environment: the built-in one for a built-in name, else the sheet's (may be null),
+// else the global sheet's; null when there is none.
+const TexEnv* FindTexEnv(const PropertySheet* sheet, int nameID);
 // The dimension and generation mode of a texture property's environment; -1 and -1 when there is none.
 void GetTexEnvDesc(const PropertySheet* sheet, int nameID, int& dimension, int& texGen);
 // The environment a texture property binds for a wanted dimension (5: any): one that holds a texture of that

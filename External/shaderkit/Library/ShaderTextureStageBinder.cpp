@@ -35,7 +35,10 @@ ColorRGBAf ShaderTextureStageBinder::ResolveConstantColor(const ParserTextureSta
 
 int ShaderTextureStageBinder::GetTextureDimension(const ParserTextureStage& stage, const PropertySheet* sheet)
 {
-    const int dimension = GetTexEnvProperty(sheet, stage.textureName, TexEnv::kAny).GetAssignedDimension();
+    // The dimension the property declares, whatever is bound: a cube property without a texture still needs cube
+    // maps. A stage without a property of its own samples a 2D default.
+    const TexEnv* env = FindTexEnv(sheet, stage.textureName);
+    const int dimension = env ? env->GetRequiredDimension() : TexEnv::k2D;
     return dimension == TexEnv::kNone || dimension == TexEnv::kAny ? TexEnv::k2D : dimension;
 }
 } // namespace ShaderKit

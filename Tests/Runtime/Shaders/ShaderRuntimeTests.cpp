@@ -168,6 +168,34 @@ TEST_F(ShaderRuntime, PassStateSupportFollowsTheDeviceBlendFactors)
     }
 }
 
+// A stage is judged by the dimension its property declares, bound texture or not: a cube property without a
+// texture still needs cube maps, which this device lacks, so its subshader gives way to the next one.
+TEST_F(ShaderRuntime, StagesNeedTheDimensionTheirPropertyDeclares)
+{
+    ASSERT_FALSE(GetGraphicsCaps().hasCubeMap);
+    struct Case
+    {
+        const char* property;
+        int subShadersKept;
+        size_t stagesOfTheFirst;
+    };
+    const Case kCases[] = {
+        {"_Tex (\"Reflection\", Cube) = \"\" {}", 1, 0},
+        {"_Tex (\"Base\", 2D) = \"white\" {}", 2, 1},
+        {"_Tex (\"Anything\", Any) = \"\" {}", 2, 1},
+    };
+    for (const Case& c : kCases)
+    {
+        std::unique_ptr<IntShader> shader =
+            Convert(std::string("Shader \"T\" { Properties { ") + c.property +
+                    " } SubShader { Pass { SetTexture [_Tex] { combine texture } } } SubShader { Pass { } } }");
+        ASSERT_NE(shader, nullptr) << c.property;
+        shader->LinkDependencies();
+        ASSERT_EQ(shader->GetSubShaderCount(), c.subShadersKept) << c.property;
+        EXPECT_EQ(shader->GetSubShader(0).GetPass(0).stages.size(), c.stagesOfTheFirst) << c.property;
+    }
+}
+
 TEST(ShaderProgram, VariantsAreRefusedOnThisDevice)
 {
     ShaderErrors errors;
