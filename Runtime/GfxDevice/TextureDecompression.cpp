@@ -1,8 +1,10 @@
+#define OXBEL_LOG_FILE "Runtime/GfxDevice/TextureDecompression"
 #include "Runtime/GfxDevice/TextureDecompression.h"
 
 #include <algorithm>
 
 #include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -195,11 +197,19 @@ bool DecompressDXT(int format, int width, int height, const uint8_t* source, int
     return true;
 }
 
-void DecompressTextureLevel(int format, int width, int height, const uint8_t* source, int rowLength,
-                            uint32_t* destination)
+void DecompressTextureLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize,
+                            int rowLength, uint32_t* destination)
 {
-    if (DecompressETC(format, width, height, source, rowLength, destination) ||
-        DecompressDXT(format, width, height, source, rowLength, destination))
+    if (DecompressPVRTC(format, width, height, source, sourceSize, rowLength, destination))
+        return;
+    const size_t blockBytes = format == kTexFormatDXT3 || format == kTexFormatDXT5 ? 16 : 8;
+    const size_t needed = static_cast<size_t>((width + 3) / 4) * static_cast<size_t>((height + 3) / 4) * blockBytes;
+    const bool isBlockFormat = format == kTexFormatETC_RGB4 || (format >= kTexFormatDXT1 && format <= kTexFormatDXT5);
+    if (isBlockFormat && sourceSize < needed)
+        ErrorString(Format("a compressed texture level of %d x %d needs %zu bytes but has %zu: it is not decoded",
+                           width, height, needed, sourceSize));
+    else if (DecompressETC(format, width, height, source, rowLength, destination) ||
+             DecompressDXT(format, width, height, source, rowLength, destination))
         return;
     const int rows = (height + 3) & ~3;
     std::fill(destination, destination + static_cast<size_t>(rowLength) * rows, 0u);

@@ -315,8 +315,9 @@ bool Texture2D::ExtractImageInternal(const ImageReference& destination, bool sca
     ImageReference source(width, height, width * GetBytesPerPixel(m_TextureFormat), m_TextureFormat, levelData);
     if (isCompressed)
     {
-        DecompressTextureLevel(m_TextureFormat, width, height, levelData, decoded.GetWidth(),
-                               reinterpret_cast<uint32_t*>(decoded.GetImageData()));
+        DecompressTextureLevel(m_TextureFormat, width, height, levelData,
+                               static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)),
+                               decoded.GetWidth(), reinterpret_cast<uint32_t*>(decoded.GetImageData()));
         source = decoded.Clip(0, 0, width, height);
     }
     if (scale)

@@ -64,13 +64,14 @@ const char* DecompressWarning(int format)
 
 // Decodes one compressed level into RGBA32 pixels packed at width x 4 bytes a row. scratch is grown to whole
 // 4x4 blocks, since the decoders write every pixel of a block.
-const uint8_t* DecompressLevel(int format, int width, int height, const uint8_t* source, std::vector<uint32_t>& scratch)
+const uint8_t* DecompressLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize,
+                               std::vector<uint32_t>& scratch)
 {
     const int rowLength = (width + 3) & ~3;
     const size_t pixelCount = static_cast<size_t>(rowLength) * ((height + 3) & ~3);
     if (scratch.size() < pixelCount)
         scratch.resize(pixelCount);
-    DecompressTextureLevel(format, width, height, source, rowLength, scratch.data());
+    DecompressTextureLevel(format, width, height, source, sourceSize, rowLength, scratch.data());
     // Levels narrower than a block keep only their own columns, rows packed one after the other.
     if (rowLength != width)
         for (int y = 1; y < height; ++y)
@@ -110,12 +111,12 @@ struct LevelScratch
     std::vector<uint8_t> converted;
 };
 
-// The pixels GL receives for one level of the source format.
+// The pixels GL receives for one level of the source format, which holds sourceSize bytes.
 const uint8_t* PrepareLevel(int format, int uploadFormat, bool decompress, int width, int height,
-                            const uint8_t* source, LevelScratch& scratch)
+                            const uint8_t* source, size_t sourceSize, LevelScratch& scratch)
 {
     if (decompress)
-        return DecompressLevel(format, width, height, source, scratch.decoded);
+        return DecompressLevel(format, width, height, source, sourceSize, scratch.decoded);
     if (uploadFormat != format)
         return ConvertLevel(format, uploadFormat, width, height, source, scratch.converted);
     if (format == kTexFormatARGB4444)
@@ -184,7 +185,8 @@ void UploadTexture2DGLES(GfxDevice& device, int textureName, int dimension, cons
         const bool fits = width <= caps.maxTextureSize && height <= caps.maxTextureSize;
         if (level >= skip && fits && glLevel <= levelLimit)
         {
-            const uint8_t* pixels = PrepareLevel(format, uploadFormat, decompress, width, height, data + offset, scratch);
+            const uint8_t* pixels =
+                PrepareLevel(format, uploadFormat, decompress, width, height, data + offset, levelSize, scratch);
             if (!SendLevel(glLevel, uploadFormat, compressed, width, height, pixels))
                 return;
         }
@@ -205,7 +207,8 @@ void UploadTextureSubData2DGLES(GfxDevice& device, int textureName, const uint8_
     GLESFunctions& gl = GetGLES();
     gl.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     LevelScratch scratch;
-    const uint8_t* pixels = PrepareLevel(format, uploadFormat, false, width, height, data, scratch);
+    const uint8_t* pixels = PrepareLevel(format, uploadFormat, false, width, height, data,
+                                         static_cast<size_t>(CalculateImageSize(width, height, format)), scratch);
     const UploadRow row = GetUploadRow(uploadFormat);
     RETURN_VOID_IF(row.format < 1, "Format not supported: %d!", uploadFormat);
     gl.TexSubImage2D(gl::TEXTURE_2D, mipLevel, x, y, width, height, static_cast<GLenum>(row.format),

@@ -1,5 +1,7 @@
 #include "Tests/Runtime/GfxDevice/RecordingDeviceFixture.h"
 
+#include <cstring>
+
 #include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -110,7 +112,7 @@ TEST_F(TextureUpload, ETCIsAlwaysDecompressedWithItsWarning)
     EXPECT_EQ(image->bytes, std::vector<uint8_t>(expected.begin(), expected.begin() + 16));
 }
 
-TEST_F(TextureUpload, DXTIsDecodedWithoutItsExtensionAndPVRTCBecomesTransparentBlack)
+TEST_F(TextureUpload, DXTAndPVRTCAreDecodedWithoutTheirExtensions)
 {
     // Colour end points red and black, every index 0.
     Upload({0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0}, 4, 4, kTexFormatDXT1, 1);
@@ -121,10 +123,17 @@ TEST_F(TextureUpload, DXTIsDecodedWithoutItsExtensionAndPVRTCBecomesTransparentB
     EXPECT_EQ(log.Console().find("swapping DXT channels"), std::string::npos);
 
     recorder.Clear();
-    Upload(std::vector<uint8_t>(32, 0xAB), 8, 8, kTexFormatPVRTC_RGBA4, 1);
+    const std::vector<uint8_t> pvrtcData(32, 0xAB);
+    Upload(pvrtcData, 8, 8, kTexFormatPVRTC_RGBA4, 1);
     const RecordingGLES::Call* pvrtc = recorder.Find("TexImage2D");
     ASSERT_NE(pvrtc, nullptr);
-    EXPECT_EQ(pvrtc->bytes, std::vector<uint8_t>(8 * 8 * 4, 0));
+    std::vector<uint32_t> decoded(8 * 8);
+    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA4, 8, 8, pvrtcData.data(), pvrtcData.size(), 8, decoded.data()));
+    ASSERT_EQ(pvrtc->bytes.size(), decoded.size() * 4);
+    EXPECT_EQ(memcmp(pvrtc->bytes.data(), decoded.data(), pvrtc->bytes.size()), 0);
+    EXPECT_NE(pvrtc->bytes, std::vector<uint8_t>(8 * 8 * 4, 0)) << "not transparent black";
+    EXPECT_NE(log.Console().find("WARNING: PVRTC texture format is not supported, decompressing texture\n"),
+              std::string::npos);
 }
 
 TEST_F(TextureUpload, DXT5AlphaAndThreeColourDXT1AreDecoded)
