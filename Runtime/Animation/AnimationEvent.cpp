@@ -3,6 +3,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -32,18 +33,30 @@ void ReportBadSignature(MonoBehaviour& behaviour, MonoMethod* method)
                            0, OXBEL_LOG_FILE, 117, kLogModeError, behaviour.GetInstanceID());
 }
 
-// The argument list for the method's one parameter. The event argument is a managed AnimationEvent over a copy
-// of the record, so nothing the script keeps can reach the clip's own record. False for a signature that is not
-// allowed (reported).
+// The clip's own event record while its clip lives: a function may destroy the clip.
+struct ClipRecord
+{
+    AnimationEvent* record;
+    const Object* clip;
+    int clipInstanceID;
+
+    AnimationEvent* Get() const
+    {
+        return record && clip && InstanceIDToObject(clipInstanceID) == clip ? record : nullptr;
+    }
+};
+
+// The argument list for the method's one parameter. The event argument is a managed AnimationEvent that borrows
+// the clip's record, which names the firing state, for the call (and the first run of a coroutine it starts).
 struct EventArguments
 {
     void* values[1] = {nullptr};
-    AnimationEvent eventCopy;
     MonoObject* eventWrapper = nullptr;
 };
 
-bool ChooseArgument(MonoBehaviour& behaviour, MonoMethod* method, const AnimationEvent& event, AnimationState& state,
-                    EventArguments& arguments)
+// False for a signature that is not allowed (reported).
+bool ChooseArgument(MonoBehaviour& behaviour, MonoMethod* method, const AnimationEvent& event, const ClipRecord& clip,
+                    AnimationState& state, EventArguments& arguments)
 {
     MonoMethodSignature* signature = mono_method_signature(method);
     int count = static_cast<int>(mono_signature_get_param_count(signature));
@@ -61,10 +74,11 @@ bool ChooseArgument(MonoBehaviour& behaviour, MonoMethod* method, const Animatio
         arguments.values[0] = MonoStringFromStdString(event.data);
     else if (klass && klass == CommonClass(kCommonAnimationEvent))
     {
-        arguments.eventCopy = event;
-        arguments.eventCopy.firingState = &state;
+        AnimationEvent* record = clip.Get();
+        if (record)
+            record->firingState = &state;
         arguments.eventWrapper = mono_object_new(mono_domain_get(), klass);
-        NativeRecordField(arguments.eventWrapper) = &arguments.eventCopy;
+        NativeRecordField(arguments.eventWrapper) = record;
         arguments.values[0] = arguments.eventWrapper;
     }
     else if (klass && CommonClass(kCommonObject) && mono_class_is_subclass_of(klass, CommonClass(kCommonObject), false))
@@ -89,28 +103,36 @@ bool ChooseArgument(MonoBehaviour& behaviour, MonoMethod* method, const Animatio
     return true;
 }
 
-void CallEventFunction(MonoBehaviour& behaviour, MonoMethod* method, const AnimationEvent& event, AnimationState& state)
+void CallEventFunction(MonoBehaviour& behaviour, MonoMethod* method, const AnimationEvent& event,
+                       const ClipRecord& clip, AnimationState& state)
 {
     EventArguments arguments;
-    if (!ChooseArgument(behaviour, method, event, state, arguments))
+    if (!ChooseArgument(behaviour, method, event, clip, state, arguments))
         return;
     const int instanceID = behaviour.GetInstanceID();
     MonoException* exception = nullptr;
     MonoObject* returned = mono_runtime_invoke(method, behaviour.GetInstance(), arguments.values,
                                                reinterpret_cast<MonoObject**>(&exception));
-    if (arguments.eventWrapper)
-        NativeRecordField(arguments.eventWrapper) = nullptr;
     if (exception)
         LogMonoException(exception, instanceID);
     else if (returned && InstanceIDToObject(instanceID) == &behaviour)
         behaviour.CreateCoroutine(method, returned);
+    // The record goes back to the clip: a wrapper the script kept reaches nothing, and its finalizer frees nothing.
+    if (arguments.eventWrapper)
+    {
+        NativeRecordField(arguments.eventWrapper) = nullptr;
+        if (AnimationEvent* record = clip.Get())
+            record->firingState = nullptr;
+    }
 }
 } // namespace
 
-bool FireAnimationEvent(const AnimationEvent& clipEvent, AnimationState& state, Animation& animation)
+bool FireAnimationEvent(AnimationEvent& clipEvent, AnimationState& state, Animation& animation)
 {
-    // A function may destroy the clip: the record is copied first.
+    // A function may destroy the clip: its values are copied first, and its record is only touched while it lives.
     const AnimationEvent event = clipEvent;
+    const AnimationClip* clip = state.GetClip();
+    const ClipRecord record{&clipEvent, clip, clip ? clip->GetInstanceID() : 0};
     GameObject* gameObject = animation.GetGameObjectPtr();
     if (!gameObject || !gameObject->IsActive())
         return true;
@@ -123,7 +145,7 @@ bool FireAnimationEvent(const AnimationEvent& clipEvent, AnimationState& state, 
         if (!behaviour || !behaviour->GetInstance())
             continue;
         if (MonoMethod* method = behaviour->FindMethod(event.functionName.c_str()))
-            CallEventFunction(*behaviour, method, event, state);
+            CallEventFunction(*behaviour, method, event, record, state);
         if (InstanceIDToObject(animationID) != &animation)
             return false;
         if (InstanceIDToObject(gameObjectID) != gameObject)

@@ -290,7 +290,7 @@ bool AnimationState::FireEvents(float endTime, bool forward, Animation& owner, b
     // The clip is looked at again after every call: an event function may have destroyed or reloaded it.
     while (m_Clip && m_EventIndex >= 0 && m_EventIndex < static_cast<int>(m_Clip->GetEvents().size()))
     {
-        const AnimationEvent& event = m_Clip->GetEvents()[static_cast<size_t>(m_EventIndex)];
+        AnimationEvent& event = m_Clip->GetEvents()[static_cast<size_t>(m_EventIndex)];
         if (forward ? event.time > endTime : event.time < endTime)
             return true;
         if (!FireAnimationEvent(event, *this, owner))

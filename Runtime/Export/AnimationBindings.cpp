@@ -1,10 +1,10 @@
 // Internal calls of animation: animation components, curves and events.
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/Mono/MonoCommonClasses.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoExceptions.h"
@@ -175,7 +175,18 @@ void AnimationCurve_set_postWrapMode(MonoObject* self, int wrapMode)
     Curve(self).SetPostInfinity(wrapMode);
 }
 
-OXBEL_RELEASE_INTERNAL_CALL_STUB(AnimationEvent_Destroy)
+void DeleteAnimationEvent(void* record)
+{
+    delete static_cast<AnimationEvent*>(record);
+}
+
+// The finalizer's release: frees the record the managed event owns. The wrappers that event calls lend the clip's
+// record to hold none once the call ends, so this never reaches a clip's record.
+void AnimationEvent_Destroy(MonoObject* self)
+{
+    if (void* record = NativeRecordField(self))
+        ReleaseNativeRecordOnMainThread(&DeleteAnimationEvent, record);
+}
 
 const InternalCallEntry kAnimationEntries[] = {
     {"OxbelEngine.Animation::IsPlaying", OXBEL_INTERNAL_CALL(Animation_IsPlaying)},

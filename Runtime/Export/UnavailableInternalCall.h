@@ -11,10 +11,3 @@
     {                                                          \
         RaiseInternalCallUnavailable(managedName);             \
     }
-
-// A stand-in for a release call (cleanup, destroy): finalizers call these, where raising would take the
-// finalizer thread down; nothing was created by the stand-ins, so there is nothing to release.
-#define OXBEL_RELEASE_INTERNAL_CALL_STUB(function) \
-    void function()                                \
-    {                                              \
-    }

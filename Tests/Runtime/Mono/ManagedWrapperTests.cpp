@@ -135,7 +135,8 @@ TEST(ManagedWrapper, TrackedReferencesReuseTheirLiveObject)
         uint32_t handle = 0;
         int payload = 5;
     } record;
-    MonoClass* klass = GetTestMonoManager().GetCommonClass(kCommonAnimationEvent);
+    // The class of the engine's tracked references; it has no finalizer to release the test's record.
+    MonoClass* klass = GetTestMonoManager().GetCommonClass(kCommonAnimationState);
     MonoObject* first = TrackedReferenceToMono(&record, klass);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(record.handle, 0u);

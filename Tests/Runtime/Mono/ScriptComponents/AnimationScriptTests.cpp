@@ -8,11 +8,13 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
@@ -173,6 +175,53 @@ TEST_F(AnimationScriptTest, AnEventMayStartACoroutineOrDestroyItsAnimation)
     EXPECT_EQ(FindComponentOfClass<Animation>(gameObject), nullptr);
     RunFrame(0.4F);
     EXPECT_EQ(DrainScriptLog(), "");
+}
+
+namespace
+{
+MonoString* DescribeEventRecord(MonoObject* wrapper)
+{
+    const auto* record = wrapper ? static_cast<const AnimationEvent*>(NativeRecordField(wrapper)) : nullptr;
+    if (!record)
+        return MonoStringFromStdString("no record");
+    return MonoStringFromStdString(record->functionName + " int " + std::to_string(record->intParameter) + " from " +
+                                   (record->firingState ? record->firingState->GetName() : std::string("no state")));
+}
+} // namespace
+
+// A function taking the event reaches the clip's record, with the state firing it, during its call and the first
+// run of the coroutine it starts; afterwards the wrapper reaches no record. The release of a managed event frees
+// a record it owns and nothing of the clip's.
+TEST_F(AnimationScriptTest, AnEventArgumentBorrowsTheClipsRecordForTheCall)
+{
+    mono_add_internal_call("AnimationEventRecordProbe::Describe", reinterpret_cast<const void*>(&DescribeEventRecord));
+    std::vector<AnimationEvent> events = {Event(0.2F, "OnKeptEvent")};
+    events[0].intParameter = 7;
+    AnimationClip& clip = MakeClip("Kept", kWrapOnce, events);
+    Animation& animation = MakeAnimated({&clip});
+    animation.Play("Kept", Animation::kPlayStopOthers);
+    RunFrame(0.3F);
+    RunFrame(0.1F);
+    EXPECT_EQ(DrainScriptLog(), "call: OnKeptEvent int 7 from Kept|later: no record");
+    EXPECT_EQ(clip.GetEvents()[0].firingState, nullptr);
+    MonoClassField* field = mono_class_get_field_from_name(GetScriptTestClass("AnimationEventReceiver"), "kept");
+    ASSERT_NE(field, nullptr);
+    MonoObject* kept = nullptr;
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), GetScriptTestClass("AnimationEventReceiver")),
+                                field, &kept);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(NativeRecordField(kept), nullptr);
+
+    // The finalizer's release frees a record the event owns (the sanitizer build sees a leak or a double free) and
+    // leaves a borrowed one alone: the kept wrapper reaches none.
+    auto destroy = reinterpret_cast<void (*)(MonoObject*)>(
+        const_cast<void*>(kAnimationEventInternalCalls.entries[0].function));
+    MonoObject* owner = mono_object_new(mono_domain_get(), mono_object_get_class(kept));
+    NativeRecordField(owner) = new AnimationEvent(Event(1.0F, "Owned"));
+    destroy(owner);
+    NativeRecordField(owner) = nullptr; // the release leaves the field as it was; its own finalizer comes later
+    destroy(kept);
+    EXPECT_EQ(clip.GetEvents()[0].functionName, "OnKeptEvent") << "the clip's record is untouched";
 }
 
 TEST_F(AnimationScriptTest, ScriptsWalkPlayAndBlendStates)

@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Globalization;
+using System.Runtime.CompilerServices;
 using OxbelEngine;
 
 // Animation event functions of every allowed and some refused signatures; each logs what it got.
@@ -56,6 +57,17 @@ public class AnimationEventReceiver : MonoBehaviour
         ScriptLog.Add("vector");
     }
 
+    // Keeps the event it got and logs what the engine's record says during the call and a coroutine's first run.
+    public static AnimationEvent kept;
+
+    public IEnumerator OnKeptEvent(AnimationEvent animationEvent)
+    {
+        kept = animationEvent;
+        ScriptLog.Add("call: " + AnimationEventRecordProbe.Describe(animationEvent));
+        yield return null;
+        ScriptLog.Add("later: " + AnimationEventRecordProbe.Describe(animationEvent));
+    }
+
     public IEnumerator OnRoutine()
     {
         ScriptLog.Add("routine started");
@@ -68,6 +80,13 @@ public class AnimationEventReceiver : MonoBehaviour
         ScriptLog.Add("destroying");
         DestroyImmediate(GetComponent(typeof(Animation)));
     }
+}
+
+// What the native record behind a managed AnimationEvent holds; implemented by the test.
+public static class AnimationEventRecordProbe
+{
+    [MethodImpl(MethodImplOptions.InternalCall)]
+    public static extern string Describe(AnimationEvent animationEvent);
 }
 
 // Drives Animation components and their states from a script; each probe answers with a text the tests compare.
