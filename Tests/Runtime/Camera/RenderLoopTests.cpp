@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Camera/RenderingFixture.h"
@@ -123,6 +125,50 @@ TEST_F(RenderLoopTest, ALitCubeIsDrawnWithItsMaterialLightAndAmbient)
     m_Settings->SetFog(true, RenderSettings::kFogExponentialSquared, ColorRGBAf(0, 0, 1, 1), 0.25F);
     Frame(camera);
     ExpectColor(Pixel(kSize / 2, kSize / 2), {50, 0, 183}, "fogged face");
+}
+
+// Every primitive the data builder makes draws its shape: the drawn pixels' box is as tall against as wide as
+// the shape (a plane turned to face the camera fills the frame).
+TEST_F(RenderLoopTest, EveryPrimitiveKindDrawsItsShape)
+{
+    Camera& camera = NewCamera();
+    Material* white = MakeMaterial(*MakeShader("Shader \"White\" { SubShader { Pass { Cull Off Color (1,1,1,1) } } }"));
+    struct Case
+    {
+        const char* kind;
+        float heightOverWidth;
+        int minimumPixels;
+    };
+    const Case kCases[] = {{"cube", 1.0F, 100}, {"sphere", 1.0F, 80},      {"capsule", 2.0F, 150},
+                           {"cylinder", 2.0F, 200}, {"plane", 1.0F, kSize * kSize}};
+    for (const Case& c : kCases)
+    {
+        std::string error;
+        Mesh* mesh = CreatePrimitiveMesh(c.kind, error);
+        ASSERT_NE(mesh, nullptr) << error;
+        GameObject& object = NewObject(c.kind, {"MeshFilter", "MeshRenderer"});
+        Get<MeshFilter>(object).SetMesh(mesh);
+        Get<MeshRenderer>(object).SetMaterial(white, 0);
+        if (std::string(c.kind) == "plane")
+            Get<Transform>(object).SetRotation(Quaternionf(-0.7071068F, 0, 0, 0.7071068F));
+        Frame(camera);
+        int count = 0, left = kSize, right = -1, bottom = kSize, top = -1;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (Pixel(x, y)[0] > 128)
+                {
+                    ++count;
+                    left = std::min(left, x), right = std::max(right, x);
+                    bottom = std::min(bottom, y), top = std::max(top, y);
+                }
+        EXPECT_GE(count, c.minimumPixels) << c.kind;
+        if (count > 0)
+            EXPECT_NEAR(static_cast<float>(top - bottom + 1) / static_cast<float>(right - left + 1), c.heightOverWidth,
+                        0.25F)
+                << c.kind;
+        DestroyObjectImmediate(&object, true);
+        DestroySingleObject(mesh);
+    }
 }
 
 TEST_F(RenderLoopTest, AnEmptyMaterialSlotDrawsWithTheDefaultMaterial)

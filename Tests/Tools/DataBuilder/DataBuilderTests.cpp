@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "Platform/SoundKit/SoundDecoder.h"
@@ -11,6 +14,9 @@
 #include "Runtime/Camera/Scene.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/TextureDecompression.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
+#include "Runtime/Graphics/Image/Image.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -25,6 +31,7 @@
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
+#include "Tools/DataBuilder/Builder/TextureBuilder.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -692,7 +699,9 @@ TEST(DataFolder, PrimitiveMeshesLoadPlainAndCompressed)
             { "key": "cube", "class": "Mesh", "primitive": "cube", "fields": { "m_Name": "Cube" } },
             { "key": "sphere", "class": "Mesh", "primitive": "sphere", "compression": 1,
               "fields": { "m_Name": "Sphere" } },
-            { "key": "plane", "class": "Mesh", "primitive": "plane", "compression": 3 } ]
+            { "key": "plane", "class": "Mesh", "primitive": "plane", "compression": 3 },
+            { "key": "capsule", "class": "Mesh", "primitive": "capsule" },
+            { "key": "cylinder", "class": "Mesh", "primitive": "cylinder", "compression": 1 } ]
     })");
     std::string error;
     ASSERT_TRUE(content.Build(project, error)) << error;
@@ -717,7 +726,83 @@ TEST(DataFolder, PrimitiveMeshesLoadPlainAndCompressed)
     EXPECT_EQ(sphere->GetNormals().size(), sphere->GetVertices().size());
     EXPECT_EQ(plane->GetVertexCount(), 121);
     EXPECT_NEAR(plane->GetUV()[120].x, 1.0F, 1e-4F);
+    // Capsule and cylinder: radius 0.5, 2 tall, every vertex with a unit normal and a UV.
+    Mesh* capsule = dynamic_cast<Mesh*>(scope.Load("sharedassets0.assets", 5));
+    Mesh* cylinder = dynamic_cast<Mesh*>(scope.Load("sharedassets0.assets", 6));
+    ASSERT_NE(capsule, nullptr);
+    ASSERT_NE(cylinder, nullptr);
+    EXPECT_EQ(capsule->GetVertexCount(), 18 * 25);
+    EXPECT_EQ(capsule->GetSubMesh(0).triangleCount, 17u * 24 * 2);
+    EXPECT_EQ(cylinder->GetVertexCount(), 6 * 25);
+    EXPECT_EQ(cylinder->GetSubMesh(0).triangleCount, 3u * 24 * 2);
+    for (Mesh* round : {capsule, cylinder})
+    {
+        EXPECT_TRUE(CompareApproximately(round->GetBounds().GetExtent(), Vector3f(0.5F, 1.0F, 0.5F), 1e-3F));
+        EXPECT_TRUE(CompareApproximately(round->GetBounds().GetCenter(), Vector3f::zero, 1e-3F));
+        ASSERT_EQ(round->GetNormals().size(), round->GetVertices().size());
+        ASSERT_EQ(round->GetUV().size(), round->GetVertices().size());
+        for (const Vector3f& normal : round->GetNormals())
+            EXPECT_NEAR(Magnitude(normal), 1.0F, 2e-2F);
+    }
+    for (const Vector3f& vertex : capsule->GetVertices())
+    {
+        // Every point lies 0.5 from the capsule's axis segment between y = -0.5 and y = 0.5.
+        const Vector3f nearest(0.0F, std::clamp(vertex.y, -0.5F, 0.5F), 0.0F);
+        EXPECT_NEAR(Magnitude(vertex - nearest), 0.5F, 1e-5F);
+    }
     EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Entries()[0].message : std::string());
+}
+
+// The builder writes PVRTC textures in all four formats with their mip chains; decoded again they stay close to
+// the image (2 bits a pixel further than 4). Sides that are not powers of two are refused.
+TEST(TextureBuilder, PVRTCTexturesDecodeCloseToTheirImage)
+{
+    const int size = 32;
+    std::vector<uint8_t> image(size * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            uint8_t* p = &image[static_cast<size_t>(y * size + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 8), p[1] = static_cast<uint8_t>(y * 8), p[2] = 160;
+            p[3] = static_cast<uint8_t>(255 - y * 4);
+        }
+    struct Case
+    {
+        int format;
+        bool hasAlpha;
+        int allowedMeanError;
+    };
+    // Translucent block colours keep 4 bits of red and green and 3 of blue and alpha: RGBA loses more.
+    const Case kCases[] = {{kTexFormatPVRTC_RGB4, false, 6},
+                           {kTexFormatPVRTC_RGBA4, true, 10},
+                           {kTexFormatPVRTC_RGB2, false, 10},
+                           {kTexFormatPVRTC_RGBA2, true, 14}};
+    for (const Case& c : kCases)
+    {
+        nlohmann::json fields;
+        std::string error;
+        ASSERT_TRUE(MakeTexture2DFields(ImageReference(size, size, size * 4, kTexFormatRGBA32, image.data()), c.format,
+                                        true, fields, error))
+            << error;
+        const std::vector<uint8_t>& data = fields["image data"].get_binary();
+        ASSERT_EQ(static_cast<int64_t>(data.size()), CalculateImageMipMapSize(size, size, c.format)) << c.format;
+        EXPECT_EQ(fields["m_CompleteImageSize"].get<int64_t>(), static_cast<int64_t>(data.size()));
+        std::vector<uint32_t> decoded(size * size);
+        ASSERT_TRUE(DecompressPVRTC(c.format, size, size, data.data(), data.size(), size, decoded.data()));
+        int64_t difference = 0;
+        for (size_t i = 0; i < decoded.size(); ++i)
+            for (int channel = 0; channel < 4; ++channel)
+            {
+                const int wanted = channel < 3 || c.hasAlpha ? image[i * 4 + channel] : 255;
+                difference += std::abs(static_cast<int>((decoded[i] >> (8 * channel)) & 255u) - wanted);
+            }
+        EXPECT_LE(difference / static_cast<int64_t>(decoded.size() * 4), c.allowedMeanError) << "format " << c.format;
+    }
+    nlohmann::json fields;
+    std::string error;
+    EXPECT_FALSE(MakeTexture2DFields(ImageReference(24, 32, 24 * 4, kTexFormatRGBA32, image.data()),
+                                     kTexFormatPVRTC_RGB4, false, fields, error));
+    EXPECT_EQ(error, "PVRTC textures need sides that are powers of two, not 24 x 32");
 }
 
 // A level's visibility description becomes the encoded data of its Scene manager, which decodes it when loaded.

@@ -610,9 +610,10 @@ bool ContentBuilder::AddBuiltinResources()
 // The shape a built-in primitive mesh resource is made of; null for those without a generator.
 const char* ContentBuilder::BuiltinPrimitiveMesh(const std::string& resourceName)
 {
-    static const char* const kMeshes[][2] = {{"Cube.fbx", "cube"},         {"Sphere.fbx", "sphere"},
-                                             {"New-Sphere.fbx", "sphere"}, {"Plane.fbx", "plane"},
-                                             {"New-Plane.fbx", "plane"}};
+    static const char* const kMeshes[][2] = {
+        {"Cube.fbx", "cube"},          {"Sphere.fbx", "sphere"},          {"New-Sphere.fbx", "sphere"},
+        {"Capsule.fbx", "capsule"},    {"New-Capsule.fbx", "capsule"},    {"Cylinder.fbx", "cylinder"},
+        {"New-Cylinder.fbx", "cylinder"}, {"Plane.fbx", "plane"},         {"New-Plane.fbx", "plane"}};
     for (const auto& mesh : kMeshes)
         if (resourceName == mesh[0])
             return mesh[1];

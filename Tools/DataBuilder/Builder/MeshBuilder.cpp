@@ -52,24 +52,68 @@ void AddCube(Geometry& g)
     }
 }
 
+const float kPi = 3.14159265F;
+const int kRoundSegments = 24;
+
+// One ring of kRoundSegments + 1 vertices round the y axis (the last repeats the first for the UV seam): at height
+// y, radius `radius`, with normals leaning by `latitude` from the horizontal and texture row v.
+void AddRing(Geometry& g, float y, float radius, float latitude, float v)
+{
+    for (int segment = 0; segment <= kRoundSegments; ++segment)
+    {
+        const float longitude = 2 * kPi * segment / kRoundSegments;
+        const Vector3f around(std::cos(longitude), 0.0F, std::sin(longitude));
+        g.positions.push_back(around * radius + Vector3f(0, y, 0));
+        g.normals.push_back(around * std::cos(latitude) + Vector3f(0, std::sin(latitude), 0));
+        g.uv.emplace_back(static_cast<float>(segment) / kRoundSegments, v);
+    }
+}
+
 void AddSphere(Geometry& g)
 {
-    const int rings = 16, segments = 24;
-    const float pi = 3.14159265F;
+    const int rings = 16;
     for (int ring = 0; ring <= rings; ++ring)
     {
-        const float latitude = -pi / 2 + pi * ring / rings;
-        for (int segment = 0; segment <= segments; ++segment)
-        {
-            const float longitude = 2 * pi * segment / segments;
-            const Vector3f normal(std::cos(latitude) * std::cos(longitude), std::sin(latitude),
-                                  std::cos(latitude) * std::sin(longitude));
-            g.positions.push_back(normal * 0.5F);
-            g.normals.push_back(normal);
-            g.uv.emplace_back(static_cast<float>(segment) / segments, static_cast<float>(ring) / rings);
-        }
+        const float latitude = -kPi / 2 + kPi * ring / rings;
+        AddRing(g, 0.5F * std::sin(latitude), 0.5F * std::cos(latitude), latitude, static_cast<float>(ring) / rings);
     }
-    g.AddGridTriangles(0, segments, rings);
+    g.AddGridTriangles(0, kRoundSegments, rings);
+}
+
+// Radius 0.5 and 2 tall along y: a half sphere of 8 rings at each end of a tube 1 long. Texture rows follow the
+// height.
+void AddCapsule(Geometry& g)
+{
+    const int ringsPerCap = 8;
+    for (int ring = 0; ring <= 2 * ringsPerCap + 1; ++ring)
+    {
+        // The equator ring is there twice, at the bottom and at the top of the tube.
+        const bool isLower = ring <= ringsPerCap;
+        const float latitude = kPi / 2 * static_cast<float>((isLower ? ring : ring - 1) - ringsPerCap) / ringsPerCap;
+        const float y = 0.5F * std::sin(latitude) + (isLower ? -0.5F : 0.5F);
+        AddRing(g, y, 0.5F * std::cos(latitude), latitude, (y + 1.0F) * 0.5F);
+    }
+    g.AddGridTriangles(0, kRoundSegments, 2 * ringsPerCap + 1);
+}
+
+// Radius 0.5 and 2 tall along y, closed by a disc at each end. A disc is a ring closing to its centre, like a pole
+// of the sphere, with its UVs laid flat across it.
+void AddCylinder(Geometry& g)
+{
+    AddRing(g, -1.0F, 0.5F, 0.0F, 0.0F);
+    AddRing(g, 1.0F, 0.5F, 0.0F, 1.0F);
+    g.AddGridTriangles(0, kRoundSegments, 1);
+    for (float y : {-1.0F, 1.0F})
+    {
+        const uint32_t first = static_cast<uint32_t>(g.positions.size());
+        // Rows from the bottom up as seen from outside: the lower disc from its centre out, the upper one inwards.
+        const float radii[2] = {y < 0 ? 0.0F : 0.5F, y < 0 ? 0.5F : 0.0F};
+        for (float radius : radii)
+            AddRing(g, y, radius, y * kPi / 2, 0.0F);
+        for (size_t i = first; i < g.positions.size(); ++i)
+            g.uv[i] = Vector2f(g.positions[i].x + 0.5F, g.positions[i].z + 0.5F);
+        g.AddGridTriangles(first, kRoundSegments, 1);
+    }
 }
 
 void AddPlane(Geometry& g)
@@ -196,6 +240,10 @@ Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
         AddCube(geometry);
     else if (kind == "sphere")
         AddSphere(geometry);
+    else if (kind == "capsule")
+        AddCapsule(geometry);
+    else if (kind == "cylinder")
+        AddCylinder(geometry);
     else if (kind == "plane")
         AddPlane(geometry);
     else if (kind == "terrain")
@@ -204,7 +252,7 @@ Mesh* CreatePrimitiveMesh(const std::string& kind, std::string& error)
         AddArm(geometry);
     else
     {
-        error = "unknown primitive '" + kind + "' (cube, sphere, plane, terrain or arm)";
+        error = "unknown primitive '" + kind + "' (cube, sphere, capsule, cylinder, plane, terrain or arm)";
         return nullptr;
     }
     return MakeMesh(geometry);
