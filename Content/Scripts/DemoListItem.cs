@@ -1,12 +1,14 @@
 using OxbelEngine;
 
-// An item of the demo's scrolling list drawn by a mesh of the scene (sprites cannot draw until renderers reach
-// scripts): a box of the given size around its origin. Drags on it scroll its list, a press that travelled beyond
-// the list's drag threshold is no tap, and a tap makes it the list's selection.
+// An item of the demo's scrolling list: a box of the given size around its origin, drawn by a mesh of the scene,
+// with its text in a sprite text label that the list clips at its window. Drags on it scroll its list, a press
+// that travelled beyond the list's drag threshold is no tap, and a tap makes it the list's selection.
 public class DemoListItem : PlainUIObject, IScrollListItem
 {
     // Width and height of the item, centred on its origin.
     public Vector2 size = new Vector2(8, 1.6F);
+    // Shows the item's text; none keeps the text as the object's name only.
+    public SpriteText label;
 
     private UIScrollingList m_List;
     private Rect3D m_ClipRect;
@@ -48,18 +50,25 @@ public class DemoListItem : PlainUIObject, IScrollListItem
         {
             m_ClipRect = value;
             m_Clipped = true;
+            if (label != null)
+                label.ClipRect = value;
         }
     }
 
     public bool clipped
     {
         get { return m_Clipped; }
-        set { m_Clipped = value; }
+        set
+        {
+            m_Clipped = value;
+            if (label != null)
+                label.ClipEnabled = value;
+        }
     }
 
     public void Unclip()
     {
-        m_Clipped = false;
+        clipped = false;
     }
 
     public void RefitCollider()
@@ -76,12 +85,17 @@ public class DemoListItem : PlainUIObject, IScrollListItem
     public string Text
     {
         get { return name; }
-        set { name = value; }
+        set
+        {
+            name = value;
+            if (label != null)
+                label.Text = value;
+        }
     }
 
     public SpriteText TextObject
     {
-        get { return null; }
+        get { return label; }
     }
 
     public object Data { get; set; }

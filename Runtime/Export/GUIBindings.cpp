@@ -291,7 +291,8 @@ void GUIUtility_SetDidGUIWindowsEatLastEvent(bool value) { GetGUIManager().m_Did
 MonoString* GUIUtility_get_systemCopyBuffer() { return MonoStringFromStdString(CopyBuffer()); }
 void GUIUtility_set_systemCopyBuffer(MonoString* text) { CopyBuffer() = text ? MonoStringToStdString(text) : std::string(); }
 
-// The built-in skin in slot 0; the index is checked against the three slots.
+// The built-in skin in slot 0; the index is checked against the three slots. Data without a skin asset leaves the
+// slot empty and the managed side draws with its own default skin.
 MonoObject* GUIUtility_Internal_LoadSkin(int index)
 {
     static int skins[3] = {0, 0, 0};
@@ -299,7 +300,8 @@ MonoObject* GUIUtility_Internal_LoadSkin(int index)
         return nullptr;
     if (!InstanceIDToObject(skins[0]))
     {
-        Object* builtin = GetBuiltinResourceManager().GetResource(ClassID(MonoBehaviour), "GameSkin/GameSkin.guiskin");
+        Object* builtin =
+            GetBuiltinResourceManager().GetOptionalResource(ClassID(MonoBehaviour), "GameSkin/GameSkin.guiskin");
         skins[0] = builtin ? builtin->GetInstanceID() : 0;
     }
     MonoBehaviour* skin = DynamicCastByClassID<MonoBehaviour>(InstanceIDToObject(skins[index]));

@@ -190,7 +190,7 @@ void BuiltinResourceManager::InitializeResources()
     });
 }
 
-Object* BuiltinResourceManager::GetResource(int classID, const std::string& name)
+const BuiltinResourceManager::Resource* BuiltinResourceManager::FindRecord(int classID, const std::string& name) const
 {
     if (!m_IsReady && !IsAvailableBeforeInitialization(name))
         return nullptr;
@@ -198,6 +198,22 @@ Object* BuiltinResourceManager::GetResource(int classID, const std::string& name
         return ResourceLess(resource.name, resource.classID, name.c_str(), classID);
     });
     if (found == m_Resources.end() || found->classID != classID || name != found->name)
+        return nullptr;
+    return &*found;
+}
+
+Object* BuiltinResourceManager::GetOptionalResource(int classID, const std::string& name)
+{
+    const Resource* found = FindRecord(classID, name);
+    if (!found || (!InstanceIDToObject(found->instanceID) && !IsObjectAvailable(found->instanceID)))
+        return nullptr;
+    return GetResource(classID, name);
+}
+
+Object* BuiltinResourceManager::GetResource(int classID, const std::string& name)
+{
+    const Resource* found = FindRecord(classID, name);
+    if (!found)
         return nullptr;
     Object* object = InstanceIDToObject(found->instanceID);
     if (!object)

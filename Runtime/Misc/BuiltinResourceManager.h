@@ -31,6 +31,9 @@ public:
     // has no such record (before initialisation only the halo and GUI texture shaders may be asked for); a
     // registered object that cannot be loaded or has another class is reported, then null.
     Object* GetResource(int classID, const std::string& name);
+    // As GetResource, but null, silently, also when the built-in resources file does not hold the object: for a
+    // resource the data may leave out (the default GUI skin, which is then drawn in code).
+    Object* GetOptionalResource(int classID, const std::string& name);
 
     const std::vector<Resource>& GetResources() const { return m_Resources; }
     bool IsReady() const { return m_IsReady; }
@@ -38,6 +41,8 @@ public:
     void Clear();
 
 private:
+    const Resource* FindRecord(int classID, const std::string& name) const;
+
     std::vector<Resource> m_Resources;
     std::string m_ResourcePath;
     bool m_IsReady = false;

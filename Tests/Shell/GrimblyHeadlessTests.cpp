@@ -15,6 +15,7 @@
 #include <png.h>
 #include <spawn.h>
 #include <csignal>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -527,6 +528,46 @@ std::string DemoLevelLines(const std::string& output)
     for (size_t at = output.find("Demo level "); at != std::string::npos; at = output.find("Demo level ", at + 1))
         lines += output.substr(at, output.find('\n', at) - at) + "|";
     return lines;
+}
+
+// One pass through every level of the demo, each shown for a quarter of a second: the log holds no error, warning,
+// exception or missing piece of any of them.
+TEST_F(GrimblyHeadlessTest, EveryDemoLevelPlaysWithoutAnError)
+{
+    nlohmann::json project = DemoProject();
+    project["game"] = std::string(OXBEL_SOURCE_DIR) + "/Content/" + project["game"].get<std::string>();
+    for (nlohmann::json& object : project["scenes"][0]["gameObjects"])
+        for (nlohmann::json& component : object["components"])
+            if (component.value("script", "") == "DemoDirector")
+                component["fields"]["secondsPerLevel"] = 0.25;
+    fs::path description = m_Folder / "project.json";
+    std::ofstream(description) << project.dump();
+    fs::path bundle = MakeBundle(false);
+    ProcessResult built = Spawn({DATABUILDER_PATH, description.string(), (bundle / "Data").string()});
+    ASSERT_EQ(built.status, 0) << built.output;
+    // Paced frames last at least 1/30 s of game time, so a level takes at most about ten of them.
+    ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "320"});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    const std::string last = "Demo level " + std::to_string(project["scenes"].size() - 1) + ":";
+    ASSERT_NE(Find(run.output, last), std::string::npos) << run.output;
+    std::string faults;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("GL_", 0) == 0) // the graphics driver's extension list
+            continue;
+        // Paths into the test's folder carry the test's name.
+        for (size_t at = line.find(m_Folder.string()); at != std::string::npos; at = line.find(m_Folder.string()))
+            line.erase(at, m_Folder.string().size());
+        for (const char* fault : {"Exception", "rror", "arning", "issing", "annot ", "ould not", "ouldn't", "ailed",
+                                  "ot found", "nvalid", "efused", "out of bounds"})
+            if (line.find(fault) != std::string::npos)
+            {
+                faults += line + "\n";
+                break;
+            }
+    }
+    EXPECT_EQ(faults, "") << run.output;
 }
 
 TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
@@ -1130,7 +1171,7 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
 TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
 {
     auto at = [](double x, double y) { return TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y); };
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene");
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene", true);
     std::string events = WriteEvents(
         "0.5 touch 1 began " + at(-9, 6.9) + "\n0.6 touch 1 ended " + at(-9, 6.9) + "\n" +
         "0.8 touch 1 began " + at(-9, -4) + "\n0.85 touch 1 moved " + at(-9, -2) + "\n0.9 touch 1 moved " +
@@ -1165,8 +1206,51 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
     const size_t bar = Find(run.output, ", its bar at ", rests);
     ASSERT_NE(bar, std::string::npos) << run.output;
     EXPECT_NEAR(std::stod(run.output.substr(bar + 13)), std::min(restsAt, 1.0), 0.0011) << run.output;
-    int width = 0, height = 0;
-    EXPECT_TRUE(PngSize(m_Folder / "home" / "Documents" / "lists.png", width, height)) << run.output;
+    // The field shows the typed name and the items their labels, in the game's font (light and dark strokes).
+    Picture shot;
+    ASSERT_TRUE(ReadScreenshot("lists.png", shot)) << run.output;
+    auto light = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 110; };
+    EXPECT_GT(shot.Count(470, 60, 750, 100, light), 20) << "the name field's text";
+    EXPECT_GT(shot.Count(80, 80, 300, 560, dark), 200) << "the items' labels";
+    EXPECT_EQ(Find(run.output, "has no default font"), std::string::npos) << run.output;
+}
+
+// The textures level shows a checker and a round badge as stored (RGBA32) and as PVRTC at 4 and 2 bits a pixel,
+// which this GPU lacks and the engine decodes: each compressed copy looks like the original.
+TEST_F(GrimblyHeadlessTest, TheTexturesSceneShowsPVRTCTexturesDecodedInSoftware)
+{
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Textures.scene");
+    std::string events = WriteEvents("0.5 screenshot textures.png\n0.7 quit\n");
+    ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_NE(Find(run.output, "WARNING: PVRTC texture format is not supported, decompressing texture"),
+              std::string::npos);
+    Picture shot;
+    ASSERT_TRUE(ReadScreenshot("textures.png", shot)) << run.output;
+    // Mean colours of the middle of each picture (64 pixels a unit; columns at x -4.2, 0, 4.2; rows at y 1.6 and
+    // -2.4).
+    auto mean = [&shot](int cx, int cy) {
+        std::vector<double> sum(3, 0.0);
+        for (int y = cy - 60; y < cy + 60; ++y)
+            for (int x = cx - 60; x < cx + 60; ++x)
+                for (int c = 0; c < 3; ++c)
+                    sum[static_cast<size_t>(c)] += shot.At(x, y)[c] / (120.0 * 120.0);
+        return sum;
+    };
+    for (int row : {218, 474})
+    {
+        const std::vector<double> original = mean(211, row);
+        for (int column : {480, 749})
+        {
+            const std::vector<double> compressed = mean(column, row);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(compressed[static_cast<size_t>(c)], original[static_cast<size_t>(c)], 16.0)
+                    << "row " << row << " column " << column << " channel " << c;
+        }
+    }
+    EXPECT_GT(shot.At(749, 474)[0], 200) << "the badge's warm middle at 2 bits a pixel";
+    EXPECT_LT(shot.At(749 + 92, 474 + 92)[0], 80) << "its transparent corner shows the background";
 }
 
 TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)

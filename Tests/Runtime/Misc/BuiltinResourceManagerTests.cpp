@@ -119,6 +119,21 @@ TEST_F(BuiltinResourceTest, ARegisteredResourceMissingFromTheFileIsReported)
     EXPECT_NE(log.Console().find("Runtime/Misc/ResourceManager Line: 640"), std::string::npos) << log.Console();
 }
 
+// The data builder leaves the default GUI skin out (the GUI draws its own): the optional lookup the GUI makes finds
+// nothing and reports nothing, while a resource that is in the file comes as from GetResource.
+TEST_F(BuiltinResourceTest, AnOptionalResourceLeftOutOfTheFileIsNullSilently)
+{
+    BuildAndInitialize();
+    LogCapture log;
+    const int monoBehaviour = StringToClassID("MonoBehaviour");
+    EXPECT_EQ(GetBuiltinResourceManager().GetOptionalResource(monoBehaviour, "GameSkin/GameSkin.guiskin"), nullptr);
+    EXPECT_EQ(log.Count(), 0u) << log.Console();
+    const int materialClass = StringToClassID("Material");
+    Object* material = GetBuiltinResourceManager().GetOptionalResource(materialClass, "Default-Diffuse.mat");
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, GetBuiltinResourceManager().GetResource(materialClass, "Default-Diffuse.mat"));
+}
+
 TEST_F(BuiltinResourceTest, TheTableIsSortedByNameThenClass)
 {
     BuildAndInitialize();

@@ -62,6 +62,9 @@ protected:
         m_Project.erase("game");
         m_Project.erase("prefabs");
         std::vector<std::string> droppedAssets;
+        // The game's own assets (its atlases' materials) come only with the game content.
+        for (const nlohmann::json& asset : m_Project["gameAssets"])
+            droppedAssets.push_back(asset["key"].get<std::string>());
         nlohmann::json& assets = m_Project["sharedAssets"];
         for (size_t i = assets.size(); i-- > 0;)
             if (assets[i].dump().find("\"@gen:") != std::string::npos)

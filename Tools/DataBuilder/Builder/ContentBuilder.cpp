@@ -575,8 +575,9 @@ bool ContentBuilder::AddBuiltinResources()
     for (const BuiltinResourceEntry& entry : GetBuiltinResourceTable())
     {
         int classID = StringToClassID(entry.className);
-        // A class the engine cannot make yet has no placeholder; its lookups report the missing object.
-        if (classID < 0 || !m_Builder.GetClassTemplate(classID))
+        // A class the engine cannot make yet has no placeholder; its lookups report the missing object. Nor has the
+        // default GUI skin, a script object whose script the engine's scripts lack: the GUI draws its own.
+        if (classID < 0 || !m_Builder.GetClassTemplate(classID) || classID == kClassIDMonoBehaviour)
             continue;
         nlohmann::json fields = nlohmann::json::object();
         if (entry.name == std::string(kBuiltinFontName))
