@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to the PNG and JPEG decoders. The first byte picks how the rest is used:
-//   0: as they are, to both decoders;
+// Feeds arbitrary bytes to the PNG and JPEG decoders and to the software decoders of compressed textures. The
+// first byte picks how the rest is used:
+//   0: as they are, to both image decoders;
 //   1: as the pixel stream of a well-formed PNG whose header comes from the next bytes (size, colour type, bit
 //      depth, interlacing, palette and transparency), so that the decoder's expansions are reached;
-//   2: after a JPEG start-of-image marker.
+//   2: after a JPEG start-of-image marker;
+//   3: as a compressed texture level (PVRTC at 2 or 4 bits a pixel, RGB or RGBA; DXT; ETC) whose format, width
+//      and height (1 to 128, powers of two or not) come from the next three bytes, of however many bytes follow.
 // A decode may fail; it must never read or write outside its buffers, nor ask for more than the size limit.
 #include <zlib.h>
 
@@ -10,9 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Platform/ImageKit/ImageCodecs.h"
+#include "Runtime/GfxDevice/TextureDecompression.h"
+#include "Runtime/GfxDevice/TextureFormat.h"
 
 namespace
 {
@@ -79,6 +85,22 @@ bool Decode(const std::vector<uint8_t>& bytes, bool isJPEG)
     return isJPEG ? DecodeJPEG(bytes.data(), bytes.size(), destination, nullptr)
                   : DecodePNG(bytes.data(), bytes.size(), destination);
 }
+// The destination holds exactly what the decoders may write: whole 4x4 blocks at a row length of the width
+// rounded up to a block.
+void DecodeCompressedLevel(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return;
+    static const int kFormats[] = {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
+                                   kTexFormatPVRTC_RGBA4, kTexFormatDXT1,        kTexFormatDXT3,
+                                   kTexFormatDXT5,        kTexFormatETC_RGB4};
+    const int format = kFormats[data[0] % std::size(kFormats)];
+    const int width = 1 + data[1] % 128, height = 1 + data[2] % 128;
+    const int rowLength = (width + 3) & ~3;
+    std::vector<uint32_t> pixels(static_cast<size_t>(rowLength) * ((height + 3) & ~3));
+    const std::vector<uint8_t> level(data + 3, data + size);
+    DecompressTextureLevel(format, width, height, level.data(), level.size(), rowLength, pixels.data());
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -86,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const std::vector<uint8_t> rest(data + 1, data + size);
-    switch (data[0] % 3)
+    switch (data[0] % 4)
     {
     case 0:
         Decode(rest, false);
@@ -95,12 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1:
         Decode(MakePNG(rest.data(), rest.size()), false);
         break;
-    default:
+    case 2:
     {
         std::vector<uint8_t> jpeg = {0xFF, 0xD8};
         jpeg.insert(jpeg.end(), rest.begin(), rest.end());
         Decode(jpeg, true);
+        break;
     }
+    default:
+        DecodeCompressedLevel(rest.data(), rest.size());
     }
     return 0;
 }
