@@ -1173,7 +1173,7 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
     auto at = [](double x, double y) { return TouchPoint(480.0 + 32.0 * x, 320.0 + 32.0 * y); };
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene", true);
     std::string events = WriteEvents(
-        "0.5 touch 1 began " + at(-9, 6.9) + "\n0.6 touch 1 ended " + at(-9, 6.9) + "\n" +
+        "0.4 screenshot resting.png\n0.5 touch 1 began " + at(-9, 6.9) + "\n0.6 touch 1 ended " + at(-9, 6.9) + "\n" +
         "0.8 touch 1 began " + at(-9, -4) + "\n0.85 touch 1 moved " + at(-9, -2) + "\n0.9 touch 1 moved " +
         at(-9, 0) + "\n0.95 touch 1 moved " + at(-9, 2) + "\n1.0 touch 1 ended " + at(-9, 2) + "\n" +
         "2.3 touch 1 began " + at(4, 1) + "\n2.4 touch 1 ended " + at(4, 1) + "\n" +
@@ -1206,11 +1206,15 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
     const size_t bar = Find(run.output, ", its bar at ", rests);
     ASSERT_NE(bar, std::string::npos) << run.output;
     EXPECT_NEAR(std::stod(run.output.substr(bar + 13)), std::min(restsAt, 1.0), 0.0011) << run.output;
+    auto light = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 110; };
+    // Resting at its top, the list shows whole items only: none hangs out below its window (the bar's end).
+    Picture resting;
+    ASSERT_TRUE(ReadScreenshot("resting.png", resting)) << run.output;
+    EXPECT_EQ(resting.Count(80, 565, 300, 640, light), 0) << "an item below the list's window";
     // The field shows the typed name and the items their labels, in the game's font (light and dark strokes).
     Picture shot;
     ASSERT_TRUE(ReadScreenshot("lists.png", shot)) << run.output;
-    auto light = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
-    auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 110; };
     EXPECT_GT(shot.Count(470, 60, 750, 100, light), 20) << "the name field's text";
     EXPECT_GT(shot.Count(80, 80, 300, 560, dark), 200) << "the items' labels";
     EXPECT_EQ(Find(run.output, "has no default font"), std::string::npos) << run.output;
