@@ -89,8 +89,6 @@ public class LevelController : MonoBehaviour
     {
         if (ReferenceEquals(Instance, this))
             Instance = null;
-        introEffect = null;
-        bonusEffect = null;
     }
 
     // The intro: the level's number and best score, then the launcher takes over.

@@ -63,6 +63,14 @@ public class UIPanelNavigator : MonoBehaviour, IUIGroup, IUIObject
             initialPanel = fallbackPanel;
     }
 
+    // A static reference to a destroyed scene's navigator would keep its panels, their controls and the scripts
+    // those call (a level's controller, with the prefabs it holds) loaded after the scene is gone.
+    protected virtual void OnDestroy()
+    {
+        if (ReferenceEquals(s_Instance, this))
+            s_Instance = null;
+    }
+
     // Collects the panels; with managed activation the next frame switches off every panel but the current one.
     protected virtual void Start()
     {

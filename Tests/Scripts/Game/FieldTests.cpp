@@ -44,9 +44,9 @@ protected:
 } // namespace
 
 // What a level leaves behind: once its scene is destroyed, the level's singletons (controller, score keeper,
-// target registry, shot list, scene flash, queue anchor, camera shake) hold none of its destroyed objects in
-// static fields, which would keep them and everything they hold loaded after a level load; and the live game
-// objects, behaviours, materials and meshes are those from before the level.
+// target registry, shot list, scene flash, queue anchor, camera shake, panel navigator) hold none of its
+// destroyed objects in static fields, which would keep them and everything they hold loaded after a level load;
+// and the live game objects, behaviours, materials and meshes are those from before the level.
 TEST_F(FieldTest, ALevelLeavesNoObjectsMaterialsOrMeshesBehind)
 {
     const int kCounted[] = {ClassID(GameObject), ClassID(MonoBehaviour), ClassID(Material), ClassID(Mesh)};
@@ -61,7 +61,7 @@ TEST_F(FieldTest, ALevelLeavesNoObjectsMaterialsOrMeshesBehind)
     const std::vector<int> before = counts();
 
     MakeLevelScene();
-    Field("MakeFlashAnchorAndShake");
+    Field("MakeLevelSingletons");
     RunFrame();
     RunFrame(0.1F);
     std::vector<Object*> level;
@@ -70,7 +70,7 @@ TEST_F(FieldTest, ALevelLeavesNoObjectsMaterialsOrMeshesBehind)
     for (Object* gameObject : level)
         if (std::find(earlier.begin(), earlier.end(), gameObject) == earlier.end())
             levelIDs.push_back(gameObject->GetInstanceID());
-    ASSERT_GE(levelIDs.size(), 7u);
+    ASSERT_GE(levelIDs.size(), 8u);
     // Destroying a parent takes its children with it: each is looked up again first.
     for (int id : levelIDs)
         if (Object* gameObject = InstanceIDToObject(id))

@@ -177,10 +177,11 @@ public static class FieldProbe
         new GameObject("Controller").AddComponent(typeof(LevelController));
     }
 
-    // The rest of the level's singletons: a scene flash, the shots' queue anchor and a camera shake under the
-    // main camera.
-    public static void MakeFlashAnchorAndShake()
+    // The rest of the level's singletons: a scene flash, the shots' queue anchor, a camera shake under the main
+    // camera and the panels' navigator.
+    public static void MakeLevelSingletons()
     {
+        new GameObject("Panels").AddComponent(typeof(UIPanelNavigator));
         new GameObject("Flash").AddComponent(typeof(SceneFlash));
         new GameObject("Anchor").AddComponent(typeof(ShotQueueAnchor));
         GameObject camera = new GameObject("Camera");
