@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
+#include "Runtime/Allocator/PooledObjectAllocator.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/BaseClasses/LazyObjectPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -207,13 +208,46 @@ bool Object::MakeManagedHandleStrong()
     return true;
 }
 
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+const bool kIsAddressSanitized = true;
+#elif defined(__has_feature)
+const bool kIsAddressSanitized = __has_feature(address_sanitizer);
+#else
+const bool kIsAddressSanitized = false;
+#endif
+
+// The allocator of objects produced without one. Game objects and transforms, made and destroyed by the
+// thousand with every hierarchy, take their memory from pools of their own; every other class from the heap.
+// Under AddressSanitizer each object keeps a heap block of its own, so a use after destruction is still caught.
+BaseAllocator& ProducingAllocator(const RTTI& record)
+{
+    if (!kIsAddressSanitized)
+    {
+        // Never destroyed: objects freed by late static destructors still find their pool.
+        if (record.classID == ClassID(GameObject))
+        {
+            static PooledObjectAllocator* gameObjects = new PooledObjectAllocator(static_cast<size_t>(record.size));
+            return *gameObjects;
+        }
+        if (record.classID == ClassID(Transform))
+        {
+            static PooledObjectAllocator* transforms = new PooledObjectAllocator(static_cast<size_t>(record.size));
+            return *transforms;
+        }
+    }
+    return GetDefaultAllocator();
+}
+} // namespace
+
 Object* Produce(int classID, int instanceID, BaseAllocator* allocator, ObjectCreationMode mode)
 {
     const RTTI* record = ClassIDToRTTI(classID);
     if (!record || !record->factory)
         return nullptr;
     if (!allocator)
-        allocator = &GetDefaultAllocator();
+        allocator = &ProducingAllocator(*record);
     Object* object = record->factory(allocator, mode);
     if (!object)
         return nullptr;

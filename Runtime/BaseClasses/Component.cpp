@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/BaseClasses/GameObject"
 #include "Runtime/BaseClasses/Component.h"
 
+#include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -107,3 +108,8 @@ void Component::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Component)
+
+void Component::CopyFieldsForClone(const Component& source, const ClonedObjects& cloned)
+{
+    m_GameObject = cloned.Remap(source.m_GameObject, false);
+}

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/LazyObjectPtr.h"
 #include "Runtime/Serialize/SerializeDeclare.h"
 
+class ClonedObjects;
 class GameObject;
 class MessageIdentifier;
 struct MessageData;
@@ -25,6 +26,8 @@ class Component : public EditorExtension
     // Renames the game object; nothing while detached.
     void SetName(const char* name) override;
     void ClearLinksAndHideFlags() override;
+    // The component part of a clone's field copy (see GameObject::CopyFieldsForClone).
+    void CopyFieldsForClone(const Component& source, const ClonedObjects& cloned);
 
     // Operations added after Object's, in this order.
     virtual int GetSupportedMessages();

@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/BaseClasses/GameObject"
 #include "Runtime/BaseClasses/GameObject.h"
 
+#include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -402,6 +403,18 @@ void GameObject::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+
+void GameObject::CopyFieldsForClone(const GameObject& source, const ClonedObjects& cloned)
+{
+    m_Component.clear();
+    m_Component.reserve(source.m_Component.size());
+    for (const ComponentPair& pair : source.m_Component)
+        m_Component.emplace_back(pair.first, cloned.Remap(pair.second, false));
+    m_Layer = source.m_Layer;
+    m_Name = source.m_Name;
+    m_Tag = source.m_Tag;
+    m_IsActive = source.m_IsActive;
+}
 
 void GameObject::InitializeMessageIdentifiers()
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Utilities/ListNode.h"
 
+class ClonedObjects;
 class Component;
 class MessageIdentifier;
 struct MessageData;
@@ -44,6 +45,9 @@ class GameObject : public EditorExtension
     void SetName(const char* name) override { m_Name = name ? name : ""; }
     void ClearLinksAndHideFlags() override;
     void SetHideFlags(int flags) override;
+    // Sets the transferred fields of this new, empty copy to the source's, as writing the source, reading it
+    // back here and remapping through cloned would: the fast path of cloning. Kept in step with Transfer.
+    void CopyFieldsForClone(const GameObject& source, const ClonedObjects& cloned);
 
     // Component list.
     int GetComponentCount() const { return static_cast<int>(m_Component.size()); }

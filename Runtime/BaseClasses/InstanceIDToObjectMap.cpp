@@ -1,27 +1,13 @@
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
+
+#include "Runtime/Allocator/LargeRegion.h"
 
 namespace
 {
 const double kEnlargeFactor = 0.5;
 const double kShrinkFactor = 0.2;
-const size_t kHugePageBytes = 2 * 1024 * 1024;
-
-// Every access to the table is a random one: a table of megabytes on ordinary pages misses the TLB on nearly
-// each, and filling a new one faults page after page. Tables of a huge page or more are asked to live on
-// transparent huge pages (where the kernel offers them); the answer does not matter for correctness.
-void* AllocateBuckets(size_t bytes)
-{
-    if (bytes < kHugePageBytes)
-        return malloc(bytes);
-    void* memory = aligned_alloc(kHugePageBytes, (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes);
-    if (memory)
-        madvise(memory, bytes, MADV_HUGEPAGE);
-    return memory;
-}
 } // namespace
 
 InstanceIDToObjectMap::InstanceIDToObjectMap(size_t bucketCount)
@@ -50,7 +36,9 @@ void InstanceIDToObjectMap::Rebuild(size_t bucketCount)
     Entry* old = m_Buckets;
     size_t oldCount = m_BucketCount;
 
-    m_Buckets = static_cast<Entry*>(AllocateBuckets(bucketCount * sizeof(Entry)));
+    // Every access to the table is a random one: a table of megabytes on ordinary pages would miss the TLB on
+    // nearly each, and filling a new one would fault page after page.
+    m_Buckets = static_cast<Entry*>(AllocateLargeRegion(bucketCount * sizeof(Entry)));
     if (!m_Buckets)
         abort(); // the ID map is the engine's spine; without it no object can be found
     for (size_t i = 0; i < bucketCount; ++i)

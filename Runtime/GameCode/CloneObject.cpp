@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Allocator/TemporaryAllocator.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform.h"
@@ -51,6 +52,24 @@ void CopyFields(Object& source, Object& copy, BlockMemoryCacher& stream)
     reader.SetupRead(stream, 0, length, 0);
     copy.VirtualRedirectTransfer(reader);
     reader.EndRead();
+}
+
+// Fills the copy with its source's fields. Game objects and transforms, most of any hierarchy, are copied field
+// by field with their references remapped at once; every other class goes through its transfer functions and
+// is remapped once all copies are filled. Returns whether the copy still needs remapping.
+bool FillCopy(const ClonedObjects::Entry& entry, const ClonedObjects& cloned, BlockMemoryCacher& stream)
+{
+    const int classID = entry.copy->GetClassID();
+    if (classID == ClassID(GameObject))
+        static_cast<GameObject*>(entry.copy)->CopyFieldsForClone(*static_cast<GameObject*>(entry.source), cloned);
+    else if (classID == ClassID(Transform))
+        static_cast<Transform*>(entry.copy)->CopyFieldsForClone(*static_cast<Transform*>(entry.source), cloned);
+    else
+    {
+        CopyFields(*entry.source, *entry.copy, stream);
+        return true;
+    }
+    return false;
 }
 
 void AppendCloneSuffix(Object& copy)
@@ -99,37 +118,31 @@ Object* CloneWithCopies(Object& source, CloneRemapTable& table, std::vector<Obje
 
     // The copies' IDs are allocated and registered together. Originals and copies are kept by address too: the
     // steps below need no lookup by ID.
-    struct Copy
-    {
-        int originalID;
-        int copyID;
-        Object* original;
-        Object* copy;
-    };
-    std::vector<Copy> copies;
-    copies.reserve(cloneSet.size());
+    ClonedObjects cloned;
+    cloned.Reserve(cloneSet.size());
     LockObjectCreation();
     for (Object* original : cloneSet)
         if (Object* copy = Produce(original->GetClassID(), 0, nullptr, kCreateObjectDefaultNoLock))
-            copies.push_back(Copy{original->GetInstanceID(), copy->GetInstanceID(), original, copy});
+            cloned.Add(*original, *copy);
     UnlockObjectCreation();
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return a.originalID != b.originalID ? a.originalID < b.originalID : a.copyID < b.copyID;
-    });
+    cloned.Sort();
+    const std::vector<ClonedObjects::Entry>& copies = cloned.GetEntries();
     table.reserve(table.size() + copies.size());
-    for (const Copy& entry : copies)
-        table.push_back(std::make_pair(entry.originalID, entry.copyID));
+    for (const ClonedObjects::Entry& entry : copies)
+        table.push_back(std::make_pair(entry.sourceID, entry.copyID));
 
     // The stream's memory goes back to the frame arena once the fields are copied, so that cloning many objects
     // in one frame does not grow the arena.
     LinearAllocator& arena = GetFrameArena();
     const LinearAllocator::Mark arenaMark = arena.GetMark();
+    std::vector<Object*> toRemap;
     {
         TemporaryAllocator scratch(arena);
         BlockMemoryCacher stream(&scratch);
-        for (const Copy& entry : copies)
+        for (const ClonedObjects::Entry& entry : copies)
         {
-            CopyFields(*entry.original, *entry.copy, stream);
+            if (FillCopy(entry, cloned, stream))
+                toRemap.push_back(entry.copy);
             // A copy starts active whatever the source's state; it is woken later.
             if (GameObject* copiedGameObject = DynamicCastByClassID<GameObject>(entry.copy))
                 copiedGameObject->SetIsActiveInternal(true);
@@ -137,15 +150,15 @@ Object* CloneWithCopies(Object& source, CloneRemapTable& table, std::vector<Obje
     }
     arena.Rewind(arenaMark);
 
-    for (const Copy& entry : copies)
-        RemapPPtrsInObject(*entry.copy, table, kCloneRemapOptions);
+    for (Object* copy : toRemap)
+        RemapPPtrsInObject(*copy, table, kCloneRemapOptions);
 
     Object* sourceCopy = nullptr;
     copiesInTableOrder.reserve(copiesInTableOrder.size() + copies.size());
-    for (const Copy& entry : copies)
+    for (const ClonedObjects::Entry& entry : copies)
     {
         copiesInTableOrder.push_back(entry.copy);
-        if (entry.original == &source)
+        if (entry.source == &source)
             sourceCopy = entry.copy;
     }
     return sourceCopy;

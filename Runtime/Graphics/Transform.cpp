@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/Transform.h"
 
 
+#include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/MessageData.h"
@@ -123,7 +124,6 @@ void MultiplyAffineMatrices(Matrix4x4f& out, const Matrix4x4f& a, const Matrix4x
 Transform::Transform(BaseAllocator* allocator, ObjectCreationMode mode)
     : Super(allocator, mode),
       m_ScaleKind(kNoScaleTransform),
-      m_Children(TransformChildAllocator<LazyObjectPtr>(allocator)),
       m_WorldMatrixCacheType(kNoScaleTransform),
       m_WorldMatrixCacheChainKind(kNoScaleTransform),
       m_WorldMatrixCacheValid(false)
@@ -866,7 +866,7 @@ void Transform::Transfer(TransferFunction& transfer)
 
     if (transfer.IsReading())
     {
-        ChildList loaded(m_Children.get_allocator());
+        ChildList loaded;
         loaded.reserve(children.size());
         for (const PPtr<Transform>& child : children)
         {
@@ -890,3 +890,17 @@ void Transform::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Transform)
+
+void Transform::CopyFieldsForClone(const Transform& source, const ClonedObjects& cloned)
+{
+    Super::CopyFieldsForClone(source, cloned);
+    m_LocalRotation = source.m_LocalRotation;
+    m_LocalPosition = source.m_LocalPosition;
+    m_LocalScale = source.m_LocalScale;
+    m_Children.clear();
+    m_Children.reserve(source.m_Children.size());
+    for (const LazyObjectPtr& child : source.m_Children)
+        m_Children.push_back(cloned.Remap(child, false));
+    m_Father = cloned.Remap(source.m_Father, true);
+    UpdateScaleKind();
+}

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "Runtime/BaseClasses/Component.h"
@@ -9,6 +8,7 @@
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
 
+class ClonedObjects;
 class Matrix3x3f;
 class MessageIdentifier;
 class ObjectAwakeQueue;
@@ -40,25 +40,6 @@ enum SetParentFlags : int
     kWorldPositionStays = 1,
 };
 
-// Storage of the child list from the allocator the transform was created with.
-template <class T>
-class TransformChildAllocator
-{
-public:
-    typedef T value_type;
-    explicit TransformChildAllocator(BaseAllocator* allocator) : m_Allocator(allocator) {}
-    template <class U>
-    TransformChildAllocator(const TransformChildAllocator<U>& other) : m_Allocator(other.m_Allocator)
-    {
-    }
-    T* allocate(size_t count);
-    void deallocate(T* pointer, size_t) { m_Allocator->Deallocate(pointer); }
-    bool operator==(const TransformChildAllocator& other) const { return m_Allocator == other.m_Allocator; }
-    bool operator!=(const TransformChildAllocator& other) const { return m_Allocator != other.m_Allocator; }
-
-    BaseAllocator* m_Allocator;
-};
-
 // A node of the scene hierarchy: local position, rotation and scale relative to its father, with a cached
 // local-to-world matrix. Owned by its game object; main thread only (the read transfer may run on the
 // loading thread and then leaves father and children as unresolved instance IDs).
@@ -67,7 +48,8 @@ class Transform : public Component
     OXBEL_DECLARE_CLASS(Transform, Component)
 
 public:
-    typedef std::vector<LazyObjectPtr, TransformChildAllocator<LazyObjectPtr>> ChildList;
+    // From the heap: the transform's own allocator may be a pool of transform-sized blocks.
+    typedef std::vector<LazyObjectPtr> ChildList;
 
     Transform(BaseAllocator* allocator, ObjectCreationMode mode);
     ~Transform() override;
@@ -84,6 +66,9 @@ public:
     // The component part, rotation, position, scale, children and father; recomputes the scale kind.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // The transform's part of a clone's field copy (see GameObject::CopyFieldsForClone); a father outside the
+    // cloned set is dropped, so the copied root is a root. Kept in step with Transfer.
+    void CopyFieldsForClone(const Transform& source, const ClonedObjects& cloned);
 
     // Local values; each setter announces its change (see SendTransformChanged).
     const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
@@ -202,12 +187,3 @@ private:
 // Lookup of a slash-separated path over all active game objects (tagged ones first); a leading '/' restricts
 // the first name to roots. Null when nothing active matches.
 Transform* FindActiveTransformWithPath(const char* path);
-
-template <class T>
-T* TransformChildAllocator<T>::allocate(size_t count)
-{
-    void* memory = m_Allocator->Allocate(count * sizeof(T));
-    if (!memory)
-        throw std::bad_alloc();
-    return static_cast<T*>(memory);
-}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -10,8 +12,12 @@
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/BlockMemoryCacher.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/RemapFunctorVectorMap.h"
 #include "Tests/Runtime/Misc/LevelTestSupport.h"
 
 namespace
@@ -99,6 +105,96 @@ TEST_F(CloneObjectTest, AssetIsCopiedAloneAndNamesStack)
     EXPECT_STREQ(first->GetName(), "Asset(Clone)");
     EXPECT_STREQ(CloneObject(*m_Asset)->GetName(), "Asset(Clone)");
     EXPECT_STREQ(CloneObject(*first)->GetName(), "Asset(Clone)(Clone)");
+}
+
+// The object's transferred fields as the binary write transfer gives them.
+std::vector<unsigned char> WrittenBytes(Object& object)
+{
+    BlockMemoryCacher stream;
+    BinaryWriteTransfer writer;
+    writer.SetupWrite(stream, 0);
+    object.VirtualRedirectTransfer(writer);
+    std::vector<unsigned char> bytes(static_cast<size_t>(writer.CompleteWriting()));
+    stream.DirectRead(bytes.data(), 0, static_cast<int>(bytes.size()));
+    return bytes;
+}
+
+// What cloning made of each source before game objects and transforms were copied field by field: an empty
+// object of the class, filled by writing the source and reading it back, marked active when a game object, and
+// remapped through a table of these copies. Answers that table, in the order of the clone's.
+CloneRemapTable CopiesByTransferRoundTrip(const CloneRemapTable& table)
+{
+    std::vector<Object*> copies;
+    CloneRemapTable roundTripTable;
+    for (const std::pair<int, int>& pair : table)
+    {
+        Object* source = InstanceIDToObject(pair.first);
+        Object* copy = Produce(source->GetClassID(), 0, nullptr, kCreateObjectDefault);
+        BlockMemoryCacher stream;
+        BinaryWriteTransfer writer;
+        writer.SetupWrite(stream, 0);
+        source->VirtualRedirectTransfer(writer);
+        BinaryReadTransfer reader;
+        reader.SetupRead(stream, 0, writer.CompleteWriting(), 0);
+        copy->VirtualRedirectTransfer(reader);
+        reader.EndRead();
+        if (GameObject* gameObject = dynamic_cast<GameObject*>(copy))
+            gameObject->SetIsActiveInternal(true);
+        copies.push_back(copy);
+        roundTripTable.push_back(std::make_pair(pair.first, copy->GetInstanceID()));
+    }
+    for (Object* copy : copies)
+        RemapPPtrsInObject(*copy, roundTripTable, kNoRemapMask | kClearOnRemapMask);
+    return roundTripTable;
+}
+
+// Game objects and transforms are copied field by field; the result must be what the transfer round trip
+// gives, to the byte, whatever the values and whether the sources' references were resolved yet.
+TEST_F(CloneObjectTest, FieldByFieldCopiesEqualTheTransferRoundTrip)
+{
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    Transform* source = TransformOf(*m_Source);
+    source->SetLocalScale(Vector3f(-1.0f, 2.0f, 0.5f));
+    source->SetLocalPosition(Vector3f(-0.0f, std::numeric_limits<float>::denorm_min(), 3.0e38f));
+    Transform* leaf = TransformOf(*m_Leaf);
+    leaf->SetLocalRotationUnnormalized(Quaternionf(kNaN, -0.0f, 0.5f, 2.0f));
+    leaf->SetLocalScale(Vector3f(3.0f, 3.0f, 3.0f));
+    m_Leaf->SetLayer(31);
+    m_Leaf->SetTag(5);
+    m_Leaf->SetName("Leaf with a name longer than the short-string buffer");
+    m_Leaf->Deactivate(kDeactivateByScript);
+    // References still held as instance IDs, as loading leaves them until first used.
+    leaf->GetParentPtrInternal().SetInstanceID(source->GetInstanceID());
+    leaf->GetGameObjectPtrInternal().SetInstanceID(m_Leaf->GetInstanceID());
+
+    CloneRemapTable table;
+    ASSERT_NE(CloneObjectImpl(*m_Source, table), nullptr);
+    CloneRemapTable expectedTable = CopiesByTransferRoundTrip(table);
+    // Each copy's references named in the round trip's copies, so the two sets write the same bytes.
+    CloneRemapTable toRoundTripCopies;
+    CloneRemapTable backToClones;
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        toRoundTripCopies.push_back(std::make_pair(table[i].second, expectedTable[i].second));
+        backToClones.push_back(std::make_pair(expectedTable[i].second, table[i].second));
+    }
+    std::sort(toRoundTripCopies.begin(), toRoundTripCopies.end());
+    std::sort(backToClones.begin(), backToClones.end());
+    ASSERT_EQ(table.size(), 6u);
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        Object* copy = InstanceIDToObject(table[i].second);
+        Object* expected = InstanceIDToObject(expectedTable[i].second);
+        ASSERT_NE(copy, nullptr);
+        if (Transform* transform = dynamic_cast<Transform*>(copy))
+            EXPECT_EQ(transform->GetScaleKind(), static_cast<Transform*>(expected)->GetScaleKind());
+        RemapPPtrsInObject(*copy, toRoundTripCopies, 0);
+        EXPECT_EQ(WrittenBytes(*copy), WrittenBytes(*expected)) << copy->GetClassName() << " " << i;
+        // Each set keeps to itself again, so destroying one leaves the other whole.
+        RemapPPtrsInObject(*copy, backToClones, 0);
+    }
+    AwakeAndActivateClonedObjects(table);
+    AwakeAndActivateClonedObjects(expectedTable);
 }
 
 TEST_F(CloneObjectTest, InstantiatePlacesTheCopyBeforeItWakes)
