@@ -65,14 +65,16 @@ endfunction()
 # linker scans repeatedly; it takes only the objects the executable reaches. A hand-kept list of areas
 # per executable breaks whenever an area gains a dependency, so only a program that must stay small (a fuzz
 # target, a benchmark of one kit) names its areas: oxbel_link_areas(target [area...]).
-# With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead.
+# With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead. In a unity build
+# an area's batches reach into areas a program never names, so it is linked with every area: the linker still takes
+# only the objects the program reaches.
 function(oxbel_link_areas target)
     if(NOT ARGN AND OXBEL_SHARED_ENGINE)
         target_link_libraries(${target} PRIVATE OxbelEngine)
         return()
     endif()
     set(areas ${ARGN})
-    if(NOT areas)
+    if(NOT areas OR CMAKE_UNITY_BUILD)
         get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
     endif()
     set(libs)
@@ -183,4 +185,16 @@ function(oxbel_benchmark name)
     find_package(benchmark REQUIRED)
     oxbel_bench_executable(${name} SOURCES ${BENCH_SOURCES} ALL_AREAS
                            LIBS benchmark::benchmark benchmark::benchmark_main ${BENCH_LIBS})
+endfunction()
+
+# In a unity build every source of a batch starts without the file name the one before it set for its reports.
+function(oxbel_unity_reset_log_file dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    if(targets)
+        set_property(TARGET ${targets} PROPERTY UNITY_BUILD_CODE_BEFORE_INCLUDE "#undef OXBEL_LOG_FILE")
+    endif()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        oxbel_unity_reset_log_file(${subdir})
+    endforeach()
 endfunction()

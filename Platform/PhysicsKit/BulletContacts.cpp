@@ -7,11 +7,6 @@
 
 namespace
 {
-const BulletObjectInfo* InfoOf(const btCollisionObject* object)
-{
-    return static_cast<const BulletObjectInfo*>(object->getUserPointer());
-}
-
 // Normals of one patch agree to within about 2.5 degrees.
 const float kPatchNormalDot = 0.999F;
 

@@ -29,6 +29,11 @@ struct BulletObjectInfo
     uint32_t groupBits = 0;              // the collision groups of the shapes on the object, one bit each
 };
 
+inline const BulletObjectInfo* InfoOf(const btCollisionObject* object)
+{
+    return static_cast<const BulletObjectInfo*>(object->getUserPointer());
+}
+
 // A new creation-order number for actors and shapes.
 uint64_t NextKitSerial();
 

@@ -9,11 +9,6 @@
 
 namespace
 {
-const BulletObjectInfo* InfoOf(const btCollisionObject* object)
-{
-    return static_cast<const BulletObjectInfo*>(object->getUserPointer());
-}
-
 // How far a ray may usefully go: to the far side of the given bounds, never further than asked and never to
 // infinity (a ray of the largest float would overflow Bullet's arithmetic).
 float ClipRayLength(const KitRay& ray, float maxDistance, const btVector3& minimum, const btVector3& maximum)

@@ -10,11 +10,10 @@
 
 namespace
 {
-const char kReceiver[] = "GameCenterMultiplayerManager";
-const char kNotSignedIn[] = "The local player is not signed in.";
+const char kMultiplayerNotSignedIn[] = "The local player is not signed in.";
 const int kMaxMatchPlayers = 4;
 
-MultiplayerService& Service()
+MultiplayerService& Multiplayer()
 {
     return MultiplayerService::Shared();
 }
@@ -37,25 +36,25 @@ void ShowMatchmaker(int minPlayers, int maxPlayers)
     PresentPackageView(view, true, [minPlayers](const AppModalAnswer& answer) {
         if (answer.button == 0)
         {
-            PostAnswer(kReceiver, "matchmakerWasCancelled", "");
+            PostAnswer(MultiplayerService::kReceiver, "matchmakerWasCancelled", "");
             return;
         }
-        Service().StartLoopbackMatch(minPlayers - 1);
-        PostAnswer(kReceiver, "matchmakerFoundMatchWithExpectedPlayerCount", "0");
+        Multiplayer().StartLoopbackMatch(minPlayers - 1);
+        PostAnswer(MultiplayerService::kReceiver, "matchmakerFoundMatchWithExpectedPlayerCount", "0");
     });
 }
 
 // On the worker, after a sign-in asked for before it.
 std::vector<PluginAnswer> FindMatch(int minPlayers, int maxPlayers)
 {
-    const char* failure = !GameCenterService::Shared().IsAuthenticated() ? kNotSignedIn
+    const char* failure = !GameCenterService::Shared().IsAuthenticated() ? kMultiplayerNotSignedIn
                           : !AreValidPlayerCounts(minPlayers, maxPlayers)
                               ? "A match needs 2 to 4 players, the minimum not above the maximum."
                               : nullptr;
     if (failure)
-        return {PluginAnswer{kReceiver, "findMatchProgramaticallyFailed", failure}};
-    Service().StartLoopbackMatch(minPlayers - 1);
-    return {PluginAnswer{kReceiver, "findMatchProgramaticallyFinishedWithExpectedPlayerCount", "0"}};
+        return {PluginAnswer{MultiplayerService::kReceiver, "findMatchProgramaticallyFailed", failure}};
+    Multiplayer().StartLoopbackMatch(minPlayers - 1);
+    return {PluginAnswer{MultiplayerService::kReceiver, "findMatchProgramaticallyFinishedWithExpectedPlayerCount", "0"}};
 }
 } // namespace
 
@@ -79,7 +78,7 @@ void _gameCenterMultiplayerShowFriendRequestController()
     view.message = "The desktop has no friends to invite.";
     view.buttons = {"Done"};
     PresentPackageView(view, true, [](const AppModalAnswer&) {
-        PostAnswer(kReceiver, "friendRequestComposeViewControllerDidFinish", "");
+        PostAnswer(MultiplayerService::kReceiver, "friendRequestComposeViewControllerDidFinish", "");
     });
 }
 
@@ -87,7 +86,7 @@ char* _gameCenterMultiplayerSendMessageToAllPeers(const char* gameObject, const 
                                                   const char* parameter, bool)
 {
     return CopyResultText(
-        Service().Send(nullptr, ArgumentText(gameObject), ArgumentText(methodName), ArgumentText(parameter)));
+        Multiplayer().Send(nullptr, ArgumentText(gameObject), ArgumentText(methodName), ArgumentText(parameter)));
 }
 
 char* _gameCenterMultiplayerSendMessageToPeers(const char* playerIds, const char* gameObject, const char* methodName,
@@ -95,20 +94,20 @@ char* _gameCenterMultiplayerSendMessageToPeers(const char* playerIds, const char
 {
     std::vector<std::string> ids = SplitJoinedIds(ArgumentText(playerIds));
     return CopyResultText(
-        Service().Send(&ids, ArgumentText(gameObject), ArgumentText(methodName), ArgumentText(parameter)));
+        Multiplayer().Send(&ids, ArgumentText(gameObject), ArgumentText(methodName), ArgumentText(parameter)));
 }
 
 char* _gameCenterGetAllConnectedPlayerIds()
 {
     std::string joined;
-    for (const std::string& peer : Service().GetPeerIds())
+    for (const std::string& peer : Multiplayer().GetPeerIds())
         joined += (joined.empty() ? "" : ",") + peer;
     return CopyResultText(joined);
 }
 
 void _gameCenterMultiplayerDisconnectFromMatch()
 {
-    PostAnswers(Service().Disconnect());
+    PostAnswers(Multiplayer().Disconnect());
 }
 
 bool _gameCenterMultiplayerIsVOIPAllowed()
@@ -168,8 +167,8 @@ void _gameCenterMultiplayerFindAllActivity()
 {
     AnswerFromWorker([]() -> std::vector<PluginAnswer> {
         if (GameCenterService::Shared().IsAuthenticated())
-            return {PluginAnswer{kReceiver, "findAllActivityFinished", "0"}};
-        return {PluginAnswer{kReceiver, "findAllActivityFailed", kNotSignedIn}};
+            return {PluginAnswer{MultiplayerService::kReceiver, "findAllActivityFinished", "0"}};
+        return {PluginAnswer{MultiplayerService::kReceiver, "findAllActivityFailed", kMultiplayerNotSignedIn}};
     });
 }
 }

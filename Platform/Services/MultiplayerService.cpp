@@ -10,8 +10,6 @@
 
 namespace
 {
-const char kReceiver[] = "GameCenterMultiplayerManager";
-
 void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)

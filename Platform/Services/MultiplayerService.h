@@ -20,6 +20,8 @@ public:
 
     // Packet type of a script message; any other type is ignored.
     static const uint32_t kScriptMessagePacket = 1;
+    // The scripts' object that hears of the match.
+    static constexpr const char* kReceiver = "GameCenterMultiplayerManager";
     // The largest packet sent or accepted.
     static const size_t kMaxPacketBytes = 87 * 1024;
 

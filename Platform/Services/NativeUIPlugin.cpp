@@ -20,7 +20,7 @@
 
 namespace
 {
-const char kReceiver[] = "NativeUIHelperManager";
+const char kNativeUIReceiver[] = "NativeUIHelperManager";
 const char kPromptSeparator[] = "|||";
 const char kPngExtension[] = ".png";
 
@@ -41,7 +41,7 @@ void ShowAlert(const std::string& title, const std::string& message, std::vector
     view.message = message;
     view.buttons = buttons;
     PresentPackageView(view, true, [buttons](const AppModalAnswer& answer) {
-        PostAnswer(kReceiver, "alertViewClickedButton", buttons[static_cast<size_t>(answer.button)]);
+        PostAnswer(kNativeUIReceiver, "alertViewClickedButton", buttons[static_cast<size_t>(answer.button)]);
     });
 }
 
@@ -56,13 +56,13 @@ void ShowPrompt(const std::string& title, const std::string& message, std::vecto
     PresentPackageView(view, true, [](const AppModalAnswer& answer) {
         if (answer.button == 0)
         {
-            PostAnswer(kReceiver, "alertPromptCancelled", "");
+            PostAnswer(kNativeUIReceiver, "alertPromptCancelled", "");
             return;
         }
         std::string text = answer.fields[0];
         if (answer.fields.size() == 2)
             text += kPromptSeparator + answer.fields[1];
-        PostAnswer(kReceiver, "alertPromptEnteredText", text);
+        PostAnswer(kNativeUIReceiver, "alertPromptEnteredText", text);
     });
 }
 
@@ -92,7 +92,7 @@ void ShowMailComposer(MailMessage message)
         const char* result = answer.button == 0                                                      ? "Cancelled"
                              : WriteMailFile(message, AppPaths::GetDocumentsPath() + "/Mail", path) ? "Sent"
                                                                                                    : "Failed";
-        PostAnswer(kReceiver, "mailComposerFinishedWithResult", result);
+        PostAnswer(kNativeUIReceiver, "mailComposerFinishedWithResult", result);
     });
 }
 
@@ -287,7 +287,7 @@ void _nativeUIHelperPromptForPhoto(float scale)
     view.title = "Photos";
     view.message = "No photos.";
     view.buttons = {"Cancel"};
-    PresentPackageView(view, true, [](const AppModalAnswer&) { PostAnswer(kReceiver, "imagePickerDidCancel", ""); });
+    PresentPackageView(view, true, [](const AppModalAnswer&) { PostAnswer(kNativeUIReceiver, "imagePickerDidCancel", ""); });
 }
 
 void _nativeUIHelperResizeImageAtPath(const char* path, float width, float height)
@@ -313,7 +313,7 @@ void _nativeUIHelperSetPushServiceCredentials(const char* appKey, const char* ap
 
 void _nativeUIHelperRegisterForRemoteNotifications(int)
 {
-    PostAnswer(kReceiver, "remoteRegistrationFailed", "not supported");
+    PostAnswer(kNativeUIReceiver, "remoteRegistrationFailed", "not supported");
 }
 
 int _nativeUIHelperGetEnabledRemoteNotificationTypes()

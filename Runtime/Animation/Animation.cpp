@@ -21,8 +21,6 @@ double CurrentTime()
     TimeManager* time = GetTimeManagerPtr();
     return time ? time->GetCurTime() : 0.0;
 }
-
-constexpr float kBlendWeightThreshold = 0.0001F;
 } // namespace
 
 Animation::Animation(BaseAllocator* allocator, ObjectCreationMode mode) : Behaviour(allocator, mode), m_ManagerNode(this)

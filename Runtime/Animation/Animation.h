@@ -8,6 +8,9 @@
 #include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Utilities/ListNode.h"
 
+// A state takes part in the blend only with a weight above this.
+constexpr float kBlendWeightThreshold = 0.0001F;
+
 class AnimationClip;
 class AnimationState;
 class Renderer;

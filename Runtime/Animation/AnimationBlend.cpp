@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr float kBlendWeightThreshold = 0.0001F;
 constexpr int kMaxTableStates = 32;
 
 bool IsContributing(const AnimationState& state)

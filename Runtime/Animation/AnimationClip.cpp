@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/Animation/CompressedAnimationCurve.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/Format.h"
@@ -13,7 +14,6 @@ OXBEL_IMPLEMENT_CLASS(AnimationClip)
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 const std::pair<float, float> kRangeUnknown{kInfinity, -kInfinity};
 
 AnimationClip::UsersCallback gUsersCallback = nullptr;

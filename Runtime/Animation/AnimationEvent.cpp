@@ -18,12 +18,6 @@
 
 namespace
 {
-MonoClass* CommonClass(CommonClassID id)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager ? manager->GetCommonClass(id) : nullptr;
-}
-
 void ReportBadSignature(MonoBehaviour& behaviour, MonoMethod* method)
 {
     ReportLogMessageString(Format("Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 "

@@ -33,11 +33,6 @@ const int kDSPBufferCount = 4;
 const int kMinDSPBufferSize = 64;
 const int kMaxDSPBufferSize = 16384;
 
-SoundVector ToSoundVector(const Vector3f& v)
-{
-    return SoundVector{v.x, v.y, v.z};
-}
-
 // Calls action with the owner of every node of list, taking the next node first: the action may move the node.
 template <class Owner, class Action>
 void ForEachInList(ListNode& list, Action action)
@@ -61,6 +56,11 @@ std::vector<T*> FindAllOfClass()
     return result;
 }
 } // namespace
+
+SoundVector ToSoundVector(const Vector3f& v)
+{
+    return SoundVector{v.x, v.y, v.z};
+}
 
 AudioManager::AudioManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode)
 {

@@ -21,6 +21,9 @@ struct SoundCreateInfo;
 // scheduled in a frame at one mixer clock, and gives listeners and sources their frame and fixed-step
 // updates. Global manager in slot 3, loaded from "mainData". Main thread, except CreateSound, which the
 // loading thread calls for the clips it reads.
+// A position or velocity as the sound kit takes it.
+SoundVector ToSoundVector(const Vector3f& v);
+
 class AudioManager : public GlobalGameManager
 {
     OXBEL_DECLARE_CLASS(AudioManager, GlobalGameManager)

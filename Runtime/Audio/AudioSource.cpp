@@ -24,11 +24,6 @@ namespace
 {
 const uintptr_t kOneShotTag = 1;
 
-SoundVector ToSoundVector(const Vector3f& v)
-{
-    return SoundVector{v.x, v.y, v.z};
-}
-
 // A curve of one key gives that key's value; otherwise its value at the distance held inside its keys.
 float EvaluateByDistance(AnimationCurve& curve, float distance)
 {

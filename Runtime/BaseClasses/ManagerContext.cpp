@@ -1,3 +1,4 @@
+#define OXBEL_LOG_FILE "Runtime/BaseClasses/ManagerContext"
 #include "Runtime/BaseClasses/ManagerContext.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"

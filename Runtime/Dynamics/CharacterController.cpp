@@ -19,7 +19,7 @@ IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
 
 namespace
 {
-const float kMinimumSize = 0.00001F;
+const float kMinimumControllerSize = 0.00001F;
 
 // One hit a controller made while the kit moved it.
 struct ControllerHitRecord
@@ -132,10 +132,10 @@ void CharacterController::DidLoad(int mode)
 void CharacterController::GetScaledRadiusAndHeight(float& radius, float& height) const
 {
     Vector3f scale = GetTransform().GetWorldScaleLossy();
-    float fullHeight = std::max(std::fabs(m_Height * scale.y), kMinimumSize);
+    float fullHeight = std::max(std::fabs(m_Height * scale.y), kMinimumControllerSize);
     float scaledRadius = std::max(std::fabs(scale.x), std::fabs(scale.z)) * m_Radius;
-    height = std::max(fullHeight - 2.0F * scaledRadius, kMinimumSize);
-    radius = std::max(scaledRadius, kMinimumSize);
+    height = std::max(fullHeight - 2.0F * scaledRadius, kMinimumControllerSize);
+    radius = std::max(scaledRadius, kMinimumControllerSize);
 }
 
 Vector3f CharacterController::GetWorldCenter() const

@@ -15,34 +15,34 @@
 
 namespace
 {
-Animation& Self(MonoObject* self)
+Animation& SelfAnimation(MonoObject* self)
 {
     return *WrapperToObject<Animation>(self);
 }
 
 bool Animation_IsPlaying(MonoObject* self, MonoString* name)
 {
-    Animation& animation = Self(self);
+    Animation& animation = SelfAnimation(self);
     return animation.IsPlaying(MonoStringToStdString(name));
 }
 
 // A name without state is reported by the component; scripts always get true.
 bool Animation_Play(MonoObject* self, MonoString* name, int playMode)
 {
-    Animation& animation = Self(self);
+    Animation& animation = SelfAnimation(self);
     animation.Play(MonoStringToStdString(name), playMode);
     return true;
 }
 
 void Animation_Blend(MonoObject* self, MonoString* name, float targetWeight, float fadeLength)
 {
-    Animation& animation = Self(self);
+    Animation& animation = SelfAnimation(self);
     animation.Blend(MonoStringToStdString(name), targetWeight, fadeLength);
 }
 
 MonoObject* Animation_GetStateAtIndex(MonoObject* self, int index)
 {
-    AnimationState* state = Self(self).GetStateAtIndex(index);
+    AnimationState* state = SelfAnimation(self).GetStateAtIndex(index);
     if (!state)
         RaiseOxbelException("Animation State out of bounds!");
     MonoManager* manager = GetMonoManagerPtr();
@@ -51,7 +51,7 @@ MonoObject* Animation_GetStateAtIndex(MonoObject* self, int index)
 
 int Animation_GetStateCount(MonoObject* self)
 {
-    return Self(self).GetStateCount();
+    return SelfAnimation(self).GetStateCount();
 }
 
 // A managed AnimationCurve holds its native curve's address in its first field.

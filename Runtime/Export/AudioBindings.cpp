@@ -13,7 +13,7 @@ namespace
 // Scripts count delays in samples at this rate, whatever the mixer's.
 const double kScriptSampleRate = 44100.0;
 
-AudioSource& Self(MonoObject* self)
+AudioSource& SelfAudioSource(MonoObject* self)
 {
     return *WrapperToObject<AudioSource>(self);
 }
@@ -25,37 +25,37 @@ float AudioClip_get_length(MonoObject* self)
 
 float AudioSource_get_volume(MonoObject* self)
 {
-    return Self(self).GetVolume();
+    return SelfAudioSource(self).GetVolume();
 }
 
 void AudioSource_set_volume(MonoObject* self, float volume)
 {
-    Self(self).SetVolume(volume);
+    SelfAudioSource(self).SetVolume(volume);
 }
 
 float AudioSource_get_pitch(MonoObject* self)
 {
-    return Self(self).GetPitch();
+    return SelfAudioSource(self).GetPitch();
 }
 
 void AudioSource_set_pitch(MonoObject* self, float pitch)
 {
-    Self(self).SetPitch(pitch);
+    SelfAudioSource(self).SetPitch(pitch);
 }
 
 MonoObject* AudioSource_get_clip(MonoObject* self)
 {
-    return GetManagedWrapper(Self(self).GetClip());
+    return GetManagedWrapper(SelfAudioSource(self).GetClip());
 }
 
 void AudioSource_set_clip(MonoObject* self, MonoObject* clip)
 {
-    Self(self).SetClip(WrapperToObjectOrNull<AudioClip>(clip));
+    SelfAudioSource(self).SetClip(WrapperToObjectOrNull<AudioClip>(clip));
 }
 
 void AudioSource_Play(MonoObject* self, uint64_t delay)
 {
-    AudioSource& source = Self(self);
+    AudioSource& source = SelfAudioSource(self);
     if (delay != 0)
     {
         AudioManager* manager = GetAudioManagerPtr();
@@ -69,24 +69,24 @@ void AudioSource_Play(MonoObject* self, uint64_t delay)
 
 void AudioSource_INTERNAL_CALL_Stop(MonoObject* self)
 {
-    Self(self).Stop();
+    SelfAudioSource(self).Stop();
 }
 
 bool AudioSource_get_isPlaying(MonoObject* self)
 {
-    return Self(self).IsPlaying();
+    return SelfAudioSource(self).IsPlaying();
 }
 
 void AudioSource_PlayOneShot(MonoObject* self, MonoObject* clip, float volumeScale)
 {
-    AudioSource& source = Self(self);
+    AudioSource& source = SelfAudioSource(self);
     if (AudioClip* playing = WrapperToObjectOrNull<AudioClip>(clip))
         source.PlayOneShot(*playing, volumeScale);
 }
 
 void AudioSource_set_playOnAwake(MonoObject* self, bool playOnAwake)
 {
-    Self(self).SetPlayOnAwake(playOnAwake);
+    SelfAudioSource(self).SetPlayOnAwake(playOnAwake);
 }
 
 const InternalCallEntry kAudioClipEntries[] = {

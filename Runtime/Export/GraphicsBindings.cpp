@@ -1,6 +1,7 @@
 // Internal calls of graphics: cameras, GUI elements, lights, materials, meshes, renderers, textures and the screen.
 // A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
 // once which call is missing; replace its stub with the implementation and keep the table entry in place.
+#define OXBEL_LOG_FILE "Runtime/Export/GraphicsBindings"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Internal calls of meshes: scripts make meshes and replace their vertices, channels, triangles and skin data.
 // Arrays are read in place and copied by the mesh; refused input is reported and leaves the mesh as it was.
+#define OXBEL_LOG_FILE "Runtime/Export/MeshBindings"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -15,7 +16,7 @@ namespace
 {
 static_assert(sizeof(BoneInfluence) == 32, "the managed BoneWeight: four weights, then four bone indices");
 
-Mesh& Self(MonoObject* self)
+Mesh& SelfMesh(MonoObject* self)
 {
     return *WrapperToObject<Mesh>(self);
 }
@@ -38,12 +39,12 @@ void Mesh_Internal_Create(MonoObject* self)
 
 void Mesh_INTERNAL_CALL_Clear(MonoObject* self)
 {
-    Self(self).Clear();
+    SelfMesh(self).Clear();
 }
 
 MonoArray* Mesh_get_vertices(MonoObject* self)
 {
-    const std::vector<Vector3f>& vertices = Self(self).GetVertices();
+    const std::vector<Vector3f>& vertices = SelfMesh(self).GetVertices();
     MonoManager* manager = GetMonoManagerPtr();
     MonoClass* vectorClass = manager ? manager->GetCommonClass(kCommonVector3) : nullptr;
     return CreateMonoArrayFromBuffer(vertices.data(), static_cast<int>(vertices.size()), vectorClass);
@@ -51,7 +52,7 @@ MonoArray* Mesh_get_vertices(MonoObject* self)
 
 void Mesh_set_vertices(MonoObject* self, MonoArray* vertices)
 {
-    Mesh& mesh = Self(self);
+    Mesh& mesh = SelfMesh(self);
     if (!vertices)
         RaiseNullReferenceException();
     int count = 0;
@@ -63,30 +64,30 @@ void Mesh_set_uv(MonoObject* self, MonoArray* uv)
 {
     int count = 0;
     const Vector2f* coordinates = Elements<Vector2f>(uv, count);
-    Self(self).SetUV(coordinates, count);
+    SelfMesh(self).SetUV(coordinates, count);
 }
 
 void Mesh_set_colors(MonoObject* self, MonoArray* colors)
 {
     int count = 0;
     const ColorRGBAf* values = Elements<ColorRGBAf>(colors, count);
-    Self(self).SetColors(values, count);
+    SelfMesh(self).SetColors(values, count);
 }
 
 void Mesh_INTERNAL_CALL_RecalculateBounds(MonoObject* self)
 {
-    Self(self).RecalculateBounds();
+    SelfMesh(self).RecalculateBounds();
 }
 
 void Mesh_INTERNAL_CALL_RecalculateNormals(MonoObject* self)
 {
-    Self(self).RecalculateNormals();
+    SelfMesh(self).RecalculateNormals();
 }
 
 // Indices outside the vertices (negative ones included) are refused by the mesh.
 void Mesh_set_triangles(MonoObject* self, MonoArray* triangles)
 {
-    Mesh& mesh = Self(self);
+    Mesh& mesh = SelfMesh(self);
     int count = 0;
     const uint32_t* indices = Elements<uint32_t>(triangles, count);
     mesh.SetSubMeshCount(1);
@@ -107,7 +108,7 @@ bool BoneIndicesInRange(const BoneInfluence* weights, int count, int bindposeCou
 
 void Mesh_set_boneWeights(MonoObject* self, MonoArray* weights)
 {
-    Mesh& mesh = Self(self);
+    Mesh& mesh = SelfMesh(self);
     int count = 0;
     const BoneInfluence* influences = Elements<BoneInfluence>(weights, count);
     if (BoneIndicesInRange(influences, count, static_cast<int>(mesh.GetBindposes().size())))
@@ -118,7 +119,7 @@ void Mesh_set_bindposes(MonoObject* self, MonoArray* poses)
 {
     int count = 0;
     const Matrix4x4f* matrices = Elements<Matrix4x4f>(poses, count);
-    Self(self).SetBindposes(matrices, count);
+    SelfMesh(self).SetBindposes(matrices, count);
 }
 
 const InternalCallEntry kMeshEntries[] = {

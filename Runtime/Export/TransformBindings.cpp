@@ -11,91 +11,91 @@
 
 namespace
 {
-Transform& Self(MonoObject* self)
+Transform& SelfTransform(MonoObject* self)
 {
     return *WrapperToObject<Transform>(self);
 }
 
 void Transform_INTERNAL_get_position(MonoObject* self, Vector3f* value)
 {
-    *value = Self(self).GetPosition();
+    *value = SelfTransform(self).GetPosition();
 }
 
 void Transform_INTERNAL_set_position(MonoObject* self, const Vector3f* value)
 {
-    Self(self).SetPosition(*value);
+    SelfTransform(self).SetPosition(*value);
 }
 
 void Transform_INTERNAL_get_localPosition(MonoObject* self, Vector3f* value)
 {
-    *value = Self(self).GetLocalPosition();
+    *value = SelfTransform(self).GetLocalPosition();
 }
 
 void Transform_INTERNAL_set_localPosition(MonoObject* self, const Vector3f* value)
 {
-    Self(self).SetLocalPosition(*value);
+    SelfTransform(self).SetLocalPosition(*value);
 }
 
 void Transform_INTERNAL_get_localEulerAngles(MonoObject* self, Vector3f* degrees)
 {
-    *degrees = Self(self).GetLocalEulerAngles();
+    *degrees = SelfTransform(self).GetLocalEulerAngles();
 }
 
 void Transform_INTERNAL_set_localEulerAngles(MonoObject* self, const Vector3f* degrees)
 {
-    Self(self).SetLocalEulerAngles(*degrees);
+    SelfTransform(self).SetLocalEulerAngles(*degrees);
 }
 
 void Transform_INTERNAL_get_rotation(MonoObject* self, Quaternionf* value)
 {
-    *value = Self(self).GetRotation();
+    *value = SelfTransform(self).GetRotation();
 }
 
 void Transform_INTERNAL_set_rotation(MonoObject* self, const Quaternionf* value)
 {
-    Self(self).SetRotation(NormalizeSafe(*value));
+    SelfTransform(self).SetRotation(NormalizeSafe(*value));
 }
 
 void Transform_INTERNAL_get_localRotation(MonoObject* self, Quaternionf* value)
 {
-    *value = Self(self).GetLocalRotation();
+    *value = SelfTransform(self).GetLocalRotation();
 }
 
 void Transform_INTERNAL_set_localRotation(MonoObject* self, const Quaternionf* value)
 {
-    Self(self).SetLocalRotation(*value);
+    SelfTransform(self).SetLocalRotation(*value);
 }
 
 void Transform_INTERNAL_get_localScale(MonoObject* self, Vector3f* value)
 {
-    *value = Self(self).GetLocalScale();
+    *value = SelfTransform(self).GetLocalScale();
 }
 
 void Transform_INTERNAL_set_localScale(MonoObject* self, const Vector3f* value)
 {
-    Self(self).SetLocalScale(*value);
+    SelfTransform(self).SetLocalScale(*value);
 }
 
 MonoObject* Transform_get_parent(MonoObject* self)
 {
-    return GetManagedWrapper(Self(self).GetParent());
+    return GetManagedWrapper(SelfTransform(self).GetParent());
 }
 
 // Keeps the world placement; null detaches.
 void Transform_set_parent(MonoObject* self, MonoObject* parent)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     transform.SetParent(WrapperToObjectOrNull<Transform>(parent));
 }
 
 void Transform_INTERNAL_get_worldToLocalMatrix(MonoObject* self, Matrix4x4f* value)
 {
-    *value = Self(self).GetWorldToLocalMatrix();
+    *value = SelfTransform(self).GetWorldToLocalMatrix();
 }
 
 void Transform_INTERNAL_get_localToWorldMatrix(MonoObject* self, Matrix4x4f* value)
 {
-    *value = Self(self).GetLocalToWorldMatrix();
+    *value = SelfTransform(self).GetLocalToWorldMatrix();
 }
 
 // Turns the z axis towards the point. When no look rotation exists (the point is too close or straight along
@@ -103,7 +103,7 @@ void Transform_INTERNAL_get_localToWorldMatrix(MonoObject* self, Matrix4x4f* val
 // changes.
 void Transform_INTERNAL_CALL_LookAt(MonoObject* self, const Vector3f* worldPosition, const Vector3f* worldUp)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     Vector3f forward = *worldPosition - transform.GetPosition();
     Quaternionf rotation = Quaternionf::identity();
     if (!LookRotationToQuaternion(forward, *worldUp, &rotation))
@@ -120,38 +120,38 @@ void Transform_INTERNAL_CALL_LookAt(MonoObject* self, const Vector3f* worldPosit
 
 Vector3f Transform_INTERNAL_CALL_TransformDirection(MonoObject* self, const Vector3f* direction)
 {
-    return Self(self).TransformDirection(*direction);
+    return SelfTransform(self).TransformDirection(*direction);
 }
 
 Vector3f Transform_INTERNAL_CALL_InverseTransformDirection(MonoObject* self, const Vector3f* direction)
 {
-    return Self(self).InverseTransformDirection(*direction);
+    return SelfTransform(self).InverseTransformDirection(*direction);
 }
 
 Vector3f Transform_INTERNAL_CALL_TransformPoint(MonoObject* self, const Vector3f* point)
 {
-    return Self(self).TransformPoint(*point);
+    return SelfTransform(self).TransformPoint(*point);
 }
 
 Vector3f Transform_INTERNAL_CALL_InverseTransformPoint(MonoObject* self, const Vector3f* point)
 {
-    return Self(self).InverseTransformPoint(*point);
+    return SelfTransform(self).InverseTransformPoint(*point);
 }
 
 MonoObject* Transform_get_root(MonoObject* self)
 {
-    return GetManagedWrapper(Self(self).GetRoot());
+    return GetManagedWrapper(SelfTransform(self).GetRoot());
 }
 
 int Transform_get_childCount(MonoObject* self)
 {
-    return Self(self).GetChildrenCount();
+    return SelfTransform(self).GetChildrenCount();
 }
 
 // Each former child keeps its world placement.
 void Transform_DetachChildren(MonoObject* self)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     while (transform.GetChildrenCount() > 0)
     {
         Transform* child = transform.GetChild(0);
@@ -162,30 +162,30 @@ void Transform_DetachChildren(MonoObject* self)
 
 MonoObject* Transform_Find(MonoObject* self, MonoString* path)
 {
-    Transform* transform = &Self(self);
+    Transform* transform = &SelfTransform(self);
     return GetManagedWrapper(Transform::FindTransformByPath(transform, MonoStringToStdString(path).c_str()));
 }
 
 void Transform_INTERNAL_get_lossyScale(MonoObject* self, Vector3f* value)
 {
-    *value = Self(self).GetWorldScaleLossy();
+    *value = SelfTransform(self).GetWorldScaleLossy();
 }
 
 bool Transform_IsChildOf(MonoObject* self, MonoObject* parent)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     return transform.IsChildOrSameTransform(WrapperToObject<Transform>(parent));
 }
 
 // Radians.
 void Transform_INTERNAL_CALL_RotateAround(MonoObject* self, const Vector3f* axis, float angle)
 {
-    Self(self).RotateAround(*axis, angle);
+    SelfTransform(self).RotateAround(*axis, angle);
 }
 
 void Transform_INTERNAL_CALL_RotateAroundLocal(MonoObject* self, const Vector3f* axis, float angle)
 {
-    Self(self).RotateAroundLocal(*axis, angle);
+    SelfTransform(self).RotateAroundLocal(*axis, angle);
 }
 
 // The managed Quaternion's product, term for term in the managed operator's order (the engine's own product
@@ -202,13 +202,13 @@ Quaternionf ManagedQuaternionProduct(const Quaternionf& lhs, const Quaternionf& 
 // managed code computes it, stored through the normalising setter, in one call instead of three.
 void Transform_INTERNAL_CALL_RotateLocalByEulerRadians(MonoObject* self, const Vector3f* radians)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     transform.SetLocalRotation(ManagedQuaternionProduct(transform.GetLocalRotation(), EulerToQuaternion(*radians)));
 }
 
 MonoObject* Transform_GetChild(MonoObject* self, int index)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     if (index < 0 || index >= transform.GetChildrenCount())
         RaiseOxbelException("Transform child out of bounds");
     return GetManagedWrapper(transform.GetChild(index));
@@ -216,7 +216,7 @@ MonoObject* Transform_GetChild(MonoObject* self, int index)
 
 int Transform_GetChildCount(MonoObject* self)
 {
-    return Self(self).GetChildrenCount();
+    return SelfTransform(self).GetChildrenCount();
 }
 
 const InternalCallEntry kTransformEntries[] = {

@@ -29,7 +29,7 @@ void Report(const std::string& message, int line)
 // floor(v + 0.5) as an integer.
 float RoundPixel(float value) { return std::floor(value + 0.5F); }
 
-Vector2f Transform(const Matrix4x4f& matrix, const Vector2f& point)
+Vector2f TransformPoint(const Matrix4x4f& matrix, const Vector2f& point)
 {
     const float x = point.x, y = point.y;
     const float w = matrix.Get(3, 0) * x + matrix.Get(3, 1) * y + matrix.Get(3, 3);
@@ -150,7 +150,7 @@ Vector2f GUIClipState::Clip(const Vector2f& screenPoint) const
     if (m_Clips.empty())
         return Vector2f(0, 0);
     const GUIClipRecord& top = m_Clips.back();
-    const Vector2f t = Transform(m_InverseMatrix, screenPoint);
+    const Vector2f t = TransformPoint(m_InverseMatrix, screenPoint);
     return Vector2f(t.x - top.scrollOffset.x - top.rect.x, t.y - top.scrollOffset.y - top.rect.y);
 }
 
@@ -159,7 +159,7 @@ Vector2f GUIClipState::Unclip(const Vector2f& clipPoint) const
     if (m_Clips.empty())
         return Vector2f(0, 0);
     const GUIClipRecord& top = m_Clips.back();
-    const Vector2f t = Transform(m_Matrix, clipPoint);
+    const Vector2f t = TransformPoint(m_Matrix, clipPoint);
     return Vector2f(t.x + top.scrollOffset.x + top.rect.x, t.y + top.scrollOffset.y + top.rect.y);
 }
 
@@ -180,7 +180,7 @@ void GUIClipState::Apply(InputEvent& event, int type)
     const Vector2f mouse = Clip(m_AbsoluteMousePosition);
     event.mousePositionX = mouse.x;
     event.mousePositionY = mouse.y;
-    const Vector2f absolute = Transform(m_InverseMatrix, m_AbsoluteMousePosition);
+    const Vector2f absolute = TransformPoint(m_InverseMatrix, m_AbsoluteMousePosition);
     m_Enabled = absolute.x >= top.rect.x && absolute.x < top.rect.x + top.rect.width && absolute.y >= top.rect.y &&
                 absolute.y < top.rect.y + top.rect.height;
     if (type != kEventScrollWheel)
@@ -219,10 +219,10 @@ void GUIClipState::LoadRenderingTransform()
         device.SetViewMatrix(Matrix4x4f::identity);
         return;
     }
-    const Vector2f origin = Transform(m_Matrix, Vector2f(originX, originY));
+    const Vector2f origin = TransformPoint(m_Matrix, Vector2f(originX, originY));
     Matrix4x4f trs;
     trs.SetTRS(Vector3f(origin.x * scaleX, origin.y * scaleY, 0), Quaternionf::identity(), Vector3f(scaleX, scaleY, 1));
-    const Vector2f corner = Transform(m_Matrix, Vector2f(-top.scrollOffset.x, -top.scrollOffset.y));
+    const Vector2f corner = TransformPoint(m_Matrix, Vector2f(-top.scrollOffset.x, -top.scrollOffset.y));
     const float left = corner.x * scaleX, upper = corner.y * scaleY;
     const float right = left + std::floor(top.rect.width + 0.5F), lower = upper + std::floor(top.rect.height + 0.5F);
     Matrix4x4f ortho;

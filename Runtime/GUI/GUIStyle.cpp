@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/DefaultTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Shaders/Material.h"
@@ -23,8 +24,6 @@
 namespace
 {
 const float kTabSize = 16.0F;
-
-float Round(float value) { return std::floor(value + 0.5F); }
 
 ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b) { return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 
@@ -131,8 +130,8 @@ void GUIStyle::Draw(const Rectf& rect, const UTF16String& text, Texture* image, 
                     bool hasKeyboardFocus) const
 {
     const Rectf fixed = ApplyFixedSize(rect);
-    const float x = Round(fixed.x), y = Round(fixed.y);
-    const Rectf snapped(x, y, Round(fixed.x + fixed.width) - x, Round(fixed.y + fixed.height) - y);
+    const float x = RoundHalfUp(fixed.x), y = RoundHalfUp(fixed.y);
+    const Rectf snapped(x, y, RoundHalfUp(fixed.x + fixed.width) - x, RoundHalfUp(fixed.y + fixed.height) - y);
     const GUIStyleState& state = GetStyleState(isHover, isActive, on, hasKeyboardFocus);
     DrawBackground(snapped, state);
     DrawContent(snapped, text, image, state);
@@ -293,7 +292,7 @@ void GUIStyle::DrawWithTextSelection(const Rectf& rect, const UTF16String& text,
                                      const ColorRGBAf& selectionColor) const
 {
     const Rectf fixed = ApplyFixedSize(rect);
-    const Rectf rounded(Round(fixed.x), Round(fixed.y), Round(fixed.width), Round(fixed.height));
+    const Rectf rounded(RoundHalfUp(fixed.x), RoundHalfUp(fixed.y), RoundHalfUp(fixed.width), RoundHalfUp(fixed.height));
     const GUIStyleState& state = GetStyleState(isHover, isActive, on, hasKeyboardFocus);
     DrawBackground(rounded, state);
     if (hasKeyboardFocus)

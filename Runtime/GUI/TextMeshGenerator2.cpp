@@ -12,6 +12,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -32,8 +33,6 @@ int CurrentFrame()
     TimeManager* time = GetTimeManagerPtr();
     return time ? time->GetFrameCount() : 0;
 }
-
-float Round(float value) { return std::floor(value + 0.5F); }
 
 // The font's kerning pairs keyed by the low bytes of both characters as signed bytes: pairs match on those
 // bytes only.
@@ -201,7 +200,7 @@ Font* TextMeshGenerator2::GetFont() const
     return GetBuiltinDefaultFont();
 }
 
-float TextMeshGenerator2::LineHeight(const Font& font) const { return Round(font.GetLineSpacing(m_FontSize)); }
+float TextMeshGenerator2::LineHeight(const Font& font) const { return RoundHalfUp(font.GetLineSpacing(m_FontSize)); }
 
 void TextMeshGenerator2::Generate()
 {
@@ -298,8 +297,8 @@ void TextMeshGenerator2::Generate()
             Rectf vert, uv;
             bool flipped = false;
             font->GetCharacterRenderInfo(c, m_FontSize, m_FontStyle, vert, uv, flipped);
-            const float advance = Round(font->GetCharacterWidth(c, m_FontSize, m_FontStyle));
-            vert = Rectf(Round(vert.x), Round(vert.y), Round(vert.width), Round(vert.height));
+            const float advance = RoundHalfUp(font->GetCharacterWidth(c, m_FontSize, m_FontStyle));
+            vert = Rectf(RoundHalfUp(vert.x), RoundHalfUp(vert.y), RoundHalfUp(vert.width), RoundHalfUp(vert.height));
             if (!kerning.IsEmpty() && i > 0)
                 x += kerning.Find(m_Text[i - 1], static_cast<uint16_t>(c));
             Vector3f* quad = &vertices[4 * static_cast<size_t>(i)];
@@ -357,9 +356,9 @@ void TextMeshGenerator2::Generate()
     m_Mesh->SetIndices(indices.data(), static_cast<int>(indices.size()), 0, Mesh::kIndices16Bit);
     m_Mesh->SetChannelsDirty(true, true);
 
-    const float width = Round(maxWidth);
+    const float width = RoundHalfUp(maxWidth);
     const int horizontal = m_Alignment % 3;
-    const float left = horizontal == 0 ? 0.0F : horizontal == 1 ? -Round(maxWidth * 0.5F) : -width;
+    const float left = horizontal == 0 ? 0.0F : horizontal == 1 ? -RoundHalfUp(maxWidth * 0.5F) : -width;
     m_Rect = Rectf(left, 0, width, y);
 }
 
@@ -368,15 +367,15 @@ Vector2f TextMeshGenerator2::GetTextOffset(const Rectf& rect) const
     Vector2f offset;
     switch (m_Alignment % 3)
     {
-    case 0: offset.x = Round(rect.x); break;
-    case 1: offset.x = Round(rect.x + rect.width * 0.5F); break;
-    default: offset.x = Round(rect.x + rect.width); break;
+    case 0: offset.x = RoundHalfUp(rect.x); break;
+    case 1: offset.x = RoundHalfUp(rect.x + rect.width * 0.5F); break;
+    default: offset.x = RoundHalfUp(rect.x + rect.width); break;
     }
     switch (m_Alignment / 3)
     {
-    case 0: offset.y = Round(rect.y); break;
-    case 1: offset.y = Round((rect.y + (rect.y + rect.height) - m_Rect.height) * 0.5F); break;
-    default: offset.y = Round(rect.y + rect.height - m_Rect.height); break;
+    case 0: offset.y = RoundHalfUp(rect.y); break;
+    case 1: offset.y = RoundHalfUp((rect.y + (rect.y + rect.height) - m_Rect.height) * 0.5F); break;
+    default: offset.y = RoundHalfUp(rect.y + rect.height - m_Rect.height); break;
     }
     return offset;
 }

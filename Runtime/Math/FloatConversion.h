@@ -8,6 +8,12 @@ constexpr float kPI = 3.14159265358979323846F;
 constexpr float kTwoPI = 6.2831855F;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// The nearest whole number; halves go up.
+inline float RoundHalfUp(float value)
+{
+    return std::floor(value + 0.5F);
+}
+
 // Degrees to radians in single precision, in this exact order of operations (1 degree gives 0.017453294).
 inline float Deg2Rad(float degrees)
 {

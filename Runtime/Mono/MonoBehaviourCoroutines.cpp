@@ -20,12 +20,6 @@ namespace
 {
 const int kInvokeModes = DelayedCallManager::kRunFixedStep | DelayedCallManager::kRunDynamicFrame;
 
-MonoClass* CommonClass(CommonClassID id)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager ? manager->GetCommonClass(id) : nullptr;
-}
-
 void InvokeCallback(Object* target, void* userData)
 {
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(target);

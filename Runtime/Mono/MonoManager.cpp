@@ -394,3 +394,9 @@ int GetEngineClassIDOfMonoClass(MonoClass* klass)
     }
     return -1;
 }
+
+MonoClass* CommonClass(CommonClassID id)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager ? manager->GetCommonClass(id) : nullptr;
+}

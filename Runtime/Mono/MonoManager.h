@@ -84,3 +84,5 @@ MonoMethod* FindMethodInEngineNamespaces(const char* className, const char* meth
 MonoClass* FindMonoClassForClassID(int classID, MonoImage* image, MonoClass* objectClass);
 // The engine class ID a managed class stands for, -1 when none (script classes of ScriptableObject give 114).
 int GetEngineClassIDOfMonoClass(MonoClass* klass);
+// The running scripting manager's common class; null while there is none.
+MonoClass* CommonClass(CommonClassID id);

@@ -28,12 +28,6 @@ const char* const kFixedSlotNames[kMessageSlotsStart] = {
     "OnRenderImage", "OnDrawGizmos", "OnGUI",    "OnValidate",    "OnSerializeNetworkView",
     "OnNetworkInstantiate", "OnDestroy"};
 
-MonoClass* CommonClass(CommonClassID id)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager ? manager->GetCommonClass(id) : nullptr;
-}
-
 int ScriptingManagerID()
 {
     MonoManager* manager = GetMonoManagerPtr();

@@ -12,12 +12,6 @@
 
 namespace
 {
-MonoClass* CommonClass(CommonClassID id)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager ? manager->GetCommonClass(id) : nullptr;
-}
-
 // Where a field of a value type lies inside one element: the runtime counts from the start of a boxed object.
 size_t ValueFieldOffset(MonoClass* valueClass, const char* name)
 {

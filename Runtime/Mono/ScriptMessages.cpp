@@ -24,12 +24,6 @@
 
 namespace
 {
-MonoClass* CommonClass(CommonClassID id)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager ? manager->GetCommonClass(id) : nullptr;
-}
-
 bool IsEngineClass(MonoClass* klass)
 {
     MonoManager* manager = GetMonoManagerPtr();

@@ -18,7 +18,6 @@ namespace
 {
 const uint8_t kProtocolBytes[3] = {2, 0, 0};
 constexpr uint8_t kUpdateModeAddOrChange = 1;
-constexpr size_t kAddressSlotBytes = 16;
 
 void SendEvent(int event)
 {

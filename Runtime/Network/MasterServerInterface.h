@@ -9,6 +9,9 @@
 
 class NetworkManager;
 
+// Each address of a host's list travels in a slot of this many bytes, padded with zeros.
+constexpr size_t kAddressSlotBytes = 16;
+
 // One game the master server lists.
 struct HostData
 {

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr size_t kAddressSlotBytes = 16;
 enum HostColumn
 {
     kColumnNAT = 4,

@@ -38,12 +38,6 @@ struct ManagedMessageInfo
 };
 static_assert(sizeof(ManagedMessageInfo) <= kArgumentBytes, "argument slots hold a message info");
 
-MonoClass* CommonClass(CommonClassID id)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager ? manager->GetCommonClass(id) : nullptr;
-}
-
 ManagedViewID ToManaged(const NetworkViewID& id)
 {
     return ManagedViewID{id.m_LevelPrefix, id.m_ID, id.m_Type};

@@ -23,6 +23,12 @@ case "$kind" in
     *) echo "unknown build kind '$kind' (asan, tsan, release or bench)" >&2; exit 2 ;;
 esac
 
+# Each target's sources compile in batches of eight, one compiler run per batch: the headers they share are read
+# once a batch, which takes about a third of the compile time of one run per source. Benchmarks measure the code as
+# each source compiles alone.
+unity_args=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+[ "$kind" = bench ] && unity_args=()
+
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja "${args[@]}" "${toolchain_args[@]}" "$@" > "$build.configure.log" 2>&1 ||
+cmake -S "$root" -B "$build" -G Ninja "${args[@]}" "${unity_args[@]}" "${toolchain_args[@]}" "$@" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }

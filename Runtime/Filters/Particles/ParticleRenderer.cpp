@@ -1,3 +1,4 @@
+#define OXBEL_LOG_FILE "Runtime/Filters/Particles/ParticleRenderer"
 #include "Runtime/Filters/Particles/ParticleRenderer.h"
 
 #include <algorithm>

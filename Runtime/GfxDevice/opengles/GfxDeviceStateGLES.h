@@ -19,6 +19,9 @@ constexpr float kInvalidMipBias = 1000000.0F;
 constexpr uint32_t kInvalidCombiner = 0xFFFFFFFFu;
 
 // The shadow of one fixed-function texture unit.
+// The texture units the fixed-function pipeline drives: the device's, at most 8.
+int TextureUnitCount();
+
 struct TextureUnitStateGLES
 {
     int textureName = kInvalidState;

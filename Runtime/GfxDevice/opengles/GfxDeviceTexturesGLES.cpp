@@ -17,8 +17,6 @@ namespace
 TextureStageBinder* gStageBinder = nullptr;
 bool gTexEnvCaching = false;
 
-int TextureUnitCount() { return std::clamp(GetGraphicsCaps().maxTexUnits, 1, 8); }
-
 bool IsValidUnit(int unit) { return unit >= 0 && unit < TextureUnitCount(); }
 
 void RefreshTexGenMasks(GfxDeviceStateGLES& state, int unit)
@@ -29,6 +27,11 @@ void RefreshTexGenMasks(GfxDeviceStateGLES& state, int unit)
     state.normalTexGen = texture.usesNormal ? (state.normalTexGen | bit) : (state.normalTexGen & ~bit);
 }
 } // namespace
+
+int TextureUnitCount()
+{
+    return std::clamp(GetGraphicsCaps().maxTexUnits, 1, 8);
+}
 
 void SetTextureStageBinder(TextureStageBinder* binder) { gStageBinder = binder; }
 TextureStageBinder* GetTextureStageBinder() { return gStageBinder; }

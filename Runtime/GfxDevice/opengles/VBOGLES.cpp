@@ -24,8 +24,6 @@ const ChannelFormat kChannelFormats[kShaderChannelCount] = {
     {3, gl::FLOAT, 12}, {3, gl::FLOAT, 12}, {4, gl::UNSIGNED_BYTE, 4},
     {2, gl::FLOAT, 8},  {2, gl::FLOAT, 8},  {4, gl::FLOAT, 16}};
 
-int TextureUnitCount() { return std::clamp(GetGraphicsCaps().maxTexUnits, 1, 8); }
-
 // Targets the draw really feeds: the assignment's, less those whose source channel is missing and texture units
 // the device does not have (ES would refuse those units).
 uint32_t EffectiveTargets(const ChannelAssigns& channels, uint32_t missing)

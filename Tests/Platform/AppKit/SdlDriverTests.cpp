@@ -11,7 +11,7 @@
 
 namespace
 {
-struct Recorder : AppDelegate
+struct SdlRecorder : AppDelegate
 {
     std::vector<AppTouchEvent> events;
     int resigned = 0;
@@ -84,7 +84,7 @@ protected:
         return event;
     }
 
-    Recorder m_Recorder;
+    SdlRecorder m_Recorder;
     SDL_Window* m_Window = nullptr;
     AppWindow m_AppWindow{AppRect{0, 0, 320, 480}};
     bool m_HadDisplay = false;

@@ -19,12 +19,12 @@
 
 namespace
 {
-Transform& TransformOf(Component& component)
+Transform& SourceTransform(Component& component)
 {
     return *FindComponentOfClass<Transform>(component.GetGameObject());
 }
 
-Keyframe Key(float time, float value)
+Keyframe RolloffKey(float time, float value)
 {
     return Keyframe(time, value);
 }
@@ -78,7 +78,7 @@ TEST_F(AudioTest, CustomRolloffFollowsItsCurveHeldAtTheEndsAndAnEmptyCurveSilenc
     AudioSource& source = MakeSource(nullptr);
     source.SetRolloffMode(AudioSource::kRolloffCustom);
     EXPECT_EQ(source.ComputeRolloffGain(3.0F), 0.0F) << "no keys";
-    Keyframe keys[] = {Key(0.0F, 1.0F), Key(10.0F, 0.2F)};
+    Keyframe keys[] = {RolloffKey(0.0F, 1.0F), RolloffKey(10.0F, 0.2F)};
     source.GetRolloffCurve().SetKeys(keys, 2);
     source.HandRolloffToMixer();
     EXPECT_FLOAT_EQ(source.ComputeRolloffGain(50.0F), 0.2F);
@@ -102,7 +102,7 @@ TEST_F(AudioTest, LoadedSettingsAreBroughtIntoRange)
     source.SetVolume(-1.0F);
     EXPECT_EQ(source.GetVolume(), 0.0F);
     source.GetSpreadCurve().SetKeys(nullptr, 0);
-    Keyframe loud[] = {Key(0.0F, 3.0F)};
+    Keyframe loud[] = {RolloffKey(0.0F, 3.0F)};
     source.GetPanLevelCurve().SetKeys(loud, 1);
     source.CheckConsistency();
     EXPECT_EQ(source.GetPitch(), -3.0F) << "a loaded pitch is";
@@ -117,11 +117,11 @@ TEST_F(AudioTest, SpreadAndPanLevelComeFromTheirCurvesAtTheListenersDistance)
     MakeListener();
     AudioClip* clip = MakeClip(SoundFixtures::Constant(0.5F, kRate, 1), 1, 0, true);
     AudioSource& source = MakeSource(clip);
-    Keyframe spread[] = {Key(0.0F, 0.5F)};
+    Keyframe spread[] = {RolloffKey(0.0F, 0.5F)};
     source.GetSpreadCurve().SetKeys(spread, 1);
-    Keyframe panLevels[] = {Key(0.0F, 1.0F), Key(10.0F, 0.0F)};
+    Keyframe panLevels[] = {RolloffKey(0.0F, 1.0F), RolloffKey(10.0F, 0.0F)};
     source.GetPanLevelCurve().SetKeys(panLevels, 2);
-    TransformOf(source).SetPosition(Vector3f(5.0F, 0.0F, 0.0F));
+    SourceTransform(source).SetPosition(Vector3f(5.0F, 0.0F, 0.0F));
     source.Play(0);
     AudioFrame();
     float angle = 0.0F, level = 0.0F;
@@ -141,7 +141,7 @@ TEST_F(AudioTest, AMovingSourceIsHeardQuieterWithDistance)
     source.SetRolloffMode(AudioSource::kRolloffLinear);
     source.SetMinDistance(1.0F);
     source.SetMaxDistance(21.0F);
-    Transform& transform = TransformOf(source);
+    Transform& transform = SourceTransform(source);
     transform.SetPosition(Vector3f(0.0F, 0.0F, 1.0F)); // straight ahead: both speakers alike
     source.Play(0);
     for (int frame = 1; frame <= 10; ++frame)
@@ -191,7 +191,7 @@ TEST_F(AudioTest, AStoredSourceReadsBackItsSettingsAndCurves)
     source.SetRolloffMode(AudioSource::kRolloffCustom);
     source.SetMinDistance(3.0F);
     source.SetMaxDistance(30.0F);
-    Keyframe keys[] = {Key(0.0F, 1.0F), Key(30.0F, 0.0F)};
+    Keyframe keys[] = {RolloffKey(0.0F, 1.0F), RolloffKey(30.0F, 0.0F)};
     source.GetRolloffCurve().SetKeys(keys, 2);
     std::vector<unsigned char> bytes = WriteObject(source);
 

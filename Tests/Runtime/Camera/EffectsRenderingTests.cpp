@@ -18,17 +18,6 @@ namespace
 class EffectsRenderingTest : public RenderingTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        RenderingTest::SetUpTestSuite();
-        static bool done = false;
-        if (!done)
-        {
-            TrailRenderer::InitializeClass();
-            GameObject::InitializeMessageHandlers();
-        }
-        done = true;
-    }
     // A camera at z = -5 looking along +z, clearing to black.
     Camera& NewCamera()
     {

@@ -25,7 +25,6 @@
 
 namespace
 {
-const float kPi = 3.1415927F;
 
 // A shader of one unlit pass in the queue, for the order tests.
 std::string QueueShader(const std::string& queue)
@@ -227,9 +226,9 @@ TEST_F(RenderLoopTest, TheSkyboxShowsTheFaceTheCameraLooksAt)
     };
     const Look kLooks[] = {
         {Quaternionf(0, 0, 0, 1), {255, 0, 0}, "front (+z)"},
-        {AxisAngleToQuaternion(Vector3f(0, 1, 0), kPi), {0, 255, 0}, "back (-z)"},
-        {AxisAngleToQuaternion(Vector3f(0, 1, 0), kPi / 2), {0, 0, 255}, "right (+x)"},
-        {AxisAngleToQuaternion(Vector3f(1, 0, 0), -kPi / 2), {0, 255, 255}, "up (+y)"},
+        {AxisAngleToQuaternion(Vector3f(0, 1, 0), kPI), {0, 255, 0}, "back (-z)"},
+        {AxisAngleToQuaternion(Vector3f(0, 1, 0), kPI / 2), {0, 0, 255}, "right (+x)"},
+        {AxisAngleToQuaternion(Vector3f(1, 0, 0), -kPI / 2), {0, 255, 255}, "up (+y)"},
     };
     for (const Look& look : kLooks)
     {

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Misc/TrailRenderer.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/DefaultTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -103,6 +104,7 @@ void RenderingTest::SetUpTestSuite()
     MeshRenderer::InitializeClass();
     MeshFilter::InitializeClass();
     Light::InitializeClass();
+    TrailRenderer::InitializeClass();
     for (const MessageIdentifier* message : {&kOnBecameVisible, &kOnBecameInvisible, &kOnWillRenderObject})
         RegisterMessageCallback(RenderListener::kClassID, *message, &Heard, 0);
     GameObject::InitializeMessageHandlers();

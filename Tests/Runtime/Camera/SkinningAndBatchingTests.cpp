@@ -27,7 +27,6 @@
 
 namespace
 {
-const float kPi = 3.1415927F;
 
 class DeformAndBatchTest : public RenderingTest
 {
@@ -104,7 +103,7 @@ protected:
         Transform& lower = Get<Transform>(NewObject("Lower", {}, position));
         Transform& upper = Get<Transform>(NewObject("Upper", {}, position + Vector3f(0, 2, 0)));
         upper.SetParent(&lower);
-        upper.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), elbowDegrees * kPi / 180));
+        upper.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), elbowDegrees * kPI / 180));
         SkinnedMeshRenderer& renderer = Get<SkinnedMeshRenderer>(arm);
         renderer.SetBones({PPtr<Transform>(&lower), PPtr<Transform>(&upper)});
         renderer.SetMesh(&Primitive("arm"));
@@ -134,7 +133,7 @@ TEST_F(DeformAndBatchTest, TheArmBendsWhereItsUpperBoneTurns)
     EXPECT_FALSE(IsLit(Pixel(kSize / 2 - 8, kSize / 2 - 1)));
 
     Transform& upper = *arm.GetBones()[1].Get();
-    upper.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), kPi / 2));
+    upper.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), kPI / 2));
     Frame(camera);
     EXPECT_FALSE(IsLit(Pixel(kSize / 2, kSize / 2 + 9))) << "bent: the top has moved";
     EXPECT_TRUE(IsLit(Pixel(kSize / 2 - 8, kSize / 2 - 1))) << "bent: the upper half points along -x";

@@ -234,9 +234,9 @@ TEST(VisibilityData, DamagedStreamsDecodeToNothing)
 
 namespace
 {
-const float kNoLayerDistances[32] = {};
+const float kNoCullDistances[32] = {};
 
-Matrix4x4f ClipFrom(const Vector3f& position)
+Matrix4x4f WideClipFrom(const Vector3f& position)
 {
     Matrix4x4f projection, flip, view;
     projection.SetPerspective(90.0F, 1.0F, 0.3F, 100.0F);
@@ -251,7 +251,7 @@ protected:
     std::vector<std::string> Visible(const Vector3f& cameraPosition)
     {
         VisibleRecordList visible;
-        m_Culler.Cull(cameraPosition, ClipFrom(cameraPosition), 0xFFFFFFFFu, kNoLayerDistances, visible, ++m_Frame);
+        m_Culler.Cull(cameraPosition, WideClipFrom(cameraPosition), 0xFFFFFFFFu, kNoCullDistances, visible, ++m_Frame);
         std::vector<std::string> names;
         for (VisibleRecord* record : visible)
             names.push_back(dynamic_cast<Renderer&>(*record->node->renderer).GetGameObject().GetName());

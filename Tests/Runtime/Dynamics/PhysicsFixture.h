@@ -63,6 +63,12 @@ protected:
     std::vector<int> m_Objects;
 };
 
+// The scene the recording kit made last.
+inline RecordingScene& SceneOf(RecordingPhysicsKit& kit)
+{
+    return *kit.GetSDK()->scenes.back();
+}
+
 template <class T>
 T& PhysicsTest::Get(GameObject& gameObject)
 {

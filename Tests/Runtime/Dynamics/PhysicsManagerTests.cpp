@@ -18,11 +18,6 @@
 
 namespace
 {
-RecordingScene& SceneOf(RecordingPhysicsKit& kit)
-{
-    return *kit.GetSDK()->scenes.back();
-}
-
 // Rewrites the settings' version string through their stored form; the new one has the length of the old one.
 void SetDataVersion(BuildSettings& build, const std::string& version)
 {

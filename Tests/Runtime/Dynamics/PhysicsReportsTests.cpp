@@ -12,11 +12,6 @@
 
 namespace
 {
-RecordingScene& SceneOf(RecordingPhysicsKit& kit)
-{
-    return *kit.GetSDK()->scenes.back();
-}
-
 // A contact pair as the kit reports it: the actors of two colliders, one shape pair, one point.
 KitContactPair PairOf(Collider& first, Collider& second)
 {

@@ -18,30 +18,30 @@ namespace
 std::map<uint32_t, std::pair<void*, bool>> gHandles; // handle -> (wrapper, weak)
 uint32_t gNextHandle = 1;
 
-uint32_t NewHandle(void* wrapper, bool weak)
+uint32_t NewFakeHandle(void* wrapper, bool weak)
 {
     gHandles[gNextHandle] = std::make_pair(wrapper, weak);
     return gNextHandle++;
 }
-uint32_t StrongHandle(void* wrapper)
+uint32_t StrongFakeHandle(void* wrapper)
 {
-    return NewHandle(wrapper, false);
+    return NewFakeHandle(wrapper, false);
 }
-uint32_t WeakHandle(void* wrapper)
+uint32_t WeakFakeHandle(void* wrapper)
 {
-    return NewHandle(wrapper, true);
+    return NewFakeHandle(wrapper, true);
 }
-void* HandleTarget(uint32_t handle)
+void* FakeHandleTarget(uint32_t handle)
 {
     auto found = gHandles.find(handle);
     return found == gHandles.end() ? nullptr : found->second.first;
 }
-void FreeHandle(uint32_t handle)
+void FreeFakeHandle(uint32_t handle)
 {
     gHandles.erase(handle);
 }
-void SetWrapperPointer(void*, Object*) {}
-void CollectAll()
+void SetFakeWrapperPointer(void*, Object*) {}
+void CollectAllFakeHandles()
 {
     for (auto& entry : gHandles)
         if (entry.second.second)
@@ -94,7 +94,7 @@ protected:
         gRebuilds = 0;
         gPrepareAnswer = true;
         gPrepareDestroysItself = false;
-        const UnusedAssetScriptHooks hooks = {&CollectAll, &RebuildMonoInstance, &PrepareForUnload};
+        const UnusedAssetScriptHooks hooks = {&CollectAllFakeHandles, &RebuildMonoInstance, &PrepareForUnload};
         SetUnusedAssetScriptHooks(&hooks);
     }
     void TearDown() override
@@ -162,8 +162,8 @@ TEST_F(UnusedAssetCallbackTest, ScriptObjectDestroyingItselfOrOthersWhenAskedIsF
 
 TEST_F(UnusedAssetCallbackTest, RebuildingAScriptInstanceMayDestroyObjectsNotYetSwept)
 {
-    const ScriptingWrapperHooks wrapperHooks = {&StrongHandle, &WeakHandle, &HandleTarget, &FreeHandle,
-                                                &SetWrapperPointer};
+    const ScriptingWrapperHooks wrapperHooks = {&StrongFakeHandle, &WeakFakeHandle, &FakeHandleTarget, &FreeFakeHandle,
+                                                &SetFakeWrapperPointer};
     SetScriptingWrapperHooks(&wrapperHooks);
 
     // A scene game object whose script component lost its collected instance (the component is not in the game

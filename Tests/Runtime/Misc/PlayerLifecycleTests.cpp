@@ -64,10 +64,10 @@ void SetUpMessagesOnce()
 }
 
 // The audio manager in its slot, recording the pause states it is given.
-class RecordingAudio : public AudioManager
+class LifecycleAudio : public AudioManager
 {
 public:
-    RecordingAudio() : AudioManager(&GetDefaultAllocator(), kCreateObjectDefault) {}
+    LifecycleAudio() : AudioManager(&GetDefaultAllocator(), kCreateObjectDefault) {}
     void SetPauseState(int state) override { gEvents.push_back("audio " + std::to_string(state)); }
 };
 
@@ -210,7 +210,7 @@ protected:
     RecordingNetwork network{"network"};
     RecordingNetwork masterServer{"master server"};
     RecordingLifecycle recorder;
-    RecordingAudio audio;
+    LifecycleAudio audio;
     GameObject* kept = nullptr;
     GameObject* scene = nullptr;
 };

@@ -8,7 +8,7 @@
 
 namespace
 {
-void CountRelease(void* record)
+void CountRecordRelease(void* record)
 {
     ++*static_cast<int*>(record);
 }
@@ -17,7 +17,7 @@ void CountRelease(void* record)
 TEST(NativeRecordRelease, ReleasesOnTheMainThreadRunAtOnce)
 {
     int released = 0;
-    ReleaseNativeRecordOnMainThread(&CountRelease, &released);
+    ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
     EXPECT_EQ(released, 1);
 }
 
@@ -26,8 +26,8 @@ TEST(NativeRecordRelease, ReleasesFromOtherThreadsWaitForTheMainThread)
     int released = 0;
     std::thread finalizer([&] {
         EXPECT_FALSE(IsScriptingMainThread());
-        ReleaseNativeRecordOnMainThread(&CountRelease, &released);
-        ReleaseNativeRecordOnMainThread(&CountRelease, &released);
+        ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
+        ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
     });
     finalizer.join();
     EXPECT_EQ(released, 0);

@@ -10,7 +10,7 @@
 
 namespace
 {
-std::string MakeTempFolder()
+std::string MakeFileTestFolder()
 {
     char pattern[] = "/tmp/oxbel-files-XXXXXX";
     char* folder = mkdtemp(pattern);
@@ -25,7 +25,7 @@ void Touch(const std::string& path, const std::string& text = "x")
 
 TEST(File, OpenReadWriteAndReportMissingFile)
 {
-    std::string folder = MakeTempFolder();
+    std::string folder = MakeFileTestFolder();
     File file;
     ASSERT_TRUE(file.Open(folder + "/a.bin", File::kWritePermission));
     EXPECT_TRUE(file.Write("hello", 5));
@@ -66,7 +66,7 @@ TEST(File, OpenReadWriteAndReportMissingFile)
 
 TEST(FileUtilities, AbsolutePathsAndWholeFileReads)
 {
-    std::string folder = MakeTempFolder();
+    std::string folder = MakeFileTestFolder();
     std::string oldBase = GetBasePath();
     SetBasePath(folder + "/");
     EXPECT_EQ(MakeAbsolutePath("mainData"), folder + "/mainData");
@@ -90,7 +90,7 @@ TEST(FileUtilities, AbsolutePathsAndWholeFileReads)
 
 TEST(FileUtilities, DirectoryListingSkipsHiddenAndTemporaryNames)
 {
-    std::string folder = MakeTempFolder();
+    std::string folder = MakeFileTestFolder();
     for (const char* name : {"CVS", "notes.TMP", ".hidden", "draft~", "a.tmpx", "level0"})
         Touch(folder + "/" + name);
     std::set<std::string> paths;
@@ -102,7 +102,7 @@ TEST(FileUtilities, DirectoryListingSkipsHiddenAndTemporaryNames)
 
 TEST(FileUtilities, CreateDirectoryRespectsWhatExists)
 {
-    std::string folder = MakeTempFolder();
+    std::string folder = MakeFileTestFolder();
     Touch(folder + "/file");
     EXPECT_FALSE(CreateDirectory(folder + "/file"));
     EXPECT_TRUE(CreateDirectory(folder + "/sub"));
@@ -116,9 +116,9 @@ TEST(FileUtilities, CreateDirectoryRespectsWhatExists)
 
 TEST(FileUtilities, DeleteNeverFollowsADirectoryLink)
 {
-    std::string outside = MakeTempFolder();
+    std::string outside = MakeFileTestFolder();
     Touch(outside + "/precious");
-    std::string folder = MakeTempFolder();
+    std::string folder = MakeFileTestFolder();
     ASSERT_TRUE(CreateDirectory(folder + "/nested"));
     Touch(folder + "/nested/file");
     ASSERT_EQ(symlink(outside.c_str(), (folder + "/nested/link").c_str()), 0);
@@ -130,7 +130,7 @@ TEST(FileUtilities, DeleteNeverFollowsADirectoryLink)
 
 TEST(FileUtilities, LockedFilesAreDetected)
 {
-    std::string folder = MakeTempFolder();
+    std::string folder = MakeFileTestFolder();
     Touch(folder + "/a");
     EXPECT_FALSE(IsFileLocked(folder + "/a"));
     EXPECT_FALSE(IsFileLocked(folder));

@@ -17,10 +17,10 @@ namespace
 const int kLinkedAssetClassID = 190;
 
 // A text asset with references into its own and other files.
-class LinkedAsset : public TextAsset
+class PersistedLinkedAsset : public TextAsset
 {
 public:
-    LinkedAsset(BaseAllocator* allocator, ObjectCreationMode mode) : TextAsset(allocator, mode) {}
+    PersistedLinkedAsset(BaseAllocator* allocator, ObjectCreationMode mode) : TextAsset(allocator, mode) {}
     int GetClassID() const override { return kLinkedAssetClassID; }
     static int GetClassIDStatic() { return kLinkedAssetClassID; }
     void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }
@@ -42,12 +42,12 @@ public:
 
     static Object* Produce(BaseAllocator* allocator, ObjectCreationMode mode)
     {
-        return ProduceObjectOfType<LinkedAsset>(allocator, mode);
+        return ProduceObjectOfType<PersistedLinkedAsset>(allocator, mode);
     }
     static void Register()
     {
         TextAsset::RegisterClassAndBase();
-        RegisterClass(kLinkedAssetClassID, ClassID(TextAsset), "LinkedAsset", sizeof(LinkedAsset), &Produce, false);
+        RegisterClass(kLinkedAssetClassID, ClassID(TextAsset), "LinkedAsset", sizeof(PersistedLinkedAsset), &Produce, false);
     }
 };
 
@@ -59,7 +59,7 @@ void EnsureTestClassesRegistered()
     done = true;
     InitClassIDLimit();
     RegisterClassCallbacks(ClassID(TextAsset), &TextAsset::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(kLinkedAssetClassID, &LinkedAsset::Register, nullptr, nullptr);
+    RegisterClassCallbacks(kLinkedAssetClassID, &PersistedLinkedAsset::Register, nullptr, nullptr);
     InitializeClassRegistry();
 }
 
@@ -167,7 +167,7 @@ TEST_F(PersistentManagerTest, WrittenFilesLoadWithReferencesAcrossFiles)
     shared->SetName("shared text");
     shared->SetScript("hello", true);
     ASSERT_TRUE(m_Manager->WriteFile("sharedassets0.assets", {shared}));
-    LinkedAsset* linked = Create<LinkedAsset>();
+    PersistedLinkedAsset* linked = Create<PersistedLinkedAsset>();
     linked->SetName("linked");
     linked->m_Other = shared;
     linked->m_Self = linked;
@@ -176,7 +176,7 @@ TEST_F(PersistentManagerTest, WrittenFilesLoadWithReferencesAcrossFiles)
     Restart();
     int id = m_Manager->InstanceIDForPathAndFileID("level0", 1);
     EXPECT_TRUE(m_Manager->IsObjectAvailable(id));
-    LinkedAsset* loaded = Load<LinkedAsset>(id);
+    PersistedLinkedAsset* loaded = Load<PersistedLinkedAsset>(id);
     ASSERT_NE(loaded, nullptr);
     EXPECT_STREQ(loaded->GetName(), "linked");
     EXPECT_TRUE(loaded->IsPersistent());
@@ -409,7 +409,7 @@ TEST_F(PersistentManagerTest, FileIDsResolveThroughTheFilesExternalReferences)
         ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + name));
 
         int id = m_Manager->InstanceIDForPathAndFileID(name, 7);
-        LinkedAsset* loaded = Load<LinkedAsset>(id);
+        PersistedLinkedAsset* loaded = Load<PersistedLinkedAsset>(id);
         ASSERT_NE(loaded, nullptr) << name;
         EXPECT_EQ(m_Manager->PathNameForInstanceID(loaded->m_Other.GetInstanceID()), c.otherPath) << name;
         EXPECT_EQ(loaded->m_Self.GetInstanceID() == 0, c.selfIsNull) << name;

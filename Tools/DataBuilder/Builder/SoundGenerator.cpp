@@ -14,13 +14,13 @@ namespace
 const double kTwoPi = 6.283185307179586;
 const double kMaxSeconds = 600.0;
 
-struct Format
+struct SoundFormatName
 {
     const char* name;
     SoundFileFormat format;
     int soundType;
 };
-const Format kFormats[] = {
+const SoundFormatName kFormats[] = {
     {"wav", SoundFileFormat::Wav, kSoundTypeWav},
     {"aiff", SoundFileFormat::Aiff, kSoundTypeAiff},
     {"ogg", SoundFileFormat::OggVorbis, kSoundTypeOggVorbis},
@@ -91,8 +91,8 @@ bool GenerateSoundFile(const nlohmann::json& recipe, std::vector<unsigned char>&
     if (!recipe.is_object())
         return Fail(error, "a sound recipe must be an object");
     std::string formatName = recipe.value("format", std::string("wav"));
-    const Format* format = nullptr;
-    for (const Format& candidate : kFormats)
+    const SoundFormatName* format = nullptr;
+    for (const SoundFormatName& candidate : kFormats)
         if (formatName == candidate.name)
             format = &candidate;
     if (!format)

@@ -22,7 +22,7 @@ MonoObject* CallValueProbe(const char* method, void** arguments = nullptr)
     return probe ? CallStaticMonoMethod(probe, arguments) : nullptr;
 }
 
-std::string ProbeText(const char* method)
+std::string ServiceProbeText(const char* method)
 {
     return MonoStringToStdString(reinterpret_cast<MonoString*>(CallValueProbe(method)));
 }
@@ -52,21 +52,21 @@ TEST_F(ApplicationServicesTest, ValueTypesFollowTheirRules)
     for (const Case& c : kCases)
     {
         LogCapture capture;
-        EXPECT_EQ(ProbeText(c.probe), c.expected) << c.probe << "\n" << capture.Console();
+        EXPECT_EQ(ServiceProbeText(c.probe), c.expected) << c.probe << "\n" << capture.Console();
     }
 }
 
 TEST_F(ApplicationServicesTest, ScriptsReachTimePreferencesInputAndTheApplication)
 {
     LogCapture capture;
-    EXPECT_EQ(ProbeText("TimeAndApplication"), "1,0,8,True,False,True,3.3.0f4,40,False,0,1,True");
+    EXPECT_EQ(ServiceProbeText("TimeAndApplication"), "1,0,8,True,False,True,3.3.0f4,40,False,0,1,True");
     EXPECT_TRUE(capture.Contains("Time.timeScale is out of range. Needs to be between 0.01 and 100."));
-    EXPECT_EQ(ProbeText("Preferences"), "42,h\xC3\xA9llo,0,7,'',True,False");
+    EXPECT_EQ(ServiceProbeText("Preferences"), "42,h\xC3\xA9llo,0,7,'',True,False");
     // Reachability comes from this machine's network interfaces.
-    EXPECT_EQ(ProbeText("InputsAndDevice"), "0,OxbelException:Index out of bounds.,False,False,False," +
+    EXPECT_EQ(ServiceProbeText("InputsAndDevice"), "0,OxbelException:Index out of bounds.,False,False,False," +
                                                  std::to_string(GetInternetReachability()) + ",True");
-    EXPECT_EQ(ProbeText("ResourcesAndText"), "True,NullReferenceException:");
-    ProbeText("ExternalCalls");
+    EXPECT_EQ(ServiceProbeText("ResourcesAndText"), "True,NullReferenceException:");
+    ServiceProbeText("ExternalCalls");
     EXPECT_TRUE(capture.Contains("External Call: f(1,2.5);"));
     EXPECT_TRUE(capture.Contains("External Call: g();"));
 }
@@ -112,11 +112,11 @@ TEST_F(ApplicationServicesTest, LogCallbackHearsReportsFromEveryThread)
     ReportLogMessage("main thread report", 0, "Test", 1, kLogModeWarning);
     std::thread worker([] { ReportLogMessage("worker thread report", 0, "Test", 2, kLogModeError); });
     worker.join();
-    std::string heard = ProbeText("StopListening");
+    std::string heard = ServiceProbeText("StopListening");
     EXPECT_NE(heard.find("main thread report:2;"), std::string::npos) << heard;
     EXPECT_NE(heard.find("worker thread report:0;"), std::string::npos) << heard;
     ReportLogMessage("after stopping", 0, "Test", 3, kLogModeWarning);
-    EXPECT_EQ(ProbeText("StopListening").find("after stopping"), std::string::npos);
+    EXPECT_EQ(ServiceProbeText("StopListening").find("after stopping"), std::string::npos);
 }
 
 // The keyboard's constructor arguments arrive as one record passed by value; the native record is released on

@@ -5,16 +5,18 @@
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
 
-// The ID counter is process-wide: this test must be the first to hand out IDs in this executable.
-TEST(GUIIDList, FirstIDIsOneAndTheSameHintsGiveTheSameIDs)
+// The ID counter is process-wide (it starts at one): a new list's IDs follow on from whatever earlier tests took.
+TEST(GUIIDList, NewIDsFollowTheCounterAndTheSameHintsGiveTheSameIDs)
 {
     GUIIDList list;
     const int kHints[] = {7, 7, 3, 9};
+    const int next = GetNextGUIControlID();
+    EXPECT_GE(next, 1);
     int first[4];
     for (int i = 0; i < 4; ++i)
         first[i] = CalculateNextFromHintList(list, kHints[i]);
-    EXPECT_EQ(first[0], 1);
-    EXPECT_EQ(first[3], 4);
+    EXPECT_EQ(first[0], next);
+    EXPECT_EQ(first[3], next + 3);
     list.position = 0;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CalculateNextFromHintList(list, kHints[i]), first[i]) << i;
