@@ -1,3 +1,4 @@
+#define OXBEL_LOG_FILE "Runtime/Animation/AnimationCurve"
 #include "Runtime/Animation/AnimationCurve.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "Platform/ImageKit/ImageCodecs.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
+#include "Runtime/Utilities/BitUtility.h"
 #include "Tools/DataBuilder/Builder/PVRTCEncoder.h"
 
 namespace
@@ -43,7 +44,6 @@ std::vector<uint8_t> CompressImagePVRTC(const ImageReference& image, int format,
     return data;
 }
 
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 } // namespace
 
 bool MakeTexture2DFields(const ImageReference& image, int format, bool mipMaps, nlohmann::json& fields,

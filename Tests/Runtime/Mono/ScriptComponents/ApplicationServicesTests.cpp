@@ -81,7 +81,7 @@ TEST_F(ApplicationServicesTest, StreamedLevelsAreTheLevelsTheEngineKnows)
     SetManagerPtrInContext(kBuildSettingsSlot, build);
     const std::string ghost = std::string(OXBEL_SCRIPT_TEST_DATA) + "/BuildPlayer-Ghost";
     std::ofstream(ghost) << "not a level";
-    EXPECT_EQ(ProbeText("StreamedLevels"), "True,False,False");
+    EXPECT_EQ(ServiceProbeText("StreamedLevels"), "True,False,False");
     std::remove(ghost.c_str());
     SetManagerPtrInContext(kBuildSettingsSlot, nullptr);
     DestroySingleObject(build);
