@@ -11,6 +11,11 @@ const uint32_t kVersion = 5;
 const int kMaxSymbolTreeNodes = 512;
 // Larger matrices are refused: a few bits of quadtree can ask for any size, and filling it costs its area.
 const uint64_t kMaxMatrixBits = uint64_t(1) << 24;
+} // namespace
+
+// The stream's readers, named so that the decoder below, a friend of VisibilityData, can hold them.
+namespace VisibilityStream
+{
 
 // Reads bits least significant first; reading past the end gives zeros and marks the stream as damaged.
 class BitReader
@@ -103,7 +108,10 @@ private:
 
     std::vector<Node> m_Nodes;
 };
-} // namespace
+} // namespace VisibilityStream
+
+using VisibilityStream::BitReader;
+using VisibilityStream::SymbolTree;
 
 // Reads the stream into a VisibilityData; every count is checked against the bits left before anything is sized.
 class VisibilityDecoder
