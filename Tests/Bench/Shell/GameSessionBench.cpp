@@ -3,7 +3,7 @@
 // medians over several runs:
 //   - paced at 30 frames a second, for each screen change the longest frame and the time spent in long frames
 //     (over 50 ms), and the total of those over the session;
-//   - pacing off, the mean frame of the level list before the level was played and after it.
+//   - pacing off, the median frame of the level list before the level was played and after it.
 // The player prints every present with the time since the previous one (--report-frames) and the game logs each
 // screen it shows; the lines are read as they arrive. A change's frames are those from half a second after the
 // previous screen's line up to half a second after its own screen's line, so each stall is counted once,
@@ -40,8 +40,9 @@ const int kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
 const double kLongFrameMs = 50.0;
 // Frames right after a screen shows still belong to the change that brought it.
 const double kChangeTailMs = 500.0;
-// The level list's cost per frame leaves out its first frames, which still move it in.
-const double kSettleMs = 500.0;
+// The level list's cost per frame leaves out its first frames, which still move it in: half a second of game
+// time (headless, each frame advances the game by a thirtieth of a second, however long it took).
+const int kSettleFrames = 15;
 
 struct Frame
 {
@@ -101,15 +102,19 @@ void MeasureChange(const Session& session, BenchClock::time_point from, BenchClo
     }
 }
 
-// The mean frame of the frames that arrived in (from, to); 0 when none did.
-double MeanFrame(const Session& session, BenchClock::time_point from, BenchClock::time_point to)
+// The median frame of the frames that arrived in (from, to) after the first kSettleFrames; 0 when none did. The
+// median, as the list's windows are short unpaced and hold the click's and the next load's frames too.
+double MedianSettledFrame(const Session& session, BenchClock::time_point from, BenchClock::time_point to)
 {
-    double total = 0.0;
-    int count = 0;
+    std::vector<double> settled;
+    int seen = 0;
     for (const Frame& frame : session.frames)
-        if (frame.at > from && frame.at < to)
-            total += frame.ms, ++count;
-    return count ? total / count : 0.0;
+        if (frame.at > from && frame.at < to && ++seen > kSettleFrames)
+            settled.push_back(frame.ms);
+    if (settled.empty())
+        return 0.0;
+    std::nth_element(settled.begin(), settled.begin() + settled.size() / 2, settled.end());
+    return settled[settled.size() / 2];
 }
 } // namespace
 
@@ -119,7 +124,6 @@ int main(int argc, char** argv)
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     const fs::path folder = fs::temp_directory_path() / ("oxbel-session-bench-" + std::to_string(getpid()));
     const auto tail = std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kChangeTailMs));
-    const auto settle = std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kSettleMs));
     std::vector<double> longest[kScreenCount], stalled[kScreenCount], totalStalled, listBefore, listAfter;
     for (int i = 0; i < runs; ++i)
     {
@@ -140,8 +144,8 @@ int main(int argc, char** argv)
             total += changeStalled;
         }
         totalStalled.push_back(total);
-        listBefore.push_back(MeanFrame(unpaced, unpaced.screenAt[2] + settle, unpaced.screenAt[3]));
-        listAfter.push_back(MeanFrame(unpaced, unpaced.screenAt[5] + settle, unpaced.quitAt));
+        listBefore.push_back(MedianSettledFrame(unpaced, unpaced.screenAt[2], unpaced.screenAt[3]));
+        listAfter.push_back(MedianSettledFrame(unpaced, unpaced.screenAt[5], unpaced.quitAt));
     }
     fs::remove_all(folder);
     for (int s = 1; s < kScreenCount; ++s)
@@ -151,7 +155,7 @@ int main(int argc, char** argv)
         ReportMedian((change + ": time in frames over 50 ms").c_str(), "ms", stalled[s]);
     }
     ReportMedian("all changes: time in frames over 50 ms", "ms", totalStalled);
-    ReportMedian("level list before the level, pacing off: mean frame", "ms", listBefore);
-    ReportMedian("level list after the level, pacing off: mean frame", "ms", listAfter);
+    ReportMedian("level list before the level, pacing off: median frame", "ms", listBefore);
+    ReportMedian("level list after the level, pacing off: median frame", "ms", listAfter);
     return 0;
 }
