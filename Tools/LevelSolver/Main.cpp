@@ -271,8 +271,9 @@ public:
         std::ofstream(folder / "events.txt") << PlanEvents(m_Rules, level);
         if (!WritePreferences(m_Literals, level, folder / "home"))
             return Report(level, false, "the preferences could not be written");
-        const pid_t pid = Spawn({m_Options.player, "--headless", "--bundle", (m_Work / "Bundle").string(), "--home",
-                                 (folder / "home").string(), "--events", (folder / "events.txt").string()},
+        // Headless, game time advances a frame per frame whatever the pace, so waiting between frames gains nothing.
+        const pid_t pid = Spawn({m_Options.player, "--headless", "--no-pacing", "--bundle", (m_Work / "Bundle").string(),
+                                 "--home", (folder / "home").string(), "--events", (folder / "events.txt").string()},
                                 folder / "output.txt");
         if (pid < 0)
             return Report(level, false, "the player could not be started");

@@ -97,6 +97,20 @@ TEST(LevelModel, AShotComesBackThroughAPointOnlyWhenItsFirstBounceTurnsItBack)
     }
 }
 
+// A bounce off a box's side keeps the shot's radius from the side's ends: nearer, the shot would meet the corner.
+TEST(LevelModel, ABounceOffABoxKeepsTheShotsRadiusFromTheSidesEnds)
+{
+    LevelModel model = SmallField();
+    model.AddObstacle({0, -5, 1, -2});  // hides the floor's right half from the launcher
+    model.AddAbsorber({-10, 3, 10, 5}); // takes every line to the ceiling
+    model.AddObstacle({-1.6, 1, 4, 2}); // its underside is the only mirror left
+    LevelModel::Vec2 aim;
+    ASSERT_TRUE(model.FindAim({6, -4}, aim));
+    EXPECT_NEAR(aim.x, -1.0, 1e-9);
+    EXPECT_NEAR(aim.y, 0.75, 1e-9);
+    EXPECT_FALSE(model.CanReach({5, -4})) << "its bounce would be a tenth of a unit from the underside's end";
+}
+
 TEST(LevelModel, BouncesNeedTheMirrorBetweenThemAndRoomForTheShot)
 {
     LevelModel model = SmallField();

@@ -135,7 +135,8 @@ bool LevelModel::CanReachDirectly(const Vec2& target) const
 }
 
 // The walls' inner faces and every side of every obstacle, moved out by the shot's radius: where the shot's
-// centre turns when it bounces.
+// centre turns when it bounces. An obstacle's side keeps the radius clear of its ends too: a shot that meets the
+// corner instead of the flat side flies off in no planned direction.
 std::vector<LevelModel::Mirror> LevelModel::GetMirrors() const
 {
     const double r = m_ShotRadius;
@@ -147,10 +148,10 @@ std::vector<LevelModel::Mirror> LevelModel::GetMirrors() const
     };
     for (const Box& box : m_Obstacles)
     {
-        mirrors.push_back({true, box.left - r, box.bottom, box.top});
-        mirrors.push_back({true, box.right + r, box.bottom, box.top});
-        mirrors.push_back({false, box.bottom - r, box.left, box.right});
-        mirrors.push_back({false, box.top + r, box.left, box.right});
+        mirrors.push_back({true, box.left - r, box.bottom + r, box.top - r});
+        mirrors.push_back({true, box.right + r, box.bottom + r, box.top - r});
+        mirrors.push_back({false, box.bottom - r, box.left + r, box.right - r});
+        mirrors.push_back({false, box.top + r, box.left + r, box.right - r});
     }
     return mirrors;
 }
