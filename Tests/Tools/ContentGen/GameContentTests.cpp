@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -239,4 +240,103 @@ TEST(GameContent, AnotherSeedGivesOtherLevelsAndABadRecipeNamesItsFile)
     GameContent content;
     EXPECT_FALSE(GenerateGameContent(kGameFolder + "/Missing", content, error));
     EXPECT_NE(error.find("Literals.json"), std::string::npos) << error;
+}
+
+namespace
+{
+// An object of a generated level that a bomb goes off at (a target, a walker anywhere on its walk) or is taken by
+// (a barrel, a crate, a stopper), and the points a plan may aim at on it.
+struct BombStop
+{
+    std::string name;
+    LevelModel::Box box;
+    std::vector<LevelModel::Vec2> aims;
+};
+
+std::vector<BombStop> BombStops(const LevelRules& rules, const GameLiterals& literals, const nlohmann::json& entries)
+{
+    std::vector<BombStop> stops;
+    for (const nlohmann::json& entry : entries)
+    {
+        const std::string name = entry[literals.LevelKey("objectName")].get<std::string>();
+        LevelRules::Kind kind;
+        const LevelRules::TargetKind* target = rules.FindTargetKind(name);
+        if (!rules.FindKind(name, kind) || name == rules.slider.name || name == rules.platform.name)
+            continue;
+        const double x = entry[literals.LevelKey("positionX")], y = entry[literals.LevelKey("positionY")];
+        const double endX = entry.value(literals.LevelKey("targetX"), x);
+        BombStop stop{name, {std::min(x, endX) - kind.width / 2, y - kind.height / 2, std::max(x, endX) + kind.width / 2,
+                             y + kind.height / 2}, {{endX, y}}};
+        if (target && target->aimAbove != 0)
+            stop.aims.push_back({x, y + target->aimAbove});
+        stops.push_back(stop);
+    }
+    return stops;
+}
+} // namespace
+
+// A bomb goes off at the first target or walker it touches and is taken by a barrel, crate or stopper: each planned
+// bomb's arc meets first the object it is aimed at, through the point the plan aims at on it.
+TEST(GameContent, APlannedBombMeetsTheObjectItIsForFirst)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    int bombs = 0;
+    for (const GeneratedLevel& level : content.levels)
+    {
+        const nlohmann::json entries = nlohmann::json::parse(level.fileText);
+        const std::vector<BombStop> stops = BombStops(rules, content.literals, entries);
+        nlohmann::json shotList;
+        for (const nlohmann::json& entry : entries)
+            if (entry[content.literals.LevelKey("objectName")] == content.literals.LevelKey("shotList"))
+                shotList = entry;
+        for (size_t shot = 0; shot < level.plan.size(); ++shot)
+        {
+            if (shotList[content.literals.LevelKey("shotPrefix") + std::to_string(shot)] != rules.bombShot)
+                continue;
+            ++bombs;
+            const double dx = level.plan[shot].aimX - rules.launcher.x, dy = level.plan[shot].aimY - rules.launcher.y;
+            const double vx = rules.bombSpeed * dx / std::hypot(dx, dy), vy = rules.bombSpeed * dy / std::hypot(dx, dy);
+            auto at = [&](double t) {
+                return LevelModel::Vec2{rules.launcher.x + vx * t, rules.launcher.y + vy * t - rules.gravity * t * t / 2};
+            };
+            const double r = rules.shotRadius;
+            const BombStop* met = nullptr;
+            double metAt = 0;
+            for (double t = 0; t < 5 && !met; t += 0.001)
+                for (const BombStop& stop : stops)
+                    if (LevelModel::Box{stop.box.left - r, stop.box.bottom - r, stop.box.right + r, stop.box.top + r}.Contains(at(t)))
+                        met = &stop, metAt = t;
+            ASSERT_NE(met, nullptr) << level.name << " bomb " << shot;
+            double nearest = 1e9;
+            for (double t = metAt; t < metAt + 1; t += 0.001)
+                for (const LevelModel::Vec2& aim : met->aims)
+                    nearest = std::min(nearest, std::hypot(at(t).x - aim.x, at(t).y - aim.y));
+            EXPECT_LT(nearest, 0.05) << level.name << " bomb " << shot << " meets the " << met->name << " at "
+                                     << met->box.left << ".." << met->box.right << " first";
+        }
+    }
+    EXPECT_GT(bombs, 100);
+}
+
+// A level that brings in the barrel is won by one shot into the barrel, which blows up the target beside it.
+TEST(GameContent, TheLevelThatBringsInTheBarrelIsWonByAShotIntoIt)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    int levels = 0;
+    for (const GeneratedLevel& level : content.levels)
+    {
+        if (level.introduces != rules.explosive.name)
+            continue;
+        ++levels;
+        ASSERT_EQ(level.plan.size(), 1u) << level.name;
+        for (const BombStop& stop : BombStops(rules, content.literals, nlohmann::json::parse(level.fileText)))
+            if (stop.name == rules.explosive.name)
+            {
+                EXPECT_NEAR(level.plan[0].aimX, stop.aims[0].x, 1e-3) << level.name;
+                EXPECT_NEAR(level.plan[0].aimY, stop.aims[0].y, 1e-3) << level.name;
+            }
+    }
+    EXPECT_EQ(levels, 2);
 }

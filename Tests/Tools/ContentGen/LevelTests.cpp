@@ -48,8 +48,8 @@ TEST(LevelModel, ABoxHidesATargetFromTheDirectLineButABounceCanStillReachIt)
     EXPECT_FALSE(model.CanReach(target));
 }
 
-// A prop that takes the shot hides what lies behind it like a box does; the aim for a hidden target is the
-// bounce point, well inside its mirror.
+// A prop that takes the shot hides what lies behind it like a box does, though a line into the prop itself
+// reaches it; the aim for a hidden target is the bounce point, well inside its mirror.
 TEST(LevelModel, AbsorbersBlockLinesWithoutBouncesAndTheAimFollowsTheLine)
 {
     const LevelModel::Vec2 target{8, -4};
@@ -66,6 +66,9 @@ TEST(LevelModel, AbsorbersBlockLinesWithoutBouncesAndTheAimFollowsTheLine)
     LevelModel absorbing = SmallField();
     absorbing.AddAbsorber({-1, -5, 1, 2});
     EXPECT_FALSE(absorbing.CanReachDirectly(target));
+    EXPECT_TRUE(absorbing.CanReachDirectly({0, -3})) << "a line into the prop reaches it";
+    absorbing.AddAbsorber({-5, -4.5, -4, -3.5});
+    EXPECT_FALSE(absorbing.CanReachDirectly({0, -3})) << "another prop on the way takes the shot first";
     EXPECT_TRUE(absorbing.CanReachWithOneBounce(target)) << "the ceiling still turns the shot";
     absorbing.AddAbsorber({-1, 1.9, 1, 5});
     EXPECT_FALSE(absorbing.FindAim(target, aim));

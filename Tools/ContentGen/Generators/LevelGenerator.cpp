@@ -35,6 +35,14 @@ struct Placed
     double travel = 0;           // a slider or platform: how far it moves to the right; a walker: signed
     double moveTime = 0;
     LevelModel::Vec2 switchAt;   // a platform: where its switch stands
+
+    // Its footprint swept along its whole path: what it may cover at any time.
+    LevelModel::Box Path() const
+    {
+        LevelModel::Box path = box;
+        (travel > 0 ? path.right : path.left) += travel;
+        return path;
+    }
 };
 
 // A step of the plan before shots are assigned to it: where it must reach and what may carry it there.
@@ -44,6 +52,7 @@ struct PlanStep
     LevelModel::Vec2 aim;
     bool direct = true;
     double notBefore = 0;
+    size_t object = 0; // the barrel, target or walker it is for, in the layout's objects
 };
 
 double Round3(double value)
@@ -78,10 +87,11 @@ public:
 
     bool Build(int targetCount, int blockCount);
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
-    // The level's flat model, with the room the planned lines keep.
-    const LevelModel& GetModel() const { return m_Model; }
     // The plan's steps: barrels that blow up targets, then each other target once a hit, walkers last.
     std::vector<PlanStep> Plan() const;
+    // The model a bomb carrying the step flies in: a bomb goes off at the first target or walker it touches, so
+    // every target and every walker's whole walk but the step's own takes it too.
+    LevelModel BombModel(const PlanStep& step) const;
 
 private:
     // A box of a kind's size placed at random in the field with room to travel to its right, and the box swept
@@ -97,6 +107,7 @@ private:
         bool reachable = false;  // a target: a planned line reaches it
         bool bounceOnly = false; // and only by a bounce
         bool onBlock = false;    // it stands on a block, not the floor
+        bool inLineOfFire = false; // a prop: a straight line reaches it
         const LevelModel::Vec2* near = nullptr; // it stands within the blast around this point
     };
 
@@ -142,12 +153,8 @@ bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
     if (box.Overlaps(launcher, 0))
         return false;
     for (const Placed& object : m_Objects)
-    {
-        LevelModel::Box occupied = object.box;
-        (object.travel > 0 ? occupied.right : occupied.left) += object.travel; // the whole path of what moves
-        if (box.Overlaps(occupied, margin))
+        if (box.Overlaps(object.Path(), margin))
             return false;
-    }
     for (const LevelModel::Box& reserved : m_Reserved)
         if (box.Overlaps(reserved, margin))
             return false;
@@ -295,6 +302,8 @@ bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, const Demand& dem
             withProp.AddAbsorber(box);
         if (std::any_of(m_Switches.begin(), m_Switches.end(), [&](const LevelModel::Vec2& at) { return !withProp.CanReachDirectly(at); }))
             continue;
+        if (demand.inLineOfFire && !withProp.CanReachDirectly(center))
+            continue;
         m_Objects.push_back({kind.name, Placed::Entry::Plain, box});
         m_Model = withProp;
         return true;
@@ -366,7 +375,9 @@ bool LevelLayout::Build(int targetCount, int blockCount)
     target.onBlock = brought == m_Rules.blockName;
     target.bounceOnly = brought == "Bounce";
     LevelModel::Vec2 barrel;
-    if (Wants(m_Rules.explosive) && PlaceOnSupport(m_Rules.explosive, prop) && brought == m_Rules.explosive.name)
+    Demand explosive;
+    explosive.inLineOfFire = brought == m_Rules.explosive.name; // its level is won by a shot into it
+    if (Wants(m_Rules.explosive) && PlaceOnSupport(m_Rules.explosive, explosive) && brought == m_Rules.explosive.name)
     {
         barrel = CenterOf(m_Objects.back().box);
         target.near = &barrel;
@@ -390,11 +401,11 @@ std::vector<PlanStep> LevelLayout::Plan() const
 {
     std::vector<PlanStep> steps;
     std::vector<bool> covered(m_Objects.size(), false);
-    for (const Placed& barrel : m_Objects)
+    for (size_t barrel = 0; barrel < m_Objects.size(); ++barrel)
     {
-        if (barrel.name != m_Rules.explosive.name || !m_Model.CanReachDirectly(CenterOf(barrel.box)))
+        const LevelModel::Vec2 blast = CenterOf(m_Objects[barrel].box);
+        if (m_Objects[barrel].name != m_Rules.explosive.name || !m_Model.CanReachDirectly(blast))
             continue;
-        const LevelModel::Vec2 blast = CenterOf(barrel.box);
         bool any = false;
         for (size_t i = 0; i < m_Objects.size(); ++i)
         {
@@ -404,7 +415,7 @@ std::vector<PlanStep> LevelLayout::Plan() const
                 covered[i] = any = true;
         }
         if (any)
-            steps.push_back({blast, blast, true, 0});
+            steps.push_back({blast, blast, true, 0, barrel});
     }
     for (size_t i = 0; i < m_Objects.size(); ++i)
         if (const LevelRules::TargetKind* kind = m_Rules.FindTargetKind(m_Objects[i].name); kind && !covered[i])
@@ -414,16 +425,28 @@ std::vector<PlanStep> LevelLayout::Plan() const
             if (!m_Model.FindAim(point, aim) && (point = CenterOf(m_Objects[i].box), !m_Model.FindAim(point, aim)))
                 return {};
             for (int hit = 0; hit < kind->hits; ++hit)
-                steps.push_back({point, aim, aim.x == point.x && aim.y == point.y, 0});
+                steps.push_back({point, aim, aim.x == point.x && aim.y == point.y, 0, i});
         }
-    for (const Placed& walker : m_Objects)
-        if (walker.entry == Placed::Entry::Walker)
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+        if (const Placed& walker = m_Objects[i]; walker.entry == Placed::Entry::Walker)
         {
             LevelModel::Vec2 end = CenterOf(walker.box);
             end.x += walker.travel;
-            steps.push_back({end, end, true, walker.moveTime + kWalkerSettleSeconds});
+            steps.push_back({end, end, true, walker.moveTime + kWalkerSettleSeconds, i});
         }
     return steps;
+}
+
+LevelModel LevelLayout::BombModel(const PlanStep& step) const
+{
+    LevelModel model = m_Model;
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+    {
+        const Placed& object = m_Objects[i];
+        if (i != step.object && (m_Rules.FindTargetKind(object.name) || object.entry == Placed::Entry::Walker))
+            model.AddAbsorber(object.Path());
+    }
+    return model;
 }
 
 // An entry's position and rotation keys: every level object has them.
@@ -511,7 +534,7 @@ std::vector<int> ChooseShotKinds(const GameLiterals& literals, int world, int co
 // Gives each of the plan's steps, in firing order, a shot that can carry it: a splitting shot breaks up at its
 // first bounce, so it takes only straight lines; a bomb falls, so it takes only targets a clear arc reaches.
 // Steps are taken in order where they fit, a later one moving up when the next shot cannot carry the next step.
-bool AssignShots(const LevelRules& rules, const GameLiterals& literals, const LevelModel& model,
+bool AssignShots(const LevelRules& rules, const GameLiterals& literals, const LevelLayout& layout,
                  std::vector<PlanStep> steps, const std::vector<int>& kinds, std::vector<PlannedShot>& plan)
 {
     plan.clear();
@@ -526,7 +549,7 @@ bool AssignShots(const LevelRules& rules, const GameLiterals& literals, const Le
             LevelModel::Vec2 aim = steps[i].aim;
             if (kind == rules.straightOnlyShot && !steps[i].direct)
                 continue;
-            if (kind == rules.bombShot && !FindBombAim(rules, model, steps[i].point, aim))
+            if (kind == rules.bombShot && !FindBombAim(rules, layout.BombModel(steps[i]), steps[i].point, aim))
                 continue;
             plan.push_back({Round3(aim.x), Round3(aim.y), Round3(steps[i].notBefore)});
             steps.erase(steps.begin() + static_cast<long>(i));
@@ -615,7 +638,7 @@ bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, GeneratedL
             continue;
         SetStarLimits(rules, level, static_cast<int>(plan.size()));
         const std::vector<int> kinds = ChooseShotKinds(literals, level.world, level.shots, random);
-        if (!AssignShots(rules, literals, layout.GetModel(), plan, kinds, level.plan))
+        if (!AssignShots(rules, literals, layout, plan, kinds, level.plan))
         {
             lastProblem = "no shot list carries the plan";
             continue;

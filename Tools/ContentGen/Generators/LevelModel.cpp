@@ -87,7 +87,9 @@ bool LevelModel::IsClear(const Vec2& a, const Vec2& b) const
         {
             Box grown{obstacle.left - m_ShotRadius, obstacle.bottom - m_ShotRadius, obstacle.right + m_ShotRadius,
                       obstacle.top + m_ShotRadius};
-            if (SegmentEntersBox(a, b, grown))
+            // A line that ends inside an absorber reaches it: that is where the shot is meant to be taken.
+            const bool reachedAbsorber = boxes == &m_Absorbers && obstacle.Contains(b);
+            if (!reachedAbsorber && SegmentEntersBox(a, b, grown))
                 return false;
         }
     return true;

@@ -32,7 +32,8 @@ public:
     // Where to aim to reach the target: the target itself when a straight line does, else the bounce point
     // farthest from the ends of its mirror. False when neither reaches it.
     bool FindAim(const Vec2& target, Vec2& aim) const;
-    // Whether the segment from a to b runs through no (grown) obstacle and stays inside the field.
+    // Whether the segment from a to b runs through no (grown) obstacle and stays inside the field; an absorber
+    // that holds b does not count (the segment reaches it).
     bool IsClear(const Vec2& a, const Vec2& b) const;
     // Whether a shot fired straight through the point comes back within the distance of it after its first
     // bounce (a line that meets a wall or box head-on returns along itself); false when an absorber takes it.
