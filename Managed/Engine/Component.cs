@@ -15,6 +15,7 @@ namespace OxbelEngine
 
         public Transform transform
         {
+            [MethodImpl(Inlining.Aggressive)]
             get
             {
                 if ((object)m_Transform == null || !HasEngineObject)

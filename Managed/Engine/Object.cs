@@ -22,6 +22,7 @@ namespace OxbelEngine
         // a while for an asset the engine may unload), when only the engine can say where the object is.
         internal bool HasEngineObject
         {
+            [MethodImpl(Inlining.Aggressive)]
             get { return m_CachedPtr != IntPtr.Zero; }
         }
 

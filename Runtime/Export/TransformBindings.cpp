@@ -1,5 +1,8 @@
 // Internal calls of transforms: placement in world and parent space, directions, rotations and the hierarchy.
 // Value types arrive by reference; value-type results are returned by value (see InternalCallTable.h).
+#include <cstdint>
+#include <cstring>
+
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Matrix3x3f.h"
@@ -198,12 +201,35 @@ Quaternionf ManagedQuaternionProduct(const Quaternionf& lhs, const Quaternionf& 
                        lhs.w * rhs.w - lhs.x * rhs.x - lhs.y * rhs.y - lhs.z * rhs.z);
 }
 
+// The turn of the angles last converted on this thread: scripts that turn many objects by one frame's angle
+// (speed times delta time) pass the same angles object after object. Matched by their bits, so a signed zero or
+// a NaN gets its own conversion; the conversion is a pure function, so the floats are the same either way.
+const Quaternionf& EulerToQuaternionRemembered(const Vector3f& radians)
+{
+    thread_local struct
+    {
+        bool converted = false;
+        uint32_t bits[3];
+        Quaternionf turn;
+    } last;
+    uint32_t bits[3];
+    std::memcpy(bits, &radians.x, sizeof(bits));
+    if (!last.converted || bits[0] != last.bits[0] || bits[1] != last.bits[1] || bits[2] != last.bits[2])
+    {
+        last.turn = EulerToQuaternion(radians);
+        std::memcpy(last.bits, bits, sizeof(bits));
+        last.converted = true;
+    }
+    return last.turn;
+}
+
 // Rotate(x, y, z, Space.Self) of scripts: localRotation = localRotation * Quaternion.Euler(x, y, z) as the
 // managed code computes it, stored through the normalising setter, in one call instead of three.
 void Transform_INTERNAL_CALL_RotateLocalByEulerRadians(MonoObject* self, const Vector3f* radians)
 {
     Transform& transform = SelfTransform(self);
-    transform.SetLocalRotation(ManagedQuaternionProduct(transform.GetLocalRotation(), EulerToQuaternion(*radians)));
+    transform.SetLocalRotation(
+        ManagedQuaternionProduct(transform.GetLocalRotation(), EulerToQuaternionRemembered(*radians)));
 }
 
 MonoObject* Transform_GetChild(MonoObject* self, int index)
