@@ -22,7 +22,8 @@ public:
 
     void Reserve(size_t count) { m_Entries.reserve(count); }
     void Add(Object& source, Object& copy);
-    // Orders the entries by source instance ID; called once every copy is added, before Remap.
+    // Orders the entries by source instance ID and indexes them by it; called once every copy is added, before
+    // Remap.
     void Sort();
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
 
@@ -33,5 +34,10 @@ public:
     LazyObjectPtr Remap(const LazyObjectPtr& reference, bool clearOutside) const;
 
 private:
+    // The entry of a source ID, or null. Every reference of every copy is looked up: a hash, not a search.
+    const Entry* Find(int sourceID) const;
+
     std::vector<Entry> m_Entries;
+    // Open addressing: entry index + 1 per slot, 0 for an empty slot; a power of two at least twice the entries.
+    std::vector<int> m_Slots;
 };

@@ -178,17 +178,14 @@ void AwakeCopies(const std::vector<Object*>& copies)
 }
 
 // The copy renamed and placed at the world position and rotation (when it has a transform); nothing is woken.
+// One change message for both: before waking, what listens to it (renderers, colliders, bodies, lights) only
+// marks itself moved or has nothing to move yet, and no script runs in between.
 void RenameAndPlace(Object& copy, const Vector3f& position, const Quaternionf& rotation)
 {
     AppendCloneSuffix(copy);
     if (GameObject* gameObject = OwningGameObject(copy))
-    {
         if (Transform* transform = FindComponentOfClass<Transform>(*gameObject))
-        {
-            transform->SetPosition(position);
-            transform->SetRotation(rotation);
-        }
-    }
+            transform->SetPositionAndRotation(position, rotation);
 }
 } // namespace
 

@@ -23,33 +23,50 @@ const int kFatherMetaFlags = 0x10000 | kClearIfNotInMapMask | kHideInEditorMask;
 // Bit of the supported-message mask: some component of the game object listens to "OnTransformChanged".
 const uint32_t kSupportsTransformChanged = 8;
 
-// Ancestor chains are short; deeper ones spill into the heap.
-class TransformChain
+// A list of the few transforms a walk holds at once (an ancestor chain, the pending part of a subtree): the
+// first entries live inline, more spill into the heap, so the common shallow hierarchy costs no allocation.
+template <class Entry>
+class TransformScratchList
+{
+public:
+    size_t Size() const { return m_Size; }
+    bool Empty() const { return m_Size == 0; }
+    const Entry& operator[](size_t i) const { return i < kInline ? m_Inline[i] : m_Spill[i - kInline]; }
+    void Push(const Entry& entry)
+    {
+        if (m_Size < kInline)
+            m_Inline[m_Size] = entry;
+        else
+            m_Spill.push_back(entry);
+        ++m_Size;
+    }
+    Entry Pop()
+    {
+        --m_Size;
+        if (m_Size < kInline)
+            return m_Inline[m_Size];
+        Entry entry = m_Spill.back();
+        m_Spill.pop_back();
+        return entry;
+    }
+
+private:
+    static constexpr size_t kInline = 32;
+    Entry m_Inline[kInline];
+    std::vector<Entry> m_Spill;
+    size_t m_Size = 0;
+};
+
+// A transform first, then its ancestors up to the root.
+class TransformChain : public TransformScratchList<const Transform*>
 {
 public:
     TransformChain() = default;
-    // this transform first, then its ancestors up to the root
     explicit TransformChain(const Transform* start)
     {
         for (const Transform* t = start; t; t = t->GetParent())
             Push(t);
     }
-    size_t Size() const { return m_Size; }
-    const Transform* operator[](size_t i) const { return i < kInline ? m_Inline[i] : m_Spill[i - kInline]; }
-    void Push(const Transform* t)
-    {
-        if (m_Size < kInline)
-            m_Inline[m_Size] = t;
-        else
-            m_Spill.push_back(t);
-        ++m_Size;
-    }
-
-private:
-    static constexpr size_t kInline = 32;
-    const Transform* m_Inline[kInline];
-    std::vector<const Transform*> m_Spill;
-    size_t m_Size = 0;
 };
 
 void SetLocalMatrix(Matrix4x4f& m, const Transform& t)
@@ -614,7 +631,7 @@ void Transform::InvalidateTransformCache()
     // place and only transforms with children of their own are stacked: a flat hierarchy needs no allocation.
     // A matrix is only ever cached on top of its father's, so below a stale child everything is stale already:
     // the walk stops there, and waking a freshly loaded chain costs one step per transform.
-    std::vector<Transform*> pending;
+    TransformScratchList<Transform*> pending;
     for (Transform* t = this;;)
     {
         for (size_t i = 0; i < t->m_Children.size(); ++i)
@@ -622,12 +639,11 @@ void Transform::InvalidateTransformCache()
             {
                 child->m_WorldMatrixCacheValid = false;
                 if (!child->m_Children.empty())
-                    pending.push_back(child);
+                    pending.Push(child);
             }
-        if (pending.empty())
+        if (pending.Empty())
             return;
-        t = pending.back();
-        pending.pop_back();
+        t = pending.Pop();
     }
 }
 
@@ -674,20 +690,19 @@ void Transform::SendTransformChangedToSubtree(int mask, ObjectAwakeQueue* skippe
         Transform* transform;
         int mask;
     };
-    std::vector<Pending> pending;
+    TransformScratchList<Pending> pending;
     for (size_t i = m_Children.size(); i-- > 0;)
         if (Transform* child = ResolveLinkedChild(i); isVisited(child))
-            pending.push_back(Pending{child, mask | kPositionChanged});
-    while (!pending.empty())
+            pending.Push(Pending{child, mask | kPositionChanged});
+    while (!pending.Empty())
     {
-        Pending current = pending.back();
-        pending.pop_back();
+        Pending current = pending.Pop();
         Transform& t = *current.transform;
         t.m_WorldMatrixCacheValid = false;
         NotifyTransformChanged(t, current.mask);
         for (size_t i = t.m_Children.size(); i-- > 0;)
             if (Transform* child = t.ResolveLinkedChild(i); isVisited(child))
-                pending.push_back(Pending{child, current.mask | kPositionChanged});
+                pending.Push(Pending{child, current.mask | kPositionChanged});
     }
 }
 

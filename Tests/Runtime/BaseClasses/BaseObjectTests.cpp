@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
@@ -263,6 +264,50 @@ TEST_F(ClassRegistryTest, LazyPointersResolveIDsOnceAndCacheThePointer)
     stale.SetInstanceID(id);
     EXPECT_EQ(ResolveLazyObjectPointer<GameObject>(stale), nullptr);
     EXPECT_TRUE(stale.IsNull());
+}
+
+// A set being cloned answers for each member's reference with the copy, as a pointer for a resolved reference
+// and as an ID for an unresolved one, over enough members that look-ups collide; a reference leaving the set is
+// kept or cleared as asked, and a source met twice answers with the copy that sorts first.
+TEST_F(ClassRegistryTest, ClonedObjectsRemapMembersToTheirCopiesAndKeepOrClearOutsiders)
+{
+    std::vector<Object*> made;
+    auto make = [&made] {
+        made.push_back(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+        return made.back();
+    };
+    ClonedObjects cloned;
+    std::vector<std::pair<Object*, Object*>> pairs;
+    for (int i = 0; i < 300; ++i)
+    {
+        Object* source = make();
+        pairs.emplace_back(source, make());
+        cloned.Add(*source, *pairs.back().second);
+    }
+    Object* secondCopy = make();
+    cloned.Add(*pairs[7].first, *secondCopy);
+    if (secondCopy->GetInstanceID() < pairs[7].second->GetInstanceID())
+        pairs[7].second = secondCopy;
+    Object* outsider = make();
+    cloned.Sort();
+    auto pointee = [](const LazyObjectPtr& pointer) {
+        return pointer.IsResolved() ? reinterpret_cast<Object*>(pointer.GetWord()) : nullptr;
+    };
+
+    for (const auto& [source, copy] : pairs)
+    {
+        EXPECT_EQ(pointee(cloned.Remap(LazyObjectPtr(source), false)), copy);
+        LazyObjectPtr byID;
+        byID.SetInstanceID(source->GetInstanceID());
+        LazyObjectPtr remapped = cloned.Remap(byID, true);
+        EXPECT_FALSE(remapped.IsResolved());
+        EXPECT_EQ(remapped.GetInstanceID(), copy->GetInstanceID());
+    }
+    EXPECT_EQ(pointee(cloned.Remap(LazyObjectPtr(outsider), false)), outsider);
+    EXPECT_TRUE(cloned.Remap(LazyObjectPtr(outsider), true).IsNull());
+    EXPECT_TRUE(cloned.Remap(LazyObjectPtr(), false).IsNull());
+    for (Object* object : made)
+        DestroySingleObject(object);
 }
 
 TEST_F(ClassRegistryTest, LazyPointersNamingAnotherClassReadAsNullAndAreReportedOnce)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -302,6 +303,47 @@ TEST_F(TransformTest, ChangesReachListenersWithTheirMasks)
         EXPECT_EQ(HeardMessages()[2].gameObject, "grandchild");
         EXPECT_EQ(HeardMessages()[2].mask, c.descendantMask);
     }
+}
+
+// A walk holds more pending transforms than it keeps inline: forty children, each with a child of its own.
+// Every one still hears its message in pre-order, and a silent move still reaches every cached matrix.
+TEST_F(TransformTest, WideSubtreesHearInPreOrderAndFollowSilentMoves)
+{
+    Transform* root = Make("root", nullptr, true);
+    std::vector<std::string> preOrder = {"root"};
+    std::vector<Transform*> leaves;
+    for (int i = 0; i < 40; ++i)
+    {
+        char name[16], leafName[16];
+        std::snprintf(name, sizeof(name), "c%d", i);
+        std::snprintf(leafName, sizeof(leafName), "c%dx", i);
+        leaves.push_back(Make(leafName, Make(name, root, true), true));
+        preOrder.push_back(name);
+        preOrder.push_back(leafName);
+    }
+    for (Transform* leaf : leaves)
+    {
+        leaf->SetLocalPosition(Vector3f(1, 0, 0));
+        EXPECT_EQ(leaf->GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 0));
+    }
+
+    HeardMessages().clear();
+    root->SetLocalRotation(AxisAngleToQuaternion(Vector3f::yAxis, 1.0F));
+    ASSERT_EQ(HeardMessages().size(), preOrder.size());
+    for (size_t i = 0; i < preOrder.size(); ++i)
+    {
+        EXPECT_EQ(HeardMessages()[i].gameObject, preOrder[i]);
+        EXPECT_EQ(HeardMessages()[i].mask, i == 0 ? 2 : 3) << preOrder[i];
+    }
+
+    root->SetLocalRotation(Quaternionf::identity());
+    for (Transform* leaf : leaves)
+        EXPECT_EQ(leaf->GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 0));
+    HeardMessages().clear();
+    root->SetPositionAndRotationSilently(Vector3f(0, 5, 0), Quaternionf::identity());
+    for (Transform* leaf : leaves)
+        EXPECT_TRUE(Near(leaf->GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 5, 0))) << leaf->GetName();
+    EXPECT_TRUE(HeardMessages().empty());
 }
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPlacementOrTheLocalValues)
