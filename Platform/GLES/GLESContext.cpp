@@ -20,6 +20,7 @@
 #include "Platform/GLES/GLESFunctions.h"
 #include "Platform/GLES/WindowPresenter.h"
 #include "Runtime/Utilities/Format.h"
+#include "Runtime/Utilities/SystemInfo.h"
 
 namespace
 {
@@ -384,7 +385,9 @@ void GLESContext::BeginHeadless(std::function<void()> afterHandOver)
             pending.handedOver.notify_one();
             if (afterHandOver)
                 afterHandOver();
-            if (started.context != EGL_NO_CONTEXT)
+            // Priming pays only beside the main thread's start: held to one processor, the process would run the
+            // draw in turn with the start, one context and one draw more before the first frame.
+            if (started.context != EGL_NO_CONTEXT && GetUsableProcessorCount() > 1)
                 PrimeCodeGenerator(started);
             // The thread's own EGL state (its bound API) goes with it.
             eglReleaseThread();

@@ -1,7 +1,13 @@
 #define OXBEL_LOG_FILE "Runtime/Mono/MonoManager"
 #include "Runtime/Mono/MonoManager.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string_view>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -27,6 +33,36 @@ const int kLogModeAssemblyLoadFailed = 0x44;
 bool IsPlainAssemblyName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// An assembly file mapped read-only for the rest of the process: a loaded image is never unloaded, and the
+// runtime reads it in place instead of a copy of its own (pages the runtime never reads are never loaded).
+// An empty file gives empty bytes, which the runtime refuses like any broken image.
+bool MapAssemblyFile(const std::string& path, std::string_view& bytes)
+{
+    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status;
+    bool isMapped = false;
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode))
+    {
+        static const char kNoBytes[1] = {};
+        size_t size = static_cast<size_t>(status.st_size);
+        void* mapping = size == 0 ? const_cast<char*>(kNoBytes) : mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
+        isMapped = mapping != MAP_FAILED;
+        if (isMapped)
+            bytes = std::string_view(static_cast<const char*>(mapping), size);
+    }
+    close(file);
+    return isMapped;
+}
+
+// The mapping of an assembly the runtime refused.
+void UnmapAssemblyFile(std::string_view bytes)
+{
+    if (!bytes.empty())
+        munmap(const_cast<char*>(bytes.data()), bytes.size());
 }
 } // namespace
 
@@ -115,16 +151,19 @@ void MonoManager::LoadAssemblies(AssemblyMask selection)
                          m_AssemblyNames[i].c_str());
             continue;
         }
-        std::string bytes;
-        if (!ReadFileToString(bytes, MakeAbsolutePath(path)))
+        std::string_view bytes;
+        if (!MapAssemblyFile(MakeAbsolutePath(path), bytes))
             continue;
         MonoImageOpenStatus status = MONO_IMAGE_OK;
-        // The runtime copies the bytes, so the buffer may go away.
-        MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), 1,
-                                                               &status, 0, path.c_str());
+        // The runtime reads the image from the mapping, which stays for as long as the process.
+        MonoImage* image = mono_image_open_from_data_with_name(const_cast<char*>(bytes.data()),
+                                                               static_cast<uint32_t>(bytes.size()), 0, &status, 0,
+                                                               path.c_str());
         if (!image || status != MONO_IMAGE_OK)
         {
             PrintConsole("Failed loading assembly %s\n", path.c_str());
+            if (!image)
+                UnmapAssemblyFile(bytes);
             continue;
         }
         MonoAssembly* assembly = mono_assembly_load_from_full(image, path.c_str(), &status, 0);
@@ -155,6 +194,8 @@ bool MonoManager::ReloadAssemblies(AssemblyMask selection)
         if (object->GetCachedManagedObject())
             object->SetCachedManagedObject(nullptr);
 
+    // A first load has no older assemblies whose objects a collection would free.
+    bool hadAssemblies = !m_LoadedImages.empty();
     InitializeMonoSecurity();
     LoadAssemblies(selection);
 
@@ -171,7 +212,8 @@ bool MonoManager::ReloadAssemblies(AssemblyMask selection)
     }
 
     ClearScriptClassLayouts();
-    mono_gc_collect(mono_gc_max_generation());
+    if (hadAssemblies)
+        mono_gc_collect(mono_gc_max_generation());
 
     if (MonoImage* engineImage = GetEngineImage())
     {

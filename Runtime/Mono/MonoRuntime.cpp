@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "Platform/Services/PluginEntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/SystemInfo.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
@@ -77,6 +79,10 @@ void RegisterMonoModules()
     // player starts its helper threads: setenv is unsafe while another thread reads the environment (the
     // graphics driver starts on a helper thread while the runtime starts).
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+    // The collector starts a marking thread for each processor of the machine; a process held to fewer
+    // processors gets as many as it can run at once (the others would only take turns). A setting of the
+    // user's stays.
+    setenv("GC_MARKERS", std::to_string(GetUsableProcessorCount()).c_str(), 0);
     mono_aot_direct_icalls = 1;
     // The native plug-in packages linked into the player, which scripts import from "__Internal".
     RegisterPluginEntryPoints();
