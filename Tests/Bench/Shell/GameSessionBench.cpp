@@ -1,6 +1,6 @@
-// Plays the run command's session of the game (Content/Game/Session.events: the title, the first world, its
-// level list, its first level won, the result panel, back to the level list) as a user would, and reports, as
-// medians over several runs:
+// Plays a session of the game (GameSession.events beside this file: the title, the first world, its level list,
+// its first level won, the result panel, back to the level list, staying on the list as long before the level as
+// after it) as a user would, and reports, as medians over several runs:
 //   - paced at 30 frames a second, for each screen change the longest frame and the time spent in long frames
 //     (over 50 ms), and the total of those over the session;
 //   - pacing off, the median frame of the level list before the level was played and after it.
