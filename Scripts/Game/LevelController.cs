@@ -393,6 +393,60 @@ public class LevelController : MonoBehaviour
             control.Hide(!show);
     }
 
+    // Loads the level file of the named level, the prefabs it names and their textures before the scene change
+    // to it, a new texture a frame (reading and uploading one is the costly part): the level's first frame then
+    // finds them in memory instead of reading and uploading them itself. The level's unused-asset pass comes
+    // after the level has woken and built itself, so what it uses stays loaded; whatever is not loaded when the
+    // scene changes the level loads as it builds. Runs as a coroutine of the menu, which the scene change ends.
+    public static IEnumerator PreloadLevel(string name)
+    {
+        ArrayList loaded = new ArrayList();
+        useLowResAssets = ScreenInfo.IsLowResolution();
+        worldName = PlayerPrefs.GetString(GameLiterals.Preferences.WorldName);
+        TextAsset level = Resources.Load(name, typeof(TextAsset)) as TextAsset;
+        if (level == null)
+            yield break;
+        ArrayList entries = JsonTextParser.Decode(level.text) as ArrayList;
+        if (entries == null)
+            yield break;
+        foreach (object item in entries)
+        {
+            Hashtable entry = item as Hashtable;
+            string prefabName = entry != null ? entry[GameLiterals.LevelFile.ObjectName] as string : null;
+            if (string.IsNullOrEmpty(prefabName))
+                continue;
+            if (prefabName != GameLiterals.LevelFile.ShotList)
+            {
+                if (Preload(FindPrefab(prefabName), loaded))
+                    yield return null;
+                continue;
+            }
+            for (int i = 0; entry[GameLiterals.LevelFile.ShotPrefix + i] is string; i++)
+                if (Preload(Resources.Load((string)entry[GameLiterals.LevelFile.ShotPrefix + i], typeof(GameObject)), loaded))
+                    yield return null;
+        }
+    }
+
+    // Loads the textures of a prefab's renderers' materials, which load only when first asked for; the prefab
+    // and its textures join the loaded list. True when a texture not on the list was asked for.
+    private static bool Preload(Object asset, ArrayList loaded)
+    {
+        GameObject prefab = asset as GameObject;
+        if (prefab == null || loaded.Contains(prefab))
+            return false;
+        loaded.Add(prefab);
+        bool newTexture = false;
+        foreach (Renderer renderer in prefab.GetComponentsInChildren(typeof(Renderer), true))
+        {
+            Texture texture = renderer.sharedMaterial != null ? renderer.sharedMaterial.mainTexture : null;
+            if (texture == null || loaded.Contains(texture))
+                continue;
+            loaded.Add(texture);
+            newTexture = true;
+        }
+        return newTexture;
+    }
+
     // Builds the objects of a level file: each entry names a prefab (looked up in the world's folder, then
     // among the common prefabs, low-resolution variants first on small screens) placed and configured by the
     // entry; the shot-list entry goes to the scene's shot list. With activate, each object's activation hook

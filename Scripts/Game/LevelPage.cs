@@ -74,6 +74,8 @@ public class LevelPage : MonoBehaviour
         if (UIInputManager.Exists)
             UIInputManager.instance.LockInput();
         yield return null;
+        // While the click plays out, the level's prefabs and textures load.
+        StartCoroutine(LevelController.PreloadLevel(PlayerPrefs.GetString(GameLiterals.Preferences.LevelName)));
         if (MenuController.instance != null)
             yield return StartCoroutine(LevelController.LetSoundFinish(MenuController.instance.clickSound));
         LevelController.LoadGameScene();

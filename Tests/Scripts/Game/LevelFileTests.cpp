@@ -1,6 +1,11 @@
 // Levels built from level files: entries become clones of prefabs placed and sized by the entry, found in the
 // world's folder before the common prefabs and as low-resolution variants first on small screens; the shot list
 // goes to the launcher.
+#include <map>
+
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Scripts/Game/GameScriptTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -13,11 +18,38 @@ protected:
     {
         AddPrefab(path, ProbeObject("LevelFileProbe", "Prefab", {ManagedString(path), BoxInt(layer), BoxBool(box)}));
     }
+    // A prefab drawn with a material of its own, or with the material of the prefab named.
+    void TexturedPrefab(const char* path, const char* sharesWith = nullptr)
+    {
+        if (!m_Shader)
+        {
+            m_Shader = static_cast<Shader*>(Produce(ClassID(Shader), 0, nullptr, kCreateObjectDefault));
+            m_Shader->SetScript("Shader \"Test/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" }\n"
+                                " SubShader { Pass { } } }");
+            m_Made.push_back(m_Shader->GetInstanceID());
+        }
+        Material* material = sharesWith ? m_Materials[sharesWith] : Material::CreateMaterial(*m_Shader, 0);
+        m_Materials[path] = material;
+        m_Made.push_back(material->GetInstanceID());
+        AddPrefab(path, ProbeObject("LevelFileProbe", "TexturedPrefab", {ManagedString(path), GetManagedWrapper(material)}));
+    }
+    void TearDown() override
+    {
+        for (int instanceID : m_Made)
+            if (Object* object = InstanceIDToObject(instanceID))
+                DestroySingleObject(object);
+        GameScriptTest::TearDown();
+    }
     std::string Load(const std::string& text, const char* world = "Meadow", bool lowResolution = false)
     {
         return Probe("LevelFileProbe", "Load", {ManagedString(text.c_str()), ManagedString(world),
                                                 BoxBool(lowResolution)});
     }
+
+private:
+    Shader* m_Shader = nullptr;
+    std::map<std::string, Material*> m_Materials;
+    std::vector<int> m_Made;
 };
 } // namespace
 
@@ -93,5 +125,47 @@ TEST_F(LevelFileTest, MalformedLevelsStopWithAnError)
             EXPECT_EQ(capture.Count(), 0U) << c.text << "\n" << capture.Console();
         RunFrame();
         Probe("FieldProbe", "DestroyAll", {ManagedString("Block")});
+    }
+}
+
+// Before the scene change to a level the menu loads what the level will build from: the prefabs its entries and
+// its shot list name, looked up as the build looks them up (the test's screen is small: low-resolution variants
+// first), with their textures, a frame for each texture not asked for yet. It builds nothing and reports nothing:
+// a level it cannot read is left to the level to report.
+TEST_F(LevelFileTest, PreloadingALevelTakesAFramePerNewTextureAndBuildsNothing)
+{
+    TexturedPrefab("Meadow/Low/Tree");
+    TexturedPrefab("Meadow/Tree");
+    TexturedPrefab("Rock", "Meadow/Low/Tree");
+    Prefab("Wall", 0, true);
+    TexturedPrefab("Shots/Plain");
+    TexturedPrefab("Shots/Bomb", "Shots/Plain");
+    TexturedPrefab("Hut", "Shots/Plain");
+    Probe("LevelFileProbe", "MakeShotList");
+    const std::string place = R"(,"x":0,"y":0,"z":0,"rx":0,"ry":0,"rz":0,"rw":1})";
+    struct Case
+    {
+        const char* level;
+        std::string text;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        // The shots' texture (which the hut shares), then the low-resolution tree's (which the rock shares).
+        {"Full", R"([{"name":"ShotList","count":2,"shot0":"Shots/Plain","shot1":"Shots/Bomb"},{"name":"Tree")" + place +
+                     R"(,{"name":"Tree")" + place + R"(,{"name":"Rock")" + place + R"(,{"name":"Wall")" + place +
+                     R"(,{"name":"Missing")" + place + R"(,3,{"x":1},{"name":"Hut")" + place + "]",
+         "2 frames; shots []"},
+        {"Walls", R"([{"name":"Wall")" + place + "]", "0 frames; shots []"},
+        {"NotALevel", R"({"name":"Tree"})", "0 frames; shots []"},
+        {"Absent", "", "0 frames; shots []"},
+    };
+    for (const Case& c : kCases)
+    {
+        if (!c.text.empty())
+            SetTextResource(c.level, c.text);
+        LogCapture capture;
+        EXPECT_EQ(Probe("LevelFileProbe", "Preload", {ManagedString(c.level), ManagedString("Meadow")}), c.expected)
+            << c.level;
+        EXPECT_EQ(capture.Count(), 0U) << c.level << "\n" << capture.Console();
     }
 }

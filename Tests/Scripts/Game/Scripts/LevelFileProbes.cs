@@ -28,6 +28,29 @@ public static class LevelFileProbe
         return prefab;
     }
 
+    // A prefab drawn with the material, which gets a texture of its own unless it has one.
+    public static GameObject TexturedPrefab(string name, Material material)
+    {
+        GameObject prefab = Prefab(name, 0, false);
+        prefab.AddComponent<MeshRenderer>().sharedMaterial = material;
+        if (material.mainTexture == null)
+            material.mainTexture = new Texture2D(2, 2, TextureFormat.ARGB32, false);
+        return prefab;
+    }
+
+    // Runs the preload of the named level to its end, a step a frame, and answers the steps it took and what
+    // stands in the scene afterwards.
+    public static string Preload(string levelName, string world)
+    {
+        PlayerPrefs.SetString(GameLiterals.Preferences.WorldName, world);
+        ShotLauncher.shots = new Shot[0];
+        IEnumerator steps = LevelController.PreloadLevel(levelName);
+        int frames = 0;
+        while (steps.MoveNext())
+            frames++;
+        return frames + " frames;" + Built();
+    }
+
     public static void MakeShotList()
     {
         new GameObject("Shots").AddComponent(typeof(LevelShotList));
