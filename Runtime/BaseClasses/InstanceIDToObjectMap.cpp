@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "Runtime/Allocator/LargeRegion.h"
 
@@ -21,6 +22,8 @@ InstanceIDToObjectMap::InstanceIDToObjectMap(size_t bucketCount)
 InstanceIDToObjectMap::~InstanceIDToObjectMap()
 {
     free(m_Buckets);
+    for (SpareArray& spare : m_Spares)
+        free(spare.buckets);
 }
 
 size_t InstanceIDToObjectMap::SizeFor(size_t count)
@@ -31,14 +34,49 @@ size_t InstanceIDToObjectMap::SizeFor(size_t count)
     return size;
 }
 
+InstanceIDToObjectMap::Entry* InstanceIDToObjectMap::TakeArray(size_t bucketCount, size_t& capacity)
+{
+    SpareArray* best = nullptr;
+    for (SpareArray& spare : m_Spares)
+        if (spare.buckets && spare.capacity >= bucketCount && (!best || spare.capacity < best->capacity))
+            best = &spare;
+    if (best)
+    {
+        Entry* buckets = best->buckets;
+        capacity = best->capacity;
+        *best = SpareArray();
+        return buckets;
+    }
+    // Every access to the table is a random one: a table of megabytes on ordinary pages would miss the TLB on
+    // nearly each, and filling a new one would fault page after page.
+    capacity = bucketCount;
+    return static_cast<Entry*>(AllocateLargeRegion(bucketCount * sizeof(Entry)));
+}
+
+void InstanceIDToObjectMap::ReleaseArray(Entry* buckets, size_t capacity)
+{
+    if (capacity * sizeof(Entry) >= kHugePageBytes)
+    {
+        SpareArray* smallest = &m_Spares[0];
+        for (SpareArray& spare : m_Spares)
+            if (spare.capacity < smallest->capacity)
+                smallest = &spare;
+        if (smallest->capacity < capacity)
+        {
+            std::swap(buckets, smallest->buckets);
+            std::swap(capacity, smallest->capacity);
+        }
+    }
+    free(buckets);
+}
+
 void InstanceIDToObjectMap::Rebuild(size_t bucketCount)
 {
     Entry* old = m_Buckets;
     size_t oldCount = m_BucketCount;
+    size_t oldCapacity = m_Capacity;
 
-    // Every access to the table is a random one: a table of megabytes on ordinary pages would miss the TLB on
-    // nearly each, and filling a new one would fault page after page.
-    m_Buckets = static_cast<Entry*>(AllocateLargeRegion(bucketCount * sizeof(Entry)));
+    m_Buckets = TakeArray(bucketCount, m_Capacity);
     if (!m_Buckets)
         abort(); // the ID map is the engine's spine; without it no object can be found
     for (size_t i = 0; i < bucketCount; ++i)
@@ -61,7 +99,7 @@ void InstanceIDToObjectMap::Rebuild(size_t bucketCount)
         m_Buckets[bucket] = entry;
         ++m_Elements;
     }
-    free(old);
+    ReleaseArray(old, oldCapacity);
 }
 
 void InstanceIDToObjectMap::ShrinkIfNeeded()

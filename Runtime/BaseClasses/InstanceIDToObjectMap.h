@@ -107,12 +107,28 @@ public:
     }
 
 private:
+    // A bucket array the table has moved out of, kept to be filled again: when a scene's objects are destroyed
+    // and as many are made again, the table shrinks and grows back through arrays whose pages are in place
+    // already, instead of faulting in megabytes of fresh ones at every doubling.
+    struct SpareArray
+    {
+        Entry* buckets = nullptr;
+        size_t capacity = 0;
+    };
+    static const size_t kSpareArrays = 2;
+
     void Rebuild(size_t bucketCount);
     void ShrinkIfNeeded();
     void ResizeForInsertion();
     static size_t SizeFor(size_t count);
+    // The smallest spare array of at least bucketCount entries, taken out of the spares, or a new one.
+    Entry* TakeArray(size_t bucketCount, size_t& capacity);
+    // Keeps an array of a huge page or more as a spare (in place of a smaller one), else frees it.
+    void ReleaseArray(Entry* buckets, size_t capacity);
 
     Entry* m_Buckets = nullptr;
+    size_t m_Capacity = 0; // entries m_Buckets has room for, at least m_BucketCount
+    SpareArray m_Spares[kSpareArrays];
     size_t m_BucketCount = 0;
     size_t m_Elements = 0; // live plus deleted
     size_t m_Deleted = 0;

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClonedObjects.h"
@@ -464,6 +466,36 @@ TEST(InstanceIDToObjectMap, EntriesKeepTheirClassThroughGrowthAndShrinking)
         EXPECT_EQ(seen[i * 2], i % 7) << i;
     EXPECT_EQ(seen[5000], InstanceIDToObjectMap::kUnknownClassID);
     EXPECT_EQ(seen[6000], 3);
+}
+
+// A scene of objects destroyed and as many made again, three times: the table shrinks and grows back through
+// arrays of megabytes it used before, and ends as a fresh table given the same insertions does, bucket for bucket.
+TEST(InstanceIDToObjectMap, GrowingBackThroughUsedArraysGivesTheFreshTablesBuckets)
+{
+    auto buckets = [](const InstanceIDToObjectMap& map) {
+        std::vector<std::pair<int32_t, Object*>> order;
+        map.ForEachWithClassID([&](int32_t key, int32_t, Object* object) { order.emplace_back(key, object); });
+        return order;
+    };
+    const int kObjects = 70000; // past 131072 buckets, 2 MB of entries
+    InstanceIDToObjectMap cycled(32);
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        InstanceIDToObjectMap fresh(32);
+        const int32_t firstKey = -12 - 2 * kObjects * cycle;
+        for (int i = 0; i < kObjects; ++i)
+        {
+            Object* object = reinterpret_cast<Object*>(uintptr_t(0x1000 + 16 * (i + cycle)));
+            cycled.Insert(firstKey - 2 * i, object, i % 5);
+            fresh.Insert(firstKey - 2 * i, object, i % 5);
+        }
+        SCOPED_TRACE(cycle);
+        EXPECT_EQ(cycled.GetBucketCount(), fresh.GetBucketCount());
+        EXPECT_TRUE(buckets(cycled) == buckets(fresh));
+        EXPECT_EQ(cycled.Find(firstKey + 2), nullptr); // the previous cycle's last object
+        for (int i = 0; i < kObjects; ++i)
+            cycled.Erase(firstKey - 2 * i);
+    }
 }
 
 TEST(InstanceIDToObjectMap, DuplicateAndReservedKeys)
