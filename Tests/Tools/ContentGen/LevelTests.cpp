@@ -114,6 +114,65 @@ TEST(LevelModel, ABounceOffABoxKeepsTheShotsRadiusFromTheSidesEnds)
     EXPECT_FALSE(model.CanReach({5, -4})) << "its bounce would be a tenth of a unit from the underside's end";
 }
 
+// The room planned lines keep beyond the shot's radius does not move a bounce: the real shot turns where its
+// centre comes within its radius of the surface, and a plan that turned it the room's width earlier sent it past
+// its target (a ceiling bounce meant for a capped target's body met its cap). The room still keeps the lines off
+// everything else.
+TEST(LevelModel, ABounceTurnsAtTheShotsRadiusWhateverRoomTheLinesKeep)
+{
+    struct Case
+    {
+        const char* what;
+        LevelModel::Vec2 target, bounce;
+    };
+    const Case kCases[] = {
+        {"off the ceiling", {8, -4}, {0, 4.75}},
+        {"off a block's underside", {6, -4}, {-1.0, 0.75}},
+    };
+    for (const Case& c : kCases)
+        for (double clearance : {0.0, 0.3})
+        {
+            LevelModel model({-10, -5, 10, 5}, {-8, -4}, 0.25, clearance);
+            model.AddObstacle({0, -5, 1, -2});
+            if (c.bounce.y < 4)
+            {
+                model.AddAbsorber({-10, 3, 10, 5});
+                model.AddObstacle({-1.6, 1, 4, 2});
+            }
+            LevelModel::Vec2 aim;
+            ASSERT_TRUE(model.FindAim(c.target, aim)) << c.what << ", clearance " << clearance;
+            EXPECT_NEAR(aim.x, c.bounce.x, 1e-9) << c.what << ", clearance " << clearance;
+            EXPECT_NEAR(aim.y, c.bounce.y, 1e-9) << c.what << ", clearance " << clearance;
+        }
+    // A prop whose corner lies 0.4 from the line up to the ceiling: clear of the shot, not of the room.
+    for (double clearance : {0.0, 0.3})
+    {
+        LevelModel model({-10, -5, 10, 5}, {-8, -4}, 0.25, clearance);
+        model.AddObstacle({0, -5, 1, -2});
+        model.AddAbsorber({-3.705, -1, -3.0, 0.105});
+        EXPECT_EQ(model.CanReach({8, -4}), clearance == 0) << "clearance " << clearance;
+    }
+}
+
+// A slider's or platform's path blocks lines like a block, and a shot straight into it may come back, but no
+// bounce is planned off it: what moves there was not always there when the shot came (p1w3l24 planned two
+// bounces off a platform's underside at both ends of its travel).
+TEST(LevelModel, AMoversPathBlocksLinesButOffersNoBounce)
+{
+    for (bool moves : {false, true})
+    {
+        LevelModel model = SmallField();
+        model.AddObstacle({0, -5, 1, -2});
+        model.AddAbsorber({-10, 3, 10, 5});
+        const LevelModel::Box ledge{-1.6, 1, 4, 2};
+        moves ? model.AddMover(ledge) : model.AddObstacle(ledge);
+        EXPECT_EQ(model.CanReach({6, -4}), !moves) << "only the ledge's underside turns the shot there";
+    }
+    LevelModel model = SmallField();
+    model.AddMover({-9, 0, -7, 1});
+    EXPECT_TRUE(model.ComesBackTo({-8, -2}, 1.0)) << "head-on into the path";
+}
+
 TEST(LevelModel, BouncesNeedTheMirrorBetweenThemAndRoomForTheShot)
 {
     LevelModel model = SmallField();

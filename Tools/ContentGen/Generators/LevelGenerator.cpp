@@ -61,10 +61,10 @@ double Round3(double value)
     return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
-// The room a planned line keeps around its centre: the shot's radius and the margins above.
-double PlannedShotRadius(const LevelRules& rules)
+// The room a planned line keeps beyond the shot's radius: the margins above.
+double PlannedClearance(const LevelRules& rules)
 {
-    return rules.shotRadius + kLineClearance + rules.aimClearance;
+    return kLineClearance + rules.aimClearance;
 }
 
 LevelModel::Box BoxAt(double centerX, double bottom, double width, double height)
@@ -83,7 +83,7 @@ class LevelLayout
 public:
     LevelLayout(const LevelRules& rules, int world, int index, SeededRandom& random)
         : m_Rules(rules), m_World(world), m_Index(index), m_Random(random),
-          m_Model(rules.inside, rules.launcher, PlannedShotRadius(rules)) {}
+          m_Model(rules.inside, rules.launcher, rules.shotRadius, PlannedClearance(rules)) {}
 
     bool Build(int targetCount, int blockCount);
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
@@ -225,8 +225,9 @@ void LevelLayout::PlaceSlider()
             continue;
         double moveTime = m_Random.Range(m_Rules.sliderMoveTime.low, m_Rules.sliderMoveTime.high);
         m_Objects.push_back({kind.name, Placed::Entry::Slide, slider.box, slider.travel, moveTime});
-        // The model treats the whole path as solid: a line it can block at some moment does not count.
-        m_Model.AddObstacle(slider.path);
+        // The model treats the whole path as solid: a line it can block at some moment does not count, nor a
+        // bounce off it.
+        m_Model.AddMover(slider.path);
         return;
     }
 }
@@ -251,9 +252,10 @@ void LevelLayout::PlacePlatform()
         if (!IsFree(path, 1.5) || !IsFree(switchBox, 1.0) || switchBox.Overlaps(path, 1.0))
             continue;
         LevelModel withPlatform = m_Model;
-        withPlatform.AddObstacle(path);
+        withPlatform.AddMover(path);
         // A shot that came back through the switch after its first bounce would send the platform back at once.
-        if (!withPlatform.CanReachDirectly(switchAt) || withPlatform.ComesBackTo(switchAt, half + PlannedShotRadius(m_Rules)))
+        const double switchRoom = half + m_Rules.shotRadius + PlannedClearance(m_Rules);
+        if (!withPlatform.CanReachDirectly(switchAt) || withPlatform.ComesBackTo(switchAt, switchRoom))
             continue;
         double moveTime = m_Random.Range(m_Rules.platformMoveTime.low, m_Rules.platformMoveTime.high);
         Placed platform{kind.name, Placed::Entry::Platform, moving.box, moving.travel, moveTime};

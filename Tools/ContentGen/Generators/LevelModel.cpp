@@ -71,22 +71,21 @@ bool LevelModel::Box::Contains(const Vec2& point) const
     return point.x > left && point.x < right && point.y > bottom && point.y < top;
 }
 
-LevelModel::LevelModel(const Box& inside, const Vec2& launcher, double shotRadius)
-    : m_Inside(inside), m_Launcher(launcher), m_ShotRadius(shotRadius)
+LevelModel::LevelModel(const Box& inside, const Vec2& launcher, double shotRadius, double clearance)
+    : m_Inside(inside), m_Launcher(launcher), m_ShotRadius(shotRadius), m_Clearance(clearance)
 {
 }
 
-bool LevelModel::IsClear(const Vec2& a, const Vec2& b) const
+bool LevelModel::IsClearBy(const Vec2& a, const Vec2& b, double room) const
 {
-    Box reachable{m_Inside.left + m_ShotRadius - kEpsilon, m_Inside.bottom + m_ShotRadius - kEpsilon,
-                  m_Inside.right - m_ShotRadius + kEpsilon, m_Inside.top - m_ShotRadius + kEpsilon};
+    Box reachable{m_Inside.left + room - kEpsilon, m_Inside.bottom + room - kEpsilon, m_Inside.right - room + kEpsilon,
+                  m_Inside.top - room + kEpsilon};
     if (!reachable.Contains(a) || !reachable.Contains(b))
         return false;
-    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers})
+    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
         for (const Box& obstacle : *boxes)
         {
-            Box grown{obstacle.left - m_ShotRadius, obstacle.bottom - m_ShotRadius, obstacle.right + m_ShotRadius,
-                      obstacle.top + m_ShotRadius};
+            Box grown{obstacle.left - room, obstacle.bottom - room, obstacle.right + room, obstacle.top + room};
             // A line that ends inside an absorber reaches it: that is where the shot is meant to be taken.
             const bool reachedAbsorber = boxes == &m_Absorbers && obstacle.Contains(b);
             if (!reachedAbsorber && SegmentEntersBox(a, b, grown))
@@ -114,7 +113,7 @@ bool LevelModel::ComesBackTo(const Vec2& point, double distance) const
             nearest = t, axis = 1;
     }
     bool absorbed = false;
-    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers})
+    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
         for (const Box& box : *boxes)
         {
             double t = 0;
@@ -137,33 +136,35 @@ bool LevelModel::CanReachDirectly(const Vec2& target) const
 }
 
 // The walls' inner faces and every side of every obstacle, moved out by the shot's radius: where the shot's
-// centre turns when it bounces. An obstacle's side keeps the radius clear of its ends too: a shot that meets the
-// corner instead of the flat side flies off in no planned direction.
+// centre turns when it bounces. An obstacle's side keeps the radius and the clearance from its ends too: a shot
+// that meets the corner instead of the flat side flies off in no planned direction.
 std::vector<LevelModel::Mirror> LevelModel::GetMirrors() const
 {
-    const double r = m_ShotRadius;
+    const double r = m_ShotRadius, room = m_ShotRadius + m_Clearance;
     std::vector<Mirror> mirrors = {
-        {true, m_Inside.left + r, m_Inside.bottom + r, m_Inside.top - r},
-        {true, m_Inside.right - r, m_Inside.bottom + r, m_Inside.top - r},
-        {false, m_Inside.bottom + r, m_Inside.left + r, m_Inside.right - r},
-        {false, m_Inside.top - r, m_Inside.left + r, m_Inside.right - r},
+        {true, m_Inside.left + r, m_Inside.bottom + room, m_Inside.top - room, 1},
+        {true, m_Inside.right - r, m_Inside.bottom + room, m_Inside.top - room, -1},
+        {false, m_Inside.bottom + r, m_Inside.left + room, m_Inside.right - room, 1},
+        {false, m_Inside.top - r, m_Inside.left + room, m_Inside.right - room, -1},
     };
     for (const Box& box : m_Obstacles)
     {
-        mirrors.push_back({true, box.left - r, box.bottom + r, box.top - r});
-        mirrors.push_back({true, box.right + r, box.bottom + r, box.top - r});
-        mirrors.push_back({false, box.bottom - r, box.left + r, box.right - r});
-        mirrors.push_back({false, box.top + r, box.left + r, box.right - r});
+        mirrors.push_back({true, box.left - r, box.bottom + room, box.top - room, -1});
+        mirrors.push_back({true, box.right + r, box.bottom + room, box.top - room, 1});
+        mirrors.push_back({false, box.bottom - r, box.left + room, box.right - room, -1});
+        mirrors.push_back({false, box.top + r, box.left + room, box.right - room, 1});
     }
     return mirrors;
 }
 
+// The shot's centre turns on the mirror itself, but only the clearance's width away from it must the lines keep
+// their full room from everything: between there and the bounce they pass the surface they bounce off.
 bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target, Vec2& bounce) const
 {
-    // The launcher and the target must lie on the same side of the mirror line.
+    // The launcher and the target must lie on the side of the mirror line that turns the shot.
     double launcherSide = (mirror.vertical ? m_Launcher.x : m_Launcher.y) - mirror.position;
     double targetSide = (mirror.vertical ? target.x : target.y) - mirror.position;
-    if (launcherSide * targetSide <= 0)
+    if (launcherSide * targetSide <= 0 || launcherSide * mirror.outward <= 0)
         return false;
     // The bounce point is where the line to the target's mirror image crosses the mirror.
     double t = launcherSide / (launcherSide + targetSide);
@@ -174,7 +175,14 @@ bool LevelModel::BouncesTo(const Mirror& mirror, const Vec2& target, Vec2& bounc
     double along = mirror.vertical ? bounce.y : bounce.x;
     if (along <= mirror.from || along >= mirror.to)
         return false;
-    return IsClear(m_Launcher, bounce) && IsClear(bounce, target);
+    // Where each leg crosses the line the clearance's width off the mirror.
+    const double offMirror = mirror.outward * m_Clearance;
+    const double inLaunch = offMirror / launcherSide, inTarget = offMirror / targetSide;
+    const Vec2 launchLegEnd{bounce.x + (m_Launcher.x - bounce.x) * inLaunch,
+                            bounce.y + (m_Launcher.y - bounce.y) * inLaunch};
+    const Vec2 targetLegStart{bounce.x + (target.x - bounce.x) * inTarget, bounce.y + (target.y - bounce.y) * inTarget};
+    return IsClear(m_Launcher, launchLegEnd) && IsClear(targetLegStart, target) &&
+           IsClearBy(launchLegEnd, bounce, m_ShotRadius) && IsClearBy(bounce, targetLegStart, m_ShotRadius);
 }
 
 bool LevelModel::CanReachWithOneBounce(const Vec2& target) const

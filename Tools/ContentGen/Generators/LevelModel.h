@@ -4,7 +4,8 @@
 // The level generator's flat picture of a playing field: the shot is a point that flies in straight lines
 // and bounces off boxes (the field's walls and the solid objects, grown by the shot's radius). A target
 // counts as reachable when a line from the launcher reaches it directly or after one bounce, touching no box
-// on the way.
+// on the way. Lines may keep a clearance beyond the shot's radius from every box, for the real shot's small
+// aim errors; a bounce still turns where the real shot's centre turns, at its radius from the surface.
 class LevelModel
 {
 public:
@@ -19,12 +20,15 @@ public:
         bool Contains(const Vec2& point) const;
     };
 
-    LevelModel(const Box& inside, const Vec2& launcher, double shotRadius);
+    LevelModel(const Box& inside, const Vec2& launcher, double shotRadius, double clearance = 0);
 
     // A solid box in field units; walls outside the inside rectangle are implied.
     void AddObstacle(const Box& box) { m_Obstacles.push_back(box); }
     // A box that stops the shot instead of turning it: it blocks lines but offers no bounce.
     void AddAbsorber(const Box& box) { m_Absorbers.push_back(box); }
+    // The box a slider or platform moves along: it blocks lines and may turn a shot back, but offers no bounce to
+    // plan with, since what moves there is not always where the bounce needs it.
+    void AddMover(const Box& box) { m_Movers.push_back(box); }
 
     bool CanReachDirectly(const Vec2& target) const;
     bool CanReachWithOneBounce(const Vec2& target) const;
@@ -32,21 +36,22 @@ public:
     // Where to aim to reach the target: the target itself when a straight line does, else the bounce point
     // farthest from the ends of its mirror. False when neither reaches it.
     bool FindAim(const Vec2& target, Vec2& aim) const;
-    // Whether the segment from a to b runs through no (grown) obstacle and stays inside the field; an absorber
-    // that holds b does not count (the segment reaches it).
-    bool IsClear(const Vec2& a, const Vec2& b) const;
+    // Whether the segment from a to b keeps the shot's radius and the clearance from every obstacle and wall; an
+    // absorber that holds b does not count (the segment reaches it).
+    bool IsClear(const Vec2& a, const Vec2& b) const { return IsClearBy(a, b, m_ShotRadius + m_Clearance); }
     // Whether a shot fired straight through the point comes back within the distance of it after its first
     // bounce (a line that meets a wall or box head-on returns along itself); false when an absorber takes it.
     bool ComesBackTo(const Vec2& point, double distance) const;
 
 private:
-    // A flat mirror: the line x = position (vertical) or y = position, over [from, to] along it, facing the side
-    // the shot comes from.
+    // A flat mirror: the line x = position (vertical) or y = position, over [from, to] along it; outward is the
+    // side of the surface that turns the shot (-1 or +1 along the mirror's axis).
     struct Mirror
     {
         bool vertical;
-        double position, from, to;
+        double position, from, to, outward;
     };
+    bool IsClearBy(const Vec2& a, const Vec2& b, double room) const;
     std::vector<Mirror> GetMirrors() const;
     // The bounce point on the mirror whose line reaches the target; false when there is none.
     bool BouncesTo(const Mirror& mirror, const Vec2& target, Vec2& bounce) const;
@@ -54,6 +59,8 @@ private:
     Box m_Inside;
     Vec2 m_Launcher;
     double m_ShotRadius;
+    double m_Clearance;
     std::vector<Box> m_Obstacles;
     std::vector<Box> m_Absorbers;
+    std::vector<Box> m_Movers;
 };
