@@ -109,8 +109,13 @@ TEST_F(GameDataFolderTest, GeneratedAssetsAreResourcesOfTheResourcesFile)
     Texture2D* atlas = Resource<Texture2D>("Atlases/UI");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->GetDataWidth(), content.FindAtlas("UI")->image.GetWidth());
-    EXPECT_NE(Resource<Texture2D>("Backdrops/GlacierLow"), nullptr);
-    EXPECT_NE(Resource<Texture2D>("Fonts/ScoreLowTexture"), nullptr);
+    // The game's pictures are never read back: each texture lets go of its pixels once uploaded.
+    for (const char* path : {"Atlases/UI", "Backdrops/GlacierLow", "Fonts/ScoreLowTexture"})
+    {
+        Texture2D* texture = Resource<Texture2D>(path);
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_FALSE(texture->IsReadable()) << path;
+    }
     EXPECT_NE(Resource<AudioClip>("Sounds/MenuMusic"), nullptr);
     std::string file;
     int pathID = 0;

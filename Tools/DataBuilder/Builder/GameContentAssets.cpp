@@ -18,7 +18,8 @@ const int kWrapClamp = 1;
 const int kFilterBilinear = 1;
 
 // A texture of the picture without mip maps (sprites and backdrops are drawn at their own size), clamped at its
-// edges so that neighbouring frames of an atlas never bleed in.
+// edges so that neighbouring frames of an atlas never bleed in. Nothing reads the game's pictures back, so a
+// texture lets go of its pixels once the driver holds them (read again from the file if the driver loses them).
 bool AddTexture(DataBuilder& builder, const std::string& key, const std::string& name, const RgbaImage& image,
                 int format, std::string& error)
 {
@@ -30,6 +31,7 @@ bool AddTexture(DataBuilder& builder, const std::string& key, const std::string&
         return error = "texture '" + name + "': " + error, false;
     fields["m_Name"] = name;
     fields["m_TextureSettings"] = {{"m_FilterMode", kFilterBilinear}, {"m_WrapMode", kWrapClamp}};
+    fields["m_IsReadable"] = false;
     return builder.AddObject(GameContentAssets::kResourcesFile, key, "Texture2D", fields) ||
            (error = builder.GetError(), false);
 }
