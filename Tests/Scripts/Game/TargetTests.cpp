@@ -1,5 +1,5 @@
 // Targets: the grace period, shells, caps and weak spots, what each kind of hit scores, and the level won once
-// when the last target is down.
+// when the last target is down; walking targets and the ragdolls that take their place.
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -146,4 +146,82 @@ TEST_F(TargetTest, TheLastTargetWinsTheLevelOnce)
     for (const LogCapture::Entry& entry : capture.Entries())
         wins += entry.message.find("won: score 2500") != std::string::npos;
     EXPECT_EQ(wins, 1) << capture.Console();
+}
+
+// A walker faces its end marker (it turns when the marker lies to its right), walks there at its speed and counts
+// as a target meanwhile. Its first accepted hit puts a ragdoll in its body's place that takes the hit: a plain
+// shot only breaks the ragdoll's shell, a bomb running into the walker or catching it in its explosion shatters
+// it (1500). Bodies of the walkers' own layer or without a body are ignored, and so is every hit after the first.
+// A walker leaves the registry only once its ragdoll is in, so walkers all hit in one frame do not win the level;
+// the last ragdoll down does.
+TEST_F(TargetTest, WalkersWalkToTheirMarkersAndTurnIntoRagdollsOnce)
+{
+    MonoObject* ragdoll = ProbeObject("WalkerProbe", "MakeRagdoll");
+    for (const char* path : {"Walkers/Ragdoll", "Low/Walkers/Ragdoll"})
+        AddPrefab(path, ragdoll);
+    auto at = [&](float x, float y) { return ProbeObject("FieldProbe", "At", {BoxFloat(x), BoxFloat(y)}); };
+    auto walker = [&](float x, bool markerToTheRight) {
+        return ProbeObject("WalkerProbe", "MakeWalker", {at(x, 0), BoxBool(markerToTheRight)});
+    };
+    MonoObject* shotOne = walker(10, false);
+    MonoObject* bombedOne = walker(30, true);
+    MonoObject* blastedOne = walker(50, true);
+    auto walkers = [&]
+    {
+        std::string states;
+        for (MonoObject* each : {shotOne, bombedOne, blastedOne})
+            states += Probe("WalkerProbe", "WalkerState", {each}) + (each != blastedOne ? " | " : "");
+        return states;
+    };
+    auto ragdolls = [&] { return Probe("WalkerProbe", "Ragdolls"); };
+    for (int frame = 0; frame < 3; ++frame)
+        RunFrame(0.05F);
+    EXPECT_EQ(walkers(), "x 10 facing True armed True time 2 | x 30 facing False armed True time 2 | "
+                         "x 50 facing False armed True time 2");
+    EXPECT_EQ(ragdolls(), " score 0 targets 3 won False");
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(0.2F);
+    EXPECT_EQ(walkers(), "x 9.1 facing True armed True time 2 | x 30.9 facing False armed True time 2 | "
+                         "x 50.9 facing False armed True time 2");
+    for (int frame = 0; frame < 6; ++frame)
+        RunFrame(0.2F);
+    const std::string arrived = "x 8.16 facing True armed True time 2 | x 31.84 facing False armed True time 2 | "
+                                "x 51.84 facing False armed True time 2";
+    EXPECT_EQ(walkers(), arrived);
+
+    // Shots wait out of reach; the explosion is the bomb's own, 2.5 units above the walker it catches.
+    auto makeShot = [&](const char* kind, float x, float y) {
+        return ProbeObject("FieldProbe", "MakeShot", {ManagedString(kind), at(x, y)});
+    };
+    auto body = [&](const char* name, int layer, float x, bool withBody)
+    {
+        return ProbeObject("FieldProbe", "Body",
+                           {ManagedString(name), BoxInt(layer), at(x, 20), BoxBool(withBody), BoxBool(false)});
+    };
+    auto enter = [&](MonoObject* trigger, MonoObject* other) { Probe("FieldProbe", "Enter", {trigger, other}); };
+    MonoObject* plain = makeShot("Shot", 10, 20);
+    MonoObject* late = makeShot("BombShot", 20, 20);
+    MonoObject* running = makeShot("BombShot", 30, 20);
+    MonoObject* exploding = makeShot("BombShot", 51.84F, 2.5F);
+    MonoObject* ghost = body("Ghost", 14, 40, true);
+    MonoObject* loose = body("Loose", 0, 60, false);
+    RunFrame(0.05F);
+    enter(shotOne, ghost);
+    enter(shotOne, loose);
+    EXPECT_EQ(walkers() + " |" + ragdolls(), arrived + " | score 0 targets 3 won False");
+    enter(shotOne, plain);
+    enter(shotOne, late);
+    enter(bombedOne, running);
+    enter(exploding, blastedOne);
+    EXPECT_EQ(walkers(), "x 8.16 facing True armed False time 2 | x 31.84 facing False armed False time 2 | "
+                         "x 51.84 facing False armed False time 2");
+    EXPECT_EQ(ragdolls(), "8.16,0.5 alive shell True 31.84,0.5 alive shell True 51.84,0.5 alive shell True "
+                          "score 0 targets 3 won False");
+    RunFrame(0.05F);
+    EXPECT_EQ(walkers() + " | " + ragdolls(), "gone | gone | gone | 8.16,0.5 alive shell False 31.84,0.5 dead shell "
+                                              "False 51.84,0.5 dead shell False score 3000 targets 1 won False");
+    RunFrame(0.6F);
+    Probe("WalkerProbe", "ShootRagdolls");
+    EXPECT_EQ(ragdolls(), "8.16,0.5 dead shell False 31.84,0.5 dead shell False 51.84,0.5 dead shell False "
+                          "score 4000 targets 0 won True");
 }
