@@ -1,5 +1,7 @@
 // Shots, props, switches and targets on the playing field: their rules, driven by physics messages.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -181,6 +183,53 @@ TEST_F(FieldTest, ExplosivesChainAfterAQuarterSecond)
     RunFrame();
     EXPECT_EQ(Field("Count", {ManagedString("Barrel")}) + " " + Field("Count", {ManagedString("Boom(Clone)")}), "0 2");
     (void)second;
+}
+
+// A crate breaks at the first touch of a body in the shot layer, shot or not: its debris appears in its place
+// and the shot that broke it is spent; a second shot in the same step finds it broken and bounces off. A stopper
+// spends every shot at its first touch, a bomb without exploding, and leaves other bodies of the shot layer be.
+// Bodies of other layers touch either in vain.
+TEST_F(FieldTest, CratesBreakOnceAndStoppersSpendShotsAtOnce)
+{
+    struct Case
+    {
+        const char* prop;
+        std::vector<const char*> touching;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Breakable", {"Shot"}, "broken debris 1 gone live "},
+        {"Breakable", {"Shot", "Shot"}, "broken debris 1 gone stays live Shot"},
+        {"Breakable", {"Pebble"}, "broken debris 1 stays live "},
+        {"Breakable", {"Block", "Plain"}, "standing debris 0 stays stays live "},
+        {"ShotStopper", {"Shot", "BombShot"}, "standing debris 0 gone gone live "},
+        {"ShotStopper", {"Pebble", "Block", "Plain"}, "standing debris 0 stays stays stays live "},
+    };
+    // Shots of their kind; a pebble is a body of the shot layer without a shot's script.
+    auto toucher = [&](const std::string& kind, float x) {
+        if (kind == "Shot" || kind == "BombShot")
+            return MakeShot(kind.c_str(), x);
+        return Body(kind.c_str(), kind == "Pebble" ? 9 : kind == "Plain" ? 8 : 0, x, kind != "Plain");
+    };
+    float x = 0;
+    for (const Case& each : cases)
+    {
+        x += 10;
+        Field("ResetLiveShots");
+        MonoObject* prop = Make("MakeProp", {ManagedString(each.prop), Position(x)});
+        std::vector<MonoObject*> bodies;
+        for (const char* kind : each.touching)
+            bodies.push_back(toucher(kind, x));
+        RunFrame();
+        for (MonoObject* body : bodies)
+            Touch(prop, body);
+        RunFrame();
+        std::string state = Field("PropState", {prop, Position(x)});
+        for (MonoObject* body : bodies)
+            state += " " + Field("Presence", {body});
+        EXPECT_EQ(state + " live " + Field("LiveShots"), each.expected) << each.prop << " at " << x;
+    }
+    EXPECT_EQ(Field("Count", {ManagedString("Boom(Clone)")}), "0");
 }
 
 // One pass of a body toggles a switch once (0.1 s), only shots and layer-15 bodies count, and a switch without a

@@ -144,6 +144,32 @@ public static class FieldProbe
         return barrel;
     }
 
+    // A prop of the script's kind (named after it), standing where the level places it: a crate leaves a
+    // "Debris" clone when it breaks.
+    public static GameObject MakeProp(string script, Vector3 position)
+    {
+        GameObject prop = Body(script, 0, position, false, false);
+        Component behaviour = prop.AddComponent(typeof(Breakable).Assembly.GetType(script));
+        if (behaviour is Breakable)
+            ((Breakable)behaviour).breakEffect = Template("Debris");
+        return prop;
+    }
+
+    // "standing" or "broken", then the debris left at the prop's place.
+    public static string PropState(GameObject prop, Vector3 place)
+    {
+        int debris = 0;
+        foreach (GameObject candidate in Object.FindObjectsOfType(typeof(GameObject)))
+            if (candidate.name == "Debris(Clone)" && candidate.transform.position == place)
+                debris++;
+        return (prop == null ? "broken" : "standing") + " debris " + debris;
+    }
+
+    public static string Presence(GameObject body)
+    {
+        return body == null ? "gone" : "stays";
+    }
+
     public static GameObject MakeSwitch(Vector3 position, bool withPlatform)
     {
         GameObject toggle = Body("Switch", 0, position, false, true);
