@@ -1,9 +1,25 @@
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+
+namespace
+{
+// A key's time as hundredths of a second after the curve's earliest key. Times beyond the stored range (a
+// damaged clip's) are held to its end instead of overflowing the conversion.
+uint32_t HundredthsAfterStart(float time, float start)
+{
+    const float hundredths = (time - start) * 100.0F;
+    if (!(hundredths > 0.0F))
+        return 0;
+    if (hundredths >= 4294967296.0F)
+        return UINT32_MAX;
+    return static_cast<uint32_t>(hundredths);
+}
+} // namespace
 
 void CompressedAnimationCurve::CompressQuaternionCurve(const QuaternionCurve& source)
 {
@@ -17,7 +33,7 @@ void CompressedAnimationCurve::CompressQuaternionCurve(const QuaternionCurve& so
     uint32_t previous = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        uint32_t hundredths = static_cast<uint32_t>((keys[i].time - base) * 100.0F);
+        uint32_t hundredths = HundredthsAfterStart(keys[i].time, base);
         deltas[i] = hundredths - previous;
         previous = hundredths;
     }

@@ -177,4 +177,22 @@ TEST(CompressedAnimationCurve, KeyTimesAreStoredAsStepsInHundredths)
     ASSERT_TRUE(compressed.GetTimes().UnpackInts(steps));
     EXPECT_EQ(steps, (std::vector<uint32_t>{0, 50, 75}));
     EXPECT_EQ(compressed.GetTimes().GetBitSize(), 7);
+
+    // A damaged clip's times beyond the stored range are held to its end (keys that are no numbers never reach
+    // a curve).
+    const struct
+    {
+        std::initializer_list<float> times;
+        std::vector<uint32_t> steps;
+    } kDamaged[] = {
+        {{0.0F, 1e30F}, {0, UINT32_MAX}},
+        {{-1e30F, 0.0F}, {0, UINT32_MAX}},
+        {{0.0F, 3e7F, 5e7F}, {0, 3000000000u, UINT32_MAX - 3000000000u}},
+    };
+    for (const auto& damaged : kDamaged)
+    {
+        compressed.CompressQuaternionCurve(MakeRotationCurve(damaged.times));
+        ASSERT_TRUE(compressed.GetTimes().UnpackInts(steps));
+        EXPECT_EQ(steps, damaged.steps);
+    }
 }
