@@ -258,12 +258,7 @@ public static class FieldProbe
     // A standing target, with a shell (pieces and a cap) and a weak spot when asked.
     public static GameObject MakeTarget(Vector3 position, bool shell, bool weakSpot)
     {
-        GameObject target = new GameObject("Target");
-        target.active = false;
-        target.layer = GameLayers.Target;
-        target.transform.position = position;
-        target.AddComponent<BoxCollider>().isTrigger = true;
-        target.AddComponent<Rigidbody>().isKinematic = true;
+        GameObject target = MakeInactiveTriggerBody("Target", GameLayers.Target, position);
         Target script = (Target)target.AddComponent(typeof(Target));
         script.deathEffectPrefab = Template("Poof");
         GameObject part = Child(target, "Part", true);
@@ -289,7 +284,20 @@ public static class FieldProbe
         return target;
     }
 
-    private static GameObject Child(GameObject parent, string name, bool withBody)
+    // An inactive object of the layer at the position with a kinematic trigger box: the root of a target or a
+    // walker, activated once its scripts are set up.
+    public static GameObject MakeInactiveTriggerBody(string name, int layer, Vector3 position)
+    {
+        GameObject body = new GameObject(name);
+        body.active = false;
+        body.layer = layer;
+        body.transform.position = position;
+        body.AddComponent<BoxCollider>().isTrigger = true;
+        body.AddComponent<Rigidbody>().isKinematic = true;
+        return body;
+    }
+
+    public static GameObject Child(GameObject parent, string name, bool withBody)
     {
         GameObject child = new GameObject(name);
         child.transform.parent = parent.transform;

@@ -21,27 +21,14 @@ public static class WalkerProbe
     // of its body, half a unit above its root.
     public static GameObject MakeWalker(Vector3 position, bool markerToTheRight)
     {
-        GameObject walker = new GameObject("Walker");
-        walker.active = false;
-        walker.layer = GameLayers.Walker;
-        walker.transform.position = position;
-        walker.AddComponent<BoxCollider>().isTrigger = true;
-        walker.AddComponent<Rigidbody>().isKinematic = true;
+        GameObject walker = FieldProbe.MakeInactiveTriggerBody("Walker", GameLayers.Walker, position);
         WalkingTarget script = (WalkingTarget)walker.AddComponent(typeof(WalkingTarget));
-        script.endMarker = Child(walker, "Walker End");
+        script.endMarker = FieldProbe.Child(walker, "Walker End", false).transform;
         script.endMarker.position = position + new Vector3((markerToTheRight ? 2 : -2) * script.speed, 0, 0);
-        script.body = Child(walker, "Body");
+        script.body = FieldProbe.Child(walker, "Body", false).transform;
         script.body.localPosition = new Vector3(0, 0.5f, 0);
         walker.active = true;
         return walker;
-    }
-
-    private static Transform Child(GameObject parent, string name)
-    {
-        Transform child = new GameObject(name).transform;
-        child.parent = parent.transform;
-        child.localPosition = Vector3.zero;
-        return child;
     }
 
     // "x <x> facing <flag> armed <flag> time <move time>", or "gone" once the walker is destroyed.
