@@ -15,6 +15,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/SystemInfo.h"
 
 OXBEL_IMPLEMENT_CLASS(Texture2D)
 
@@ -192,8 +193,12 @@ void Texture2D::DidLoadThreaded()
 {
     Super::DidLoadThreaded();
     QueueTextureUpload(this);
-    // Gives the main thread a chance to take the queue while a level full of textures is read.
-    Thread::Sleep(0.001);
+    // Gives the main thread a chance to take the queue while a level full of textures is read. Where the main
+    // thread has a processor of its own it has that chance anyway, and the pause would only lengthen the load
+    // (the first level's, which the start waits for, by a millisecond or more a texture).
+    static const bool sharesProcessorWithMainThread = GetUsableProcessorCount() < 2;
+    if (sharesProcessorWithMainThread)
+        Thread::Sleep(0.001);
 }
 
 void Texture2D::DidLoad(int mode)
