@@ -3,7 +3,8 @@
 // after it) as a user would, and reports, as medians over several runs:
 //   - paced at 30 frames a second, for each screen change the longest frame and the time spent in long frames
 //     (over 50 ms), and the total of those over the session;
-//   - pacing off, the median frame of the level list before the level was played and after it.
+//   - pacing off, the level list's mean frame before the level was played and after it, and their ratio, with the
+//     driver's rasterizer threads and with the driver drawing on the player's thread.
 // The player prints every present with the time since the previous one (--report-frames) and the game logs each
 // screen it shows; the lines are read as they arrive. A change's frames are those from half a second after the
 // previous screen's line up to half a second after its own screen's line, so each stall is counted once,
@@ -102,20 +103,50 @@ void MeasureChange(const Session& session, BenchClock::time_point from, BenchClo
     }
 }
 
-// The median frame of the frames that arrived in (from, to) after the first kSettleFrames; 0 when none did. The
-// median, as the list's windows are short unpaced and hold the click's and the next load's frames too.
-double MedianSettledFrame(const Session& session, BenchClock::time_point from, BenchClock::time_point to)
+// The mean frame of the frames that arrived in (from, to) after the first kSettleFrames, less the slowest tenth
+// (the list's windows are short unpaced and hold the click's and the next load's frames too); 0 when none did.
+// A mean, not a median: with the rasterizer's threads, frames alternate between a short and a long kind (every
+// few frames the player waits for the threads to catch up), and a median jumps from one kind to the other.
+double MeanSettledFrame(const Session& session, BenchClock::time_point from, BenchClock::time_point to)
 {
     std::vector<double> settled;
     int seen = 0;
     for (const Frame& frame : session.frames)
         if (frame.at > from && frame.at < to && ++seen > kSettleFrames)
             settled.push_back(frame.ms);
+    std::sort(settled.begin(), settled.end());
+    settled.resize(settled.size() - settled.size() / 10);
     if (settled.empty())
         return 0.0;
-    std::nth_element(settled.begin(), settled.begin() + settled.size() / 2, settled.end());
-    return settled[settled.size() / 2];
+    double sum = 0.0;
+    for (double ms : settled)
+        sum += ms;
+    return sum / static_cast<double>(settled.size());
 }
+
+// The level list's frame before the level and after it in one session, and their ratio. Each run's pair is compared
+// within its process: with the address space laid out at random, the same frame costs up to a fifth more or less
+// from one process to the next.
+struct ListFrames
+{
+    std::vector<double> before, after, ratio;
+
+    void Add(const Session& session)
+    {
+        double beforeMs = MeanSettledFrame(session, session.screenAt[2], session.screenAt[3]);
+        double afterMs = MeanSettledFrame(session, session.screenAt[5], session.quitAt);
+        before.push_back(beforeMs);
+        after.push_back(afterMs);
+        ratio.push_back(beforeMs > 0.0 ? afterMs / beforeMs : 0.0);
+    }
+
+    void Report(const char* how) const
+    {
+        ReportMedian((std::string("level list before the level, ") + how + ": mean frame").c_str(), "ms", before);
+        ReportMedian((std::string("level list after the level, ") + how + ": mean frame").c_str(), "ms", after);
+        ReportMedian((std::string("level list after / before, ") + how).c_str(), "", ratio);
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,7 +155,8 @@ int main(int argc, char** argv)
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     const fs::path folder = fs::temp_directory_path() / ("oxbel-session-bench-" + std::to_string(getpid()));
     const auto tail = std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kChangeTailMs));
-    std::vector<double> longest[kScreenCount], stalled[kScreenCount], totalStalled, listBefore, listAfter;
+    std::vector<double> longest[kScreenCount], stalled[kScreenCount], totalStalled;
+    ListFrames listThreaded, listOneThread;
     for (int i = 0; i < runs; ++i)
     {
         // Every run starts from a fresh home folder: no progress, the same levels open.
@@ -132,7 +164,12 @@ int main(int argc, char** argv)
         fs::create_directories(folder);
         Session paced = PlaySession(folder / "paced", true);
         Session unpaced = PlaySession(folder / "unpaced", false);
-        if (!paced.ok || !unpaced.ok)
+        // The same with the driver rasterizing on the player's thread: the frame's own work, whatever the
+        // rasterizer's threads do.
+        setenv("LP_NUM_THREADS", "0", 1);
+        Session oneThread = PlaySession(folder / "one-thread", false);
+        unsetenv("LP_NUM_THREADS");
+        if (!paced.ok || !unpaced.ok || !oneThread.ok)
             return 1;
         double total = 0.0;
         for (int s = 1; s < kScreenCount; ++s)
@@ -144,8 +181,8 @@ int main(int argc, char** argv)
             total += changeStalled;
         }
         totalStalled.push_back(total);
-        listBefore.push_back(MedianSettledFrame(unpaced, unpaced.screenAt[2], unpaced.screenAt[3]));
-        listAfter.push_back(MedianSettledFrame(unpaced, unpaced.screenAt[5], unpaced.quitAt));
+        listThreaded.Add(unpaced);
+        listOneThread.Add(oneThread);
     }
     fs::remove_all(folder);
     for (int s = 1; s < kScreenCount; ++s)
@@ -155,7 +192,7 @@ int main(int argc, char** argv)
         ReportMedian((change + ": time in frames over 50 ms").c_str(), "ms", stalled[s]);
     }
     ReportMedian("all changes: time in frames over 50 ms", "ms", totalStalled);
-    ReportMedian("level list before the level, pacing off: median frame", "ms", listBefore);
-    ReportMedian("level list after the level, pacing off: median frame", "ms", listAfter);
+    listThreaded.Report("pacing off");
+    listOneThread.Report("pacing off, one drawing thread");
     return 0;
 }
