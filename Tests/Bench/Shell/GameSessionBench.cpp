@@ -41,9 +41,6 @@ const int kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
 const double kLongFrameMs = 50.0;
 // Frames right after a screen shows still belong to the change that brought it.
 const double kChangeTailMs = 500.0;
-// The level list's cost per frame leaves out its first frames, which still move it in: half a second of game
-// time (headless, each frame advances the game by a thirtieth of a second, however long it took).
-const int kSettleFrames = 15;
 
 struct Frame
 {
@@ -103,17 +100,18 @@ void MeasureChange(const Session& session, BenchClock::time_point from, BenchClo
     }
 }
 
-// The mean frame of the frames that arrived in (from, to) after the first kSettleFrames, less the slowest tenth
-// (the list's windows are short unpaced and hold the click's and the next load's frames too); 0 when none did.
+// The mean frame of the second half of the frames that arrived in (from, to), less the slowest tenth (the list's
+// window before the level ends with the click's and the level load's frames); 0 when none did. The first half is
+// left out: while the list moves in, and while the driver's rasterizer threads fill their queue, frames cost less.
 // A mean, not a median: with the rasterizer's threads, frames alternate between a short and a long kind (every
 // few frames the player waits for the threads to catch up), and a median jumps from one kind to the other.
 double MeanSettledFrame(const Session& session, BenchClock::time_point from, BenchClock::time_point to)
 {
-    std::vector<double> settled;
-    int seen = 0;
+    std::vector<double> window;
     for (const Frame& frame : session.frames)
-        if (frame.at > from && frame.at < to && ++seen > kSettleFrames)
-            settled.push_back(frame.ms);
+        if (frame.at > from && frame.at < to)
+            window.push_back(frame.ms);
+    std::vector<double> settled(window.begin() + window.size() / 2, window.end());
     std::sort(settled.begin(), settled.end());
     settled.resize(settled.size() - settled.size() / 10);
     if (settled.empty())
