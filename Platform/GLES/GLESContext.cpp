@@ -25,7 +25,62 @@
 namespace
 {
 void FinishHeadlessStart();
-}
+
+// Headless, a present only hands the frame to the driver, which would queue frame after frame (each with its binned
+// scene and copies of its vertices) while its threads rasterize: tens of megabytes when the player runs ahead.
+// Each present waits for the frame before it, as a window's swap does, so at most two frames are in flight. A
+// display without fences (EGL_KHR_fence_sync) only flushes.
+class HeadlessFrameFence
+{
+public:
+    void Load(EGLDisplay display)
+    {
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        if (!extensions || !HasWord(extensions, "EGL_KHR_fence_sync"))
+            return;
+        m_Display = display;
+        m_Create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        m_Wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        m_Destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (!m_Create || !m_Wait || !m_Destroy)
+            m_Create = nullptr;
+    }
+
+    // The context is current.
+    void Present()
+    {
+        GetRealGLES().Flush();
+        if (!m_Create)
+            return;
+        EGLSyncKHR frame = m_Create(m_Display, EGL_SYNC_FENCE_KHR, nullptr);
+        if (m_Previous != EGL_NO_SYNC_KHR)
+        {
+            m_Wait(m_Display, m_Previous, 0, EGL_FOREVER_KHR);
+            m_Destroy(m_Display, m_Previous);
+        }
+        m_Previous = frame;
+    }
+
+    void Release()
+    {
+        if (m_Previous != EGL_NO_SYNC_KHR)
+            m_Destroy(m_Display, m_Previous);
+        m_Previous = EGL_NO_SYNC_KHR;
+    }
+
+private:
+    static bool HasWord(const std::string& words, const std::string& word)
+    {
+        return (" " + words + " ").find(" " + word + " ") != std::string::npos;
+    }
+
+    EGLDisplay m_Display = EGL_NO_DISPLAY;
+    PFNEGLCREATESYNCKHRPROC m_Create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC m_Wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC m_Destroy = nullptr;
+    EGLSyncKHR m_Previous = EGL_NO_SYNC_KHR;
+};
+} // namespace
 
 struct GLESContext::Impl
 {
@@ -34,6 +89,7 @@ struct GLESContext::Impl
     SDL_Window* window = nullptr;
     SDL_GLContext windowContext = nullptr;
     WindowPresenter presenter;
+    HeadlessFrameFence frameFence;
     GLESFramebuffer framebuffer;
     int width = 0;
     int height = 0;
@@ -43,6 +99,7 @@ struct GLESContext::Impl
         if (context != EGL_NO_CONTEXT)
         {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            frameFence.Release();
             framebuffer.Destroy();
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
@@ -422,6 +479,7 @@ std::unique_ptr<GLESContext> GLESContext::CreateHeadless(int width, int height, 
     }
     if (!impl->framebuffer.TryCreate(width, height, error))
         return nullptr;
+    impl->frameFence.Load(impl->display);
     GetRealGLES().Viewport(0, 0, width, height);
     return std::unique_ptr<GLESContext>(new GLESContext(std::move(impl)));
 }
@@ -459,7 +517,7 @@ void GLESContext::Present(int orientation)
     if (m_Impl->window)
         m_Impl->presenter.Present(m_Impl->framebuffer.GetName(), orientation);
     else
-        GetRealGLES().Flush();
+        m_Impl->frameFence.Present();
 }
 
 bool GLESContext::IsHeadless() const { return m_Impl->window == nullptr; }

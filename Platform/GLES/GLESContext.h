@@ -14,7 +14,8 @@
 // orientation, fitted into whatever size the window has (WindowPresenter). Either way:
 //   - the context is current after creation and GetGLES() reaches its GL entry points;
 //   - bind GetScreenFramebuffer() (GL_FRAMEBUFFER_OES) to draw to the screen (it starts bound);
-//   - call Present() once a frame is drawn (shows it in the window; headless it only flushes);
+//   - call Present() once a frame is drawn (shows it in the window; headless it hands the frame to the driver and
+//     waits for the frame before it, so that at most two frames are in flight);
 //   - ReadScreenPixels() reads the screen back as RGBA bytes, bottom row first.
 // Main thread only. Create at most one context at a time.
 //

@@ -35,6 +35,30 @@ TEST(GLESContext, HeadlessClearReadsBackAsTheClearColour)
     EXPECT_FALSE(context->ReadScreenPixels(60, 0, 8, 1, pixels));
 }
 
+// Headless presents keep at most two frames in flight (each waits for the one before); frames presented in a row
+// still end with the last one's picture, and the context goes with a frame still in flight.
+TEST(GLESContext, HeadlessPresentsInARowEndWithTheLastPictureAndTearDownWithAFrameInFlight)
+{
+    std::string error;
+    std::unique_ptr<GLESContext> context = GLESContext::CreateHeadless(32, 32, &error);
+    ASSERT_NE(context, nullptr) << error;
+    GLESFunctions& gl = GetGLES();
+    const float colours[3][3] = {{1.0F, 0.0F, 0.0F}, {0.0F, 1.0F, 0.0F}, {0.0F, 0.0F, 1.0F}};
+    for (int frame = 0; frame < 32; ++frame)
+    {
+        const float* colour = colours[frame % 3];
+        gl.ClearColor(colour[0], colour[1], colour[2], 1.0F);
+        gl.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT);
+        context->Present();
+    }
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(context->ReadScreenPixels(16, 16, 1, 1, pixels));
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 255, 0, 255}));
+    gl.Clear(gl::COLOR_BUFFER_BIT);
+    context->Present();
+    context.reset();
+}
+
 TEST(GLESContext, HeadlessScreenIsRgb565WithDepth16)
 {
     std::string error;
