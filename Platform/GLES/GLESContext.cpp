@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "Platform/AppKit/SdlLibrary.h"
+#include "Platform/GLES/ExtensionList.h"
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
 #include "Platform/GLES/WindowPresenter.h"
@@ -36,7 +37,7 @@ public:
     void Load(EGLDisplay display)
     {
         const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-        if (!extensions || !HasWord(extensions, "EGL_KHR_fence_sync"))
+        if (!IsNameInExtensionList(extensions, "EGL_KHR_fence_sync"))
             return;
         m_Display = display;
         m_Create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
@@ -69,11 +70,6 @@ public:
     }
 
 private:
-    static bool HasWord(const std::string& words, const std::string& word)
-    {
-        return (" " + words + " ").find(" " + word + " ") != std::string::npos;
-    }
-
     EGLDisplay m_Display = EGL_NO_DISPLAY;
     PFNEGLCREATESYNCKHRPROC m_Create = nullptr;
     PFNEGLCLIENTWAITSYNCKHRPROC m_Wait = nullptr;

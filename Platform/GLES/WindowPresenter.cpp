@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "Platform/AppKit/SdlLibrary.h"
 #include "Platform/AppKit/WindowFit.h"
+#include "Platform/GLES/ExtensionList.h"
 #include "Platform/GLES/GLESFunctions.h"
 
 namespace
@@ -62,7 +62,7 @@ bool WindowPresenter::TryCreate(SDL_Window* window, void* engineContext, int sur
     m_SurfaceHeight = surfaceHeight;
     GLESFunctions& gl = GetRealGLES();
     const char* extensions = reinterpret_cast<const char*>(gl.GetString(gl::EXTENSIONS));
-    bool hasAnySize = extensions && strstr(extensions, "GL_OES_texture_npot");
+    bool hasAnySize = IsNameInExtensionList(extensions, "GL_OES_texture_npot");
     m_TextureWidth = hasAnySize ? surfaceWidth : NextPowerOfTwo(surfaceWidth);
     m_TextureHeight = hasAnySize ? surfaceHeight : NextPowerOfTwo(surfaceHeight);
 

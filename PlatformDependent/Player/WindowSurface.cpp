@@ -1,8 +1,7 @@
 #define OXBEL_LOG_FILE "PlatformDependent/Player/WindowSurface"
 #include "PlatformDependent/Player/WindowSurface.h"
 
-#include <cstring>
-
+#include "Platform/GLES/ExtensionList.h"
 #include "Platform/GLES/GLESFunctions.h"
 #include "PlatformDependent/Player/SurfaceLayer.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -19,18 +18,9 @@ bool gIsMultisampleSupported = false;
 bool gIsPlayerStarted = false;
 int (*gAntiAliasingProvider)() = nullptr;
 
-// Exact token match in the extension string ("GL_EXT_foo" must not match "GL_EXT_foobar").
 bool HasExtension(const char* name)
 {
-    const GLubyte* list = GetGLES().GetString(gl::EXTENSIONS);
-    if (!list)
-        return false;
-    const char* text = reinterpret_cast<const char*>(list);
-    size_t length = strlen(name);
-    for (const char* found = strstr(text, name); found; found = strstr(found + 1, name))
-        if ((found == text || found[-1] == ' ') && (found[length] == ' ' || found[length] == '\0'))
-            return true;
-    return false;
+    return IsNameInExtensionList(reinterpret_cast<const char*>(GetGLES().GetString(gl::EXTENSIONS)), name);
 }
 
 GLuint GenRenderbuffer()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/GLES/ExtensionList.h"
 #include "Platform/GLES/GLESFunctions.h"
 
 namespace
@@ -30,14 +31,5 @@ bool IsGLExtensionSupported(const char* name)
         gExtensions = reinterpret_cast<const char*>(text);
         gHasQueried = true;
     }
-    const size_t length = strlen(name);
-    for (size_t at = gExtensions.find(name); at != std::string::npos; at = gExtensions.find(name, at + 1))
-    {
-        const bool startsWord = at == 0 || gExtensions[at - 1] == ' ';
-        const size_t end = at + length;
-        const bool endsWord = end == gExtensions.size() || gExtensions[end] == ' ';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
+    return IsNameInExtensionList(gExtensions.c_str(), name);
 }
