@@ -19,6 +19,7 @@
 #include "Platform/GLES/ExtensionList.h"
 #include "Platform/GLES/GLESFramebuffer.h"
 #include "Platform/GLES/GLESFunctions.h"
+#include "Platform/GLES/HeapWarmUp.h"
 #include "Platform/GLES/WindowPresenter.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/SystemInfo.h"
@@ -89,6 +90,7 @@ struct GLESContext::Impl
     GLESFramebuffer framebuffer;
     int width = 0;
     int height = 0;
+    bool returnsWarmedHeapAfterFirstPresent = false;
 
     ~Impl()
     {
@@ -182,6 +184,7 @@ struct HeadlessDriver
     EGLConfig config = nullptr;
     EGLContext context = EGL_NO_CONTEXT;
     std::string error;
+    bool isHeapWarmed = false; // the main thread's heap was warmed while it started
 };
 
 // Loads and initialises the driver and creates the context: most of the time a headless context takes (the
@@ -286,9 +289,15 @@ void PrimeCodeGenerator(const HeadlessDriver& driver)
     eglDestroyContext(driver.display, context);
 }
 
+// About what the driver allocates on the main thread from taking the context to the first frame of a phone-sized
+// screen: the screen's colour and depth buffers, the first frames' command bins and compiled code, a few thousand
+// pages. On the virtual machines we run on, the first touch of a page costs 15 to 20 microseconds.
+const size_t kDriverHeapBytes = size_t(12) << 20;
+
 // The driver's start begun on a helper thread by GLESContext::BeginHeadless. The thread hands the started
 // driver over as soon as it has it, then primes the code generator; the next headless context takes the driver
 // (waiting for the hand-over), and the thread is joined when that context goes, or by AbandonHeadlessStart.
+// Meanwhile the main thread's heap is warmed for the driver's first allocations.
 // Main thread only, apart from the hand-over under the lock.
 struct PendingHeadlessStart
 {
@@ -298,13 +307,16 @@ struct PendingHeadlessStart
     std::condition_variable handedOver;
     bool isHandedOver = false; // under lock
     HeadlessDriver driver;     // under lock
+    HeapWarmUp heapWarmUp{kDriverHeapBytes};
 
     // The driver once the thread handed it over (waiting for it).
     HeadlessDriver Take()
     {
+        bool isHeapWarmed = heapWarmUp.Finish();
         std::unique_lock<std::mutex> guard(lock);
         handedOver.wait(guard, [this] { return isHandedOver; });
         isBegun = false;
+        driver.isHeapWarmed = isHeapWarmed;
         return std::exchange(driver, HeadlessDriver());
     }
 
@@ -343,6 +355,7 @@ bool CreateHeadlessContext(GLESContext::Impl& impl, std::string* error)
     HeadlessDriver driver = TakeHeadlessDriver();
     impl.display = driver.display;
     impl.context = driver.context;
+    impl.returnsWarmedHeapAfterFirstPresent = driver.isHeapWarmed;
     if (impl.context == EGL_NO_CONTEXT)
         return Fail(error, driver.error);
     if (!eglBindAPI(EGL_OPENGL_ES_API))
@@ -425,6 +438,9 @@ void GLESContext::BeginHeadless(std::function<void()> afterHandOver)
     ChooseSoftwareRasteriser();
     pending.isBegun = true;
     pending.isHandedOver = false;
+    // Touching the pages pays only beside the main thread's start, as the priming below.
+    if (GetUsableProcessorCount() > 1)
+        pending.heapWarmUp.Begin();
     pending.thread = std::thread(
         [&pending, afterHandOver = std::move(afterHandOver)]
         {
@@ -514,6 +530,9 @@ void GLESContext::Present(int orientation)
         m_Impl->presenter.Present(m_Impl->framebuffer.GetName(), orientation);
     else
         m_Impl->frameFence.Present();
+    // By the first picture the start has taken what it needed of the warmed heap.
+    if (std::exchange(m_Impl->returnsWarmedHeapAfterFirstPresent, false))
+        HeapWarmUp::ReturnUnusedPages();
 }
 
 bool GLESContext::IsHeadless() const { return m_Impl->window == nullptr; }

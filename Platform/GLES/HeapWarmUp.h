@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <thread>
+
+// Maps pages of the main thread's heap ahead of need. Begin, on the main thread, takes a block of the heap and has
+// a helper thread touch its pages; Finish, on the main thread, waits for the helper and frees the block, which
+// the main thread's next allocations then reuse without a page fault each. From Begin on, blocks below 4 MB come
+// from the heap rather than mappings of their own. Main thread only.
+class HeapWarmUp
+{
+public:
+    explicit HeapWarmUp(size_t bytes) : m_Bytes(bytes) {}
+    ~HeapWarmUp() { Finish(); }
+    HeapWarmUp(const HeapWarmUp&) = delete;
+    HeapWarmUp& operator=(const HeapWarmUp&) = delete;
+
+    void Begin();
+    // Whether a warmed block was handed to the heap.
+    bool Finish();
+    // Gives the heap's unused pages back to the system, the warmed ones the start did not need among them, and
+    // lets the heap hand its end back again as it frees. Any thread.
+    static void ReturnUnusedPages();
+
+private:
+    size_t m_Bytes;
+    char* m_Block = nullptr;
+    std::thread m_Toucher;
+};
