@@ -2,8 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES/gl.h>
-#include <GLES/glext.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -90,7 +88,8 @@ struct GLESContext::Impl
     GLESFramebuffer framebuffer;
     int width = 0;
     int height = 0;
-    bool returnsWarmedHeapAfterFirstPresent = false;
+    // Presents until the heap's warmed pages the start left unused go back; none to give back at 0.
+    int presentsUntilWarmedHeapReturns = 0;
 
     ~Impl()
     {
@@ -223,82 +222,16 @@ HeadlessDriver StartHeadlessDriver()
     return driver;
 }
 
-// One small triangle drawn into an off-screen framebuffer of the current context. Leaves the context's state
-// as it found it apart from the object names it used.
-void DrawPrimingTriangle()
-{
-    auto genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(eglGetProcAddress("glGenFramebuffersOES"));
-    auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(eglGetProcAddress("glBindFramebufferOES"));
-    auto deleteFramebuffers =
-        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(eglGetProcAddress("glDeleteFramebuffersOES"));
-    auto genRenderbuffers =
-        reinterpret_cast<PFNGLGENRENDERBUFFERSOESPROC>(eglGetProcAddress("glGenRenderbuffersOES"));
-    auto bindRenderbuffer =
-        reinterpret_cast<PFNGLBINDRENDERBUFFEROESPROC>(eglGetProcAddress("glBindRenderbufferOES"));
-    auto deleteRenderbuffers =
-        reinterpret_cast<PFNGLDELETERENDERBUFFERSOESPROC>(eglGetProcAddress("glDeleteRenderbuffersOES"));
-    auto renderbufferStorage =
-        reinterpret_cast<PFNGLRENDERBUFFERSTORAGEOESPROC>(eglGetProcAddress("glRenderbufferStorageOES"));
-    auto framebufferRenderbuffer =
-        reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEROESPROC>(eglGetProcAddress("glFramebufferRenderbufferOES"));
-    if (!genFramebuffers || !bindFramebuffer || !deleteFramebuffers || !genRenderbuffers || !bindRenderbuffer ||
-        !deleteRenderbuffers || !renderbufferStorage || !framebufferRenderbuffer)
-        return;
-    const int kSize = 8;
-    GLuint framebuffer = 0, colorBuffer = 0;
-    genFramebuffers(1, &framebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
-    genRenderbuffers(1, &colorBuffer);
-    bindRenderbuffer(GL_RENDERBUFFER_OES, colorBuffer);
-    renderbufferStorage(GL_RENDERBUFFER_OES, GL_RGB565_OES, kSize, kSize);
-    framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, colorBuffer);
-    glViewport(0, 0, kSize, kSize);
-    glClear(GL_COLOR_BUFFER_BIT);
-    static const GLfloat kCorners[] = {-1.0F, -1.0F, 1.0F, -1.0F, 0.0F, 1.0F};
-    static const GLubyte kColors[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, kCorners);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, kColors);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glFinish();
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 0, nullptr);
-    glColorPointer(4, GL_FLOAT, 0, nullptr);
-    bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
-    bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
-    deleteRenderbuffers(1, &colorBuffer);
-    deleteFramebuffers(1, &framebuffer);
-}
-
-// The first draw of a process sets up the software driver's code generator, which costs it tens of
-// milliseconds more than any later draw. Drawing once in a throw-away context of the same display, on the helper
-// thread while the main thread loads the first level, takes that off the first frame. Any thread; best effort.
-void PrimeCodeGenerator(const HeadlessDriver& driver)
-{
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-    EGLContext context = eglCreateContext(driver.display, driver.config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT)
-        return;
-    if (eglMakeCurrent(driver.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-    {
-        DrawPrimingTriangle();
-        eglMakeCurrent(driver.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-    eglDestroyContext(driver.display, context);
-}
-
 // About what the driver allocates on the main thread from taking the context to the first frame of a phone-sized
 // screen: the screen's colour and depth buffers, the first frames' command bins and compiled code, a few thousand
 // pages. On the virtual machines we run on, the first touch of a page costs 15 to 20 microseconds.
 const size_t kDriverHeapBytes = size_t(12) << 20;
 
 // The driver's start begun on a helper thread by GLESContext::BeginHeadless. The thread hands the started
-// driver over as soon as it has it, then primes the code generator; the next headless context takes the driver
-// (waiting for the hand-over), and the thread is joined when that context goes, or by AbandonHeadlessStart.
-// Meanwhile the main thread's heap is warmed for the driver's first allocations.
-// Main thread only, apart from the hand-over under the lock.
+// driver over and ends; the next headless context takes the driver (running whileWaiting first, then waiting for
+// the hand-over), and the thread is joined when that context goes, or by AbandonHeadlessStart. Meanwhile the main
+// thread's heap is warmed for the driver's first allocations. Main thread only, apart from the hand-over under the
+// lock.
 struct PendingHeadlessStart
 {
     std::thread thread;
@@ -308,11 +241,14 @@ struct PendingHeadlessStart
     bool isHandedOver = false; // under lock
     HeadlessDriver driver;     // under lock
     HeapWarmUp heapWarmUp{kDriverHeapBytes};
+    std::function<void()> whileWaiting;
 
     // The driver once the thread handed it over (waiting for it).
     HeadlessDriver Take()
     {
         bool isHeapWarmed = heapWarmUp.Finish();
+        if (whileWaiting)
+            std::exchange(whileWaiting, nullptr)();
         std::unique_lock<std::mutex> guard(lock);
         handedOver.wait(guard, [this] { return isHandedOver; });
         isBegun = false;
@@ -355,7 +291,7 @@ bool CreateHeadlessContext(GLESContext::Impl& impl, std::string* error)
     HeadlessDriver driver = TakeHeadlessDriver();
     impl.display = driver.display;
     impl.context = driver.context;
-    impl.returnsWarmedHeapAfterFirstPresent = driver.isHeapWarmed;
+    impl.presentsUntilWarmedHeapReturns = driver.isHeapWarmed ? 2 : 0;
     if (impl.context == EGL_NO_CONTEXT)
         return Fail(error, driver.error);
     if (!eglBindAPI(EGL_OPENGL_ES_API))
@@ -428,36 +364,31 @@ bool CreateWindowContext(GLESContext::Impl& impl, const char* title, std::string
 
 GLESContext::GLESContext(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 
-void GLESContext::BeginHeadless(std::function<void()> afterHandOver)
+void GLESContext::BeginHeadless(std::function<void()> whileWaiting)
 {
     PendingHeadlessStart& pending = GetPendingHeadlessStart();
     if (pending.isBegun)
         return;
-    // A previous start may still be priming.
+    // The previous start's thread ends on its own once it handed over; it is joined here at the latest.
     pending.Join();
     ChooseSoftwareRasteriser();
     pending.isBegun = true;
     pending.isHandedOver = false;
-    // Touching the pages pays only beside the main thread's start, as the priming below.
+    pending.whileWaiting = std::move(whileWaiting);
+    // Touching the pages pays only beside the main thread's start: held to one processor, the process would do it
+    // in turn with the start.
     if (GetUsableProcessorCount() > 1)
         pending.heapWarmUp.Begin();
     pending.thread = std::thread(
-        [&pending, afterHandOver = std::move(afterHandOver)]
+        [&pending]
         {
             HeadlessDriver driver = StartHeadlessDriver();
-            HeadlessDriver started = driver;
             {
                 std::lock_guard<std::mutex> guard(pending.lock);
                 pending.driver = std::move(driver);
                 pending.isHandedOver = true;
             }
             pending.handedOver.notify_one();
-            if (afterHandOver)
-                afterHandOver();
-            // Priming pays only beside the main thread's start: held to one processor, the process would run the
-            // draw in turn with the start, one context and one draw more before the first frame.
-            if (started.context != EGL_NO_CONTEXT && GetUsableProcessorCount() > 1)
-                PrimeCodeGenerator(started);
             // The thread's own EGL state (its bound API) goes with it.
             eglReleaseThread();
         });
@@ -468,6 +399,7 @@ void GLESContext::AbandonHeadlessStart()
     PendingHeadlessStart& pending = GetPendingHeadlessStart();
     if (pending.isBegun)
     {
+        pending.whileWaiting = nullptr;
         HeadlessDriver driver = pending.Take();
         if (driver.context != EGL_NO_CONTEXT)
             eglDestroyContext(driver.display, driver.context);
@@ -530,8 +462,9 @@ void GLESContext::Present(int orientation)
         m_Impl->presenter.Present(m_Impl->framebuffer.GetName(), orientation);
     else
         m_Impl->frameFence.Present();
-    // By the first picture the start has taken what it needed of the warmed heap.
-    if (std::exchange(m_Impl->returnsWarmedHeapAfterFirstPresent, false))
+    // By the first picture the start has taken what it needed of the warmed heap; the rest goes back with the
+    // second, so that giving it back (a few milliseconds) does not hold up the first.
+    if (m_Impl->presentsUntilWarmedHeapReturns > 0 && --m_Impl->presentsUntilWarmedHeapReturns == 0)
         HeapWarmUp::ReturnUnusedPages();
 }
 

@@ -22,13 +22,13 @@
 // Starting the headless driver takes most of a headless context's creation (the software driver loads and
 // initialises its code generator). `GLESContext::BeginHeadless()` starts it on a helper thread so that it overlaps
 // other start-up work; the next CreateHeadless waits for it and makes its context current on the calling thread.
-// Once the driver is handed over, the helper runs afterHandOver (other slow start-up work that loads libraries,
-// which would have waited for the driver's loading anyway), then readies the driver's code generator.
-// A start-up that fails before then calls AbandonHeadlessStart() before the process exits.
+// Before it waits, that thread runs whileWaiting (other slow start-up work, done while the driver is still on its
+// way rather than after it). A start-up that fails before then calls AbandonHeadlessStart() before the process
+// exits, which skips whileWaiting.
 class GLESContext
 {
 public:
-    static void BeginHeadless(std::function<void()> afterHandOver = {});
+    static void BeginHeadless(std::function<void()> whileWaiting = {});
     static void AbandonHeadlessStart();
     static std::unique_ptr<GLESContext> CreateHeadless(int width, int height, std::string* error);
     static std::unique_ptr<GLESContext> CreateWindowed(const char* title, int width, int height, std::string* error);

@@ -23,9 +23,7 @@ const SdlLibrary* StartSdlAudio()
 
 void DeviceSoundOutput::StartAudioAhead()
 {
-    // SDL keeps per-thread state (its error text) that it frees only for threads of its own.
-    if (const SdlLibrary* sdl = StartSdlAudio())
-        sdl->TLSCleanup();
+    StartSdlAudio();
 }
 
 DeviceSoundOutput::DeviceSoundOutput()

@@ -7,8 +7,8 @@ class DeviceSoundOutput : public SoundOutput
 {
 public:
     // Loads SDL and starts its audio, which probes the system's sound servers and devices (tens of milliseconds
-    // on a desktop), ahead of the first output, which waits for a start still under way. Any thread that is about
-    // to end, or uses SDL no further: SDL's state for the calling thread is released.
+    // on a desktop), ahead of the first output, which waits for a start still under way. Any thread; one that ends
+    // afterwards releases SDL's state for it first (SdlLibrary::TLSCleanup).
     static void StartAudioAhead();
 
     DeviceSoundOutput();

@@ -74,8 +74,8 @@ void PrepareGLView()
 {
     if (!Application::Shared().IsHeadless())
         return;
-    // The sound device starts soon after the graphics device; its SDL is loaded and its audio started on the
-    // driver's helper thread meanwhile.
+    // The sound device starts soon after the graphics device: its SDL is loaded and its audio started while the
+    // main thread waits for the driver.
     bool startsSoundDevice = GetDefaultSoundOutput().outputType == kSoundOutputDevice;
     GLESContext::BeginHeadless(startsSoundDevice ? &DeviceSoundOutput::StartAudioAhead : nullptr);
 }

@@ -623,12 +623,19 @@ TEST_F(SoundKitTest, SoundsAreCreatedOnSeveralThreadsWhileTheMixerRuns)
     EXPECT_EQ(created, 60);
 }
 
-// The player starts SDL's audio on a helper thread while it starts up; the sound device's output may be made while
-// that start is still under way. SDL's audio stays up after the last output goes: a machine without a sound device
-// has the player close the output at once, and a full shutdown of SDL's audio waits for its device-watch thread.
+// SDL's audio may be started ahead on another thread; the sound device's output may be made while that start is
+// still under way. SDL's audio stays up after the last output goes: a machine without a sound device has the
+// player close the output at once, and a full shutdown of SDL's audio waits for its device-watch thread.
 TEST(DeviceSoundOutputTest, AudioStartedAheadOnAnotherThreadOutlivesTheOutputs)
 {
-    std::thread ahead(&DeviceSoundOutput::StartAudioAhead);
+    std::thread ahead(
+        []
+        {
+            DeviceSoundOutput::StartAudioAhead();
+            // SDL keeps per-thread state (its error text) that it frees only for threads of its own.
+            if (const SdlLibrary* sdl = SdlLibrary::TryOpen())
+                sdl->TLSCleanup();
+        });
     bool hasAudio = false;
     {
         DeviceSoundOutput output;
