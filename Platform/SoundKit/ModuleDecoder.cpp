@@ -1,6 +1,6 @@
 #include <cstring>
-#include <libopenmpt/libopenmpt.h>
 
+#include "Platform/SoundKit/CodecLibraries.h"
 #include "Platform/SoundKit/SoundDecoder.h"
 
 namespace
@@ -10,9 +10,9 @@ const int kModuleRate = 44100;
 // A module that does not end by itself stops here.
 const int64_t kMaxModuleFrames = int64_t(kModuleRate) * 60 * 30;
 
-int TypeOfModule(openmpt_module* module)
+int TypeOfModule(const OpenmptLibrary& openmpt, openmpt_module* module)
 {
-    const char* type = openmpt_module_get_metadata(module, "type");
+    const char* type = openmpt.GetMetadata(module, "type");
     int result = kSoundTypeUnknown;
     if (type)
     {
@@ -24,7 +24,7 @@ int TypeOfModule(openmpt_module* module)
             result = kSoundTypeXm;
         else if (strcmp(type, "it") == 0)
             result = kSoundTypeIt;
-        openmpt_free_string(type);
+        openmpt.FreeString(type);
     }
     return result;
 }
@@ -32,26 +32,32 @@ int TypeOfModule(openmpt_module* module)
 
 bool LooksLikeModule(const unsigned char* data, size_t size)
 {
-    int result = openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, data, size, size, nullptr,
+    const OpenmptLibrary* openmpt = OpenmptLibrary::TryOpen();
+    if (!openmpt)
+        return false;
+    int result = openmpt->ProbeFileHeader(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, data, size, size, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr);
     return result == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
 }
 
 SoundResult DecodeModule(const unsigned char* data, size_t size, SoundSamples& out)
 {
-    openmpt_module* module = openmpt_module_create_from_memory2(data, size, &openmpt_log_func_silent, nullptr,
-                                                                nullptr, nullptr, nullptr, nullptr, nullptr);
+    const OpenmptLibrary* openmpt = OpenmptLibrary::TryOpen();
+    if (!openmpt)
+        return kSoundErrFormat;
+    openmpt_module* module = openmpt->CreateFromMemory(data, size, openmpt->SilentLog, nullptr, nullptr, nullptr,
+                                                       nullptr, nullptr, nullptr);
     if (!module)
         return kSoundErrFormat;
-    openmpt_module_set_repeat_count(module, 0);
+    openmpt->SetRepeatCount(module, 0);
     std::vector<int16_t> frames;
     int16_t block[4096 * 2];
     size_t rendered = 0;
-    while ((rendered = openmpt_module_read_interleaved_stereo(module, kModuleRate, 4096, block)) > 0 &&
+    while ((rendered = openmpt->ReadInterleavedStereo(module, kModuleRate, 4096, block)) > 0 &&
            static_cast<int64_t>(frames.size() / 2) < kMaxModuleFrames)
         frames.insert(frames.end(), block, block + rendered * 2);
-    int type = TypeOfModule(module);
-    openmpt_module_destroy(module);
+    int type = TypeOfModule(*openmpt, module);
+    openmpt->Destroy(module);
     if (frames.empty())
         return kSoundErrFormat;
     out.frames = std::move(frames);

@@ -1,5 +1,4 @@
-#include <mpg123.h>
-
+#include "Platform/SoundKit/CodecLibraries.h"
 #include "Platform/SoundKit/SoundDecoder.h"
 
 namespace
@@ -16,11 +15,12 @@ const size_t kMaxOutputBytes = size_t(48000) * 2 * 2 * 60 * 30;
 
 struct Decoder
 {
+    const Mpg123Library& mpg123;
     mpg123_handle* handle = nullptr;
     ~Decoder()
     {
         if (handle)
-            mpg123_delete(handle);
+            mpg123.Delete(handle);
     }
 };
 } // namespace
@@ -34,20 +34,23 @@ bool LooksLikeMpegAudio(const unsigned char* data, size_t size)
 
 SoundResult DecodeMpegAudio(const unsigned char* data, size_t size, SoundSamples& out)
 {
-    Decoder decoder;
+    const Mpg123Library* mpg123 = Mpg123Library::TryOpen();
+    if (!mpg123)
+        return kSoundErrFormat;
+    Decoder decoder{*mpg123};
     int error = MPG123_OK;
-    decoder.handle = mpg123_new(nullptr, &error);
+    decoder.handle = mpg123->New(nullptr, &error);
     if (!decoder.handle)
         return kSoundErrMemory;
-    mpg123_param(decoder.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123->Param(decoder.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // 16-bit output at the stream's own rate and channel count.
-    mpg123_format_none(decoder.handle);
+    mpg123->FormatNone(decoder.handle);
     const long* rates = nullptr;
     size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
+    mpg123->Rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
-        mpg123_format(decoder.handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_open_feed(decoder.handle) != MPG123_OK || mpg123_feed(decoder.handle, data, size) != MPG123_OK)
+        mpg123->Format(decoder.handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123->OpenFeed(decoder.handle) != MPG123_OK || mpg123->Feed(decoder.handle, data, size) != MPG123_OK)
         return kSoundErrFormat;
 
     long rate = 0;
@@ -58,9 +61,9 @@ SoundResult DecodeMpegAudio(const unsigned char* data, size_t size, SoundSamples
     for (;;)
     {
         size_t done = 0;
-        int status = mpg123_read(decoder.handle, block, sizeof(block), &done);
+        int status = mpg123->Read(decoder.handle, block, sizeof(block), &done);
         if (status == MPG123_NEW_FORMAT)
-            mpg123_getformat(decoder.handle, &rate, &channels, &encoding);
+            mpg123->GetFormat(decoder.handle, &rate, &channels, &encoding);
         const int16_t* samples = reinterpret_cast<const int16_t*>(block);
         frames.insert(frames.end(), samples, samples + done / sizeof(int16_t));
         if (status == MPG123_NEED_MORE || status == MPG123_DONE || frames.size() * 2 > kMaxOutputBytes)

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
-#include <sndfile.h>
 
+#include "Platform/SoundKit/CodecLibraries.h"
 #include "Platform/SoundKit/SoundDecoder.h"
 
 namespace
@@ -98,10 +98,13 @@ const sf_count_t kMaxFrames = sf_count_t(48000) * 60 * 30;
 
 SoundResult DecodeWithSndfile(const unsigned char* data, size_t size, SoundSamples& out)
 {
+    const SndfileLibrary* sndfile = SndfileLibrary::TryOpen();
+    if (!sndfile)
+        return kSoundErrFormat;
     static SF_VIRTUAL_IO io = {&ReaderLength, &ReaderSeek, &ReaderRead, &ReaderWrite, &ReaderTell};
     MemoryReader reader{data, static_cast<sf_count_t>(size), 0};
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
+    SNDFILE* file = sndfile->OpenVirtual(&io, SFM_READ, &info, &reader);
     if (!file)
         return kSoundErrFormat;
     SoundResult result = kSoundOK;
@@ -113,7 +116,7 @@ SoundResult DecodeWithSndfile(const unsigned char* data, size_t size, SoundSampl
         std::vector<int16_t> frames;
         std::vector<int16_t> block(static_cast<size_t>(4096) * info.channels);
         sf_count_t read = 0;
-        while ((read = sf_readf_short(file, block.data(), 4096)) > 0 &&
+        while ((read = sndfile->ReadFramesShort(file, block.data(), 4096)) > 0 &&
                static_cast<sf_count_t>(frames.size()) / info.channels < kMaxFrames)
             frames.insert(frames.end(), block.begin(), block.begin() + read * info.channels);
         out.frames = std::move(frames);
@@ -122,6 +125,6 @@ SoundResult DecodeWithSndfile(const unsigned char* data, size_t size, SoundSampl
         out.bits = BitsOf(info.format);
         out.type = TypeOf(info.format);
     }
-    sf_close(file);
+    sndfile->Close(file);
     return result;
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sndfile.h>
+
+#include "Platform/SoundKit/CodecLibraries.h"
 
 struct SoundFileWriter::MemoryFile
 {
@@ -98,11 +99,17 @@ bool SoundFileWriter::Open(const std::string* path, SoundFileFormat format, int 
                            std::string& error)
 {
     Close();
+    const SndfileLibrary* sndfile = SndfileLibrary::TryOpen();
+    if (!sndfile)
+    {
+        error = "the sound file encoder (libsndfile) could not be loaded";
+        return false;
+    }
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
     info.format = FormatCode(format);
-    if (!sf_format_check(&info))
+    if (!sndfile->FormatCheck(&info))
     {
         error = "cannot write " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
                 " Hz in this format";
@@ -111,24 +118,24 @@ bool SoundFileWriter::Open(const std::string* path, SoundFileFormat format, int 
     SNDFILE* file = nullptr;
     if (path)
     {
-        file = sf_open(path->c_str(), SFM_WRITE, &info);
+        file = sndfile->Open(path->c_str(), SFM_WRITE, &info);
     }
     else
     {
         static SF_VIRTUAL_IO io = {&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
         m_Memory = new MemoryFile();
-        file = sf_open_virtual(&io, SFM_WRITE, &info, m_Memory);
+        file = sndfile->OpenVirtual(&io, SFM_WRITE, &info, m_Memory);
     }
     if (!file)
     {
-        error = std::string(path ? *path + ": " : "") + sf_strerror(nullptr);
+        error = std::string(path ? *path + ": " : "") + sndfile->ErrorText(nullptr);
         delete m_Memory;
         m_Memory = nullptr;
         return false;
     }
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sndfile->Command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if (path)
-        sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+        sndfile->Command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     m_File = file;
     return true;
 }
@@ -137,14 +144,15 @@ bool SoundFileWriter::Write(const float* interleaved, int frames)
 {
     if (!m_File || frames <= 0)
         return m_File != nullptr;
-    return sf_writef_float(static_cast<SNDFILE*>(m_File), interleaved, frames) == frames;
+    // A file is open only once the library is loaded.
+    return SndfileLibrary::TryOpen()->WriteFramesFloat(static_cast<SNDFILE*>(m_File), interleaved, frames) == frames;
 }
 
 std::vector<unsigned char> SoundFileWriter::Close()
 {
     std::vector<unsigned char> bytes;
     if (m_File)
-        sf_close(static_cast<SNDFILE*>(m_File));
+        SndfileLibrary::TryOpen()->Close(static_cast<SNDFILE*>(m_File));
     m_File = nullptr;
     if (m_Memory)
         bytes.swap(m_Memory->bytes);

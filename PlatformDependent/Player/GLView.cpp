@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/GLES/GLESContext.h"
 #include "Platform/GLES/GLESFunctions.h"
+#include "Platform/SoundKit/CodecLibraries.h"
 #include "Platform/SoundKit/DeviceSoundOutput.h"
 #include "Platform/SoundKit/SoundOutputChoice.h"
 #include "PlatformDependent/Player/ScreenScale.h"
@@ -74,10 +75,16 @@ void PrepareGLView()
 {
     if (!Application::Shared().IsHeadless())
         return;
-    // The sound device starts soon after the graphics device: its SDL is loaded and its audio started while the
-    // main thread waits for the driver.
+    // While the main thread waits for the driver, it loads what the steps after the graphics device would load on
+    // their way: SDL with its audio started for the sound device, and the codecs of the first level's sounds.
     bool startsSoundDevice = GetDefaultSoundOutput().outputType == kSoundOutputDevice;
-    GLESContext::BeginHeadless(startsSoundDevice ? &DeviceSoundOutput::StartAudioAhead : nullptr);
+    GLESContext::BeginHeadless(
+        [startsSoundDevice]
+        {
+            if (startsSoundDevice)
+                DeviceSoundOutput::StartAudioAhead();
+            LoadSoundCodecsAhead();
+        });
 }
 
 void AbandonGLViewPreparation()
