@@ -9,16 +9,13 @@
 
 namespace
 {
-// Blocks from this size up are mapped on their own, as glibc does above 128 KB until such blocks are freed (it then
-// raises the limit to their size). Below it they come from the heap and reuse its warmed pages: the driver's
-// screen buffers and command bins take one to four megabytes each.
-const int kHeapBlockLimit = 4 << 20;
-// The most glibc accepts as that limit; the warm block itself has to come from the heap.
-const int kLargestHeapBlockLimit = 32 << 20;
-// How much free memory may stay at the heap's end: while warmed pages wait for use, more than the block, so that
-// freeing the block does not hand it straight back; afterwards glibc's own default.
-const int kWarmTrimLimit = 32 << 20;
-const int kDefaultTrimLimit = 128 << 10;
+// glibc maps each block above 128 KB on its own at first, and every page of a fresh mapping faults on first
+// touch; as such blocks are freed it raises that limit to their size (up to 32 MB) and lets up to twice the limit
+// stay free at the heap's end. Setting the limits stops that adjustment, so they are set where it ends: blocks
+// below 32 MB come from the heap (the warm block among them) and reuse its pages, and freeing the block does not
+// hand it straight back.
+const int kHeapBlockLimit = 32 << 20;
+const int kHeapEndFreeLimit = 2 * kHeapBlockLimit;
 const uintptr_t kHugePageBytes = uintptr_t(2) << 20;
 
 void TouchPages(char* block, size_t bytes)
@@ -38,10 +35,9 @@ void HeapWarmUp::Begin()
 {
     if (m_Block)
         return;
-    mallopt(M_TRIM_THRESHOLD, kWarmTrimLimit);
-    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlockLimit);
-    m_Block = static_cast<char*>(malloc(m_Bytes));
     mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+    mallopt(M_TRIM_THRESHOLD, kHeapEndFreeLimit);
+    m_Block = static_cast<char*>(malloc(m_Bytes));
     if (m_Block)
         m_Toucher = std::thread(&TouchPages, m_Block, m_Bytes);
 }
@@ -59,6 +55,5 @@ bool HeapWarmUp::Finish()
 
 void HeapWarmUp::ReturnUnusedPages()
 {
-    mallopt(M_TRIM_THRESHOLD, kDefaultTrimLimit);
     malloc_trim(0);
 }

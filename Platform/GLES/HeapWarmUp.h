@@ -5,8 +5,9 @@
 
 // Maps pages of the main thread's heap ahead of need. Begin, on the main thread, takes a block of the heap and has
 // a helper thread touch its pages; Finish, on the main thread, waits for the helper and frees the block, which
-// the main thread's next allocations then reuse without a page fault each. From Begin on, blocks below 4 MB come
-// from the heap rather than mappings of their own. Main thread only.
+// the main thread's next allocations then reuse without a page fault each. From Begin on, blocks below 32 MB come
+// from the heap rather than mappings of their own, as glibc would have it after freeing a block that large. Main
+// thread only.
 class HeapWarmUp
 {
 public:
@@ -18,8 +19,8 @@ public:
     void Begin();
     // Whether a warmed block was handed to the heap.
     bool Finish();
-    // Gives the heap's unused pages back to the system, the warmed ones the start did not need among them, and
-    // lets the heap hand its end back again as it frees. Any thread.
+    // Gives the heap's unused pages back to the system, the warmed ones the start did not need among them. Any
+    // thread.
     static void ReturnUnusedPages();
 
 private:
