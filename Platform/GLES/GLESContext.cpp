@@ -246,9 +246,10 @@ struct PendingHeadlessStart
     // The driver once the thread handed it over (waiting for it).
     HeadlessDriver Take()
     {
-        bool isHeapWarmed = heapWarmUp.Finish();
         if (whileWaiting)
             std::exchange(whileWaiting, nullptr)();
+        // The warmed pages go to the driver's allocations, not to whileWaiting's.
+        bool isHeapWarmed = heapWarmUp.Finish();
         std::unique_lock<std::mutex> guard(lock);
         handedOver.wait(guard, [this] { return isHandedOver; });
         isBegun = false;

@@ -35,8 +35,8 @@ bool LooksLikeModule(const unsigned char* data, size_t size)
     const OpenmptLibrary* openmpt = OpenmptLibrary::TryOpen();
     if (!openmpt)
         return false;
-    int result = openmpt->ProbeFileHeader(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, data, size, size, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    int result = openmpt->ProbeFileHeader(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, data, size, size, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr);
     return result == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
 }
 
@@ -45,8 +45,8 @@ SoundResult DecodeModule(const unsigned char* data, size_t size, SoundSamples& o
     const OpenmptLibrary* openmpt = OpenmptLibrary::TryOpen();
     if (!openmpt)
         return kSoundErrFormat;
-    openmpt_module* module = openmpt->CreateFromMemory(data, size, openmpt->SilentLog, nullptr, nullptr, nullptr,
-                                                       nullptr, nullptr, nullptr);
+    openmpt_module* module =
+        openmpt->CreateFromMemory(data, size, openmpt->SilentLog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (!module)
         return kSoundErrFormat;
     openmpt->SetRepeatCount(module, 0);
