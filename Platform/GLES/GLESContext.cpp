@@ -187,8 +187,9 @@ struct HeadlessDriver
 };
 
 // Loads and initialises the driver and creates the context: most of the time a headless context takes (the
-// software driver loads and relocates its code generator here). Any thread.
-HeadlessDriver StartHeadlessDriver()
+// software driver loads and relocates its code generator here). Any thread; a warm-up of the calling thread's heap
+// is finished just before the context, the driver's largest allocation, is made.
+HeadlessDriver StartHeadlessDriver(HeapWarmUp* heapWarmUp = nullptr)
 {
     HeadlessDriver driver;
     driver.display = OpenSurfacelessDisplay();
@@ -215,6 +216,8 @@ HeadlessDriver StartHeadlessDriver()
         driver.error = "EGL offers no RGB565 config with a 16-bit depth buffer for OpenGL ES 1";
         return driver;
     }
+    if (heapWarmUp)
+        heapWarmUp->Finish();
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     driver.context = eglCreateContext(driver.display, driver.config, EGL_NO_CONTEXT, contextAttributes);
     if (driver.context == EGL_NO_CONTEXT)
@@ -226,6 +229,8 @@ HeadlessDriver StartHeadlessDriver()
 // screen: the screen's colour and depth buffers, the first frames' command bins and compiled code, a few thousand
 // pages. On the virtual machines we run on, the first touch of a page costs 15 to 20 microseconds.
 const size_t kDriverHeapBytes = size_t(12) << 20;
+// About what creating the context allocates on the thread that creates it, a thousand pages.
+const size_t kDriverContextHeapBytes = size_t(8) << 20;
 
 // The driver's start begun on a helper thread by GLESContext::BeginHeadless. The thread hands the started
 // driver over and ends; the next headless context takes the driver (running whileWaiting first, then waiting for
@@ -383,7 +388,11 @@ void GLESContext::BeginHeadless(std::function<void()> whileWaiting)
     pending.thread = std::thread(
         [&pending]
         {
-            HeadlessDriver driver = StartHeadlessDriver();
+            // The context's own buffers (its command bins and the like) come from this thread's heap.
+            HeapWarmUp contextHeapWarmUp(kDriverContextHeapBytes);
+            if (GetUsableProcessorCount() > 1)
+                contextHeapWarmUp.Begin();
+            HeadlessDriver driver = StartHeadlessDriver(&contextHeapWarmUp);
             {
                 std::lock_guard<std::mutex> guard(pending.lock);
                 pending.driver = std::move(driver);

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <thread>
 
-// Maps pages of the main thread's heap ahead of need. Begin, on the main thread, takes a block of the heap and has
-// a helper thread touch its pages; Finish, on the main thread, waits for the helper and frees the block, which
-// the main thread's next allocations then reuse without a page fault each. From Begin on, blocks below 32 MB come
-// from the heap rather than mappings of their own, as glibc would have it after freeing a block that large. Main
-// thread only.
+// Maps pages of a thread's heap ahead of need. Begin takes a block of the calling thread's heap and has a helper
+// thread touch its pages; Finish, on the same thread, waits for the helper and frees the block, which that
+// thread's next allocations then reuse without a page fault each. From Begin on, blocks below 32 MB come from the
+// heap rather than mappings of their own, as glibc would have it after freeing a block that large. One thread
+// only.
 class HeapWarmUp
 {
 public:
