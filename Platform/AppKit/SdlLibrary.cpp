@@ -7,44 +7,29 @@ namespace
 // The shared library of SDL 2's ABI, the one the headers describe.
 const char kLibraryName[] = "libSDL2-2.0.so.0";
 
-struct LoadedSdl
+const LoadedLibrary<SdlLibrary>& Loaded()
 {
-    SdlLibrary library;
-    bool isLoaded = false;
-    std::string error;
-};
-
-LoadedSdl Load()
-{
-    LoadedSdl loaded;
-    void* handle = OpenLibraryForProcess(kLibraryName, loaded.error);
-    if (!handle)
-        return loaded;
-#define OXBEL_SDL_LOOK_UP(member, symbol)                                                                              \
-    if (!LookUpEntryPoint(handle, kLibraryName, #symbol, loaded.library.member, loaded.error))                         \
-        return loaded;
-    OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP)
+    static const LoadedLibrary<SdlLibrary> loaded = LoadLibraryTable<SdlLibrary>(
+        kLibraryName,
+        [](void* handle, SdlLibrary& library, std::string& error)
+        {
+#define OXBEL_SDL_LOOK_UP(member, symbol) &&LookUpEntryPoint(handle, kLibraryName, #symbol, library.member, error)
+            return true OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP);
 #undef OXBEL_SDL_LOOK_UP
-    loaded.isLoaded = true;
-    return loaded;
-}
-
-const LoadedSdl& Loaded()
-{
-    static const LoadedSdl loaded = Load();
+        });
     return loaded;
 }
 } // namespace
 
 const SdlLibrary* SdlLibrary::TryOpen(std::string* error)
 {
-    const LoadedSdl& loaded = Loaded();
+    const LoadedLibrary<SdlLibrary>& loaded = Loaded();
     if (!loaded.isLoaded && error)
         *error = loaded.error;
-    return loaded.isLoaded ? &loaded.library : nullptr;
+    return loaded.isLoaded ? &loaded.table : nullptr;
 }
 
 const SdlLibrary& SdlLibrary::Get()
 {
-    return Loaded().library;
+    return Loaded().table;
 }

@@ -381,16 +381,17 @@ void GLESContext::BeginHeadless(std::function<void()> whileWaiting)
     pending.isBegun = true;
     pending.isHandedOver = false;
     pending.whileWaiting = std::move(whileWaiting);
-    // Touching the pages pays only beside the main thread's start: held to one processor, the process would do it
-    // in turn with the start.
-    if (GetUsableProcessorCount() > 1)
+    // Touching the pages pays only beside the start's other work: held to one processor, the process would do it
+    // in turn with that work.
+    const bool warmsHeaps = GetUsableProcessorCount() > 1;
+    if (warmsHeaps)
         pending.heapWarmUp.Begin();
     pending.thread = std::thread(
-        [&pending]
+        [&pending, warmsHeaps]
         {
             // The context's own buffers (its command bins and the like) come from this thread's heap.
             HeapWarmUp contextHeapWarmUp(kDriverContextHeapBytes);
-            if (GetUsableProcessorCount() > 1)
+            if (warmsHeaps)
                 contextHeapWarmUp.Begin();
             HeadlessDriver driver = StartHeadlessDriver(&contextHeapWarmUp);
             {

@@ -6,23 +6,13 @@
 
 namespace
 {
-template <class Library>
-struct LoadedLibrary
-{
-    Library library;
-    bool isLoaded = false;
-};
-
-// The library of the ABI the headers describe, with every entry point looked up by lookUpAll.
+// The table of the library of the ABI the headers describe; a library that cannot be loaded is reported once.
 template <class Library, class LookUpAll>
-LoadedLibrary<Library> Load(const char* name, LookUpAll lookUpAll)
+LoadedLibrary<Library> LoadCodec(const char* name, LookUpAll lookUpAll)
 {
-    LoadedLibrary<Library> loaded;
-    std::string error;
-    void* handle = OpenLibraryForProcess(name, error);
-    loaded.isLoaded = handle && lookUpAll(handle, loaded.library, error);
+    LoadedLibrary<Library> loaded = LoadLibraryTable<Library>(name, lookUpAll);
     if (!loaded.isLoaded)
-        ErrorString("Sounds of this kind cannot be decoded: " + error);
+        ErrorString("Sounds of this kind cannot be decoded: " + loaded.error);
     return loaded;
 }
 
@@ -31,12 +21,12 @@ LoadedLibrary<Library> Load(const char* name, LookUpAll lookUpAll)
     const Library* Library::TryOpen()                                                                                  \
     {                                                                                                                  \
         static const LoadedLibrary<Library> loaded =                                                                   \
-            Load<Library>(libraryName, [](void* handle, Library& library, std::string& error)                          \
-                          {                                                                                            \
-                              const char* name = libraryName;                                                          \
-                              return true FUNCTIONS(OXBEL_CODEC_LOOK_UP);                                              \
-                          });                                                                                          \
-        return loaded.isLoaded ? &loaded.library : nullptr;                                                            \
+            LoadCodec<Library>(libraryName, [](void* handle, Library& library, std::string& error)                     \
+                               {                                                                                       \
+                                   const char* name = libraryName;                                                     \
+                                   return true FUNCTIONS(OXBEL_CODEC_LOOK_UP);                                         \
+                               });                                                                                     \
+        return loaded.isLoaded ? &loaded.table : nullptr;                                                              \
     }
 } // namespace
 

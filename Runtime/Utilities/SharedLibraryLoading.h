@@ -27,3 +27,24 @@ bool LookUpEntryPoint(void* library, const char* name, const char* symbol, Funct
         error = std::string(name) + " lacks " + symbol;
     return entry != nullptr;
 }
+
+// A table of a library's entry points (a struct of function pointers) and whether all of them were found, with the
+// reason when not.
+template <class Table>
+struct LoadedLibrary
+{
+    Table table;
+    bool isLoaded = false;
+    std::string error;
+};
+
+// Opens the library and fills the table through lookUpAll(library, table, error), which looks up each entry point
+// and is false, with the reason in error, when one is missing.
+template <class Table, class LookUpAll>
+LoadedLibrary<Table> LoadLibraryTable(const char* name, LookUpAll lookUpAll)
+{
+    LoadedLibrary<Table> loaded;
+    void* library = OpenLibraryForProcess(name, loaded.error);
+    loaded.isLoaded = library && lookUpAll(library, loaded.table, loaded.error);
+    return loaded;
+}
