@@ -64,7 +64,8 @@ void FrameRecorder::FramePresenting()
     const double previous = m_LastPresentSeconds;
     m_LastPresentSeconds = std::chrono::duration<double>(Clock::now() - m_StartTime).count();
     if (m_AnnouncesEveryPresent && m_PresentedCount > 1)
-        fprintf(stderr, "grimbly: frame %d after %.2f ms\n", m_PresentedCount, (m_LastPresentSeconds - previous) * 1000.0);
+        fprintf(stderr, "grimbly: frame %d after %.2f ms\n", m_PresentedCount,
+                (m_LastPresentSeconds - previous) * 1000.0);
     if (m_PresentedCount == 1)
     {
         m_FirstPresentSeconds = m_LastPresentSeconds;

@@ -124,7 +124,8 @@ void Application::Run()
 static bool HasURLScheme(const std::string& url)
 {
     size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == url.size() || !isalpha(static_cast<unsigned char>(url[0])))
+    if (colon == std::string::npos || colon == 0 || colon + 1 == url.size() ||
+        !isalpha(static_cast<unsigned char>(url[0])))
         return false;
     for (size_t i = 1; i < colon; ++i)
     {

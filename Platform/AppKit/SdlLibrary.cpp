@@ -9,14 +9,14 @@ const char kLibraryName[] = "libSDL2-2.0.so.0";
 
 const LoadedLibrary<SdlLibrary>& Loaded()
 {
-    static const LoadedLibrary<SdlLibrary> loaded = LoadLibraryTable<SdlLibrary>(
-        kLibraryName,
-        [](void* handle, SdlLibrary& library, std::string& error)
-        {
+    static const LoadedLibrary<SdlLibrary> loaded =
+        LoadLibraryTable<SdlLibrary>(kLibraryName,
+                                     [](void* handle, SdlLibrary& library, std::string& error)
+                                     {
 #define OXBEL_SDL_LOOK_UP(member, symbol) &&LookUpEntryPoint(handle, kLibraryName, #symbol, library.member, error)
-            return true OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP);
+                                         return true OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP);
 #undef OXBEL_SDL_LOOK_UP
-        });
+                                     });
     return loaded;
 }
 } // namespace

@@ -3,10 +3,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <condition_variable>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
 #include <mutex>
 #include <set>
 #include <string>
@@ -311,7 +311,8 @@ std::set<std::string> LoadedLibraries()
 {
     std::set<std::string> names;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) -> int {
+        [](dl_phdr_info* info, size_t, void* data) -> int
+        {
             if (info->dlpi_name && info->dlpi_name[0])
                 static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
             return 0;
@@ -479,12 +480,30 @@ void GLESContext::Present(int orientation)
         HeapWarmUp::ReturnUnusedPages();
 }
 
-bool GLESContext::IsHeadless() const { return m_Impl->window == nullptr; }
-void* GLESContext::GetNativeWindow() const { return m_Impl->window; }
-int GLESContext::GetWidth() const { return m_Impl->width; }
-int GLESContext::GetHeight() const { return m_Impl->height; }
-int GLESContext::GetAPIVersion() const { return 1; }
-unsigned int GLESContext::GetScreenFramebuffer() const { return m_Impl->framebuffer.GetName(); }
+bool GLESContext::IsHeadless() const
+{
+    return m_Impl->window == nullptr;
+}
+void* GLESContext::GetNativeWindow() const
+{
+    return m_Impl->window;
+}
+int GLESContext::GetWidth() const
+{
+    return m_Impl->width;
+}
+int GLESContext::GetHeight() const
+{
+    return m_Impl->height;
+}
+int GLESContext::GetAPIVersion() const
+{
+    return 1;
+}
+unsigned int GLESContext::GetScreenFramebuffer() const
+{
+    return m_Impl->framebuffer.GetName();
+}
 
 bool GLESContext::ReadScreenPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba)
 {

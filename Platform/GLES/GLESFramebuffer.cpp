@@ -3,7 +3,10 @@
 #include "Platform/GLES/GLESFunctions.h"
 #include "Runtime/Utilities/Format.h"
 
-GLESFramebuffer::~GLESFramebuffer() { Destroy(); }
+GLESFramebuffer::~GLESFramebuffer()
+{
+    Destroy();
+}
 
 bool GLESFramebuffer::TryCreate(int width, int height, std::string* error)
 {

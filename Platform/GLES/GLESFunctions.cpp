@@ -23,7 +23,10 @@ namespace gles_detail
 GLESFunctions* gActiveTable = &gRealTable;
 }
 
-GLESFunctions& GetRealGLES() { return gRealTable; }
+GLESFunctions& GetRealGLES()
+{
+    return gRealTable;
+}
 
 GLESFunctions* SetActiveGLES(GLESFunctions* table)
 {
@@ -36,7 +39,7 @@ bool LoadGLESExtensionFunctions()
 {
     GLESFunctions& table = gRealTable;
     // EGL exports only core ES1 entry points; OES and EXT ones must come from eglGetProcAddress.
-#define OXBEL_GLES_LOAD_EXTENSION(ret, name, params, args) \
+#define OXBEL_GLES_LOAD_EXTENSION(ret, name, params, args)                                                             \
     table.name = reinterpret_cast<ret(*) params>(eglGetProcAddress("gl" #name));
     OXBEL_GLES_EXTENSION_FUNCTIONS(OXBEL_GLES_LOAD_EXTENSION)
 #undef OXBEL_GLES_LOAD_EXTENSION

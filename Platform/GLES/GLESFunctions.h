@@ -19,7 +19,10 @@ extern GLESFunctions* gActiveTable;
 }
 
 // The table in use. Inline: it sits on every draw and state-change path.
-inline GLESFunctions& GetGLES() { return *gles_detail::gActiveTable; }
+inline GLESFunctions& GetGLES()
+{
+    return *gles_detail::gActiveTable;
+}
 
 // The table of the real driver (core entry points always set; extension entry points once
 // LoadGLESExtensionFunctions ran with a current context).

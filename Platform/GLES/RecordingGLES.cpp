@@ -8,8 +8,7 @@ namespace
 {
 RecordingGLES* gCurrent = nullptr;
 
-template <class T>
-double ToArgument(T value)
+template <class T> double ToArgument(T value)
 {
     if constexpr (std::is_pointer_v<T>)
         return static_cast<double>(reinterpret_cast<uintptr_t>(value));
@@ -17,8 +16,7 @@ double ToArgument(T value)
         return static_cast<double>(value);
 }
 
-template <class Ret, class... Args>
-Ret RecordAndAnswer(const char* name, Args... args)
+template <class Ret, class... Args> Ret RecordAndAnswer(const char* name, Args... args)
 {
     if (gCurrent)
         gCurrent->Record(name, {ToArgument(args)...});
@@ -27,8 +25,11 @@ Ret RecordAndAnswer(const char* name, Args... args)
 }
 
 // Generic recorders: every entry point logs its name and scalar arguments and returns zero.
-#define OXBEL_GLES_RECORD(ret, name, params, args) \
-    ret Record##name params { return RecordAndAnswer<ret>(#name OXBEL_GLES_PREPEND_COMMA args); }
+#define OXBEL_GLES_RECORD(ret, name, params, args)                                                                     \
+    ret Record##name params                                                                                            \
+    {                                                                                                                  \
+        return RecordAndAnswer<ret>(#name OXBEL_GLES_PREPEND_COMMA args);                                              \
+    }
 #define OXBEL_GLES_PREPEND_COMMA(...) __VA_OPT__(, ) __VA_ARGS__
 OXBEL_GLES_CORE_FUNCTIONS(OXBEL_GLES_RECORD)
 OXBEL_GLES_EXTENSION_FUNCTIONS(OXBEL_GLES_RECORD)
@@ -54,11 +55,26 @@ void RecordVector(const char* name, std::vector<double> args, const float* value
     if (values)
         gCurrent->AttachData(values, count);
 }
-void Lightfv(GLenum light, GLenum pname, const GLfloat* p) { RecordVector("Lightfv", {double(light), double(pname)}, p, VectorCount(pname)); }
-void Materialfv(GLenum face, GLenum pname, const GLfloat* p) { RecordVector("Materialfv", {double(face), double(pname)}, p, VectorCount(pname)); }
-void Fogfv(GLenum pname, const GLfloat* p) { RecordVector("Fogfv", {double(pname)}, p, VectorCount(pname)); }
-void LightModelfv(GLenum pname, const GLfloat* p) { RecordVector("LightModelfv", {double(pname)}, p, 4); }
-void TexEnvfv(GLenum target, GLenum pname, const GLfloat* p) { RecordVector("TexEnvfv", {double(target), double(pname)}, p, 4); }
+void Lightfv(GLenum light, GLenum pname, const GLfloat* p)
+{
+    RecordVector("Lightfv", {double(light), double(pname)}, p, VectorCount(pname));
+}
+void Materialfv(GLenum face, GLenum pname, const GLfloat* p)
+{
+    RecordVector("Materialfv", {double(face), double(pname)}, p, VectorCount(pname));
+}
+void Fogfv(GLenum pname, const GLfloat* p)
+{
+    RecordVector("Fogfv", {double(pname)}, p, VectorCount(pname));
+}
+void LightModelfv(GLenum pname, const GLfloat* p)
+{
+    RecordVector("LightModelfv", {double(pname)}, p, 4);
+}
+void TexEnvfv(GLenum target, GLenum pname, const GLfloat* p)
+{
+    RecordVector("TexEnvfv", {double(target), double(pname)}, p, 4);
+}
 // Texture uploads keep a copy of the pixels they were given, which is freed by the caller right after.
 size_t PixelBytes(GLsizei width, GLsizei height, GLenum format, GLenum type)
 {
@@ -87,32 +103,40 @@ void RecordPixels(const char* name, std::vector<double> args, const void* pixels
 void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                 GLenum format, GLenum type, const GLvoid* pixels)
 {
-    RecordPixels("TexImage2D", {double(target), double(level), double(internalFormat), double(width), double(height),
-                                double(border), double(format), double(type)},
+    RecordPixels("TexImage2D",
+                 {double(target), double(level), double(internalFormat), double(width), double(height), double(border),
+                  double(format), double(type)},
                  pixels, PixelBytes(width, height, format, type));
 }
 
 void TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                    GLenum type, const GLvoid* pixels)
 {
-    RecordPixels("TexSubImage2D", {double(target), double(level), double(x), double(y), double(width), double(height),
-                                   double(format), double(type)},
+    RecordPixels("TexSubImage2D",
+                 {double(target), double(level), double(x), double(y), double(width), double(height), double(format),
+                  double(type)},
                  pixels, PixelBytes(width, height, format, type));
 }
 
 void CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
                           GLint border, GLsizei imageSize, const GLvoid* data)
 {
-    RecordPixels("CompressedTexImage2D", {double(target), double(level), double(internalFormat), double(width),
-                                          double(height), double(border), double(imageSize)},
+    RecordPixels("CompressedTexImage2D",
+                 {double(target), double(level), double(internalFormat), double(width), double(height), double(border),
+                  double(imageSize)},
                  data, static_cast<size_t>(imageSize));
 }
 
-void LoadMatrixf(const GLfloat* m) { RecordVector("LoadMatrixf", {}, m, 16); }
-void MultMatrixf(const GLfloat* m) { RecordVector("MultMatrixf", {}, m, 16); }
+void LoadMatrixf(const GLfloat* m)
+{
+    RecordVector("LoadMatrixf", {}, m, 16);
+}
+void MultMatrixf(const GLfloat* m)
+{
+    RecordVector("MultMatrixf", {}, m, 16);
+}
 
-template <const char* Name>
-void GenerateNames(GLsizei count, GLuint* names)
+template <const char* Name> void GenerateNames(GLsizei count, GLuint* names)
 {
     if (!gCurrent)
         return;
@@ -198,11 +222,20 @@ RecordingGLES::~RecordingGLES()
     gCurrent = m_PreviousRecorder;
 }
 
-RecordingGLES* RecordingGLES::Current() { return gCurrent; }
+RecordingGLES* RecordingGLES::Current()
+{
+    return gCurrent;
+}
 
-void RecordingGLES::Record(const char* name, std::vector<double> args) { m_Calls.push_back({name, std::move(args), {}, {}}); }
+void RecordingGLES::Record(const char* name, std::vector<double> args)
+{
+    m_Calls.push_back({name, std::move(args), {}, {}});
+}
 
-void RecordingGLES::AttachData(const float* values, size_t count) { m_Calls.back().data.assign(values, values + count); }
+void RecordingGLES::AttachData(const float* values, size_t count)
+{
+    m_Calls.back().data.assign(values, values + count);
+}
 
 void RecordingGLES::AttachBytes(const void* bytes, size_t count)
 {

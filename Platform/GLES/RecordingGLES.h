@@ -16,9 +16,9 @@ class RecordingGLES
 public:
     struct Call
     {
-        std::string name;          // entry point without the "gl" prefix: "BlendFunc", "TexEnvi"
-        std::vector<double> args;  // scalar arguments in order; pointers as their address
-        std::vector<float> data;   // floats behind a vector argument (matrix: 16, light position: 4 ...)
+        std::string name;           // entry point without the "gl" prefix: "BlendFunc", "TexEnvi"
+        std::vector<double> args;   // scalar arguments in order; pointers as their address
+        std::vector<float> data;    // floats behind a vector argument (matrix: 16, light position: 4 ...)
         std::vector<uint8_t> bytes; // pixels of a texture upload
     };
 
@@ -39,7 +39,11 @@ public:
 
     // Answers of the queries. An integer without a value leaves the caller's variable unchanged, as a driver
     // does for a query it does not know.
-    void SetExtensions(const char* extensions) { m_HasExtensions = extensions != nullptr; m_Extensions = extensions ? extensions : ""; }
+    void SetExtensions(const char* extensions)
+    {
+        m_HasExtensions = extensions != nullptr;
+        m_Extensions = extensions ? extensions : "";
+    }
     void SetInteger(GLenum pname, GLint value) { m_Integers[pname] = value; }
     void SetFramebufferStatus(GLenum status) { m_FramebufferStatus = status; }
     // Makes the next glGen* calls produce 0 (the driver is out of names).

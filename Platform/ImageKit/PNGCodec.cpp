@@ -16,7 +16,10 @@ struct MemoryReader
 };
 
 // libpng reports errors by calling this, which must not return: it jumps back to the caller's setjmp.
-[[noreturn]] void FailQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void FailQuietly(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
@@ -89,8 +92,8 @@ bool DecodePNG(const uint8_t* data, size_t size, const ImageDecodeDestination& d
     const int passes = SetUpTransformations(png, info);
     const int width = static_cast<int>(png_get_image_width(png, info));
     const int height = static_cast<int>(png_get_image_height(png, info));
-    uint8_t* bottomRow = png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4 ? destination(width, height)
-                                                                                      : nullptr;
+    uint8_t* bottomRow =
+        png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4 ? destination(width, height) : nullptr;
     if (!bottomRow)
         png_error(png, "no destination for the pixels");
     // Row by row, so that nothing with a destructor lives inside the region libpng may jump out of.

@@ -106,9 +106,9 @@ struct NetPeer::Impl
         NetGuid guid;
         NetConnectionState state = NetConnectionState::Connecting;
         bool outgoing = false;
-        bool silent = false;      // closed here or refused: its end produces no message
-        int64_t clockOffset = 0;  // the remote clock minus ours
-        std::string password;     // outgoing: what the hello carries
+        bool silent = false;     // closed here or refused: its end produces no message
+        int64_t clockOffset = 0; // the remote clock minus ours
+        std::string password;    // outgoing: what the hello carries
     };
 
     // Everything below is guarded by mutex: the service thread and the owner's calls share it.
@@ -187,8 +187,9 @@ NetPeer::Impl::Connection* NetPeer::Impl::Find(const ENetPeer* peer)
 
 void NetPeer::Impl::Remove(Connection* connection)
 {
-    auto found = std::find_if(connections.begin(), connections.end(),
-                              [connection](const std::unique_ptr<Connection>& entry) { return entry.get() == connection; });
+    auto found =
+        std::find_if(connections.begin(), connections.end(),
+                     [connection](const std::unique_ptr<Connection>& entry) { return entry.get() == connection; });
     if (found != connections.end())
         connections.erase(found);
 }
@@ -296,7 +297,8 @@ void NetPeer::Impl::HandleDisconnect(ENetEvent& event)
 
 void NetPeer::Impl::SendControl(Connection& connection, const BitStream& message)
 {
-    ENetPacket* packet = enet_packet_create(message.GetData(), message.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
+    ENetPacket* packet =
+        enet_packet_create(message.GetData(), message.GetNumberOfBytesUsed(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(connection.peer, kControlChannel, packet) < 0)
         enet_packet_destroy(packet);
 }
@@ -636,8 +638,7 @@ void NetPeer::AddToBanList(const std::string& address)
     m_Impl->banned.push_back(parsed.binaryAddress);
 }
 
-bool NetPeer::Connect(const std::string& host, uint16_t port, const std::string& password, int attempts,
-                      int intervalMs)
+bool NetPeer::Connect(const std::string& host, uint16_t port, const std::string& password, int attempts, int intervalMs)
 {
     ENetAddress address;
     if (!IsActive() || !Resolve(host, port, address))

@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cstdlib>
-#include <netdb.h>
 #include <ctime>
+#include <netdb.h>
 
 #include "Platform/NetKit/BitStream.h"
 

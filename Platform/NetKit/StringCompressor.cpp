@@ -10,8 +10,8 @@ namespace
 // Relative weights of the bytes in ordinary text; the code is part of the wire format, so these never change.
 int SymbolWeight(int symbol)
 {
-    static const int kLetterWeights[26] = {65, 12, 22, 34, 100, 18, 16, 49, 57, 2,  6,  32, 19,
-                                           57, 60, 15, 1,  48, 51,  75, 22, 8,  19, 2,  16, 1};
+    static const int kLetterWeights[26] = {65, 12, 22, 34, 100, 18, 16, 49, 57, 2,  6, 32, 19,
+                                           57, 60, 15, 1,  48,  51, 75, 22, 8,  19, 2, 16, 1};
     if (symbol == ' ')
         return 180;
     if (symbol >= 'a' && symbol <= 'z')

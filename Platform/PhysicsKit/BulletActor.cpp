@@ -366,8 +366,8 @@ bool BulletActor::UpdateMassFromShapes(float density, float totalMass)
     btMatrix3x3 axes;
     tensor.diagonalize(axes, 1e-6F, 32);
     if (axes.determinant() < 0)
-        axes.setValue(-axes[0][0], axes[0][1], axes[0][2], -axes[1][0], axes[1][1], axes[1][2], -axes[2][0],
-                      axes[2][1], axes[2][2]);
+        axes.setValue(-axes[0][0], axes[0][1], axes[0][2], -axes[1][0], axes[1][1], axes[1][2], -axes[2][0], axes[2][1],
+                      axes[2][2]);
     float floor = mass * 1e-6F;
     m_Mass = mass;
     m_Inertia = Vector3f(std::max(tensor[0][0], floor), std::max(tensor[1][1], floor), std::max(tensor[2][2], floor));
@@ -483,20 +483,20 @@ void BulletActor::ApplyForce(const btVector3& force, int mode, bool wakeUp)
         return;
     switch (mode)
     {
-        case kKitImpulse:
-        case kKitSmoothImpulse:
-            m_Body->applyCentralImpulse(force);
-            break;
-        case kKitVelocityChange:
-        case kKitSmoothVelocityChange:
-            m_Body->applyCentralImpulse(force * m_Mass);
-            break;
-        case kKitAcceleration:
-            m_Body->applyCentralForce(force * m_Mass);
-            break;
-        default:
-            m_Body->applyCentralForce(force);
-            break;
+    case kKitImpulse:
+    case kKitSmoothImpulse:
+        m_Body->applyCentralImpulse(force);
+        break;
+    case kKitVelocityChange:
+    case kKitSmoothVelocityChange:
+        m_Body->applyCentralImpulse(force * m_Mass);
+        break;
+    case kKitAcceleration:
+        m_Body->applyCentralForce(force * m_Mass);
+        break;
+    default:
+        m_Body->applyCentralForce(force);
+        break;
     }
     if (wakeUp)
         m_Body->activate();
@@ -509,20 +509,20 @@ void BulletActor::ApplyTorque(const btVector3& torque, int mode, bool wakeUp)
     btMatrix3x3 inertia = m_Body->getInvInertiaTensorWorld().inverse();
     switch (mode)
     {
-        case kKitImpulse:
-        case kKitSmoothImpulse:
-            m_Body->applyTorqueImpulse(torque);
-            break;
-        case kKitVelocityChange:
-        case kKitSmoothVelocityChange:
-            m_Body->applyTorqueImpulse(inertia * torque);
-            break;
-        case kKitAcceleration:
-            m_Body->applyTorque(inertia * torque);
-            break;
-        default:
-            m_Body->applyTorque(torque);
-            break;
+    case kKitImpulse:
+    case kKitSmoothImpulse:
+        m_Body->applyTorqueImpulse(torque);
+        break;
+    case kKitVelocityChange:
+    case kKitSmoothVelocityChange:
+        m_Body->applyTorqueImpulse(inertia * torque);
+        break;
+    case kKitAcceleration:
+        m_Body->applyTorque(inertia * torque);
+        break;
+    default:
+        m_Body->applyTorque(torque);
+        break;
     }
     if (wakeUp)
         m_Body->activate();
@@ -556,20 +556,20 @@ void BulletActor::AddForceAtPos(const Vector3f& force, const Vector3f& position,
     btVector3 value = ToBullet(force);
     switch (mode)
     {
-        case kKitImpulse:
-        case kKitSmoothImpulse:
-            m_Body->applyImpulse(value, arm);
-            break;
-        case kKitVelocityChange:
-        case kKitSmoothVelocityChange:
-            m_Body->applyImpulse(value * m_Mass, arm);
-            break;
-        case kKitAcceleration:
-            m_Body->applyForce(value * m_Mass, arm);
-            break;
-        default:
-            m_Body->applyForce(value, arm);
-            break;
+    case kKitImpulse:
+    case kKitSmoothImpulse:
+        m_Body->applyImpulse(value, arm);
+        break;
+    case kKitVelocityChange:
+    case kKitSmoothVelocityChange:
+        m_Body->applyImpulse(value * m_Mass, arm);
+        break;
+    case kKitAcceleration:
+        m_Body->applyForce(value * m_Mass, arm);
+        break;
+    default:
+        m_Body->applyForce(value, arm);
+        break;
     }
     if (wakeUp)
         m_Body->activate();
@@ -649,8 +649,8 @@ void BulletActor::AfterStep()
         return;
     if (IsMovedByForces() && m_Body->isActive())
     {
-        float limit = m_MaxAngularVelocity >= 0.0F ? m_MaxAngularVelocity
-                                                   : m_Scene.GetSDK().GetParameter(kKitMaxAngularVelocity);
+        float limit =
+            m_MaxAngularVelocity >= 0.0F ? m_MaxAngularVelocity : m_Scene.GetSDK().GetParameter(kKitMaxAngularVelocity);
         btVector3 angular = m_Body->getAngularVelocity();
         float speed = angular.length();
         if (limit >= 0.0F && speed > limit)

@@ -218,9 +218,8 @@ void BulletContacts::ForgetShape(const BulletShape& shape)
     for (auto it = m_Overlaps.begin(); it != m_Overlaps.end();)
         it = it->second.trigger == &shape || it->second.other == &shape ? m_Overlaps.erase(it) : std::next(it);
     m_PendingTriggers.erase(std::remove_if(m_PendingTriggers.begin(), m_PendingTriggers.end(),
-                                           [&](const PendingTrigger& pending) {
-                                               return pending.trigger == &shape || pending.other == &shape;
-                                           }),
+                                           [&](const PendingTrigger& pending)
+                                           { return pending.trigger == &shape || pending.other == &shape; }),
                             m_PendingTriggers.end());
     for (PendingContact& pending : m_PendingContacts)
     {

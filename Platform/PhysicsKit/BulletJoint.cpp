@@ -57,7 +57,7 @@ void BulletJoint::CreateConstraint()
     BulletActor* b = ActorOf(m_Swapped ? 0 : 1);
     btRigidBody& bodyB = b && b->IsDynamic() ? *b->GetBody() : btTypedConstraint::getFixedBody();
     m_Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->GetBody(), bodyB, FrameOf(m_Swapped ? 1 : 0),
-                                                                   FrameOf(m_Swapped ? 0 : 1));
+                                                                    FrameOf(m_Swapped ? 0 : 1));
     m_Constraint->setLinearLowerLimit(btVector3(0, 0, 0));
     m_Constraint->setLinearUpperLimit(btVector3(0, 0, 0));
     ApplySettings();

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "Platform/PhysicsKit/BulletContacts.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"

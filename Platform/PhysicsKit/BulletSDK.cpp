@@ -35,14 +35,14 @@ float Combine(float a, float b, int mode)
 {
     switch (mode)
     {
-        case kKitCombineMin:
-            return std::min(a, b);
-        case kKitCombineMultiply:
-            return a * b;
-        case kKitCombineMax:
-            return std::max(a, b);
-        default:
-            return 0.5F * (a + b);
+    case kKitCombineMin:
+        return std::min(a, b);
+    case kKitCombineMultiply:
+        return a * b;
+    case kKitCombineMax:
+        return std::max(a, b);
+    default:
+        return 0.5F * (a + b);
     }
 }
 
@@ -93,22 +93,22 @@ float DefaultParameter(int parameter)
 {
     switch (parameter)
     {
-        case kKitSkinWidth:
-            return 0.025F;
-        case kKitDefaultSleepLinVelSquared:
-            return 0.15F * 0.15F;
-        case kKitDefaultSleepAngVelSquared:
-            return 0.14F * 0.14F;
-        case kKitBounceThreshold:
-            return -2.0F;
-        case kKitMaxAngularVelocity:
-            return 7.0F;
-        case kKitCCDEpsilon:
-            return 0.01F;
-        case kKitImprovedSpringSolver:
-            return 1.0F;
-        default:
-            return 0.0F;
+    case kKitSkinWidth:
+        return 0.025F;
+    case kKitDefaultSleepLinVelSquared:
+        return 0.15F * 0.15F;
+    case kKitDefaultSleepAngVelSquared:
+        return 0.14F * 0.14F;
+    case kKitBounceThreshold:
+        return -2.0F;
+    case kKitMaxAngularVelocity:
+        return 7.0F;
+    case kKitCCDEpsilon:
+        return 0.01F;
+    case kKitImprovedSpringSolver:
+        return 1.0F;
+    default:
+        return 0.0F;
     }
 }
 } // namespace

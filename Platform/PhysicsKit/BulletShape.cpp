@@ -50,8 +50,9 @@ bool MeshOverlapsSphere(const KitTriangleMesh& mesh, const Vector3f& center, flo
 {
     for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3)
     {
-        Vector3f closest = ClosestPointOnTriangle(center, mesh.points[mesh.triangles[i]],
-                                                  mesh.points[mesh.triangles[i + 1]], mesh.points[mesh.triangles[i + 2]]);
+        Vector3f closest =
+            ClosestPointOnTriangle(center, mesh.points[mesh.triangles[i]], mesh.points[mesh.triangles[i + 1]],
+                                   mesh.points[mesh.triangles[i + 2]]);
         if (SqrMagnitude(center - closest) <= radius * radius)
             return true;
     }
@@ -102,20 +103,11 @@ BulletShape* FindKitShape(const btCollisionObject* object, int childIndex)
 }
 
 BulletShape::BulletShape(BulletActor& actor, const KitShapeDesc& desc)
-    : serial(NextKitSerial()),
-      m_Actor(actor),
-      m_Type(desc.type),
-      m_LocalPose(desc.localPose),
-      m_Flags(desc.shapeFlags),
-      m_Group(desc.group),
-      m_Material(desc.materialIndex),
-      m_Skeleton(desc.ccdSkeleton),
-      m_Dimensions(desc.dimensions),
-      m_Radius(desc.radius),
-      m_Height(desc.height),
+    : serial(NextKitSerial()), m_Actor(actor), m_Type(desc.type), m_LocalPose(desc.localPose), m_Flags(desc.shapeFlags),
+      m_Group(desc.group), m_Material(desc.materialIndex), m_Skeleton(desc.ccdSkeleton), m_Dimensions(desc.dimensions),
+      m_Radius(desc.radius), m_Height(desc.height),
       m_ConvexMesh(desc.type == kKitConvexShape ? desc.convexMesh : nullptr),
-      m_TriangleMesh(desc.type == kKitMeshShape ? desc.triangleMesh : nullptr),
-      m_MeshFlags(desc.meshFlags)
+      m_TriangleMesh(desc.type == kKitMeshShape ? desc.triangleMesh : nullptr), m_MeshFlags(desc.meshFlags)
 {
     userData = desc.userData;
     m_TriggerInfo.actor = &actor;
@@ -140,29 +132,29 @@ void BulletShape::CreateCollisionShape()
 {
     switch (m_Type)
     {
-        case kKitBoxShape:
-        {
-            float smallest = std::min(m_Dimensions.x, std::min(m_Dimensions.y, m_Dimensions.z));
-            btBoxShape* box = new btBoxShape(ToBullet(m_Dimensions));
-            box->setMargin(std::min(kDefaultBoxMargin, 0.5F * smallest));
-            m_Shape.reset(box);
-            break;
-        }
-        case kKitSphereShape:
-            m_Shape.reset(new btSphereShape(m_Radius));
-            break;
-        case kKitCapsuleShape:
-            m_Shape.reset(new btCapsuleShape(m_Radius, m_Height));
-            break;
-        case kKitConvexShape:
-            m_Shape.reset(new btConvexHullShape(reinterpret_cast<const btScalar*>(m_ConvexMesh->points.data()),
-                                                static_cast<int>(m_ConvexMesh->points.size()), sizeof(Vector3f)));
-            break;
-        default:
-            // Each shape has a wrapper of its own (for its user pointer) around the mesh's shared tree.
-            m_Shape.reset(new btScaledBvhTriangleMeshShape(static_cast<BulletTriangleMesh*>(m_TriangleMesh)->GetTree(),
-                                                           btVector3(1, 1, 1)));
-            break;
+    case kKitBoxShape:
+    {
+        float smallest = std::min(m_Dimensions.x, std::min(m_Dimensions.y, m_Dimensions.z));
+        btBoxShape* box = new btBoxShape(ToBullet(m_Dimensions));
+        box->setMargin(std::min(kDefaultBoxMargin, 0.5F * smallest));
+        m_Shape.reset(box);
+        break;
+    }
+    case kKitSphereShape:
+        m_Shape.reset(new btSphereShape(m_Radius));
+        break;
+    case kKitCapsuleShape:
+        m_Shape.reset(new btCapsuleShape(m_Radius, m_Height));
+        break;
+    case kKitConvexShape:
+        m_Shape.reset(new btConvexHullShape(reinterpret_cast<const btScalar*>(m_ConvexMesh->points.data()),
+                                            static_cast<int>(m_ConvexMesh->points.size()), sizeof(Vector3f)));
+        break;
+    default:
+        // Each shape has a wrapper of its own (for its user pointer) around the mesh's shared tree.
+        m_Shape.reset(new btScaledBvhTriangleMeshShape(static_cast<BulletTriangleMesh*>(m_TriangleMesh)->GetTree(),
+                                                       btVector3(1, 1, 1)));
+        break;
     }
     m_Shape->setUserPointer(this);
 }
@@ -293,23 +285,23 @@ bool BulletShape::CheckOverlapSphere(const Vector3f& center, float radius) const
     Vector3f local = Inverse(GetGlobalPose()).TransformPoint(center);
     switch (m_Type)
     {
-        case kKitBoxShape:
-        {
-            Vector3f closest = Min(Max(local, -m_Dimensions), m_Dimensions);
-            return SqrMagnitude(local - closest) <= radius * radius;
-        }
-        case kKitSphereShape:
-            return Magnitude(local) <= radius + m_Radius;
-        case kKitCapsuleShape:
-        {
-            float halfHeight = 0.5F * m_Height;
-            Vector3f axisPoint(0.0F, std::clamp(local.y, -halfHeight, halfHeight), 0.0F);
-            return Magnitude(local - axisPoint) <= radius + m_Radius;
-        }
-        case kKitConvexShape:
-            return ConvexOverlapsSphere(m_ConvexMesh->points, local, radius);
-        default:
-            return MeshOverlapsSphere(*m_TriangleMesh, local, radius);
+    case kKitBoxShape:
+    {
+        Vector3f closest = Min(Max(local, -m_Dimensions), m_Dimensions);
+        return SqrMagnitude(local - closest) <= radius * radius;
+    }
+    case kKitSphereShape:
+        return Magnitude(local) <= radius + m_Radius;
+    case kKitCapsuleShape:
+    {
+        float halfHeight = 0.5F * m_Height;
+        Vector3f axisPoint(0.0F, std::clamp(local.y, -halfHeight, halfHeight), 0.0F);
+        return Magnitude(local - axisPoint) <= radius + m_Radius;
+    }
+    case kKitConvexShape:
+        return ConvexOverlapsSphere(m_ConvexMesh->points, local, radius);
+    default:
+        return MeshOverlapsSphere(*m_TriangleMesh, local, radius);
     }
 }
 
@@ -346,20 +338,20 @@ float BulletShape::GetVolume() const
 {
     switch (m_Type)
     {
-        case kKitBoxShape:
-            return 8.0F * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
-        case kKitConvexShape:
-        case kKitMeshShape:
-        {
-            Vector3f minimum, maximum;
-            GetLocalBox(minimum, maximum);
-            Vector3f size = maximum - minimum;
-            return size.x * size.y * size.z;
-        }
-        case kKitSphereShape:
-            return 4.0F / 3.0F * kPi * m_Radius * m_Radius * m_Radius;
-        default:
-            return kPi * m_Radius * m_Radius * (m_Height + 4.0F / 3.0F * m_Radius);
+    case kKitBoxShape:
+        return 8.0F * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
+    case kKitConvexShape:
+    case kKitMeshShape:
+    {
+        Vector3f minimum, maximum;
+        GetLocalBox(minimum, maximum);
+        Vector3f size = maximum - minimum;
+        return size.x * size.y * size.z;
+    }
+    case kKitSphereShape:
+        return 4.0F / 3.0F * kPi * m_Radius * m_Radius * m_Radius;
+    default:
+        return kPi * m_Radius * m_Radius * (m_Height + 4.0F / 3.0F * m_Radius);
     }
 }
 
@@ -367,37 +359,37 @@ btVector3 BulletShape::GetUnitInertia() const
 {
     switch (m_Type)
     {
-        case kKitBoxShape:
-        {
-            Vector3f d = Scale(m_Dimensions, m_Dimensions);
-            return btVector3(d.y + d.z, d.x + d.z, d.x + d.y) / 3.0F;
-        }
-        case kKitSphereShape:
-            return btVector3(1, 1, 1) * (0.4F * m_Radius * m_Radius);
-        case kKitConvexShape:
-        case kKitMeshShape:
-        {
-            // As the box around the points.
-            Vector3f minimum, maximum;
-            GetLocalBox(minimum, maximum);
-            Vector3f half = (maximum - minimum) * 0.5F;
-            Vector3f d = Scale(half, half);
-            return btVector3(d.y + d.z, d.x + d.z, d.x + d.y) / 3.0F;
-        }
-        default:
-        {
-            // A cylinder along Y with a half sphere at each end, by volume.
-            float r2 = m_Radius * m_Radius;
-            float h = m_Height;
-            float cylinder = kPi * r2 * h;
-            float spheres = 4.0F / 3.0F * kPi * r2 * m_Radius;
-            float total = cylinder + spheres;
-            float axial = (cylinder * 0.5F * r2 + spheres * 0.4F * r2) / total;
-            float across = (cylinder * (0.25F * r2 + h * h / 12.0F) +
-                            spheres * (0.4F * r2 + 0.25F * h * h + 0.375F * h * m_Radius)) /
-                           total;
-            return btVector3(across, axial, across);
-        }
+    case kKitBoxShape:
+    {
+        Vector3f d = Scale(m_Dimensions, m_Dimensions);
+        return btVector3(d.y + d.z, d.x + d.z, d.x + d.y) / 3.0F;
+    }
+    case kKitSphereShape:
+        return btVector3(1, 1, 1) * (0.4F * m_Radius * m_Radius);
+    case kKitConvexShape:
+    case kKitMeshShape:
+    {
+        // As the box around the points.
+        Vector3f minimum, maximum;
+        GetLocalBox(minimum, maximum);
+        Vector3f half = (maximum - minimum) * 0.5F;
+        Vector3f d = Scale(half, half);
+        return btVector3(d.y + d.z, d.x + d.z, d.x + d.y) / 3.0F;
+    }
+    default:
+    {
+        // A cylinder along Y with a half sphere at each end, by volume.
+        float r2 = m_Radius * m_Radius;
+        float h = m_Height;
+        float cylinder = kPi * r2 * h;
+        float spheres = 4.0F / 3.0F * kPi * r2 * m_Radius;
+        float total = cylinder + spheres;
+        float axial = (cylinder * 0.5F * r2 + spheres * 0.4F * r2) / total;
+        float across =
+            (cylinder * (0.25F * r2 + h * h / 12.0F) + spheres * (0.4F * r2 + 0.25F * h * h + 0.375F * h * m_Radius)) /
+            total;
+        return btVector3(across, axial, across);
+    }
     }
 }
 

@@ -26,7 +26,10 @@ public:
         m_Actor.SetGlobalPosition(Vector3f(static_cast<float>(position[0]), static_cast<float>(position[1]),
                                            static_cast<float>(position[2])));
     }
-    void GetFilteredPosition(double position[3]) const override { std::copy(m_Desc.position, m_Desc.position + 3, position); }
+    void GetFilteredPosition(double position[3]) const override
+    {
+        std::copy(m_Desc.position, m_Desc.position + 3, position);
+    }
     // The capsule always takes part in collisions: the kit has no switch for a shape's collisions.
     void SetCollision(bool) override {}
     void SetRadius(float radius) override { Shape().SetRadius(radius); }
@@ -63,9 +66,9 @@ public:
         KitActorDesc actorDesc;
         actorDesc.body = &body;
         actorDesc.shapes.push_back(&capsule);
-        actorDesc.globalPose.position = Vector3f(static_cast<float>(desc.position[0]),
-                                                 static_cast<float>(desc.position[1]),
-                                                 static_cast<float>(desc.position[2]));
+        actorDesc.globalPose.position =
+            Vector3f(static_cast<float>(desc.position[0]), static_cast<float>(desc.position[1]),
+                     static_cast<float>(desc.position[2]));
         KitActor* actor = scene.CreateActor(actorDesc);
         if (!actor)
             return nullptr;
@@ -75,8 +78,9 @@ public:
 
     void ReleaseController(KitController& controller) override
     {
-        auto found = std::find_if(m_Controllers.begin(), m_Controllers.end(),
-                                  [&](const std::unique_ptr<CapsuleController>& own) { return own.get() == &controller; });
+        auto found =
+            std::find_if(m_Controllers.begin(), m_Controllers.end(),
+                         [&](const std::unique_ptr<CapsuleController>& own) { return own.get() == &controller; });
         if (found == m_Controllers.end())
             return;
         KitActor& actor = controller.GetActor();
@@ -97,8 +101,8 @@ bool KitCapsuleControllerDesc::IsValid() const
         if (!std::isfinite(coordinate))
             return false;
     return std::isfinite(skinWidth) && skinWidth >= 0.0F && std::isfinite(stepOffset) && stepOffset >= 0.0F &&
-           std::isfinite(radius) && radius > 0.0F && std::isfinite(height) && height > 0.0F &&
-           slopeLimit >= 0.0F && slopeLimit <= 1.0F;
+           std::isfinite(radius) && radius > 0.0F && std::isfinite(height) && height > 0.0F && slopeLimit >= 0.0F &&
+           slopeLimit <= 1.0F;
 }
 
 KitControllerManager* CreateKitControllerManager(KitAllocator*)

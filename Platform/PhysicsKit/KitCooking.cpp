@@ -18,7 +18,8 @@ const uint32_t kMaxCookedCount = 1u << 24;
 Vector3f PointAt(const KitSimpleMeshDesc& desc, uint32_t index)
 {
     float xyz[3];
-    memcpy(xyz, static_cast<const char*>(desc.points) + static_cast<size_t>(index) * desc.pointStrideBytes, sizeof(xyz));
+    memcpy(xyz, static_cast<const char*>(desc.points) + static_cast<size_t>(index) * desc.pointStrideBytes,
+           sizeof(xyz));
     return Vector3f(xyz[0], xyz[1], xyz[2]);
 }
 
@@ -111,7 +112,9 @@ bool CookKitTriangleMesh(const KitSimpleMeshDesc& desc, KitStream& stream)
     {
         uint32_t triangle[3];
         TriangleAt(desc, i, triangle);
-        stream.StoreDword(triangle[0]).StoreDword(flip ? triangle[2] : triangle[1]).StoreDword(flip ? triangle[1] : triangle[2]);
+        stream.StoreDword(triangle[0])
+            .StoreDword(flip ? triangle[2] : triangle[1])
+            .StoreDword(flip ? triangle[1] : triangle[2]);
     }
     return true;
 }

@@ -90,19 +90,19 @@ bool KitShapeDesc::IsValid() const
         return false;
     switch (type)
     {
-        case kKitBoxShape:
-            return IsNonNegativeFinite(dimensions.x) && IsNonNegativeFinite(dimensions.y) &&
-                   IsNonNegativeFinite(dimensions.z);
-        case kKitSphereShape:
-            return IsPositiveFinite(radius);
-        case kKitCapsuleShape:
-            return IsPositiveFinite(radius) && IsPositiveFinite(height);
-        case kKitConvexShape:
-            return convexMesh != nullptr;
-        case kKitMeshShape:
-            return triangleMesh != nullptr;
-        default:
-            return false;
+    case kKitBoxShape:
+        return IsNonNegativeFinite(dimensions.x) && IsNonNegativeFinite(dimensions.y) &&
+               IsNonNegativeFinite(dimensions.z);
+    case kKitSphereShape:
+        return IsPositiveFinite(radius);
+    case kKitCapsuleShape:
+        return IsPositiveFinite(radius) && IsPositiveFinite(height);
+    case kKitConvexShape:
+        return convexMesh != nullptr;
+    case kKitMeshShape:
+        return triangleMesh != nullptr;
+    default:
+        return false;
     }
 }
 
@@ -144,10 +144,9 @@ bool KitRevoluteJointDesc::IsValid() const
             std::fabs(Dot(localAxis[side], localNormal[side])) > 0.001F)
             return false;
     }
-    const float values[] = {limit.low.value,  limit.low.restitution,  limit.low.hardness,
-                            limit.high.value, limit.high.restitution, limit.high.hardness,
-                            motor.maxForce,   spring.spring,          spring.damper,
-                            spring.targetValue};
+    const float values[] = {limit.low.value,        limit.low.restitution, limit.low.hardness, limit.high.value,
+                            limit.high.restitution, limit.high.hardness,   motor.maxForce,     spring.spring,
+                            spring.damper,          spring.targetValue};
     for (float value : values)
         if (!std::isfinite(value))
             return false;

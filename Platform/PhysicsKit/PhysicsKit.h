@@ -334,7 +334,7 @@ struct KitActorDesc
 
 enum KitJointState : int
 {
-    kKitJointUnbound = 0,   // an actor it joined was released
+    kKitJointUnbound = 0, // an actor it joined was released
     kKitJointSimulating = 1,
     kKitJointBroken = 2,
 };
@@ -735,7 +735,7 @@ public:
 struct KitCapsuleControllerDesc
 {
     double position[3] = {0.0, 0.0, 0.0};
-    int upDirection = 1; // Y
+    int upDirection = 1;       // Y
     float slopeLimit = 0.707F; // cosine of the steepest walkable slope
     float skinWidth = 0.1F;
     float stepOffset = 0.5F;

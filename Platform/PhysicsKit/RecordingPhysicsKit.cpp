@@ -118,9 +118,12 @@ std::string RecordingPhysicsKit::Dump() const
 
 RecordingSDK::RecordingSDK(RecordingPhysicsKit& inKit) : kit(inKit), name(inKit.NextName("sdk"))
 {
-    parameters = {{kKitSkinWidth, 0.025F},      {kKitDefaultSleepLinVelSquared, 0.0225F},
-                  {kKitDefaultSleepAngVelSquared, 0.0196F}, {kKitBounceThreshold, -2.0F},
-                  {kKitMaxAngularVelocity, 7.0F}, {kKitCCDEpsilon, 0.01F}};
+    parameters = {{kKitSkinWidth, 0.025F},
+                  {kKitDefaultSleepLinVelSquared, 0.0225F},
+                  {kKitDefaultSleepAngVelSquared, 0.0196F},
+                  {kKitBounceThreshold, -2.0F},
+                  {kKitMaxAngularVelocity, 7.0F},
+                  {kKitCCDEpsilon, 0.01F}};
 }
 
 void RecordingSDK::SetParameter(KitParameter parameter, float value)
@@ -173,7 +176,8 @@ KitConvexMesh* RecordingSDK::CreateConvexMesh(const KitStream& stream)
 {
     auto mesh = std::make_unique<KitConvexMesh>();
     bool read = ReadCookedConvexMesh(stream, mesh->points);
-    kit.Record(name + ".CreateConvexMesh(" + (read ? std::to_string(mesh->points.size()) + " points)" : "damaged) -> null"));
+    kit.Record(name + ".CreateConvexMesh(" +
+               (read ? std::to_string(mesh->points.size()) + " points)" : "damaged) -> null"));
     if (!read)
         return nullptr;
     convexMeshes.push_back(std::move(mesh));
@@ -192,10 +196,10 @@ KitTriangleMesh* RecordingSDK::CreateTriangleMesh(const KitStream& stream)
     return triangleMeshes.back().get();
 }
 
-template <class Mesh>
-void ReleaseOwned(std::vector<std::unique_ptr<Mesh>>& meshes, Mesh& mesh)
+template <class Mesh> void ReleaseOwned(std::vector<std::unique_ptr<Mesh>>& meshes, Mesh& mesh)
 {
-    auto found = std::find_if(meshes.begin(), meshes.end(), [&](const std::unique_ptr<Mesh>& own) { return own.get() == &mesh; });
+    auto found = std::find_if(meshes.begin(), meshes.end(),
+                              [&](const std::unique_ptr<Mesh>& own) { return own.get() == &mesh; });
     if (found != meshes.end())
         meshes.erase(found);
 }
@@ -301,10 +305,11 @@ KitActor* RecordingScene::CreateActor(const KitActorDesc& desc)
     }
     actors.push_back(std::make_unique<RecordingActor>(*this, desc));
     RecordingActor& actor = *actors.back();
-    std::string call = name + ".CreateActor(" + (desc.body ? "body mass " + FormatKitValue(desc.body->mass) +
-                                                                 " flags " + Flags(desc.body->flags) + " iterations " +
-                                                                 std::to_string(desc.body->solverIterationCount)
-                                                           : std::string("static"));
+    std::string call =
+        name + ".CreateActor(" +
+        (desc.body ? "body mass " + FormatKitValue(desc.body->mass) + " flags " + Flags(desc.body->flags) +
+                         " iterations " + std::to_string(desc.body->solverIterationCount)
+                   : std::string("static"));
     call += ", " + std::to_string(desc.shapes.size()) + " shapes) -> " + actor.name;
     for (const std::unique_ptr<RecordingShape>& shape : actor.shapes)
         call += " " + shape->name;
@@ -424,9 +429,9 @@ bool RecordingScene::RaycastAnyShape(const KitRay& ray, int shapesType, uint32_t
     return raycastAnswer != nullptr;
 }
 
-uint32_t RecordingScene::OverlapSphereShapes(const Vector3f& center, float radius, int shapesType,
-                                             uint32_t maxShapes, KitShape** shapes, KitEntityReport* report,
-                                             uint32_t activeGroups, bool accurateCollision)
+uint32_t RecordingScene::OverlapSphereShapes(const Vector3f& center, float radius, int shapesType, uint32_t maxShapes,
+                                             KitShape** shapes, KitEntityReport* report, uint32_t activeGroups,
+                                             bool accurateCollision)
 {
     kit.Record(name + ".OverlapSphereShapes(" + FormatKitValue(center) + ", " + FormatKitValue(radius) + ", " +
                std::to_string(shapesType) + ", " + std::to_string(maxShapes) + ", " + Flags(activeGroups) + ", " +
@@ -442,14 +447,12 @@ uint32_t RecordingScene::OverlapSphereShapes(const Vector3f& center, float radiu
 
 std::string FormatKitJoint(const KitRevoluteJointDesc& desc)
 {
-    auto actorName = [](KitActor* actor) {
-        return actor ? static_cast<RecordingActor*>(actor)->name : std::string("world");
-    };
-    return actorName(desc.actors[0]) + ", " + actorName(desc.actors[1]) + ", flags " + Flags(desc.flags) +
-           ", limit " + FormatKitValue(desc.limit.low.value) + "/" + FormatKitValue(desc.limit.high.value) +
-           ", bounce " + FormatKitValue(desc.limit.low.restitution) + "/" +
-           FormatKitValue(desc.limit.high.restitution) + ", force " + FormatKitValue(desc.maxForce) + "/" +
-           FormatKitValue(desc.maxTorque);
+    auto actorName = [](KitActor* actor)
+    { return actor ? static_cast<RecordingActor*>(actor)->name : std::string("world"); };
+    return actorName(desc.actors[0]) + ", " + actorName(desc.actors[1]) + ", flags " + Flags(desc.flags) + ", limit " +
+           FormatKitValue(desc.limit.low.value) + "/" + FormatKitValue(desc.limit.high.value) + ", bounce " +
+           FormatKitValue(desc.limit.low.restitution) + "/" + FormatKitValue(desc.limit.high.restitution) + ", force " +
+           FormatKitValue(desc.maxForce) + "/" + FormatKitValue(desc.maxTorque);
 }
 
 RecordingJoint::RecordingJoint(RecordingScene& inScene, const KitRevoluteJointDesc& inDesc)
@@ -501,12 +504,8 @@ void RecordingMaterial::SetFlags(uint32_t flags)
 // ---- Actor ---------------------------------------------------------------------------------------------------
 
 RecordingActor::RecordingActor(RecordingScene& inScene, const KitActorDesc& desc)
-    : scene(inScene),
-      kit(inScene.kit),
-      name(inScene.kit.NextName("actor")),
-      isDynamic(desc.body != nullptr),
-      pose(desc.globalPose),
-      group(desc.group)
+    : scene(inScene), kit(inScene.kit), name(inScene.kit.NextName("actor")), isDynamic(desc.body != nullptr),
+      pose(desc.globalPose), group(desc.group)
 {
     userData = desc.userData;
     if (desc.body)
@@ -532,10 +531,9 @@ KitShape* RecordingActor::CreateShape(const KitShapeDesc& desc)
     }
     shapes.push_back(std::make_unique<RecordingShape>(*this, desc));
     shapeList.push_back(shapes.back().get());
-    kit.Record(name + ".CreateShape(type " + std::to_string(desc.type) + ", local " +
-               FormatKitValue(desc.localPose) + ", flags " + Flags(desc.shapeFlags) + ", group " +
-               std::to_string(desc.group) + ", material " + std::to_string(desc.materialIndex) + ") -> " +
-               shapes.back()->name);
+    kit.Record(name + ".CreateShape(type " + std::to_string(desc.type) + ", local " + FormatKitValue(desc.localPose) +
+               ", flags " + Flags(desc.shapeFlags) + ", group " + std::to_string(desc.group) + ", material " +
+               std::to_string(desc.materialIndex) + ") -> " + shapes.back()->name);
     return shapes.back().get();
 }
 
@@ -681,8 +679,8 @@ void RecordingActor::AddTorque(const Vector3f& torque, int mode, bool wakeUp)
 
 void RecordingActor::AddLocalTorque(const Vector3f& torque, int mode, bool wakeUp)
 {
-    kit.Record(name + ".AddLocalTorque(" + FormatKitValue(torque) + ", " + std::to_string(mode) + ", " +
-               Bool(wakeUp) + ")");
+    kit.Record(name + ".AddLocalTorque(" + FormatKitValue(torque) + ", " + std::to_string(mode) + ", " + Bool(wakeUp) +
+               ")");
 }
 
 void RecordingActor::AddForceAtPos(const Vector3f& force, const Vector3f& position, int mode, bool wakeUp)

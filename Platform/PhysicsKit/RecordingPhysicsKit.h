@@ -63,7 +63,10 @@ public:
     void SetHeight(float height) override;
     float GetHeight() const override { return desc.height; }
     KitConvexMesh* GetConvexMesh() const override { return desc.type == kKitConvexShape ? desc.convexMesh : nullptr; }
-    KitTriangleMesh* GetTriangleMesh() const override { return desc.type == kKitMeshShape ? desc.triangleMesh : nullptr; }
+    KitTriangleMesh* GetTriangleMesh() const override
+    {
+        return desc.type == kKitMeshShape ? desc.triangleMesh : nullptr;
+    }
     uint32_t GetMeshFlags() const override { return desc.meshFlags; }
 
     RecordingActor& actor;
@@ -199,7 +202,7 @@ public:
     Vector3f gravity;
     std::map<std::pair<uint16_t, uint16_t>, uint32_t> pairFlags;
     std::map<std::pair<uint16_t, uint16_t>, bool> collisionFlags; // absent: collide
-    std::vector<std::unique_ptr<RecordingMaterial>> materials;   // by index; null where released
+    std::vector<std::unique_ptr<RecordingMaterial>> materials;    // by index; null where released
     std::vector<std::unique_ptr<RecordingActor>> actors;
     KitTriggerReport* triggerReport = nullptr;
     KitContactReport* contactReport = nullptr;

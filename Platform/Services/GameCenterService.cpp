@@ -401,7 +401,8 @@ std::string GameCenterService::DescribeAchievements() const
         return "Not signed in.";
     std::string lines;
     for (const auto& [identifier, entry] : m_Achievements)
-        lines += (lines.empty() ? "" : "\n") + identifier + ": " + std::to_string(static_cast<int>(entry.percentComplete)) + "%";
+        lines += (lines.empty() ? "" : "\n") + identifier + ": " +
+                 std::to_string(static_cast<int>(entry.percentComplete)) + "%";
     return lines.empty() ? "No achievements yet." : lines;
 }
 

@@ -25,7 +25,8 @@ bool DecodeImage(const std::string& bytes, RgbaImage& image)
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
     std::vector<uint8_t> decoded;
     int channels = 4;
-    ImageDecodeDestination destination = [&](int width, int height) {
+    ImageDecodeDestination destination = [&](int width, int height)
+    {
         image.width = width;
         image.height = height;
         decoded.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));

@@ -103,8 +103,8 @@ std::string MailMessage::ToText() const
     for (const Attachment& attachment : attachments)
     {
         text += std::string("--") + kBoundary + "\r\n";
-        text += "Content-Type: " + CleanMimeType(attachment.mimeType) + "; name=" +
-                QuotedParameter(attachment.fileName) + "\r\n";
+        text += "Content-Type: " + CleanMimeType(attachment.mimeType) +
+                "; name=" + QuotedParameter(attachment.fileName) + "\r\n";
         text += "Content-Disposition: attachment; filename=" + QuotedParameter(attachment.fileName) + "\r\n";
         text += "Content-Transfer-Encoding: base64\r\n\r\n" + WrapLines(EncodeBase64(attachment.bytes), 76);
     }

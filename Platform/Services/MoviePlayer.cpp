@@ -62,10 +62,12 @@ void MoviePlayer::Play()
     m_IsPlaying = true;
     auto length = MovieLengths().find(m_URL);
     double seconds = length == MovieLengths().end() ? 0.0 : length->second;
-    m_Playback = DelayedWork::Post(seconds, [this] {
-        m_IsPlaying = false;
-        Notify(kPlaybackDidFinish, std::string());
-    });
+    m_Playback = DelayedWork::Post(seconds,
+                                   [this]
+                                   {
+                                       m_IsPlaying = false;
+                                       Notify(kPlaybackDidFinish, std::string());
+                                   });
 }
 
 void MoviePlayer::Pause()

@@ -40,9 +40,10 @@ void ShowAlert(const std::string& title, const std::string& message, std::vector
     view.title = title;
     view.message = message;
     view.buttons = buttons;
-    PresentPackageView(view, true, [buttons](const AppModalAnswer& answer) {
-        PostAnswer(kNativeUIReceiver, "alertViewClickedButton", buttons[static_cast<size_t>(answer.button)]);
-    });
+    PresentPackageView(
+        view, true,
+        [buttons](const AppModalAnswer& answer)
+        { PostAnswer(kNativeUIReceiver, "alertViewClickedButton", buttons[static_cast<size_t>(answer.button)]); });
 }
 
 void ShowPrompt(const std::string& title, const std::string& message, std::vector<std::string> fields)
@@ -53,17 +54,19 @@ void ShowPrompt(const std::string& title, const std::string& message, std::vecto
     view.isLastFieldSecure = fields.size() == 2 && fields[1].rfind("password", 0) == 0;
     view.fields = std::move(fields);
     view.buttons = {"Cancel", "OK"};
-    PresentPackageView(view, true, [](const AppModalAnswer& answer) {
-        if (answer.button == 0)
-        {
-            PostAnswer(kNativeUIReceiver, "alertPromptCancelled", "");
-            return;
-        }
-        std::string text = answer.fields[0];
-        if (answer.fields.size() == 2)
-            text += kPromptSeparator + answer.fields[1];
-        PostAnswer(kNativeUIReceiver, "alertPromptEnteredText", text);
-    });
+    PresentPackageView(view, true,
+                       [](const AppModalAnswer& answer)
+                       {
+                           if (answer.button == 0)
+                           {
+                               PostAnswer(kNativeUIReceiver, "alertPromptCancelled", "");
+                               return;
+                           }
+                           std::string text = answer.fields[0];
+                           if (answer.fields.size() == 2)
+                               text += kPromptSeparator + answer.fields[1];
+                           PostAnswer(kNativeUIReceiver, "alertPromptEnteredText", text);
+                       });
 }
 
 // The review alert does not pause the player, and any of its buttons resumes it.
@@ -87,13 +90,16 @@ void ShowMailComposer(MailMessage message)
     view.title = "New Message";
     view.message = "To: " + message.to + "\nSubject: " + message.subject;
     view.buttons = {"Cancel", "Send"};
-    PresentPackageView(view, true, [message](const AppModalAnswer& answer) {
-        std::string path;
-        const char* result = answer.button == 0                                                      ? "Cancelled"
-                             : WriteMailFile(message, AppPaths::GetDocumentsPath() + "/Mail", path) ? "Sent"
-                                                                                                   : "Failed";
-        PostAnswer(kNativeUIReceiver, "mailComposerFinishedWithResult", result);
-    });
+    PresentPackageView(view, true,
+                       [message](const AppModalAnswer& answer)
+                       {
+                           std::string path;
+                           const char* result = answer.button == 0 ? "Cancelled"
+                                                : WriteMailFile(message, AppPaths::GetDocumentsPath() + "/Mail", path)
+                                                    ? "Sent"
+                                                    : "Failed";
+                           PostAnswer(kNativeUIReceiver, "mailComposerFinishedWithResult", result);
+                       });
 }
 
 MailMessage MakeMail(const char* toAddress, const char* subject, const char* body, bool isHTML)
@@ -127,262 +133,262 @@ bool WritePng(const std::string& path, const std::string& png)
 
 extern "C"
 {
-bool _nativeUIHelperTakeScreenShot(const char* fileName)
-{
-    std::string name = ArgumentText(fileName);
-    if (!EndsWith(name, kPngExtension))
+    bool _nativeUIHelperTakeScreenShot(const char* fileName)
     {
-        PrintConsole("file must have .png extension\n");
+        std::string name = ArgumentText(fileName);
+        if (!EndsWith(name, kPngExtension))
+        {
+            PrintConsole("file must have .png extension\n");
+            return false;
+        }
+        RETURN_IF(!IsPlainFileName(name), false, "The screenshot name %s must be a file name without folders",
+                  name.c_str());
+        std::string png;
+        RETURN_IF(!TakeSnapshotPng(png), false, "The screenshot %s cannot be taken: the game view has no image",
+                  name.c_str());
+        return WritePng(AppPaths::GetDocumentsPath() + "/" + name, png);
+    }
+
+    char* _nativeUIHelperGetCurrentLanguage()
+    {
+        return CopyResultText(NativeUIService::GetCurrentLanguage());
+    }
+
+    // The desktop bundle has no string tables: the default value, or the key when there is none.
+    char* _nativeUIHelperGetLocalizedString(const char* key, const char* defaultValue)
+    {
+        std::string value = ArgumentText(defaultValue);
+        return CopyResultText(value.empty() ? ArgumentText(key) : value);
+    }
+
+    void _nativeUIHelperShowAlertWithTitleMessageAndButton(const char* title, const char* message,
+                                                           const char* buttonTitle)
+    {
+        ShowAlert(ArgumentText(title), ArgumentText(message), {ArgumentText(buttonTitle)});
+    }
+
+    void _nativeUIHelperShowAlertWithTitleMessageAndButtons(const char* title, const char* message,
+                                                            const char* cancelButtonTitle, const char* otherButtonTitle)
+    {
+        ShowAlert(ArgumentText(title), ArgumentText(message),
+                  {ArgumentText(cancelButtonTitle), ArgumentText(otherButtonTitle)});
+    }
+
+    void _nativeUIHelperSetPromptColors(unsigned int borderColor, unsigned int gradientStopOne,
+                                        unsigned int gradientStopTwo)
+    {
+        Service().SetPromptColors(borderColor, gradientStopOne, gradientStopTwo);
+    }
+
+    void _nativeUIHelperShowPromptWithOneField(const char* title, const char* message, const char* placeHolder)
+    {
+        ShowPrompt(ArgumentText(title), ArgumentText(message), {ArgumentText(placeHolder)});
+    }
+
+    void _nativeUIHelperShowPromptWithTwoFields(const char* title, const char* message, const char* placeHolder1,
+                                                const char* placeHolder2)
+    {
+        ShowPrompt(ArgumentText(title), ArgumentText(message),
+                   {ArgumentText(placeHolder1), ArgumentText(placeHolder2)});
+    }
+
+    void _nativeUIHelperShowWebPage(const char* url)
+    {
+        std::string address = ArgumentText(url);
+        PrintConsole("web page (not fetched): %s\n", address.c_str());
+        AppModalView view;
+        view.title = "Web Page";
+        view.message = address;
+        view.buttons = {"Done"};
+        PresentPackageView(view, true, nullptr);
+    }
+
+    bool _nativeUIHelperIsEmailAvailable()
+    {
+        return Service().IsMailStandInEnabled();
+    }
+
+    bool _nativeUIHelperIsSMSAvailable()
+    {
         return false;
     }
-    RETURN_IF(!IsPlainFileName(name), false, "The screenshot name %s must be a file name without folders",
-              name.c_str());
-    std::string png;
-    RETURN_IF(!TakeSnapshotPng(png), false, "The screenshot %s cannot be taken: the game view has no image",
-              name.c_str());
-    return WritePng(AppPaths::GetDocumentsPath() + "/" + name, png);
-}
 
-char* _nativeUIHelperGetCurrentLanguage()
-{
-    return CopyResultText(NativeUIService::GetCurrentLanguage());
-}
+    void _nativeUIHelperShowMailComposer(const char* toAddress, const char* subject, const char* body, bool isHTML)
+    {
+        ShowMailComposer(MakeMail(toAddress, subject, body, isHTML));
+    }
 
-// The desktop bundle has no string tables: the default value, or the key when there is none.
-char* _nativeUIHelperGetLocalizedString(const char* key, const char* defaultValue)
-{
-    std::string value = ArgumentText(defaultValue);
-    return CopyResultText(value.empty() ? ArgumentText(key) : value);
-}
+    void _nativeUIHelperShowMailComposerWithScreenshot(const char* toAddress, const char* subject, const char* body,
+                                                       bool isHTML)
+    {
+        if (!Service().IsMailStandInEnabled())
+            return;
+        MailMessage message = MakeMail(toAddress, subject, body, isHTML);
+        MailMessage::Attachment screenshot{"image.png", "image/png", std::string()};
+        if (TakeSnapshotPng(screenshot.bytes))
+            message.attachments.push_back(std::move(screenshot));
+        ShowMailComposer(std::move(message));
+    }
 
-void _nativeUIHelperShowAlertWithTitleMessageAndButton(const char* title, const char* message,
-                                                       const char* buttonTitle)
-{
-    ShowAlert(ArgumentText(title), ArgumentText(message), {ArgumentText(buttonTitle)});
-}
+    void _nativeUIHelperShowMailComposerWithAttachment(const char* filePath, const char* mimeType,
+                                                       const char* attachmentFileName, const char* toAddress,
+                                                       const char* subject, const char* body, bool isHTML)
+    {
+        if (!Service().IsMailStandInEnabled())
+            return;
+        MailMessage::Attachment attachment{ArgumentText(attachmentFileName), ArgumentText(mimeType), std::string()};
+        if (!ReadAttachment(ArgumentText(filePath), attachment.bytes))
+            return;
+        MailMessage message = MakeMail(toAddress, subject, body, isHTML);
+        message.attachments.push_back(std::move(attachment));
+        ShowMailComposer(std::move(message));
+    }
 
-void _nativeUIHelperShowAlertWithTitleMessageAndButtons(const char* title, const char* message,
-                                                        const char* cancelButtonTitle, const char* otherButtonTitle)
-{
-    ShowAlert(ArgumentText(title), ArgumentText(message),
-              {ArgumentText(cancelButtonTitle), ArgumentText(otherButtonTitle)});
-}
+    void _nativeUIHelperShowSMSComposer(const char*) {}
 
-void _nativeUIHelperSetPromptColors(unsigned int borderColor, unsigned int gradientStopOne,
-                                    unsigned int gradientStopTwo)
-{
-    Service().SetPromptColors(borderColor, gradientStopOne, gradientStopTwo);
-}
+    void _nativeUIHelperShowActivityView()
+    {
+        Service().SetActivity(NativeUIService::Activity::kFullScreen, std::string());
+        PrintConsole("activity indicator shown\n");
+    }
 
-void _nativeUIHelperShowPromptWithOneField(const char* title, const char* message, const char* placeHolder)
-{
-    ShowPrompt(ArgumentText(title), ArgumentText(message), {ArgumentText(placeHolder)});
-}
+    void _nativeUIHelperHideActivityView()
+    {
+        Service().SetActivity(NativeUIService::Activity::kNone, std::string());
+        PrintConsole("activity indicator hidden\n");
+    }
 
-void _nativeUIHelperShowPromptWithTwoFields(const char* title, const char* message, const char* placeHolder1,
-                                            const char* placeHolder2)
-{
-    ShowPrompt(ArgumentText(title), ArgumentText(message), {ArgumentText(placeHolder1), ArgumentText(placeHolder2)});
-}
+    void _nativeUIHelperShowBezelActivityViewWithLabel(const char* label)
+    {
+        Service().SetActivity(NativeUIService::Activity::kBezelWithLabel, ArgumentText(label));
+        PrintConsole("activity indicator shown: %s\n", ArgumentText(label).c_str());
+    }
 
-void _nativeUIHelperShowWebPage(const char* url)
-{
-    std::string address = ArgumentText(url);
-    PrintConsole("web page (not fetched): %s\n", address.c_str());
-    AppModalView view;
-    view.title = "Web Page";
-    view.message = address;
-    view.buttons = {"Done"};
-    PresentPackageView(view, true, nullptr);
-}
+    void _nativeUIHelperShowBezelActivityViewWithImage(const char* label, const char*)
+    {
+        Service().SetActivity(NativeUIService::Activity::kBezelWithImage, ArgumentText(label));
+        PrintConsole("activity indicator shown: %s\n", ArgumentText(label).c_str());
+    }
 
-bool _nativeUIHelperIsEmailAvailable()
-{
-    return Service().IsMailStandInEnabled();
-}
+    void _nativeUIHelperAskForReview(int launchCount, int hoursBetweenPrompts, const char* title, const char* message,
+                                     const char* reviewUrl)
+    {
+        if (Service().RecordReviewRequest(launchCount, hoursBetweenPrompts, ArgumentText(reviewUrl)))
+            ShowReviewAlert(ArgumentText(title), ArgumentText(message),
+                            {"Remind me later", "Yes, rate it!", "Don't ask again"});
+    }
 
-bool _nativeUIHelperIsSMSAvailable()
-{
-    return false;
-}
+    void _nativeUIHelperAskForReviewImmediately(const char* title, const char* message, const char* reviewUrl)
+    {
+        Service().SetReviewUrl(ArgumentText(reviewUrl));
+        ShowReviewAlert(ArgumentText(title), ArgumentText(message), {"Cancel", "OK!"});
+    }
 
-void _nativeUIHelperShowMailComposer(const char* toAddress, const char* subject, const char* body, bool isHTML)
-{
-    ShowMailComposer(MakeMail(toAddress, subject, body, isHTML));
-}
+    // There is no camera: the photo library comes up at once, and the desktop's holds no photos.
+    void _nativeUIHelperPromptForPhoto(float scale)
+    {
+        Service().SetPhotoScale(scale);
+        AppModalView view;
+        view.title = "Photos";
+        view.message = "No photos.";
+        view.buttons = {"Cancel"};
+        PresentPackageView(view, true,
+                           [](const AppModalAnswer&) { PostAnswer(kNativeUIReceiver, "imagePickerDidCancel", ""); });
+    }
 
-void _nativeUIHelperShowMailComposerWithScreenshot(const char* toAddress, const char* subject, const char* body,
-                                                   bool isHTML)
-{
-    if (!Service().IsMailStandInEnabled())
-        return;
-    MailMessage message = MakeMail(toAddress, subject, body, isHTML);
-    MailMessage::Attachment screenshot{"image.png", "image/png", std::string()};
-    if (TakeSnapshotPng(screenshot.bytes))
-        message.attachments.push_back(std::move(screenshot));
-    ShowMailComposer(std::move(message));
-}
+    void _nativeUIHelperResizeImageAtPath(const char* path, float width, float height)
+    {
+        ResizeImageFile(ArgumentText(path), width, height);
+    }
 
-void _nativeUIHelperShowMailComposerWithAttachment(const char* filePath, const char* mimeType,
-                                                   const char* attachmentFileName, const char* toAddress,
-                                                   const char* subject, const char* body, bool isHTML)
-{
-    if (!Service().IsMailStandInEnabled())
-        return;
-    MailMessage::Attachment attachment{ArgumentText(attachmentFileName), ArgumentText(mimeType), std::string()};
-    if (!ReadAttachment(ArgumentText(filePath), attachment.bytes))
-        return;
-    MailMessage message = MakeMail(toAddress, subject, body, isHTML);
-    message.attachments.push_back(std::move(attachment));
-    ShowMailComposer(std::move(message));
-}
+    // The desktop's photo album is the "Photos" folder inside the application's home.
+    void _nativeUIHelperSaveImageToPhotoAlbum(const char* path)
+    {
+        std::string source = ArgumentText(path);
+        std::string bytes;
+        if (!IsImageFile(source) || ReadServiceFile(source, bytes) != ServiceFileRead::kRead)
+            return;
+        std::string name = source.substr(source.rfind('/') + 1);
+        WriteFileAtomically(AppPaths::GetHomePath() + "/Photos/" + name, bytes);
+    }
 
-void _nativeUIHelperShowSMSComposer(const char*)
-{
-}
+    void _nativeUIHelperSetPushServiceCredentials(const char* appKey, const char* appSecret)
+    {
+        Service().SetPushCredentials(ArgumentText(appKey), ArgumentText(appSecret));
+    }
 
-void _nativeUIHelperShowActivityView()
-{
-    Service().SetActivity(NativeUIService::Activity::kFullScreen, std::string());
-    PrintConsole("activity indicator shown\n");
-}
+    void _nativeUIHelperRegisterForRemoteNotifications(int)
+    {
+        PostAnswer(kNativeUIReceiver, "remoteRegistrationFailed", "not supported");
+    }
 
-void _nativeUIHelperHideActivityView()
-{
-    Service().SetActivity(NativeUIService::Activity::kNone, std::string());
-    PrintConsole("activity indicator hidden\n");
-}
+    int _nativeUIHelperGetEnabledRemoteNotificationTypes()
+    {
+        return 0;
+    }
 
-void _nativeUIHelperShowBezelActivityViewWithLabel(const char* label)
-{
-    Service().SetActivity(NativeUIService::Activity::kBezelWithLabel, ArgumentText(label));
-    PrintConsole("activity indicator shown: %s\n", ArgumentText(label).c_str());
-}
+    int _nativeUIHelperGetBadgeCount()
+    {
+        return Service().GetBadgeCount();
+    }
 
-void _nativeUIHelperShowBezelActivityViewWithImage(const char* label, const char*)
-{
-    Service().SetActivity(NativeUIService::Activity::kBezelWithImage, ArgumentText(label));
-    PrintConsole("activity indicator shown: %s\n", ArgumentText(label).c_str());
-}
+    void _nativeUIHelperSetBadgeCount(int count)
+    {
+        Service().SetBadgeCount(count);
+    }
 
-void _nativeUIHelperAskForReview(int launchCount, int hoursBetweenPrompts, const char* title, const char* message,
-                                 const char* reviewUrl)
-{
-    if (Service().RecordReviewRequest(launchCount, hoursBetweenPrompts, ArgumentText(reviewUrl)))
-        ShowReviewAlert(ArgumentText(title), ArgumentText(message),
-                        {"Remind me later", "Yes, rate it!", "Don't ask again"});
-}
+    // The destination is one folder directly inside the documents folder.
+    bool _nativeUIHelperUnzipFile(const char* zipPath, const char* destinationFolder)
+    {
+        std::string name = ArgumentText(destinationFolder);
+        RETURN_IF(!IsPlainFileName(name), false,
+                  "Cannot unzip into \"%s\": the destination must be one folder name inside the documents folder",
+                  name.c_str());
+        std::string destination = AppPaths::GetDocumentsPath() + "/" + name;
+        RETURN_IF(!AppPaths::CreateFolders(destination), false, "Cannot unzip: the folder %s cannot be created",
+                  destination.c_str());
+        return UnzipArchive(ArgumentText(zipPath), destination);
+    }
 
-void _nativeUIHelperAskForReviewImmediately(const char* title, const char* message, const char* reviewUrl)
-{
-    Service().SetReviewUrl(ArgumentText(reviewUrl));
-    ShowReviewAlert(ArgumentText(title), ArgumentText(message), {"Cancel", "OK!"});
-}
-
-// There is no camera: the photo library comes up at once, and the desktop's holds no photos.
-void _nativeUIHelperPromptForPhoto(float scale)
-{
-    Service().SetPhotoScale(scale);
-    AppModalView view;
-    view.title = "Photos";
-    view.message = "No photos.";
-    view.buttons = {"Cancel"};
-    PresentPackageView(view, true, [](const AppModalAnswer&) { PostAnswer(kNativeUIReceiver, "imagePickerDidCancel", ""); });
-}
-
-void _nativeUIHelperResizeImageAtPath(const char* path, float width, float height)
-{
-    ResizeImageFile(ArgumentText(path), width, height);
-}
-
-// The desktop's photo album is the "Photos" folder inside the application's home.
-void _nativeUIHelperSaveImageToPhotoAlbum(const char* path)
-{
-    std::string source = ArgumentText(path);
-    std::string bytes;
-    if (!IsImageFile(source) || ReadServiceFile(source, bytes) != ServiceFileRead::kRead)
-        return;
-    std::string name = source.substr(source.rfind('/') + 1);
-    WriteFileAtomically(AppPaths::GetHomePath() + "/Photos/" + name, bytes);
-}
-
-void _nativeUIHelperSetPushServiceCredentials(const char* appKey, const char* appSecret)
-{
-    Service().SetPushCredentials(ArgumentText(appKey), ArgumentText(appSecret));
-}
-
-void _nativeUIHelperRegisterForRemoteNotifications(int)
-{
-    PostAnswer(kNativeUIReceiver, "remoteRegistrationFailed", "not supported");
-}
-
-int _nativeUIHelperGetEnabledRemoteNotificationTypes()
-{
-    return 0;
-}
-
-int _nativeUIHelperGetBadgeCount()
-{
-    return Service().GetBadgeCount();
-}
-
-void _nativeUIHelperSetBadgeCount(int count)
-{
-    Service().SetBadgeCount(count);
-}
-
-// The destination is one folder directly inside the documents folder.
-bool _nativeUIHelperUnzipFile(const char* zipPath, const char* destinationFolder)
-{
-    std::string name = ArgumentText(destinationFolder);
-    RETURN_IF(!IsPlainFileName(name), false,
-              "Cannot unzip into \"%s\": the destination must be one folder name inside the documents folder",
-              name.c_str());
-    std::string destination = AppPaths::GetDocumentsPath() + "/" + name;
-    RETURN_IF(!AppPaths::CreateFolders(destination), false, "Cannot unzip: the folder %s cannot be created",
-              destination.c_str());
-    return UnzipArchive(ArgumentText(zipPath), destination);
-}
-
-int _nativeUIHelperGetStatusBarOrientation()
-{
-    return Application::Shared().GetInterfaceOrientation();
-}
+    int _nativeUIHelperGetStatusBarOrientation()
+    {
+        return Application::Shared().GetInterfaceOrientation();
+    }
 }
 
 void AppendNativeUIEntryPoints(std::vector<PluginEntryPoint>& entries)
 {
     entries.insert(entries.end(), {
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperTakeScreenShot),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetCurrentLanguage),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetLocalizedString),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowAlertWithTitleMessageAndButton),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowAlertWithTitleMessageAndButtons),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperSetPromptColors),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowPromptWithOneField),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowPromptWithTwoFields),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowWebPage),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperIsEmailAvailable),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperIsSMSAvailable),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowMailComposer),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowMailComposerWithScreenshot),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowMailComposerWithAttachment),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowSMSComposer),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowActivityView),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperHideActivityView),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowBezelActivityViewWithLabel),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowBezelActivityViewWithImage),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperAskForReview),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperAskForReviewImmediately),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperPromptForPhoto),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperResizeImageAtPath),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperSaveImageToPhotoAlbum),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperSetPushServiceCredentials),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperRegisterForRemoteNotifications),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetEnabledRemoteNotificationTypes),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetBadgeCount),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperSetBadgeCount),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperUnzipFile),
-        OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetStatusBarOrientation),
-    });
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperTakeScreenShot),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetCurrentLanguage),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetLocalizedString),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowAlertWithTitleMessageAndButton),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowAlertWithTitleMessageAndButtons),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperSetPromptColors),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowPromptWithOneField),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowPromptWithTwoFields),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowWebPage),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperIsEmailAvailable),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperIsSMSAvailable),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowMailComposer),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowMailComposerWithScreenshot),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowMailComposerWithAttachment),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowSMSComposer),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowActivityView),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperHideActivityView),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowBezelActivityViewWithLabel),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperShowBezelActivityViewWithImage),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperAskForReview),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperAskForReviewImmediately),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperPromptForPhoto),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperResizeImageAtPath),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperSaveImageToPhotoAlbum),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperSetPushServiceCredentials),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperRegisterForRemoteNotifications),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetEnabledRemoteNotificationTypes),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetBadgeCount),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperSetBadgeCount),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperUnzipFile),
+                                      OXBEL_PLUGIN_ENTRY(_nativeUIHelperGetStatusBarOrientation),
+                                  });
 }

@@ -20,4 +20,8 @@ void AppendMultiplayerEntryPoints(std::vector<PluginEntryPoint>& entries);
 void AppendNativeUIEntryPoints(std::vector<PluginEntryPoint>& entries);
 
 // An entry of a list: the function's name and address.
-#define OXBEL_PLUGIN_ENTRY(function) PluginEntryPoint{#function, reinterpret_cast<void*>(&function)}
+#define OXBEL_PLUGIN_ENTRY(function)                                                                                   \
+    PluginEntryPoint                                                                                                   \
+    {                                                                                                                  \
+#function, reinterpret_cast < void*>(&function)                                                                \
+    }

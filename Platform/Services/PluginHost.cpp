@@ -78,11 +78,13 @@ void PresentPackageView(AppModalView view, bool pausesPlayer, std::function<void
 {
     if (pausesPlayer)
         gHost.setPause(true);
-    AppModal::Shared().Present(std::move(view), [done = std::move(done)](const AppModalAnswer& answer) {
-        if (done)
-            done(answer);
-        gHost.setPause(false);
-    });
+    AppModal::Shared().Present(std::move(view),
+                               [done = std::move(done)](const AppModalAnswer& answer)
+                               {
+                                   if (done)
+                                       done(answer);
+                                   gHost.setPause(false);
+                               });
 }
 
 std::vector<std::string> SplitJoinedIds(const std::string& joined)

@@ -39,7 +39,8 @@ void WebView::LoadRequest(const std::string& url)
     // The end is told later, as a real view finishes loading after the request returned.
     std::weak_ptr<int> alive = m_Alive;
     RunLoop::Main().Perform(
-        [this, alive, failure] {
+        [this, alive, failure]
+        {
             if (alive.expired() || !m_Delegate)
                 return;
             if (failure.empty())

@@ -7,8 +7,7 @@
 namespace
 {
 // The table of the library of the ABI the headers describe; a library that cannot be loaded is reported once.
-template <class Library, class LookUpAll>
-LoadedLibrary<Library> LoadCodec(const char* name, LookUpAll lookUpAll)
+template <class Library, class LookUpAll> LoadedLibrary<Library> LoadCodec(const char* name, LookUpAll lookUpAll)
 {
     LoadedLibrary<Library> loaded = LoadLibraryTable<Library>(name, lookUpAll);
     if (!loaded.isLoaded)
@@ -21,7 +20,8 @@ LoadedLibrary<Library> LoadCodec(const char* name, LookUpAll lookUpAll)
     const Library* Library::TryOpen()                                                                                  \
     {                                                                                                                  \
         static const LoadedLibrary<Library> loaded =                                                                   \
-            LoadCodec<Library>(libraryName, [](void* handle, Library& library, std::string& error)                     \
+            LoadCodec<Library>(libraryName,                                                                            \
+                               [](void* handle, Library& library, std::string& error)                                  \
                                {                                                                                       \
                                    const char* name = libraryName;                                                     \
                                    return true FUNCTIONS(OXBEL_CODEC_LOOK_UP);                                         \

@@ -59,20 +59,20 @@ int BitsOf(int format)
 {
     switch (format & SF_FORMAT_SUBMASK)
     {
-        case SF_FORMAT_PCM_S8:
-        case SF_FORMAT_PCM_U8:
-        case SF_FORMAT_ULAW:
-        case SF_FORMAT_ALAW:
-            return 8;
-        case SF_FORMAT_PCM_24:
-            return 24;
-        case SF_FORMAT_PCM_32:
-        case SF_FORMAT_FLOAT:
-            return 32;
-        case SF_FORMAT_DOUBLE:
-            return 64;
-        default:
-            return 16;
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 8;
+    case SF_FORMAT_PCM_24:
+        return 24;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 32;
+    case SF_FORMAT_DOUBLE:
+        return 64;
+    default:
+        return 16;
     }
 }
 
@@ -80,15 +80,15 @@ int TypeOf(int format)
 {
     switch (format & SF_FORMAT_TYPEMASK)
     {
-        case SF_FORMAT_WAV:
-        case SF_FORMAT_WAVEX:
-            return kSoundTypeWav;
-        case SF_FORMAT_AIFF:
-            return kSoundTypeAiff;
-        case SF_FORMAT_OGG:
-            return kSoundTypeOggVorbis;
-        default:
-            return kSoundTypeUnknown;
+    case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+        return kSoundTypeWav;
+    case SF_FORMAT_AIFF:
+        return kSoundTypeAiff;
+    case SF_FORMAT_OGG:
+        return kSoundTypeOggVorbis;
+    default:
+        return kSoundTypeUnknown;
     }
 }
 

@@ -6,12 +6,8 @@
 
 Sound::Sound(SoundSystem* system, SoundSamples samples, uint32_t mode, float defaultFrequency, int format,
              uint32_t encodedBytes)
-    : m_System(system)
-    , m_Samples(std::move(samples))
-    , m_Mode(mode)
-    , m_DefaultFrequency(defaultFrequency)
-    , m_Format(format)
-    , m_EncodedBytes(encodedBytes)
+    : m_System(system), m_Samples(std::move(samples)), m_Mode(mode), m_DefaultFrequency(defaultFrequency),
+      m_Format(format), m_EncodedBytes(encodedBytes)
 {
 }
 
@@ -44,17 +40,17 @@ SoundResult Sound::GetLength(uint32_t* length, int timeUnit) const
     int64_t frames = m_Samples.GetFrameCount();
     switch (timeUnit)
     {
-        case kSoundTimeUnitPcm:
-            *length = static_cast<uint32_t>(frames);
-            return kSoundOK;
-        case kSoundTimeUnitMs:
-            *length = m_Samples.rate > 0 ? static_cast<uint32_t>(frames * 1000 / m_Samples.rate) : 0;
-            return kSoundOK;
-        case kSoundTimeUnitRawBytes:
-            *length = m_EncodedBytes;
-            return kSoundOK;
-        default:
-            return kSoundErrInvalidParam;
+    case kSoundTimeUnitPcm:
+        *length = static_cast<uint32_t>(frames);
+        return kSoundOK;
+    case kSoundTimeUnitMs:
+        *length = m_Samples.rate > 0 ? static_cast<uint32_t>(frames * 1000 / m_Samples.rate) : 0;
+        return kSoundOK;
+    case kSoundTimeUnitRawBytes:
+        *length = m_EncodedBytes;
+        return kSoundOK;
+    default:
+        return kSoundErrInvalidParam;
     }
 }
 

@@ -10,7 +10,7 @@ struct SoundSamples
     std::vector<int16_t> frames;
     int channels = 0;
     int rate = 0;
-    int bits = 0;              // bits per sample of the source data
+    int bits = 0; // bits per sample of the source data
     int type = kSoundTypeUnknown;
     int64_t GetFrameCount() const { return channels > 0 ? static_cast<int64_t>(frames.size()) / channels : 0; }
 };

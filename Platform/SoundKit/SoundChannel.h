@@ -77,8 +77,7 @@ public:
 private:
     friend class SoundSystem;
     friend class SoundMixer;
-    template <class Action>
-    SoundResult WithVoice(Action action) const;
+    template <class Action> SoundResult WithVoice(Action action) const;
     SoundChannel(SoundSystem* system, int index, uint32_t generation)
         : m_System(system), m_Index(index), m_Generation(generation)
     {

@@ -14,7 +14,8 @@ bool StartsWith(const unsigned char* data, size_t size, const char* magic, size_
 bool LooksLikeSndfileContainer(const unsigned char* data, size_t size)
 {
     return (StartsWith(data, size, "RIFF") && StartsWith(data, size, "WAVE", 8)) ||
-           (StartsWith(data, size, "FORM") && (StartsWith(data, size, "AIFF", 8) || StartsWith(data, size, "AIFC", 8))) ||
+           (StartsWith(data, size, "FORM") &&
+            (StartsWith(data, size, "AIFF", 8) || StartsWith(data, size, "AIFC", 8))) ||
            StartsWith(data, size, "OggS") || StartsWith(data, size, "fLaC");
 }
 

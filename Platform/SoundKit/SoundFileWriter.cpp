@@ -17,14 +17,14 @@ int FormatCode(SoundFileFormat format)
 {
     switch (format)
     {
-        case SoundFileFormat::Wav:
-            return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        case SoundFileFormat::Aiff:
-            return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-        case SoundFileFormat::OggVorbis:
-            return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-        case SoundFileFormat::Mp3:
-            return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    case SoundFileFormat::Wav:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case SoundFileFormat::Aiff:
+        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    case SoundFileFormat::OggVorbis:
+        return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case SoundFileFormat::Mp3:
+        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
     }
     return 0;
 }

@@ -8,17 +8,17 @@
 enum SoundResult : int
 {
     kSoundOK = 0,
-    kSoundErrUninitialized = 1,     // the system is not initialized (or was closed)
-    kSoundErrInitialized = 2,       // a setting that must come before Init came after it
-    kSoundErrChannelAlloc = 3,      // no free channel, and none of lower priority to take
-    kSoundErrInvalidParam = 4,      // an argument is out of range
-    kSoundErrMemory = 5,            // not enough memory for the decoded sound
-    kSoundErrFileNotFound = 6,      // the named file cannot be opened
-    kSoundErrFileBad = 7,           // the file is shorter than its stated region, or cannot be read
-    kSoundErrOutputInit = 8,        // the output could not be opened
-    kSoundErrOutputDriver = 9,      // no output driver of that number
-    kSoundErrFormat = 25,           // unsupported file or audio format
-    kSoundErrInvalidHandle = 36,    // the channel has ended or its slot was taken by another sound
+    kSoundErrUninitialized = 1,  // the system is not initialized (or was closed)
+    kSoundErrInitialized = 2,    // a setting that must come before Init came after it
+    kSoundErrChannelAlloc = 3,   // no free channel, and none of lower priority to take
+    kSoundErrInvalidParam = 4,   // an argument is out of range
+    kSoundErrMemory = 5,         // not enough memory for the decoded sound
+    kSoundErrFileNotFound = 6,   // the named file cannot be opened
+    kSoundErrFileBad = 7,        // the file is shorter than its stated region, or cannot be read
+    kSoundErrOutputInit = 8,     // the output could not be opened
+    kSoundErrOutputDriver = 9,   // no output driver of that number
+    kSoundErrFormat = 25,        // unsupported file or audio format
+    kSoundErrInvalidHandle = 36, // the channel has ended or its slot was taken by another sound
 };
 
 // The text of a result code, for reports; never null.
@@ -32,11 +32,11 @@ enum SoundModeBits : uint32_t
     kSound2D = 0x8,
     kSound3D = 0x10,
     kSoundSoftware = 0x40,
-    kSoundCreateStream = 0x80,             // one channel at a time may play it
+    kSoundCreateStream = 0x80, // one channel at a time may play it
     kSoundCreateCompressedSample = 0x200,
-    kSoundOpenMemory = 0x800,              // the name argument of CreateSound is the data itself
+    kSoundOpenMemory = 0x800, // the name argument of CreateSound is the data itself
     kSoundMpegSearch = 0x8000,
-    kSound3DCustomRolloff = 0x04000000,    // 3D gain comes from the system's rolloff callback
+    kSound3DCustomRolloff = 0x04000000, // 3D gain comes from the system's rolloff callback
 };
 
 // Sound types: what the data is, as stored in asset files and suggested to CreateSound (0: find out).
@@ -143,8 +143,8 @@ struct SoundCreateInfo
 // The audio session asked for at Init. Kept as given: the desktop has no session to configure.
 struct SoundSessionSettings
 {
-    uint32_t category = 1;        // 1 mixes with other applications' sound, 2 silences it
-    uint8_t forcesSpeaker = 0;    // route to the loudspeaker even with headphones
+    uint32_t category = 1;     // 1 mixes with other applications' sound, 2 silences it
+    uint8_t forcesSpeaker = 0; // route to the loudspeaker even with headphones
     uint8_t mixesWithOthers = 1;
 };
 

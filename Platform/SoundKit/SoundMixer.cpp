@@ -76,8 +76,8 @@ SoundVoice* SoundMixer::FindVoice(int index, uint32_t generation)
 
 int SoundMixer::CountPlayingVoices() const
 {
-    return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(),
-                                          [](const SoundVoice& voice) { return !voice.IsFree(); }));
+    return static_cast<int>(
+        std::count_if(m_Voices.begin(), m_Voices.end(), [](const SoundVoice& voice) { return !voice.IsFree(); }));
 }
 
 void SoundMixer::StartVoice(SoundVoice& voice, Sound* sound, bool paused, ChannelGroup* group)

@@ -11,9 +11,9 @@ class SoundRecording;
 struct SoundOutputChoice
 {
     int outputType = kSoundOutputNoSound;
-    std::string wavPath;                         // kSoundOutputWavFile
-    std::shared_ptr<SoundRecording> recording;   // kSoundOutputRecording
-    int framesPerUpdate = 0;                     // file and memory outputs: 0 mixes 1/30 s per Update
+    std::string wavPath;                       // kSoundOutputWavFile
+    std::shared_ptr<SoundRecording> recording; // kSoundOutputRecording
+    int framesPerUpdate = 0;                   // file and memory outputs: 0 mixes 1/30 s per Update
 };
 
 // Any thread; takes effect at the next Init.

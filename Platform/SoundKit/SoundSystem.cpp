@@ -27,20 +27,20 @@ int SpeakerModeOfChannels(int channels)
 {
     switch (channels)
     {
-        case 1:
-            return kSoundSpeakerModeMono;
-        case 2:
-            return kSoundSpeakerModeStereo;
-        case 4:
-            return kSoundSpeakerModeQuad;
-        case 5:
-            return kSoundSpeakerModeSurround;
-        case 6:
-            return kSoundSpeakerMode5Point1;
-        case 8:
-            return kSoundSpeakerMode7Point1;
-        default:
-            return kSoundSpeakerModeRaw;
+    case 1:
+        return kSoundSpeakerModeMono;
+    case 2:
+        return kSoundSpeakerModeStereo;
+    case 4:
+        return kSoundSpeakerModeQuad;
+    case 5:
+        return kSoundSpeakerModeSurround;
+    case 6:
+        return kSoundSpeakerMode5Point1;
+    case 8:
+        return kSoundSpeakerMode7Point1;
+    default:
+        return kSoundSpeakerModeRaw;
     }
 }
 
@@ -68,9 +68,7 @@ SoundResult ReadFileRegion(const char* path, uint32_t offset, uint32_t length, s
 }
 } // namespace
 
-SoundSystem::SoundSystem() : m_Mixer(new SoundMixer()), m_MasterGroup(new ChannelGroup(this, "master"))
-{
-}
+SoundSystem::SoundSystem() : m_Mixer(new SoundMixer()), m_MasterGroup(new ChannelGroup(this, "master")) {}
 
 SoundSystem::~SoundSystem()
 {
@@ -119,16 +117,16 @@ std::unique_ptr<SoundOutput> SoundSystem::MakeOutput() const
     int type = m_OutputType == kSoundOutputAutoDetect ? choice.outputType : m_OutputType;
     switch (type)
     {
-        case kSoundOutputDevice:
-            return std::make_unique<DeviceSoundOutput>();
-        case kSoundOutputWavFile:
-            return std::make_unique<WavFileSoundOutput>(choice.wavPath, choice.framesPerUpdate);
-        case kSoundOutputRecording:
-            if (!choice.recording)
-                choice.recording = std::make_shared<SoundRecording>();
-            return std::make_unique<RecordingSoundOutput>(choice.recording, choice.framesPerUpdate);
-        default:
-            return std::make_unique<NullSoundOutput>();
+    case kSoundOutputDevice:
+        return std::make_unique<DeviceSoundOutput>();
+    case kSoundOutputWavFile:
+        return std::make_unique<WavFileSoundOutput>(choice.wavPath, choice.framesPerUpdate);
+    case kSoundOutputRecording:
+        if (!choice.recording)
+            choice.recording = std::make_shared<SoundRecording>();
+        return std::make_unique<RecordingSoundOutput>(choice.recording, choice.framesPerUpdate);
+    default:
+        return std::make_unique<NullSoundOutput>();
     }
 }
 
@@ -167,8 +165,8 @@ SoundResult SoundSystem::GetDriverCaps(int driver, uint32_t* caps, int* speakerM
     int count = 0;
     GetNumDrivers(&count);
     int channels = 0;
-    SoundResult result = driver >= 0 && driver < count ? m_Output->GetDriverChannels(driver, &channels)
-                                                       : kSoundErrOutputDriver;
+    SoundResult result =
+        driver >= 0 && driver < count ? m_Output->GetDriverChannels(driver, &channels) : kSoundErrOutputDriver;
     if (result != kSoundOK)
         return result;
     if (caps)
@@ -335,7 +333,8 @@ SoundResult SoundSystem::Close()
 
 SoundResult SoundSystem::SetStreamBufferSize(uint32_t size, int timeUnit)
 {
-    if (size == 0 || (timeUnit != kSoundTimeUnitMs && timeUnit != kSoundTimeUnitPcm && timeUnit != kSoundTimeUnitRawBytes))
+    if (size == 0 ||
+        (timeUnit != kSoundTimeUnitMs && timeUnit != kSoundTimeUnitPcm && timeUnit != kSoundTimeUnitRawBytes))
         return kSoundErrInvalidParam;
     SystemLock lock(m_Lock);
     // Streams are decoded whole at creation, so the size is only kept.
@@ -385,9 +384,8 @@ SoundResult SoundSystem::Get3DSettings(float* dopplerScale, float* distanceFacto
     return kSoundOK;
 }
 
-SoundResult SoundSystem::Set3DListenerAttributes(int listener, const SoundVector* position,
-                                                 const SoundVector* velocity, const SoundVector* forward,
-                                                 const SoundVector* up)
+SoundResult SoundSystem::Set3DListenerAttributes(int listener, const SoundVector* position, const SoundVector* velocity,
+                                                 const SoundVector* forward, const SoundVector* up)
 {
     if (listener != 0)
         return kSoundErrInvalidParam;
@@ -467,8 +465,7 @@ void SoundSystem::ReleaseGroup(ChannelGroup* group)
 
 // ---- Sounds and channels ----
 
-SoundResult SoundSystem::CreateSound(const char* nameOrData, uint32_t mode, const SoundCreateInfo* info,
-                                     Sound** sound)
+SoundResult SoundSystem::CreateSound(const char* nameOrData, uint32_t mode, const SoundCreateInfo* info, Sound** sound)
 {
     if (!sound || !nameOrData)
         return kSoundErrInvalidParam;
@@ -548,9 +545,10 @@ SoundResult SoundSystem::FindVoiceForPlay(int channelIndex, const SoundChannel* 
     }
     // All taken: the least important play gives way, the oldest of equals; never one more important than a
     // new play (priority 128).
-    auto victim = std::max_element(voices.begin(), voices.end(), [](const SoundVoice& a, const SoundVoice& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.generation > b.generation;
-    });
+    auto victim =
+        std::max_element(voices.begin(), voices.end(),
+                         [](const SoundVoice& a, const SoundVoice& b)
+                         { return a.priority != b.priority ? a.priority < b.priority : a.generation > b.generation; });
     if (victim->priority < 128)
         return kSoundErrChannelAlloc;
     *index = static_cast<int>(victim - voices.begin());

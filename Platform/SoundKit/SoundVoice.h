@@ -11,9 +11,9 @@ class Sound;
 struct SoundVoice
 {
     Sound* sound = nullptr;
-    uint32_t generation = 0;   // number of the play, counting all plays of the mixer: older plays have lower ones
-    double position = 0.0;     // in frames of the sound
-    uint64_t startClock = 0;   // a delayed play begins when the mixer clock reaches it
+    uint32_t generation = 0; // number of the play, counting all plays of the mixer: older plays have lower ones
+    double position = 0.0;   // in frames of the sound
+    uint64_t startClock = 0; // a delayed play begins when the mixer clock reaches it
     bool isDelayed = false;
     bool isPaused = false;
     bool isMuted = false;

@@ -9,14 +9,14 @@ const char kLibraryName[] = "libcurl.so.4";
 
 LoadedLibrary<CurlLibrary> Load()
 {
-    LoadedLibrary<CurlLibrary> loaded = LoadLibraryTable<CurlLibrary>(
-        kLibraryName,
-        [](void* handle, CurlLibrary& library, std::string& error)
-        {
+    LoadedLibrary<CurlLibrary> loaded =
+        LoadLibraryTable<CurlLibrary>(kLibraryName,
+                                      [](void* handle, CurlLibrary& library, std::string& error)
+                                      {
 #define OXBEL_CURL_LOOK_UP(member, symbol) &&LookUpEntryPoint(handle, kLibraryName, #symbol, library.member, error)
-            return true OXBEL_CURL_FUNCTIONS(OXBEL_CURL_LOOK_UP);
+                                          return true OXBEL_CURL_FUNCTIONS(OXBEL_CURL_LOOK_UP);
 #undef OXBEL_CURL_LOOK_UP
-        });
+                                      });
     if (!loaded.isLoaded)
         return loaded;
     // Before any handle exists and from one thread only: the static initialisation below guarantees both.

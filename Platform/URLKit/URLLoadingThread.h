@@ -30,7 +30,7 @@ private:
     bool ApplyQueuedChanges();
     void CompleteEndedTransfers();
 
-    void* m_Multi; // CURLM; null when libcurl could not be loaded
+    void* m_Multi;     // CURLM; null when libcurl could not be loaded
     std::mutex m_Lock; // guards the queues and the stop flag
     std::vector<std::shared_ptr<URLTransfer>> m_ToAdd;
     std::vector<std::shared_ptr<URLTransfer>> m_ToRemove;

@@ -51,9 +51,9 @@ private:
     // Main thread.
     void Deliver();
 
-    void* m_Handle = nullptr; // null when libcurl could not be loaded or made no handle
-    int64_t m_MaxBodyBytes;   // 0: no bound
-    long m_TimeoutSeconds;    // 0: no bound
+    void* m_Handle = nullptr;    // null when libcurl could not be loaded or made no handle
+    int64_t m_MaxBodyBytes;      // 0: no bound
+    long m_TimeoutSeconds;       // 0: no bound
     int64_t m_ReceivedBytes = 0; // loading thread only
     curl_slist* m_HeaderList = nullptr;
     std::vector<unsigned char> m_Body; // the POST body libcurl reads from

@@ -23,7 +23,8 @@ LocationServiceState& GetLocationServiceState();
 class LocationServiceDelegate : public LocationManager::Delegate
 {
 public:
-    void DidUpdateToLocation(LocationManager& manager, const Location& newLocation, const Location& oldLocation) override;
+    void DidUpdateToLocation(LocationManager& manager, const Location& newLocation,
+                             const Location& oldLocation) override;
     // The last location stays.
     void DidFailWithError(LocationManager& manager, const std::string& localizedDescription) override;
 };

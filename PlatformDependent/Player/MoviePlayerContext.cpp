@@ -91,7 +91,8 @@ void MoviePlayerContext::AddCancelView()
 {
     if (!m_Settings.cancelOnTouch)
         return;
-    m_CancelView = std::make_unique<CancelMovieView>(MainWindowFrame(), *this, static_cast<float>(GetTimeSinceStartup()));
+    m_CancelView =
+        std::make_unique<CancelMovieView>(MainWindowFrame(), *this, static_cast<float>(GetTimeSinceStartup()));
     if (AppWindow* window = GetMainWindow())
         window->AddSubview(m_CancelView.get());
 }
@@ -158,7 +159,7 @@ void MoviePlayerViewController::TouchesBegan()
 }
 
 std::unique_ptr<MoviePlayerContext_OS_3_2> MoviePlayerContext_OS_3_2::InitAndPlay(const std::string& url,
-                                                                                   const Settings& settings)
+                                                                                  const Settings& settings)
 {
     std::unique_ptr<MoviePlayerContext_OS_3_2> context(new MoviePlayerContext_OS_3_2(settings));
     context->Start(url);

@@ -7,15 +7,13 @@
 
 // A standard-library allocator over an engine allocator, so that a container takes its memory where the engine
 // object owning it takes its own (a temporary allocator while cloning, for instance).
-template <class T>
-class AllocatorAdapter
+template <class T> class AllocatorAdapter
 {
 public:
     using value_type = T;
 
     explicit AllocatorAdapter(BaseAllocator& allocator) noexcept : m_Allocator(&allocator) {}
-    template <class U>
-    AllocatorAdapter(const AllocatorAdapter<U>& other) noexcept : m_Allocator(other.GetAllocator())
+    template <class U> AllocatorAdapter(const AllocatorAdapter<U>& other) noexcept : m_Allocator(other.GetAllocator())
     {
     }
 
@@ -31,8 +29,7 @@ public:
     void deallocate(T* pointer, size_t) noexcept { m_Allocator->Deallocate(pointer); }
 
     BaseAllocator* GetAllocator() const noexcept { return m_Allocator; }
-    template <class U>
-    bool operator==(const AllocatorAdapter<U>& other) const noexcept
+    template <class U> bool operator==(const AllocatorAdapter<U>& other) const noexcept
     {
         return m_Allocator == other.GetAllocator();
     }

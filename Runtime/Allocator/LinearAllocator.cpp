@@ -11,10 +11,7 @@ size_t AlignUp(uintptr_t value, size_t alignment)
 }
 } // namespace
 
-LinearAllocator::LinearAllocator(size_t blockSize)
-    : m_BlockSize(blockSize)
-{
-}
+LinearAllocator::LinearAllocator(size_t blockSize) : m_BlockSize(blockSize) {}
 
 LinearAllocator::~LinearAllocator()
 {

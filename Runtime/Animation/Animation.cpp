@@ -23,7 +23,8 @@ double CurrentTime()
 }
 } // namespace
 
-Animation::Animation(BaseAllocator* allocator, ObjectCreationMode mode) : Behaviour(allocator, mode), m_ManagerNode(this)
+Animation::Animation(BaseAllocator* allocator, ObjectCreationMode mode)
+    : Behaviour(allocator, mode), m_ManagerNode(this)
 {
 }
 
@@ -42,8 +43,7 @@ void Animation::InitializeClass()
     AnimationClip::SetUsersCallback(&AnimationState::OnClipChanged);
 }
 
-template <class TransferFunction>
-void Animation::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Animation::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     Super::Transfer(transfer);

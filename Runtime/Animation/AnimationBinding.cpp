@@ -7,15 +7,15 @@
 #include <memory>
 #include <unordered_map>
 
+#include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
-#include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/Renderer.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -59,10 +59,10 @@ std::map<int, std::unique_ptr<TypeTree>>& TypeTreeCache()
 
 // Calls f(identity, curve, key count) for every curve of the clip that may be bound, in binding order; float
 // curves that name a transform channel are left out (they would be sampled as the wrong type).
-template <class Function>
-void ForEachClipCurve(AnimationClip& clip, Function f)
+template <class Function> void ForEachClipCurve(AnimationClip& clip, Function f)
 {
-    auto identity = [](auto& record, int classID, const char* attribute, MonoScript* script) {
+    auto identity = [](auto& record, int classID, const char* attribute, MonoScript* script)
+    {
         CurveID id{record.path.c_str(), classID, attribute, script, record.cachedBindingHash};
         if (id.hash == 0)
             record.cachedBindingHash = id.hash = ComputeCurveHash(id.path, attribute, classID);
@@ -198,33 +198,33 @@ bool ParseMaterialAttribute(const std::string& attribute, MaterialAttribute& out
     out.kind = kBoundMaterialColor;
     switch (suffix)
     {
-        case 'r':
-            out.kind = dot + 2 == attribute.size() ? kBoundMaterialColor : kBoundMaterialTextureScalar;
-            break;
-        case 'x':
-            break;
-        case 'g':
-        case 'y':
-            out.component = 1;
-            break;
-        case 'b':
-        case 'z':
-            out.component = 2;
-            break;
-        case 'a':
-        case 'w':
-            out.component = 3;
-            break;
-        case 's':
-            out.kind = kBoundMaterialTextureMatrix;
-            out.component = lastIsX ? 0 : 1;
-            break;
-        case 'o':
-            out.kind = kBoundMaterialTextureMatrix;
-            out.component = lastIsX ? 2 : 3;
-            break;
-        default:
-            return false;
+    case 'r':
+        out.kind = dot + 2 == attribute.size() ? kBoundMaterialColor : kBoundMaterialTextureScalar;
+        break;
+    case 'x':
+        break;
+    case 'g':
+    case 'y':
+        out.component = 1;
+        break;
+    case 'b':
+    case 'z':
+        out.component = 2;
+        break;
+    case 'a':
+    case 'w':
+        out.component = 3;
+        break;
+    case 's':
+        out.kind = kBoundMaterialTextureMatrix;
+        out.component = lastIsX ? 0 : 1;
+        break;
+    case 'o':
+        out.kind = kBoundMaterialTextureMatrix;
+        out.component = lastIsX ? 2 : 3;
+        break;
+    default:
+        return false;
     }
     return true;
 }
@@ -274,20 +274,20 @@ void WriteMaterialValue(Object& rendererObject, int materialIndex, int type, flo
     int component = (type >> 28) & 0xF;
     switch (type & 0xF)
     {
-        case kBoundMaterialFloat:
-            material->SetFloat(nameID, value);
-            break;
-        case kBoundMaterialColor:
-            material->SetColorComponent(nameID, component, value);
-            break;
-        case kBoundMaterialTextureScalar:
-            material->SetTextureScalar(nameID, value);
-            break;
-        case kBoundMaterialTextureMatrix:
-            material->SetTextureMatrixComponent(nameID, component, value);
-            break;
-        default:
-            break;
+    case kBoundMaterialFloat:
+        material->SetFloat(nameID, value);
+        break;
+    case kBoundMaterialColor:
+        material->SetColorComponent(nameID, component, value);
+        break;
+    case kBoundMaterialTextureScalar:
+        material->SetTextureScalar(nameID, value);
+        break;
+    case kBoundMaterialTextureMatrix:
+        material->SetTextureMatrixComponent(nameID, component, value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -316,10 +316,12 @@ void Animation::RebuildBindings()
     {
         for (AnimationState* state : m_AnimationStates)
             if (AnimationClip* clip = state->GetClip())
-                ForEachClipCurve(*clip, [&](const CurveID& id, void*, int) {
-                    if (table.emplace(id, static_cast<int>(identities.size())).second)
-                        identities.push_back(id);
-                });
+                ForEachClipCurve(*clip,
+                                 [&](const CurveID& id, void*, int)
+                                 {
+                                     if (table.emplace(id, static_cast<int>(identities.size())).second)
+                                         identities.push_back(id);
+                                 });
         BindCurves(identities, *root);
     }
     AssignStateCurves(identities);
@@ -400,11 +402,13 @@ void Animation::AssignStateCurves(const std::vector<CurveID>& identities)
     {
         state->AllocateCurves(static_cast<int>(identities.size()));
         if (AnimationClip* clip = state->GetClip())
-            ForEachClipCurve(*clip, [&](const CurveID& id, void* curve, int keyCount) {
-                auto found = keyCount >= 2 ? index.find(id) : index.end();
-                if (found != index.end())
-                    state->SetCurve(found->second, curve);
-            });
+            ForEachClipCurve(*clip,
+                             [&](const CurveID& id, void* curve, int keyCount)
+                             {
+                                 auto found = keyCount >= 2 ? index.find(id) : index.end();
+                                 if (found != index.end())
+                                     state->SetCurve(found->second, curve);
+                             });
     }
 }
 
@@ -438,12 +442,15 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time)
     if (!root)
         return;
     float t = AnimationState::WrapTime(time, clip.GetRange(), clip.GetWrapMode());
-    ForEachClipCurve(clip, [&](const CurveID& id, void* curve, int keyCount) {
-        BoundCurve value;
-        if (keyCount < 2 || !BindCurve(id, *root, value))
-            return;
-        switch (value.type)
+    ForEachClipCurve(
+        clip,
+        [&](const CurveID& id, void* curve, int keyCount)
         {
+            BoundCurve value;
+            if (keyCount < 2 || !BindCurve(id, *root, value))
+                return;
+            switch (value.type)
+            {
             case kBoundRotation:
                 *static_cast<Quaternionf*>(value.target) =
                     NormalizeSafe(static_cast<AnimationCurveQuaternion*>(curve)->SampleClamped(t));
@@ -466,7 +473,7 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time)
                     WriteMaterialValue(*value.object, static_cast<int>(reinterpret_cast<uintptr_t>(value.target)),
                                        value.type, static_cast<AnimationCurve*>(curve)->SampleClamped(t));
                 return;
-        }
-        value.object->DidLoad(kDidLoadAttachedInactive);
-    });
+            }
+            value.object->DidLoad(kDidLoadAttachedInactive);
+        });
 }

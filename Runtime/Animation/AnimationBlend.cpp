@@ -41,8 +41,9 @@ float MixFloat(AnimationState* const* states, const float* weights, int count, i
 {
     float sum = 0.0F;
     for (int s = 0; s < count; ++s)
-        sum += static_cast<AnimationCurve*>(states[s]->GetCurve(valueIndex))->SampleClamped(states[s]->GetWrappedTime()) *
-               weights[s];
+        sum +=
+            static_cast<AnimationCurve*>(states[s]->GetCurve(valueIndex))->SampleClamped(states[s]->GetWrappedTime()) *
+            weights[s];
     return sum;
 }
 } // namespace
@@ -162,45 +163,46 @@ void Animation::MixValue(BoundCurve& value, int valueIndex, AnimationState* cons
     auto curveOf = [&](int s) { return states[s]->GetCurve(valueIndex); };
     switch (value.type)
     {
-        case kBoundRotation:
+    case kBoundRotation:
+    {
+        // Samples are brought into one hemisphere, so q and -q do not cancel out.
+        Quaternionf sum(0.0F, 0.0F, 0.0F, 0.0F);
+        for (int s = 0; s < count; ++s)
         {
-            // Samples are brought into one hemisphere, so q and -q do not cancel out.
-            Quaternionf sum(0.0F, 0.0F, 0.0F, 0.0F);
-            for (int s = 0; s < count; ++s)
-            {
-                Quaternionf q = static_cast<AnimationCurveQuaternion*>(curveOf(s))->SampleClamped(states[s]->GetWrappedTime());
-                sum = sum + (Dot(q, sum) < 0.0F ? -q : q) * weights[s];
-            }
-            *static_cast<Quaternionf*>(value.target) = NormalizeSafe(sum);
-            break;
+            Quaternionf q =
+                static_cast<AnimationCurveQuaternion*>(curveOf(s))->SampleClamped(states[s]->GetWrappedTime());
+            sum = sum + (Dot(q, sum) < 0.0F ? -q : q) * weights[s];
         }
-        case kBoundPosition:
-        case kBoundScale:
-        {
-            Vector3f sum(0.0F, 0.0F, 0.0F);
-            for (int s = 0; s < count; ++s)
-                sum += static_cast<AnimationCurveVector3*>(curveOf(s))->SampleClamped(states[s]->GetWrappedTime()) *
-                       weights[s];
-            *static_cast<Vector3f*>(value.target) = sum;
-            if (value.type == kBoundScale)
-                static_cast<Transform*>(value.object)->UpdateScaleKind();
-            break;
-        }
-        case kBoundFloat:
-        case kBoundBool:
-        {
-            float sum = MixFloat(states, weights, count, valueIndex);
-            if (value.type == kBoundFloat)
-                *static_cast<float*>(value.target) = sum;
-            else
-                *static_cast<uint8_t*>(value.target) = sum > 0.001F || sum < -0.001F ? 1 : 0;
-            FinishComponentWrite(value.object);
-            break;
-        }
-        default:
-            if (IsMaterialValue(value.type))
-                WriteMaterialTarget(value, MixFloat(states, weights, count, valueIndex));
-            break;
+        *static_cast<Quaternionf*>(value.target) = NormalizeSafe(sum);
+        break;
+    }
+    case kBoundPosition:
+    case kBoundScale:
+    {
+        Vector3f sum(0.0F, 0.0F, 0.0F);
+        for (int s = 0; s < count; ++s)
+            sum += static_cast<AnimationCurveVector3*>(curveOf(s))->SampleClamped(states[s]->GetWrappedTime()) *
+                   weights[s];
+        *static_cast<Vector3f*>(value.target) = sum;
+        if (value.type == kBoundScale)
+            static_cast<Transform*>(value.object)->UpdateScaleKind();
+        break;
+    }
+    case kBoundFloat:
+    case kBoundBool:
+    {
+        float sum = MixFloat(states, weights, count, valueIndex);
+        if (value.type == kBoundFloat)
+            *static_cast<float*>(value.target) = sum;
+        else
+            *static_cast<uint8_t*>(value.target) = sum > 0.001F || sum < -0.001F ? 1 : 0;
+        FinishComponentWrite(value.object);
+        break;
+    }
+    default:
+        if (IsMaterialValue(value.type))
+            WriteMaterialTarget(value, MixFloat(states, weights, count, valueIndex));
+        break;
     }
 }
 

@@ -18,8 +18,7 @@ const std::pair<float, float> kRangeUnknown{kInfinity, -kInfinity};
 
 AnimationClip::UsersCallback gUsersCallback = nullptr;
 
-template <class Curves>
-void WidenByCurves(Curves& curves, std::pair<float, float>& range)
+template <class Curves> void WidenByCurves(Curves& curves, std::pair<float, float>& range)
 {
     for (auto& record : curves)
     {
@@ -89,11 +88,12 @@ void AnimationClip::CompressRotationCurves(const QuaternionCurves& curves, std::
         const auto& keys = curves[i].curve.GetKeys();
         if (!reported && !keys.empty() && keys.front().time < -0.00001F)
         {
-            ReportLogMessageString(Format("Animation Clip %s contains negative time keys. This may cause your animation "
-                                          "to look wrong, as negative time keys are not supported in compressed "
-                                          "animation clips!",
-                                          clipName),
-                                   0, OXBEL_LOG_FILE, 994, kLogModeLog, instanceID);
+            ReportLogMessageString(
+                Format("Animation Clip %s contains negative time keys. This may cause your animation "
+                       "to look wrong, as negative time keys are not supported in compressed "
+                       "animation clips!",
+                       clipName),
+                0, OXBEL_LOG_FILE, 994, kLogModeLog, instanceID);
             reported = true;
         }
         out[i].CompressQuaternionCurve(curves[i]);
@@ -115,8 +115,7 @@ void AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimati
 
 // Only one of the two stored arrays holds curves: the plain one, or the compressed one when m_Compressed is set.
 // Reading keeps the plain form in memory either way; writing compresses again.
-template <class TransferFunction>
-void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
+template <class TransferFunction> void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
 {
     std::vector<CompressedAnimationCurve> compressed;
     if constexpr (TransferFunction::IsReading())
@@ -142,8 +141,7 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
     }
 }
 
-template <class TransferFunction>
-void AnimationClip::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AnimationClip::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(3);
     Super::Transfer(transfer);

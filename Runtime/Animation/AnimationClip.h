@@ -25,8 +25,7 @@ struct QuaternionCurve
     uint32_t cachedBindingHash = 0;
 
     static const char* GetTypeString() { return "QuaternionCurve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
         transfer.Transfer(path, "path");
@@ -42,8 +41,7 @@ struct Vector3Curve
     uint32_t cachedBindingHash = 0;
 
     static const char* GetTypeString() { return "Vector3Curve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
         transfer.Transfer(path, "path");
@@ -63,8 +61,7 @@ struct FloatCurve
     uint32_t cachedBindingHash = 0;
 
     static const char* GetTypeString() { return "FloatCurve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
         transfer.Transfer(attribute, "attribute");
@@ -89,8 +86,7 @@ struct AnimationEvent
     AnimationState* firingState = nullptr;
 
     static const char* GetTypeString() { return "AnimationEvent"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(time, "time");
         transfer.Transfer(functionName, "functionName");
@@ -147,8 +143,7 @@ public:
                                        const char* clipName, int instanceID);
 
 private:
-    template <class TransferFunction>
-    void TransferRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction> void TransferRotationCurves(TransferFunction& transfer);
     void DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed);
     void NotifyUsers(AnimationClip* clip);
 

@@ -16,10 +16,8 @@ const float kMoveTolerance = 0.00001F;
 
 // Values are handled component by component. A stepped slope steps its own component of a vector, but every
 // component of a rotation: a quaternion's components mean nothing alone.
-template <class T>
-struct Components;
-template <>
-struct Components<float>
+template <class T> struct Components;
+template <> struct Components<float>
 {
     static constexpr int kCount = 1;
     static constexpr bool kStepsTogether = true;
@@ -27,8 +25,7 @@ struct Components<float>
     static const float* Of(const float& value) { return &value; }
     static float Zero() { return 0.0F; }
 };
-template <>
-struct Components<Vector3f>
+template <> struct Components<Vector3f>
 {
     static constexpr int kCount = 3;
     static constexpr bool kStepsTogether = false;
@@ -36,8 +33,7 @@ struct Components<Vector3f>
     static const float* Of(const Vector3f& value) { return value.GetPtr(); }
     static Vector3f Zero() { return Vector3f(0.0F, 0.0F, 0.0F); }
 };
-template <>
-struct Components<Quaternionf>
+template <> struct Components<Quaternionf>
 {
     static constexpr int kCount = 4;
     static constexpr bool kStepsTogether = true;
@@ -47,8 +43,7 @@ struct Components<Quaternionf>
 };
 
 // Whether component `component` of the segment between the two slopes is a step.
-template <class T>
-bool IsStep(const T& outSlope, const T& inSlope, int component)
+template <class T> bool IsStep(const T& outSlope, const T& inSlope, int component)
 {
     const float* out = Components<T>::Of(outSlope);
     const float* in = Components<T>::Of(inSlope);
@@ -60,8 +55,7 @@ bool IsStep(const T& outSlope, const T& inSlope, int component)
     return false;
 }
 
-template <class T>
-bool IsFiniteValue(const T& value)
+template <class T> bool IsFiniteValue(const T& value)
 {
     for (int i = 0; i < Components<T>::kCount; ++i)
         if (!std::isfinite(Components<T>::Of(value)[i]))
@@ -70,8 +64,7 @@ bool IsFiniteValue(const T& value)
 }
 
 // A slope is a number or +infinity (a step); NaN and -infinity would turn whole segments into NaN.
-template <class T>
-bool ClampSlope(T& slope)
+template <class T> bool ClampSlope(T& slope)
 {
     bool isChanged = false;
     for (int i = 0; i < Components<T>::kCount; ++i)
@@ -88,8 +81,7 @@ bool ClampSlope(T& slope)
 
 // Keys with a time or value that is not a finite number break the time order that every search relies on: they
 // are refused. Slopes are clamped. False for a refused key.
-template <class T>
-bool SanitizeKey(KeyframeTpl<T>& key, bool& isClamped)
+template <class T> bool SanitizeKey(KeyframeTpl<T>& key, bool& isClamped)
 {
     if (!std::isfinite(key.time) || !IsFiniteValue(key.value))
         return false;
@@ -117,7 +109,8 @@ float SafeSlope(float rise, float run)
 // ---- Keys and caches ----
 
 template <class T>
-KeyframeTpl<T>::KeyframeTpl() : value(Components<T>::Zero()), inSlope(Components<T>::Zero()), outSlope(Components<T>::Zero())
+KeyframeTpl<T>::KeyframeTpl()
+    : value(Components<T>::Zero()), inSlope(Components<T>::Zero()), outSlope(Components<T>::Zero())
 {
 }
 
@@ -127,8 +120,7 @@ KeyframeTpl<T>::KeyframeTpl(float keyTime, const T& keyValue)
 {
 }
 
-template <class T>
-void CurveSegmentCache<T>::Invalidate()
+template <class T> void CurveSegmentCache<T>::Invalidate()
 {
     segmentIndex = 0;
     startTime = kInfinity;
@@ -137,8 +129,7 @@ void CurveSegmentCache<T>::Invalidate()
         coefficient = Components<T>::Zero();
 }
 
-template <class T>
-T CurveSegmentCache<T>::Evaluate(float time) const
+template <class T> T CurveSegmentCache<T>::Evaluate(float time) const
 {
     float u = time - startTime;
     T result = Components<T>::Zero();
@@ -152,15 +143,13 @@ T CurveSegmentCache<T>::Evaluate(float time) const
     return result;
 }
 
-template <class T>
-void AnimationCurveTpl<T>::InvalidateCache()
+template <class T> void AnimationCurveTpl<T>::InvalidateCache()
 {
     m_EvaluateCache.Invalidate();
     m_SampleCache.Invalidate();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::GetRange(float& first, float& last) const
+template <class T> void AnimationCurveTpl<T>::GetRange(float& first, float& last) const
 {
     if (m_Curve.empty())
     {
@@ -172,8 +161,7 @@ void AnimationCurveTpl<T>::GetRange(float& first, float& last) const
     last = m_Curve.back().time;
 }
 
-template <class T>
-float AnimationCurveTpl<T>::ClampToRange(float time) const
+template <class T> float AnimationCurveTpl<T>::ClampToRange(float time) const
 {
     if (m_Curve.empty())
         return time;
@@ -182,8 +170,7 @@ float AnimationCurveTpl<T>::ClampToRange(float time) const
 
 // ---- Segments ----
 
-template <class T>
-void AnimationCurveTpl<T>::FindSegment(int hint, float time, int& left, int& right) const
+template <class T> void AnimationCurveTpl<T>::FindSegment(int hint, float time, int& left, int& right) const
 {
     const int count = GetKeyCount();
     if (hint >= 0 && hint < count)
@@ -216,8 +203,7 @@ void AnimationCurveTpl<T>::FindSegment(int hint, float time, int& left, int& rig
     right = std::min(position, count - 1);
 }
 
-template <class T>
-void AnimationCurveTpl<T>::ComputeSegment(Cache& cache, int left, int right, float offset) const
+template <class T> void AnimationCurveTpl<T>::ComputeSegment(Cache& cache, int left, int right, float offset) const
 {
     const Keyframe& from = m_Curve[static_cast<size_t>(left)];
     const Keyframe& to = m_Curve[static_cast<size_t>(right)];
@@ -250,8 +236,7 @@ void AnimationCurveTpl<T>::ComputeSegment(Cache& cache, int left, int right, flo
 
 // ---- Evaluation ----
 
-template <class T>
-float AnimationCurveTpl<T>::Evaluate(float time, Cache& cache) const
+template <class T> float AnimationCurveTpl<T>::Evaluate(float time, Cache& cache) const
 {
     if (cache.Covers(time))
         return Components<T>::Of(cache.Evaluate(time))[0];
@@ -304,8 +289,7 @@ float AnimationCurveTpl<T>::Evaluate(float time, Cache& cache) const
     return Components<T>::Of(cache.Evaluate(time))[0];
 }
 
-template <class T>
-float AnimationCurveTpl<T>::WrapToKeyRange(float time) const
+template <class T> float AnimationCurveTpl<T>::WrapToKeyRange(float time) const
 {
     const float first = m_Curve.front().time;
     const float last = m_Curve.back().time;
@@ -319,8 +303,7 @@ float AnimationCurveTpl<T>::WrapToKeyRange(float time) const
     return first + Repeat(time - first, last - first);
 }
 
-template <class T>
-float AnimationCurveTpl<T>::EvaluateUncached(float time, const Cache& cache) const
+template <class T> float AnimationCurveTpl<T>::EvaluateUncached(float time, const Cache& cache) const
 {
     float wrapped = WrapToKeyRange(time);
     int left = 0, right = 0;
@@ -344,8 +327,7 @@ float AnimationCurveTpl<T>::EvaluateUncached(float time, const Cache& cache) con
            (3.0F * u2 - 2.0F * u3) * Components<T>::Of(to.value)[0];
 }
 
-template <class T>
-T AnimationCurveTpl<T>::SampleClamped(float time)
+template <class T> T AnimationCurveTpl<T>::SampleClamped(float time)
 {
     Cache& cache = m_SampleCache;
     if (!cache.Covers(time))
@@ -377,8 +359,7 @@ T AnimationCurveTpl<T>::SampleClamped(float time)
 
 // ---- Editing ----
 
-template <class T>
-int AnimationCurveTpl<T>::AddKey(const Keyframe& newKey)
+template <class T> int AnimationCurveTpl<T>::AddKey(const Keyframe& newKey)
 {
     Keyframe key = newKey;
     bool isClamped = false;
@@ -397,8 +378,7 @@ int AnimationCurveTpl<T>::AddKey(const Keyframe& newKey)
     return static_cast<int>(inserted - m_Curve.begin());
 }
 
-template <class T>
-int AnimationCurveTpl<T>::AddKeyWithSmoothing(float time, float value)
+template <class T> int AnimationCurveTpl<T>::AddKeyWithSmoothing(float time, float value)
 {
     Keyframe key;
     key.time = time;
@@ -414,15 +394,13 @@ int AnimationCurveTpl<T>::AddKeyWithSmoothing(float time, float value)
     return index;
 }
 
-template <class T>
-void AnimationCurveTpl<T>::RemoveKeys(int first, int last)
+template <class T> void AnimationCurveTpl<T>::RemoveKeys(int first, int last)
 {
     InvalidateCache();
     m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
 }
 
-template <class T>
-int AnimationCurveTpl<T>::FindKeyBefore(float time) const
+template <class T> int AnimationCurveTpl<T>::FindKeyBefore(float time) const
 {
     float first = 0.0F, last = 0.0F;
     GetRange(first, last);
@@ -434,8 +412,7 @@ int AnimationCurveTpl<T>::FindKeyBefore(float time) const
     return std::max(0, std::min(index - 1, GetKeyCount() - 2));
 }
 
-template <class T>
-int AnimationCurveTpl<T>::MoveKey(int index, Keyframe key)
+template <class T> int AnimationCurveTpl<T>::MoveKey(int index, Keyframe key)
 {
     bool isClamped = false;
     if (!SanitizeKey(key, isClamped))
@@ -462,8 +439,7 @@ int AnimationCurveTpl<T>::MoveKey(int index, Keyframe key)
     return AddKey(key);
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SmoothTangents(int index, float weight)
+template <class T> void AnimationCurveTpl<T>::SmoothTangents(int index, float weight)
 {
     const int count = GetKeyCount();
     if (count <= 1)
@@ -486,16 +462,14 @@ void AnimationCurveTpl<T>::SmoothTangents(int index, float weight)
     InvalidateCache();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetKeys(const Keyframe* keys, int count)
+template <class T> void AnimationCurveTpl<T>::SetKeys(const Keyframe* keys, int count)
 {
     m_Curve.assign(keys, keys + count);
     RemoveInvalidKeys();
     SortKeys();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::RemoveInvalidKeys()
+template <class T> void AnimationCurveTpl<T>::RemoveInvalidKeys()
 {
     InvalidateCache();
     bool isClamped = false;
@@ -508,48 +482,41 @@ void AnimationCurveTpl<T>::RemoveInvalidKeys()
         WarningString("Animation curve slopes that were not numbers were set to 0");
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SortKeys()
+template <class T> void AnimationCurveTpl<T>::SortKeys()
 {
     std::sort(m_Curve.begin(), m_Curve.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     InvalidateCache();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetSingleKey(const T& value)
+template <class T> void AnimationCurveTpl<T>::SetSingleKey(const T& value)
 {
     m_Curve.assign(1, Keyframe(0.0F, value));
     InvalidateCache();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetPreInfinity(int wrapMode)
+template <class T> void AnimationCurveTpl<T>::SetPreInfinity(int wrapMode)
 {
     m_PreInfinity = WrapModeToInfinity(wrapMode);
     InvalidateCache();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetPostInfinity(int wrapMode)
+template <class T> void AnimationCurveTpl<T>::SetPostInfinity(int wrapMode)
 {
     m_PostInfinity = WrapModeToInfinity(wrapMode);
     InvalidateCache();
 }
 
-template <class T>
-int AnimationCurveTpl<T>::GetPreInfinity() const
+template <class T> int AnimationCurveTpl<T>::GetPreInfinity() const
 {
     return InfinityToWrapMode(m_PreInfinity);
 }
 
-template <class T>
-int AnimationCurveTpl<T>::GetPostInfinity() const
+template <class T> int AnimationCurveTpl<T>::GetPostInfinity() const
 {
     return InfinityToWrapMode(m_PostInfinity);
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetInfinityInternal(int preInfinity, int postInfinity)
+template <class T> void AnimationCurveTpl<T>::SetInfinityInternal(int preInfinity, int postInfinity)
 {
     m_PreInfinity = preInfinity;
     m_PostInfinity = postInfinity;

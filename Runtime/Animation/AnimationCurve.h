@@ -7,8 +7,7 @@
 
 // One key of a curve: the value at a time and the slopes (value per second) arriving and leaving. A slope of
 // +infinity makes the segment on that side a step.
-template <class T>
-struct KeyframeTpl
+template <class T> struct KeyframeTpl
 {
     float time = 0.0F;
     T value;
@@ -26,8 +25,7 @@ struct KeyframeTpl
     // Bytes one key takes in a file: what a stored key count is checked against before keys are allocated.
     static constexpr int kMinimumStoredBytes = static_cast<int>(sizeof(float) + 3 * sizeof(T));
     static const char* GetTypeString() { return "Keyframe"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(time, "time");
         transfer.Transfer(value, "value");
@@ -38,8 +36,7 @@ struct KeyframeTpl
 
 // The cubic of the segment evaluated last: value = c3 + u(c2 + u(c1 + u c0)), u = t - startTime, valid for
 // startTime <= t < endTime. Invalid while startTime is +infinity.
-template <class T>
-struct CurveSegmentCache
+template <class T> struct CurveSegmentCache
 {
     int segmentIndex;
     float startTime;
@@ -57,8 +54,7 @@ struct CurveSegmentCache
 // it evaluated last, so evaluating it writes it: one curve must not be evaluated on two threads at once, and a
 // thread that shares a curve's keys evaluates with a cache of its own (the Evaluate taking one).
 // Owned by its holder (a clip, an audio source, a script's curve object).
-template <class T>
-class AnimationCurveTpl
+template <class T> class AnimationCurveTpl
 {
 public:
     typedef KeyframeTpl<T> Keyframe;
@@ -114,12 +110,12 @@ public:
     const Cache& GetEvaluateCache() const { return m_EvaluateCache; }
     bool HasSameKeysAndModes(const AnimationCurveTpl& other) const
     {
-        return m_Curve == other.m_Curve && m_PreInfinity == other.m_PreInfinity && m_PostInfinity == other.m_PostInfinity;
+        return m_Curve == other.m_Curve && m_PreInfinity == other.m_PreInfinity &&
+               m_PostInfinity == other.m_PostInfinity;
     }
 
     static const char* GetTypeString() { return "AnimationCurve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     void FindSegment(int hint, float time, int& left, int& right) const;
@@ -134,9 +130,7 @@ private:
     int m_PostInfinity = kInfinityConstant;
 };
 
-template <class T>
-template <class TransferFunction>
-void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
+template <class T> template <class TransferFunction> void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     transfer.Transfer(m_Curve, "m_Curve", 1);

@@ -82,7 +82,8 @@ bool ChooseArgument(MonoBehaviour& behaviour, MonoMethod* method, const Animatio
         if (wrapper && !mono_object_isinst(wrapper, klass))
         {
             ReportLogMessageString(Format("%s couldn't be called because the expected parameter %s doesn't match %s.",
-                                          mono_method_get_name(method), mono_class_get_name(mono_object_get_class(wrapper)),
+                                          mono_method_get_name(method),
+                                          mono_class_get_name(mono_object_get_class(wrapper)),
                                           mono_class_get_name(klass)),
                                    0, OXBEL_LOG_FILE, __LINE__, kLogModeError, behaviour.GetInstanceID());
             return false;

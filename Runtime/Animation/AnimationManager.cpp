@@ -7,7 +7,8 @@
 
 OXBEL_IMPLEMENT_CLASS(AnimationManager)
 
-AnimationManager::AnimationManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode)
+AnimationManager::AnimationManager(BaseAllocator* allocator, ObjectCreationMode mode)
+    : GlobalGameManager(allocator, mode)
 {
 }
 
@@ -17,8 +18,7 @@ AnimationManager::~AnimationManager()
     ListNode::ClearList(m_FixedAnimations);
 }
 
-template <class TransferFunction>
-void AnimationManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AnimationManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }

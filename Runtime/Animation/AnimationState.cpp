@@ -70,16 +70,16 @@ float AnimationState::WrapTime(float t, std::pair<float, float> range, int mode)
     float length = stop - start;
     switch (mode)
     {
-        case kWrapLoop:
-            // A clip of no length has nowhere to wrap to (the repeat would divide by 0).
-            return length > 0.0F ? start + Repeat(t - start, length) : start;
-        case kWrapOnce:
-        case kWrapHold:
-            return t >= stop ? stop : start;
-        case kWrapPingPong:
-            return length > 0.0F ? start + PingPong(t - start, length) : start;
-        default:
-            return t;
+    case kWrapLoop:
+        // A clip of no length has nowhere to wrap to (the repeat would divide by 0).
+        return length > 0.0F ? start + Repeat(t - start, length) : start;
+    case kWrapOnce:
+    case kWrapHold:
+        return t >= stop ? stop : start;
+    case kWrapPingPong:
+        return length > 0.0F ? start + PingPong(t - start, length) : start;
+    default:
+        return t;
     }
 }
 
@@ -183,22 +183,22 @@ AnimationState::UpdateResult AnimationState::UpdateAnimation(double globalTime, 
         float wrapped = local;
         switch (m_WrapMode)
         {
-            case kWrapLoop:
-                wrapped = AdvanceLoop(local, previousTime, owner, ownerDestroyed);
-                break;
-            case kWrapOnce:
-            case kWrapHold:
-                wrapped = static_cast<float>(std::clamp(m_Time, static_cast<double>(start), static_cast<double>(stop)));
-                if (m_HasEvents)
-                    FireEvents(static_cast<float>(m_Time), true, owner, ownerDestroyed);
-                break;
-            case kWrapDefault:
-                if (m_HasEvents)
-                    FireEvents(local, true, owner, ownerDestroyed);
-                break;
-            default:
-                wrapped = AdvancePingPong(local, previousTime, owner, ownerDestroyed);
-                break;
+        case kWrapLoop:
+            wrapped = AdvanceLoop(local, previousTime, owner, ownerDestroyed);
+            break;
+        case kWrapOnce:
+        case kWrapHold:
+            wrapped = static_cast<float>(std::clamp(m_Time, static_cast<double>(start), static_cast<double>(stop)));
+            if (m_HasEvents)
+                FireEvents(static_cast<float>(m_Time), true, owner, ownerDestroyed);
+            break;
+        case kWrapDefault:
+            if (m_HasEvents)
+                FireEvents(local, true, owner, ownerDestroyed);
+            break;
+        default:
+            wrapped = AdvancePingPong(local, previousTime, owner, ownerDestroyed);
+            break;
         }
         if (ownerDestroyed)
             return UpdateResult::OwnerDestroyed;

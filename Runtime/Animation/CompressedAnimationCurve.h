@@ -26,8 +26,7 @@ public:
     const PackedBitVectorFloat& GetSlopes() const { return m_Slopes; }
 
     static const char* GetTypeString() { return "CompressedAnimationCurve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Path, "m_Path");
         transfer.Transfer(m_Times, "m_Times");

@@ -24,25 +24,30 @@ bool IsCompressedSampleType(int type)
 {
     switch (type)
     {
-        case 2: case 9: case 10: case 12: case 13: case 17: case 20: case 21: case 22:
-            return true;
-        default:
-            return false;
+    case 2:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 17:
+    case 20:
+    case 21:
+    case 22:
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
 
-AudioClip::AudioClip(BaseAllocator* allocator, ObjectCreationMode mode) : NamedObject(allocator, mode)
-{
-}
+AudioClip::AudioClip(BaseAllocator* allocator, ObjectCreationMode mode) : NamedObject(allocator, mode) {}
 
 AudioClip::~AudioClip()
 {
     ReleaseSound();
 }
 
-template <class TransferFunction>
-void AudioClip::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AudioClip::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(3);
     Super::Transfer(transfer);
@@ -57,8 +62,7 @@ void AudioClip::Transfer(TransferFunction& transfer)
 
 // A clip streamed from its file's streamed resource image records where its data lies instead of reading it;
 // without such an image the bytes are read as usual and the clip is decoded into memory.
-template <class TransferFunction>
-void AudioClip::TransferAudioData(TransferFunction& transfer)
+template <class TransferFunction> void AudioClip::TransferAudioData(TransferFunction& transfer)
 {
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
     {

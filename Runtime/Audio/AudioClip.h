@@ -61,8 +61,7 @@ private:
     // freesData: a clip decoded whole drops its bytes once the sound exists.
     Sound* CreateKitSound(bool freesData);
     SoundChannel CreateStreamChannel();
-    template <class TransferFunction>
-    void TransferAudioData(TransferFunction& transfer);
+    template <class TransferFunction> void TransferAudioData(TransferFunction& transfer);
 
     int m_Frequency = 0;
     int m_Type = 0;

@@ -34,8 +34,7 @@ const int kMinDSPBufferSize = 64;
 const int kMaxDSPBufferSize = 16384;
 
 // Calls action with the owner of every node of list, taking the next node first: the action may move the node.
-template <class Owner, class Action>
-void ForEachInList(ListNode& list, Action action)
+template <class Owner, class Action> void ForEachInList(ListNode& list, Action action)
 {
     for (ListNode* node = list.GetNext(); node != &list;)
     {
@@ -45,8 +44,7 @@ void ForEachInList(ListNode& list, Action action)
     }
 }
 
-template <class T>
-std::vector<T*> FindAllOfClass()
+template <class T> std::vector<T*> FindAllOfClass()
 {
     std::vector<Object*> objects;
     FindObjectsOfType(T::GetClassIDStatic(), &objects);
@@ -62,9 +60,7 @@ SoundVector ToSoundVector(const Vector3f& v)
     return SoundVector{v.x, v.y, v.z};
 }
 
-AudioManager::AudioManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode)
-{
-}
+AudioManager::AudioManager(BaseAllocator* allocator, ObjectCreationMode mode) : GlobalGameManager(allocator, mode) {}
 
 AudioManager::~AudioManager()
 {
@@ -78,8 +74,7 @@ AudioManager::~AudioManager()
     ListNode::ClearList(m_PlayingSources);
 }
 
-template <class TransferFunction>
-void AudioManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AudioManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Volume, "m_Volume", 2048);
@@ -235,10 +230,12 @@ void AudioManager::StartScheduledSources()
     m_System->LockDSP();
     uint64_t clock = 0;
     m_System->GetDSPClock(&clock);
-    ForEachInList<AudioSource>(m_ScheduledSources, [this, clock](AudioSource& source) {
-        source.StartScheduledChannel(clock);
-        ListNode::InsertBefore(m_PlayingSources, source.GetListNode());
-    });
+    ForEachInList<AudioSource>(m_ScheduledSources,
+                               [this, clock](AudioSource& source)
+                               {
+                                   source.StartScheduledChannel(clock);
+                                   ListNode::InsertBefore(m_PlayingSources, source.GetListNode());
+                               });
     m_System->UnlockDSP();
     ListNode::ClearList(m_ScheduledSources);
 }
@@ -258,12 +255,14 @@ void AudioManager::SetPauseState(int state)
         return;
     if (state == 2)
     {
-        ForEachInList<AudioSource>(m_PlayingSources, [this](AudioSource& source) {
-            if (!source.IsPlaying())
-                return;
-            source.Pause();
-            ListNode::InsertBefore(m_PausedSources, source.GetListNode());
-        });
+        ForEachInList<AudioSource>(m_PlayingSources,
+                                   [this](AudioSource& source)
+                                   {
+                                       if (!source.IsPlaying())
+                                           return;
+                                       source.Pause();
+                                       ListNode::InsertBefore(m_PausedSources, source.GetListNode());
+                                   });
         return;
     }
     ForEachInList<AudioSource>(m_PausedSources, [](AudioSource& source) { source.Play(0); });

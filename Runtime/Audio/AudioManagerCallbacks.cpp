@@ -14,7 +14,7 @@ int AudioSystemCallback(SoundSystem* system, int kind, void*, void*)
         return result;
     result = system->SetDriver(0);
     if (result != kSoundOK)
-        ReportLogMessageString(Format("FMOD failed to initialize default device...(%s)", SoundErrorString(result)),
-                               0, OXBEL_LOG_FILE, 26, kLogModeError);
+        ReportLogMessageString(Format("FMOD failed to initialize default device...(%s)", SoundErrorString(result)), 0,
+                               OXBEL_LOG_FILE, 26, kLogModeError);
     return result;
 }

@@ -55,22 +55,22 @@ float AudioSource::RolloffSettings::ComputeGain(float distance)
 {
     switch (mode)
     {
-        case kRolloffLogarithmic:
-        {
-            float scaled = distance;
-            if (minDistance < distance && scale != 1.0F)
-                scaled = minDistance + scale * (distance - minDistance);
-            return minDistance / std::max(scaled, 0.000001F);
-        }
-        case kRolloffLinear:
-        {
-            float range = maxDistance - minDistance;
-            return range > 0.0F ? (maxDistance - distance) / range : 1.0F;
-        }
-        case kRolloffCustom:
-            return curve.Evaluate(curve.ClampToRange(distance), cache);
-        default:
-            return 1.0F;
+    case kRolloffLogarithmic:
+    {
+        float scaled = distance;
+        if (minDistance < distance && scale != 1.0F)
+            scaled = minDistance + scale * (distance - minDistance);
+        return minDistance / std::max(scaled, 0.000001F);
+    }
+    case kRolloffLinear:
+    {
+        float range = maxDistance - minDistance;
+        return range > 0.0F ? (maxDistance - distance) / range : 1.0F;
+    }
+    case kRolloffCustom:
+        return curve.Evaluate(curve.ClampToRange(distance), cache);
+    default:
+        return 1.0F;
     }
 }
 
@@ -110,8 +110,7 @@ void AudioSource::InitializeSettings()
     m_PanLevelCustomCurve.SetSingleKey(1.0F);
 }
 
-template <class TransferFunction>
-void AudioSource::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AudioSource::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     Super::Transfer(transfer);

@@ -66,34 +66,22 @@ Object::~Object()
     m_InstanceID = 0;
 }
 
-void Object::DidLoad(int)
-{
-}
+void Object::DidLoad(int) {}
 
-void Object::DidLoadThreaded()
-{
-}
+void Object::DidLoadThreaded() {}
 
-void Object::CheckConsistency()
-{
-}
+void Object::CheckConsistency() {}
 
-void Object::Reset()
-{
-}
+void Object::Reset() {}
 
-void Object::ResetWithContext()
-{
-}
+void Object::ResetWithContext() {}
 
 const char* Object::GetName() const
 {
     return "";
 }
 
-void Object::SetName(const char*)
-{
-}
+void Object::SetName(const char*) {}
 
 void Object::ClearLinksAndHideFlags()
 {
@@ -125,25 +113,15 @@ bool Object::IsScriptBehaviour() const
     return false;
 }
 
-void Object::VirtualRedirectTransfer(TypeTreeTransfer&)
-{
-}
+void Object::VirtualRedirectTransfer(TypeTreeTransfer&) {}
 
-void Object::VirtualRedirectTransfer(BinaryWriteTransfer&)
-{
-}
+void Object::VirtualRedirectTransfer(BinaryWriteTransfer&) {}
 
-void Object::VirtualRedirectTransfer(SwappedBinaryReadTransfer&)
-{
-}
+void Object::VirtualRedirectTransfer(SwappedBinaryReadTransfer&) {}
 
-void Object::VirtualRedirectTransfer(BinaryReadTransfer&)
-{
-}
+void Object::VirtualRedirectTransfer(BinaryReadTransfer&) {}
 
-void Object::VirtualRedirectTransfer(PPtrRemapTransfer&)
-{
-}
+void Object::VirtualRedirectTransfer(PPtrRemapTransfer&) {}
 
 const std::string& Object::GetClassName() const
 {
@@ -394,26 +372,30 @@ bool IsOfClass(const Object& object, int32_t objectClassID, int baseClassID)
 int FindObjectsOfType(int classID, std::vector<Object*>* result)
 {
     int count = 0;
-    IDMap().ForEachWithClassID([&](int32_t, int32_t objectClassID, Object* object) {
-        if (!object || !IsOfClass(*object, objectClassID, classID))
-            return;
-        ++count;
-        if (result)
-            result->push_back(object);
-    });
+    IDMap().ForEachWithClassID(
+        [&](int32_t, int32_t objectClassID, Object* object)
+        {
+            if (!object || !IsOfClass(*object, objectClassID, classID))
+                return;
+            ++count;
+            if (result)
+                result->push_back(object);
+        });
     return count;
 }
 
 int FindObjectIDsOfType(int classID, std::vector<int>* result)
 {
     int count = 0;
-    IDMap().ForEachWithClassID([&](int32_t instanceID, int32_t objectClassID, Object* object) {
-        if (!object || !IsOfClass(*object, objectClassID, classID))
-            return;
-        ++count;
-        if (result)
-            result->push_back(instanceID);
-    });
+    IDMap().ForEachWithClassID(
+        [&](int32_t instanceID, int32_t objectClassID, Object* object)
+        {
+            if (!object || !IsOfClass(*object, objectClassID, classID))
+                return;
+            ++count;
+            if (result)
+                result->push_back(instanceID);
+        });
     return count;
 }
 

@@ -16,9 +16,9 @@ class PPtrRemapTransfer;
 // Where an object is created, which decides how it enters the instance-ID map.
 enum ObjectCreationMode : int
 {
-    kCreateObjectDefault = 0,             // main thread: the ID map is changed under the object lock
-    kCreateObjectFromNonMainThread = 1,   // loading thread: a given ID is not entered in the map until integration
-    kCreateObjectDefaultNoLock = 2,       // the caller already holds the object lock
+    kCreateObjectDefault = 0,           // main thread: the ID map is changed under the object lock
+    kCreateObjectFromNonMainThread = 1, // loading thread: a given ID is not entered in the map until integration
+    kCreateObjectDefaultNoLock = 2,     // the caller already holds the object lock
 };
 
 // Modes of Object::DidLoad: what just happened to the object.
@@ -152,8 +152,7 @@ void RegisterClassCallbacks(int classID, ClassCallback registerClass, ClassCallb
                             ClassCallback cleanupClass);
 // Null when no callbacks were stored for the class ID.
 const ClassCallbacks* GetClassCallbacks(int classID);
-void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectProducer producer,
-                   bool isAbstract);
+void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectProducer producer, bool isAbstract);
 void InitClassIDLimit();
 void SetMaxClassID(int maxClassID);
 int GetMaxClassID();
@@ -208,8 +207,7 @@ void SetDisableImmediateDestruction(bool disable);
 bool IsImmediateDestructionDisabled();
 
 // The object as T when its class is T or derives from it, else null (null for null).
-template <class T>
-T* DynamicCastByClassID(Object* object)
+template <class T> T* DynamicCastByClassID(Object* object)
 {
     return object && object->IsDerivedFrom(T::GetClassIDStatic()) ? static_cast<T*>(object) : nullptr;
 }

@@ -16,9 +16,9 @@ struct CStringLess
 
 struct ClassRegistryState
 {
-    std::map<int, RTTI> records;                            // gRTTI, ascending class ID
-    std::map<const char*, int, CStringLess> nameToID;       // keyed by the record's own name text
-    std::vector<ClassCallbacks>* callbackTable = nullptr;   // created on the first registration of callbacks
+    std::map<int, RTTI> records;                          // gRTTI, ascending class ID
+    std::map<const char*, int, CStringLess> nameToID;     // keyed by the record's own name text
+    std::vector<ClassCallbacks>* callbackTable = nullptr; // created on the first registration of callbacks
     std::vector<uint32_t> classExistsBits;
     std::vector<uint32_t> derivedFromMatrix;
     int maxClassID = 0;
@@ -78,8 +78,7 @@ const ClassCallbacks* GetClassCallbacks(int classID)
     return &entry;
 }
 
-void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectProducer producer,
-                   bool isAbstract)
+void RegisterClass(int classID, int baseClassID, const char* name, int size, ObjectProducer producer, bool isAbstract)
 {
     ClassRegistryState& registry = Registry();
     if (registry.records.count(classID))

@@ -20,9 +20,9 @@ size_t ClonedSourceSlot(int sourceID, size_t mask)
 
 void ClonedObjects::Sort()
 {
-    std::sort(m_Entries.begin(), m_Entries.end(), [](const Entry& a, const Entry& b) {
-        return a.sourceID != b.sourceID ? a.sourceID < b.sourceID : a.copyID < b.copyID;
-    });
+    std::sort(m_Entries.begin(), m_Entries.end(),
+              [](const Entry& a, const Entry& b)
+              { return a.sourceID != b.sourceID ? a.sourceID < b.sourceID : a.copyID < b.copyID; });
     size_t slotCount = 16;
     while (slotCount < 2 * m_Entries.size())
         slotCount *= 2;

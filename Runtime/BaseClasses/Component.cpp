@@ -12,9 +12,7 @@
 
 OXBEL_IMPLEMENT_CLASS(Component)
 
-Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode)
-{
-}
+Component::Component(BaseAllocator* allocator, ObjectCreationMode mode) : EditorExtension(allocator, mode) {}
 
 Component::~Component()
 {
@@ -22,9 +20,7 @@ Component::~Component()
         notifications->PostNotification(kOnDestroyedComponent, this);
 }
 
-void Component::DidLoad(int)
-{
-}
+void Component::DidLoad(int) {}
 
 const char* Component::GetName() const
 {
@@ -49,17 +45,11 @@ int Component::GetSupportedMessages()
     return 0;
 }
 
-void Component::SupportedMessagesDidChange(int)
-{
-}
+void Component::SupportedMessagesDidChange(int) {}
 
-void Component::WillDestroyComponent()
-{
-}
+void Component::WillDestroyComponent() {}
 
-void Component::Deactivate(int)
-{
-}
+void Component::Deactivate(int) {}
 
 GameObject* Component::GetGameObjectPtr() const
 {
@@ -100,8 +90,7 @@ void Component::SendMessageToGameObject(const MessageIdentifier& message, Messag
         gameObject->SendMessageToComponents(message, data);
 }
 
-template <class TransferFunction>
-void Component::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Component::Transfer(TransferFunction& transfer)
 {
     // EditorExtension and Object store no fields.
     TransferLazyObjectPtr(transfer, m_GameObject, "m_GameObject", "PPtr<GameObject>", 0x10061);

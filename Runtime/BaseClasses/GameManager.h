@@ -24,8 +24,5 @@ class GameManager : public Object
     virtual void ApplicationQuit() {}
     virtual void NetworkUpdate() {}
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction&)
-    {
-    }
+    template <class TransferFunction> void Transfer(TransferFunction&) {}
 };

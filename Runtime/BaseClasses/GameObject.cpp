@@ -62,8 +62,7 @@ struct ComponentEntry
     LazyObjectPtr component;
 
     static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.TransferWithTypeString(classID, "first", "SInt32");
         TransferLazyObjectPtr(transfer, component, "second", "PPtr<Component>");
@@ -367,8 +366,7 @@ void GameObject::CheckConsistency()
     UpdateSupportedMessages();
 }
 
-template <class TransferFunction>
-void GameObject::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void GameObject::Transfer(TransferFunction& transfer)
 {
     // EditorExtension and Object store no fields.
     transfer.SetVersion(3);
@@ -476,7 +474,8 @@ void RegisterMessageCallback(int classID, const MessageIdentifier& message, Mess
 {
     RETURN_VOID_IF(classID < 0 || classID >= kDefaultMaxClassID, "class ID %d must be between 0 and %d", classID,
                    kDefaultMaxClassID - 1);
-    RETURN_VOID_IF(message.messageID < 0, "message %s has no ID yet: register handlers after the identifiers are numbered",
+    RETURN_VOID_IF(message.messageID < 0,
+                   "message %s has no ID yet: register handlers after the identifiers are numbered",
                    message.messageName);
     RegistrationRecord(classID).RegisterMessageCallback(message.messageID, callback, parameterClassID);
 }

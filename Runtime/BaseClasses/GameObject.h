@@ -113,8 +113,7 @@ ListHead& GetUntaggedActiveGameObjects();
 
 // The first component, in list order, whose class is classID or derives from it; null when none.
 Component* FindComponentOfClass(GameObject& gameObject, int classID);
-template <class T>
-T* FindComponentOfClass(GameObject& gameObject)
+template <class T> T* FindComponentOfClass(GameObject& gameObject)
 {
     return static_cast<T*>(FindComponentOfClass(gameObject, T::GetClassIDStatic()));
 }

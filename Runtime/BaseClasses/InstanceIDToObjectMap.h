@@ -67,8 +67,7 @@ public:
     size_t GetShrinkThreshold() const { return m_ShrinkThreshold; }
 
     // Live entries in bucket order (hash order, not creation order).
-    template <class Visitor>
-    void ForEach(Visitor&& visitor) const
+    template <class Visitor> void ForEach(Visitor&& visitor) const
     {
         for (size_t i = 0; i < m_BucketCount; ++i)
         {
@@ -82,8 +81,7 @@ public:
     }
 
     // The same, visitor(key, classID, object), classID as given to Insert. Reads no object ahead.
-    template <class Visitor>
-    void ForEachWithClassID(Visitor&& visitor) const
+    template <class Visitor> void ForEachWithClassID(Visitor&& visitor) const
     {
         for (size_t i = 0; i < m_BucketCount; ++i)
         {

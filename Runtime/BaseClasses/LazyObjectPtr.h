@@ -43,8 +43,7 @@ inline Object* ResolveLazyObjectPointer(LazyObjectPtr& pointer, int expectedClas
     return ResolveLazyObjectID(pointer, expectedClassID);
 }
 
-template <class T>
-T* ResolveLazyObjectPointer(LazyObjectPtr& pointer)
+template <class T> T* ResolveLazyObjectPointer(LazyObjectPtr& pointer)
 {
     return static_cast<T*>(ResolveLazyObjectPointer(pointer, T::GetClassIDStatic()));
 }

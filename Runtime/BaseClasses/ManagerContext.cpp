@@ -7,27 +7,13 @@
 namespace
 {
 const char* const kSlotClassNames[kManagerCount] = {
-    "PlayerSettings",
-    "InputManager",
-    "TagManager",
-    "AudioManager",
-    "ScriptMapper",
-    "MonoManager",
-    "RenderManager",
-    "TimeManager",
-    "AnimationManager",
-    "DelayedCallManager",
-    "PhysicsManager",
-    "BuildSettings",
-    "NotificationManager",
-    "QualitySettings",
-    "ResourceManager",
-    "NetworkManager",
-    "MasterServerInterface",
-    "Scene",
-    "RenderSettings",
-    "HaloManager",
-    "LightmapSettings",
+    "PlayerSettings",      "InputManager",          "TagManager",
+    "AudioManager",        "ScriptMapper",          "MonoManager",
+    "RenderManager",       "TimeManager",           "AnimationManager",
+    "DelayedCallManager",  "PhysicsManager",        "BuildSettings",
+    "NotificationManager", "QualitySettings",       "ResourceManager",
+    "NetworkManager",      "MasterServerInterface", "Scene",
+    "RenderSettings",      "HaloManager",           "LightmapSettings",
 };
 
 // Cleared before main runs (zero-initialised static storage): loaders fill it during start-up.
@@ -35,8 +21,7 @@ ManagerTable gManagerTable = {{}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -
 
 // Managers derive along one single-inheritance chain from Object, so a manager's address is the address of
 // its class; the cast needs no complete type, which keeps this file free of every manager's header.
-template <class T>
-T* ManagerAs(int slot)
+template <class T> T* ManagerAs(int slot)
 {
     return static_cast<T*>(static_cast<void*>(gManagerTable.managers[slot]));
 }
@@ -87,7 +72,8 @@ GameManager& GetManagerFromContext(int slot)
 
 void SetManagerPtrInContext(int slot, GameManager* manager)
 {
-    RETURN_VOID_IF(slot < 0 || slot >= kManagerCount, "manager slot %d must be between 0 and %d", slot, kManagerCount - 1);
+    RETURN_VOID_IF(slot < 0 || slot >= kManagerCount, "manager slot %d must be between 0 and %d", slot,
+                   kManagerCount - 1);
     gManagerTable.managers[slot] = manager;
     if (slot == kPlayerSettingsSlot && manager)
         EnableConsoleOutput();

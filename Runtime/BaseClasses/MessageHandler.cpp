@@ -10,8 +10,9 @@ void ReportConflicts(const MessageIdentifier& first, const MessageIdentifier& la
 {
     const char* file = "Runtime/BaseClasses/MessageIdentifier";
     std::string name = first.messageName;
-    std::string definitions = "There are conflicting definitions of the message: " + name +
-                              ". The parameter of one message has to be the same across all definitions of that message.";
+    std::string definitions =
+        "There are conflicting definitions of the message: " + name +
+        ". The parameter of one message has to be the same across all definitions of that message.";
     if (first.parameterClassID != later.parameterClassID)
         ReportLogMessageString(definitions, 0, file, 55, kLogModeError);
     std::string firstScript = first.scriptParameterName ? first.scriptParameterName : "";
@@ -101,8 +102,8 @@ void MessageHandler::SetMessageEnabled(int classID, const MessageIdentifier& ide
 {
     if (classID < 0 || classID >= m_ClassCount || identifier.messageID < 0 || identifier.messageID >= m_MessageCount)
         return;
-    size_t bit = static_cast<size_t>(identifier.messageID) * static_cast<size_t>(m_ClassCount) +
-                 static_cast<size_t>(classID);
+    size_t bit =
+        static_cast<size_t>(identifier.messageID) * static_cast<size_t>(m_ClassCount) + static_cast<size_t>(classID);
     if (enabled && m_Forwarders[static_cast<size_t>(classID)].WillHandle(identifier))
         m_SupportedMessages[bit / 32] |= 1u << (bit % 32);
     else

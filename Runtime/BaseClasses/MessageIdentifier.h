@@ -15,9 +15,9 @@ enum MessageParameterKind : int
 // Option bits of a message.
 enum MessageOptions : int
 {
-    kSendToScripts = 1,           // a class's all-messages handler (scripts) is considered for it
-    kNotificationMessage = 2,     // delivered by the notification manager, not through the handler tables
-    kDontSendToDisabled = 4,      // not delivered to disabled script components
+    kSendToScripts = 1,       // a class's all-messages handler (scripts) is considered for it
+    kNotificationMessage = 2, // delivered by the notification manager, not through the handler tables
+    kDontSendToDisabled = 4,  // not delivered to disabled script components
 };
 
 // A named engine message with its parameter kind and options. The message ID is -1 until engine start-up

@@ -32,8 +32,10 @@ constinit MessageIdentifier kOnConnectedToServer("OnConnectedToServer", 1, 0);
 constinit MessageIdentifier kOnPlayerDisconnected("OnPlayerDisconnected", 1, 100000, "NetworkPlayer");
 constinit MessageIdentifier kOnDisconnectedFromServer("OnDisconnectedFromServer", 1, 100000, "NetworkDisconnection");
 constinit MessageIdentifier kOnFailedToConnect("OnFailedToConnect", 1, 100000, "NetworkConnectionError");
-constinit MessageIdentifier kOnFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", 1, 100000, "NetworkConnectionError");
-constinit MessageIdentifier kOnDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", 1, 100000, "NetworkDisconnection");
+constinit MessageIdentifier kOnFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", 1, 100000,
+                                                             "NetworkConnectionError");
+constinit MessageIdentifier kOnDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", 1, 100000,
+                                                            "NetworkDisconnection");
 constinit MessageIdentifier kOnMasterServerEvent("OnMasterServerEvent", 1, 100000, "MasterServerEvent");
 constinit MessageIdentifier kOnLevelWasLoaded("OnLevelWasLoaded", 1, 100000);
 constinit MessageIdentifier kOnApplicationPause("OnApplicationPause", 1, 100001);

@@ -14,8 +14,7 @@ void NamedObject::SetName(const char* name)
         m_Name = name;
 }
 
-template <class TransferFunction>
-void NamedObject::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer)
 {
     // EditorExtension and Object store no fields.
     transfer.Transfer(m_Name, "m_Name", kHideInEditorMask);

@@ -24,8 +24,7 @@ std::vector<std::string> GatherUserTags()
 }
 } // namespace
 
-template <class TransferFunction>
-void TagManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TagManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     std::vector<std::string> tags;

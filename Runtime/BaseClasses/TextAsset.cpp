@@ -4,9 +4,7 @@
 
 OXBEL_IMPLEMENT_CLASS(TextAsset)
 
-void TextAsset::DidLoad(int)
-{
-}
+void TextAsset::DidLoad(int) {}
 
 bool IsValidUTF8(const std::string& text)
 {
@@ -68,8 +66,7 @@ const std::string& TextAsset::GetScriptName() const
     return kEmpty;
 }
 
-template <class TransferFunction>
-void TextAsset::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TextAsset::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Script, "m_Script", kHideInEditorMask);

@@ -5,6 +5,7 @@
 
 #include "External/shaderkit/Library/BuiltinShaderParams.h"
 #include "External/shaderkit/Library/PropertySheet.h"
+#include "External/shaderkit/Library/ShaderKeyword.h"
 #include "External/shaderkit/Library/ShaderKitState.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -24,7 +25,6 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/SerializeUtility.h"
-#include "External/shaderkit/Library/ShaderKeyword.h"
 
 OXBEL_IMPLEMENT_CLASS(Camera)
 
@@ -83,8 +83,7 @@ void Camera::Reset()
     MarkProjectionDirty();
 }
 
-template <class TransferFunction>
-void Camera::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
@@ -178,10 +177,16 @@ void Camera::WindowSizeHasChanged()
     MarkProjectionDirty();
 }
 
-bool Camera::HasTargetTexture() const { return m_TargetTexture.Get() != nullptr; }
+bool Camera::HasTargetTexture() const
+{
+    return m_TargetTexture.Get() != nullptr;
+}
 
 // The render manager files the camera by its target when it is added: a change moves it at its next adding.
-void Camera::SetTargetTexture(RenderTexture* texture) { m_TargetTexture = texture; }
+void Camera::SetTargetTexture(RenderTexture* texture)
+{
+    m_TargetTexture = texture;
+}
 
 void Camera::SetNormalizedViewportRect(const Rectf& rect)
 {
@@ -261,7 +266,10 @@ const Matrix4x4f& Camera::GetProjectionMatrix() const
     return m_ProjectionMatrix;
 }
 
-Matrix4x4f Camera::GetWorldToClipMatrix() const { return GetProjectionMatrix() * GetWorldToCameraMatrix(); }
+Matrix4x4f Camera::GetWorldToClipMatrix() const
+{
+    return GetProjectionMatrix() * GetWorldToCameraMatrix();
+}
 
 Matrix4x4f Camera::GetClipToWorldMatrix() const
 {
@@ -466,12 +474,14 @@ void Camera::Clear(bool withSkybox)
 void Camera::SetCameraShaderProps()
 {
     BuiltinShaderParams& params = GetBuiltinShaderParams();
-    auto setVector = [&params](const char* name, const Vector4f& value) {
+    auto setVector = [&params](const char* name, const Vector4f& value)
+    {
         int index = -1;
         if (BuiltinShaderParams::FindVector(name, &index))
             params.vectors[index] = value;
     };
-    auto setMatrix = [&params](const char* name, const Matrix4x4f& value) {
+    auto setMatrix = [&params](const char* name, const Matrix4x4f& value)
+    {
         int index = -1;
         if (BuiltinShaderParams::FindMatrix(name, &index))
             params.matrices[index] = value;
@@ -497,9 +507,9 @@ void Camera::SetCameraShaderProps()
     setVector("_PiTime", Vector4f(std::fmod(t, pi), std::fmod(2 * t, pi), std::fmod(3 * t, pi), std::fmod(4 * t, pi)));
     setVector("_ProjectionParams", Vector4f(1.0F, m_NearClip, m_FarClip, 1.0F / m_FarClip));
     const Rectf viewport = GetScreenViewportRect();
-    setVector("_ScreenParams", Vector4f(viewport.width, viewport.height, 1.0F + 1.0F / viewport.width,
-                                        1.0F + 1.0F / viewport.height));
+    setVector("_ScreenParams",
+              Vector4f(viewport.width, viewport.height, 1.0F + 1.0F / viewport.width, 1.0F + 1.0F / viewport.height));
     const float farOverNear = m_FarClip / m_NearClip;
-    setVector("_ZBufferParams", Vector4f(1.0F - farOverNear, farOverNear, (1.0F - farOverNear) / m_FarClip,
-                                         farOverNear / m_FarClip));
+    setVector("_ZBufferParams",
+              Vector4f(1.0F - farOverNear, farOverNear, (1.0F - farOverNear) / m_FarClip, farOverNear / m_FarClip));
 }

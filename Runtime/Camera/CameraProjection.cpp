@@ -58,7 +58,10 @@ Vector3f Camera::ScreenToWorldPoint(const Vector3f& screenPoint) const
     return world;
 }
 
-Vector3f Camera::WorldToScreenPoint(const Vector3f& worldPoint) const { return Project(worldPoint); }
+Vector3f Camera::WorldToScreenPoint(const Vector3f& worldPoint) const
+{
+    return Project(worldPoint);
+}
 
 Vector3f Camera::ScreenToViewportPoint(const Vector3f& screenPoint) const
 {

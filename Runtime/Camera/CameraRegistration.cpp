@@ -27,8 +27,8 @@ void RegisterCameraClasses()
     RegisterClassCallbacks(ClassID(Light), &Light::RegisterClassAndBase, &Light::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(RenderLayer), &RenderLayer::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(RenderManager), &RenderManager::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(RenderSettings), &RenderSettings::RegisterClassAndBase, &RenderSettings::InitializeClass,
-                           nullptr);
+    RegisterClassCallbacks(ClassID(RenderSettings), &RenderSettings::RegisterClassAndBase,
+                           &RenderSettings::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(Renderer), &Renderer::RegisterClassAndBase, &Renderer::InitializeClass,
                            &Renderer::CleanupClass);
     RegisterClassCallbacks(ClassID(Scene), &Scene::RegisterClassAndBase, nullptr, nullptr);

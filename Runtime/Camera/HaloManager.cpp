@@ -33,8 +33,8 @@ const uint32_t kHaloChannels = 13; // vertex, colour, texcoord
 HaloVertex* WriteHalo(HaloVertex* out, const Vector3f& v, float e, float zc, ColorRGBA32 color)
 {
     const HaloVertex centre{Vector3f(v.x, v.y, zc), color, 0.5F, 0.5F};
-    const float rim[8][4] = {{-e, 0, 0, 0.5F}, {-e, -e, 0, 0},    {0, -e, 0.5F, 0}, {e, -e, 1, 0},
-                             {e, 0, 1, 0.5F},  {e, e, 1, 1},       {0, e, 0.5F, 1},  {-e, e, 0, 1}};
+    const float rim[8][4] = {{-e, 0, 0, 0.5F}, {-e, -e, 0, 0}, {0, -e, 0.5F, 0}, {e, -e, 1, 0},
+                             {e, 0, 1, 0.5F},  {e, e, 1, 1},   {0, e, 0.5F, 1},  {-e, e, 0, 1}};
     *out++ = centre;
     for (int i = 0; i <= 8; ++i)
     {

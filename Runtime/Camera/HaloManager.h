@@ -23,11 +23,11 @@ class HaloManager : public LevelGameManager, public Renderable
 
     struct Halo
     {
-        Vector3f position;                    // world space
+        Vector3f position; // world space
         ColorRGBA32 color{0, 0, 0, 255};
-        float size = 1.0F;                    // radius in world units
+        float size = 1.0F; // radius in world units
         int handle = 0;
-        uint32_t layerMask = 1;               // the bit of the owner's layer
+        uint32_t layerMask = 1; // the bit of the owner's layer
     };
 
     // Registers the manager under queue 3000 and makes the shared halo material on first use.

@@ -17,7 +17,10 @@
 
 namespace
 {
-bool CanRenderToTextures() { return RenderTexture::IsEnabled() && GetGraphicsCaps().hasRenderToTexture; }
+bool CanRenderToTextures()
+{
+    return RenderTexture::IsEnabled() && GetGraphicsCaps().hasRenderToTexture;
+}
 
 // The unit quad over the target; flipped for sources stored upside down.
 void DrawBlitQuad(bool flip)
@@ -42,8 +45,8 @@ Material* GetBlitCopyMaterial()
     static PPtr<Material> material;
     if (Material* existing = material.Get())
         return existing;
-    Shader* shader = static_cast<Shader*>(
-        GetBuiltinResourceManager().GetResource(ClassID(Shader), "Internal-BlitCopy.shader"));
+    Shader* shader =
+        static_cast<Shader*>(GetBuiltinResourceManager().GetResource(ClassID(Shader), "Internal-BlitCopy.shader"));
     if (!shader)
         return nullptr;
     Material* created = Material::CreateMaterial(*shader, kHiddenEngineInternal);
@@ -108,7 +111,10 @@ void ImageFilters::AddImageFilter(const ImageFilter& filter)
     m_Filters.insert(place, filter);
 }
 
-void ImageFilters::RemoveImageFilter(const ImageFilter& filter) { std::erase(m_Filters, filter); }
+void ImageFilters::RemoveImageFilter(const ImageFilter& filter)
+{
+    std::erase(m_Filters, filter);
+}
 
 void ImageFilters::Prepare(bool force)
 {

@@ -35,8 +35,7 @@ void OnTransformChanged(Object* receiver, int, MessageData&)
 }
 } // namespace
 
-template <class TransferFunction>
-void ShadowSettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void ShadowSettings::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_Type, "m_Type", 2048);
     transfer.Transfer(m_Resolution, "m_Resolution");
@@ -47,8 +46,7 @@ void ShadowSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SoftnessFade, "m_SoftnessFade");
 }
 
-template <class TransferFunction>
-void Light::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Light::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
@@ -221,15 +219,15 @@ void Light::UpdateFlare()
         m_FlareHandle = flares.AddFlare();
     const Transform* transform = FindComponentOfClass<Transform>(GetGameObject());
     const bool directional = m_Type == kDirectional;
-    const Vector3f position = !transform ? Vector3f::zero
+    const Vector3f position = !transform    ? Vector3f::zero
                               : directional ? transform->TransformDirection(Vector3f(0, 0, 1))
                                             : transform->GetPosition();
     const RenderSettings* settings = GetRenderSettingsPtr();
     const uint32_t layer = GetGameObject().GetLayer();
-    flares.UpdateFlare(m_FlareHandle, flare, position, directional, settings ? settings->GetFlareStrength() : 1.0F,
-                       ColorRGBAf(m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity,
-                                  m_Color.a * m_Intensity),
-                       layer < 32 ? 1u << layer : 0u, 6u);
+    flares.UpdateFlare(
+        m_FlareHandle, flare, position, directional, settings ? settings->GetFlareStrength() : 1.0F,
+        ColorRGBAf(m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity, m_Color.a * m_Intensity),
+        layer < 32 ? 1u << layer : 0u, 6u);
 }
 
 void Light::DeleteHalo()

@@ -20,8 +20,7 @@ struct ShadowSettings
     float m_SoftnessFade = 1.0F;
 
     static const char* GetTypeString() { return "ShadowSettings"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A fixed-function light: the light manager of the level's render settings picks up to eight of them for every

@@ -40,8 +40,8 @@ bool PointReaches(const Light& light, const Vector3f& lightPosition, const Visib
     const Matrix4x4f& m = record.worldMatrix;
     const Vector3f offset = lightPosition - m.GetPosition();
     const float s = record.inverseScale;
-    const Vector3f local = Vector3f(Dot(m.GetAxisX(), offset), Dot(m.GetAxisY(), offset), Dot(m.GetAxisZ(), offset)) *
-                           (s * s);
+    const Vector3f local =
+        Vector3f(Dot(m.GetAxisX(), offset), Dot(m.GetAxisY(), offset), Dot(m.GetAxisZ(), offset)) * (s * s);
     const float radius = s * light.GetRange();
     return SqrDistancePointAABB(local, record.bounds) < radius * radius;
 }
@@ -158,8 +158,8 @@ int LightManager::GetObjectLights(const SceneNode& node, bool lightmapped, std::
     }
     std::sort(m_Scratch.begin(), m_Scratch.end(),
               [](const ScoredLight& a, const ScoredLight& b) { return a.importance > b.importance; });
-    const int count = std::min({static_cast<int>(m_Scratch.size()), GetGraphicsCaps().maxLights,
-                                static_cast<int>(kMaxObjectLights)});
+    const int count =
+        std::min({static_cast<int>(m_Scratch.size()), GetGraphicsCaps().maxLights, static_cast<int>(kMaxObjectLights)});
     for (int i = 0; i < count; ++i)
         out.push_back(m_Scratch[static_cast<size_t>(i)].light);
     return count;

@@ -12,12 +12,14 @@ OXBEL_IMPLEMENT_CLASS(RenderManager)
 
 namespace
 {
-Camera* CameraOf(int instanceID) { return DynamicCastByClassID<Camera>(InstanceIDToObject(instanceID)); }
+Camera* CameraOf(int instanceID)
+{
+    return DynamicCastByClassID<Camera>(InstanceIDToObject(instanceID));
+}
 } // namespace
 
 RenderManager::RenderManager(BaseAllocator* allocator, ObjectCreationMode mode)
-    : GlobalGameManager(allocator, mode)
-    , m_WindowRect(0, 0, 128, 128)
+    : GlobalGameManager(allocator, mode), m_WindowRect(0, 0, 128, 128)
 {
     GetScreenManager().SetRectListener(this);
 }
@@ -28,7 +30,10 @@ RenderManager::~RenderManager()
         GetScreenManager().SetRectListener(nullptr);
 }
 
-RenderManager& RenderManager::Get() { return GetRenderManager(); }
+RenderManager& RenderManager::Get()
+{
+    return GetRenderManager();
+}
 
 void RenderManager::Erase(std::list<int>& list, int instanceID)
 {
@@ -130,7 +135,10 @@ void RenderManager::ApplyPendingCameraChanges()
         AddCamera(CameraOf(instanceID));
 }
 
-void RenderManager::SetCurrentViewPort(const int* viewport) { memcpy(m_CurrentViewPort, viewport, sizeof(m_CurrentViewPort)); }
+void RenderManager::SetCurrentViewPort(const int* viewport)
+{
+    memcpy(m_CurrentViewPort, viewport, sizeof(m_CurrentViewPort));
+}
 
 void RenderManager::SetWindowRect(const Rectf& rect)
 {

@@ -27,8 +27,7 @@ Vector4f& BuiltinVector(const char* name)
 }
 } // namespace
 
-template <class TransferFunction>
-void RenderSettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void RenderSettings::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_Fog, "m_Fog", 2048);
     transfer.Align();
@@ -46,9 +45,7 @@ void RenderSettings::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
 }
 
-RenderSettings::RenderSettings(BaseAllocator* allocator, ObjectCreationMode mode) : LevelGameManager(allocator, mode)
-{
-}
+RenderSettings::RenderSettings(BaseAllocator* allocator, ObjectCreationMode mode) : LevelGameManager(allocator, mode) {}
 
 void RenderSettings::InitializeClass()
 {

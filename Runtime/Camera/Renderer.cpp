@@ -41,8 +41,7 @@ void SendToGameObject(Renderer& renderer, const MessageIdentifier& message)
 }
 } // namespace
 
-template <class TransferFunction>
-void Renderer::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Enabled, "m_Enabled", 1);
@@ -251,8 +250,8 @@ void Renderer::UpdateTransformInfo(VisibleRecord& record, int flags)
         float scale = 1.0F;
         const int type = transform.CalculateTransformWithUniformScale(record.worldMatrix, scale);
         record.inverseScale = 1.0F / scale;
-        record.transformType = static_cast<uint16_t>(type & (kUniformScaleTransform | kNonUniformScaleTransform |
-                                                             kOddNegativeScaleTransform));
+        record.transformType = static_cast<uint16_t>(
+            type & (kUniformScaleTransform | kNonUniformScaleTransform | kOddNegativeScaleTransform));
     }
     if (flags & VisibleRecord::kBoundsDirty)
     {

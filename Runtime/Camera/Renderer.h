@@ -103,11 +103,11 @@ private:
 };
 
 // A renderer class that is registered (files may hold it) but draws nothing yet: it never joins the scene.
-#define OXBEL_RENDERER_SHELL_CLASS(Klass, Type)                                                                 \
-    class Klass : public Renderer                                                                             \
-    {                                                                                                         \
-        OXBEL_DECLARE_CLASS(Klass, Renderer)                                                                  \
-        Klass(BaseAllocator* allocator, ObjectCreationMode mode) : Renderer(allocator, mode, Type, false) {}   \
-        void Render(int, const VertexChannelMap&) override {}                                                 \
-        void GetLocalAABB(AABB& out) override { out = AABB(Vector3f::zero, Vector3f::zero); }                 \
+#define OXBEL_RENDERER_SHELL_CLASS(Klass, Type)                                                                        \
+    class Klass : public Renderer                                                                                      \
+    {                                                                                                                  \
+        OXBEL_DECLARE_CLASS(Klass, Renderer)                                                                           \
+        Klass(BaseAllocator* allocator, ObjectCreationMode mode) : Renderer(allocator, mode, Type, false) {}           \
+        void Render(int, const VertexChannelMap&) override {}                                                          \
+        void GetLocalAABB(AABB& out) override { out = AABB(Vector3f::zero, Vector3f::zero); }                          \
     };

@@ -38,8 +38,7 @@ void UnlinkAll(ListHead& list)
 }
 } // namespace
 
-template <class TransferFunction>
-void Scene::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Scene::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_PVSData, "m_PVSData");
@@ -88,8 +87,7 @@ void Scene::RebuildVisibilityIndex()
     m_StaticNodeIndex.assign(m_PVSObjectsArray.size(), nullptr);
     for (size_t i = 0; i < m_PVSObjectsArray.size(); ++i)
     {
-        Renderer* renderer =
-            DynamicCastByClassID<Renderer>(InstanceIDToObject(m_PVSObjectsArray[i].GetInstanceID()));
+        Renderer* renderer = DynamicCastByClassID<Renderer>(InstanceIDToObject(m_PVSObjectsArray[i].GetInstanceID()));
         if (!renderer)
             continue;
         SceneNode& node = renderer->GetSceneNode();
@@ -133,8 +131,7 @@ void Scene::UpdateRendererLayer(SceneNode& node)
     node.layer = node.renderer->GetLayer();
 }
 
-template <class Visit>
-void Scene::ForEachNodeSafely(ListHead& list, Visit visit)
+template <class Visit> void Scene::ForEachNodeSafely(ListHead& list, Visit visit)
 {
     // Nodes move back one by one before each visit, so a callback that adds or removes nodes neither breaks
     // the walk nor gets a node visited twice.
@@ -187,21 +184,26 @@ void Scene::Cull(Culler& culler, const Vector3f& cameraPosition, Plane planes[6]
     }
     else
     {
-        ForEachNodeSafely(m_StaticNodes, [&](SceneNode& node) {
-            if (IsNodeVisible(node, planes, cullingMask, farDistances, -1, false))
-                culler.SceneNodeVisible(node, frame);
-        });
+        ForEachNodeSafely(m_StaticNodes,
+                          [&](SceneNode& node)
+                          {
+                              if (IsNodeVisible(node, planes, cullingMask, farDistances, -1, false))
+                                  culler.SceneNodeVisible(node, frame);
+                          });
     }
-    ForEachNodeSafely(m_Nodes, [&](SceneNode& node) {
-        if (IsNodeVisible(node, planes, cullingMask, farDistances, cell, true))
-            culler.SceneNodeVisible(node, frame);
-    });
+    ForEachNodeSafely(m_Nodes,
+                      [&](SceneNode& node)
+                      {
+                          if (IsNodeVisible(node, planes, cullingMask, farDistances, cell, true))
+                              culler.SceneNodeVisible(node, frame);
+                      });
     planes[5].distance = farDistance;
 }
 
 void Scene::NotifyInvisible(int16_t frame)
 {
-    auto release = [frame](SceneNode& node) {
+    auto release = [frame](SceneNode& node)
+    {
         if (node.visibleRecord && node.visibleRecord->frameStamp != static_cast<uint16_t>(frame))
             ReleaseVisibleRecord(node);
     };

@@ -56,13 +56,12 @@ class Scene : public LevelGameManager
 
 private:
     // Visits every node of the list once while callbacks may add or remove nodes.
-    template <class Visit>
-    static void ForEachNodeSafely(ListHead& list, Visit visit);
+    template <class Visit> static void ForEachNodeSafely(ListHead& list, Visit visit);
     void ClearVisibilityData();
     void RebuildVisibilityIndex();
     // The layer and frustum tests, and the visibility test of the box unless the node is listed for the cell.
-    bool IsNodeVisible(SceneNode& node, Plane planes[6], uint32_t cullingMask, const float farDistances[32],
-                       int cell, bool boxTest) const;
+    bool IsNodeVisible(SceneNode& node, Plane planes[6], uint32_t cullingMask, const float farDistances[32], int cell,
+                       bool boxTest) const;
 
     ListHead m_Nodes;       // renderers the visibility data does not list
     ListHead m_StaticNodes; // renderers it lists, at their slot of m_StaticNodeIndex

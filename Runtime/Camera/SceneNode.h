@@ -31,9 +31,9 @@ struct VisibleRecord
 {
     enum Flags : uint16_t
     {
-        kBeingRemoved = 0x2,   // released without telling the renderer
-        kMatrixDirty = 0x4,    // refresh the world matrix at the next cull that sees it
-        kBoundsDirty = 0x8,    // refresh the bounds likewise
+        kBeingRemoved = 0x2, // released without telling the renderer
+        kMatrixDirty = 0x4,  // refresh the world matrix at the next cull that sees it
+        kBoundsDirty = 0x8,  // refresh the bounds likewise
     };
 
     Matrix4x4f worldMatrix; // from the renderer (without scale for a non-uniformly scaled transform)
@@ -41,7 +41,7 @@ struct VisibleRecord
     AABB bounds;            // local bounds in the space of the world matrix
     SceneNode* node;
     uint16_t flags;
-    uint16_t frameStamp;   // low 16 bits of the render frame of the last cull that saw it
-    uint16_t willRender;   // 1: the game object has a script with "OnWillRenderObject"
+    uint16_t frameStamp;    // low 16 bits of the render frame of the last cull that saw it
+    uint16_t willRender;    // 1: the game object has a script with "OnWillRenderObject"
     uint16_t transformType; // rescale (0x2), normalize (0x4) normals, inverted winding (0x8)
 };

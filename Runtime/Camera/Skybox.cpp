@@ -9,8 +9,8 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
-#include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 

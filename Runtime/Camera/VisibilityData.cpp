@@ -72,7 +72,8 @@ public:
     {
         int node = 0;
         while (!m_Nodes[static_cast<size_t>(node)].isLeaf && !reader.Failed())
-            node = reader.Read(1) ? m_Nodes[static_cast<size_t>(node)].first : m_Nodes[static_cast<size_t>(node)].second;
+            node =
+                reader.Read(1) ? m_Nodes[static_cast<size_t>(node)].first : m_Nodes[static_cast<size_t>(node)].second;
         return m_Nodes[static_cast<size_t>(node)].symbol;
     }
 

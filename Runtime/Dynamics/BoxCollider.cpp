@@ -104,8 +104,7 @@ KitCCDSkeleton* BoxCollider::BuildCCDSkeleton(float scale)
     return sdk->CreateCCDSkeleton(mesh);
 }
 
-template <class TransferFunction>
-void BoxCollider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void BoxCollider::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     Super::Transfer(transfer);

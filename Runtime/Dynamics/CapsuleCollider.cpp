@@ -175,8 +175,8 @@ KitCCDSkeleton* CapsuleCollider::BuildCCDSkeleton(float scale)
         return nullptr;
     float r = m_Radius * scale;
     float a = m_Height * 0.5F * scale;
-    const Vector3f local[10] = {Vector3f(0, -r - a, 0), Vector3f(-r, -a, 0), Vector3f(0, -a, -r), Vector3f(r, -a, 0),
-                                Vector3f(0, -a, r),     Vector3f(-r, a, 0),  Vector3f(0, a, -r),  Vector3f(r, a, 0),
+    const Vector3f local[10] = {Vector3f(0, -r - a, 0), Vector3f(-r, -a, 0),  Vector3f(0, -a, -r), Vector3f(r, -a, 0),
+                                Vector3f(0, -a, r),     Vector3f(-r, a, 0),   Vector3f(0, a, -r),  Vector3f(r, a, 0),
                                 Vector3f(0, a, r),      Vector3f(0, r + a, 0)};
     Matrix4x4f placement;
     placement.SetTR(m_Center, GetAxisRotation());
@@ -188,8 +188,7 @@ KitCCDSkeleton* CapsuleCollider::BuildCCDSkeleton(float scale)
     return sdk->CreateCCDSkeleton(mesh);
 }
 
-template <class TransferFunction>
-void CapsuleCollider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void CapsuleCollider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Align();

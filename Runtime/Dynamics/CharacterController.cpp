@@ -42,11 +42,11 @@ public:
             hit.controller ? static_cast<CharacterController*>(hit.controller->userData) : nullptr;
         GameObject* gameObject = controller ? controller->GetGameObjectPtr() : nullptr;
         if (gameObject && gameObject->WillHandleMessage(kOnControllerColliderHit))
-            m_Hits.push_back(ControllerHitRecord{
-                static_cast<Collider*>(hit.shape->userData),
-                Vector3f(static_cast<float>(hit.worldPosition[0]), static_cast<float>(hit.worldPosition[1]),
-                         static_cast<float>(hit.worldPosition[2])),
-                hit.worldNormal, hit.direction, hit.length});
+            m_Hits.push_back(ControllerHitRecord{static_cast<Collider*>(hit.shape->userData),
+                                                 Vector3f(static_cast<float>(hit.worldPosition[0]),
+                                                          static_cast<float>(hit.worldPosition[1]),
+                                                          static_cast<float>(hit.worldPosition[2])),
+                                                 hit.worldNormal, hit.direction, hit.length});
         return 0;
     }
     int OnControllerHit(KitController&, KitController&) override { return 0; }
@@ -82,15 +82,8 @@ void CharacterController::ReleaseControllerManager()
 }
 
 CharacterController::CharacterController(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Collider(allocator, mode),
-      m_Height(2.0F),
-      m_Radius(0.3F),
-      m_SlopeLimit(45.0F),
-      m_StepOffset(0.3F),
-      m_SkinWidth(0.08F),
-      m_MinMoveDistance(0.0F),
-      m_Controller(nullptr),
-      m_LiveNode(this)
+    : Collider(allocator, mode), m_Height(2.0F), m_Radius(0.3F), m_SlopeLimit(45.0F), m_StepOffset(0.3F),
+      m_SkinWidth(0.08F), m_MinMoveDistance(0.0F), m_Controller(nullptr), m_LiveNode(this)
 {
 }
 
@@ -252,8 +245,7 @@ void CharacterController::UpdateCharacterControllers()
     handler.SetMessageEnabled(ClassID(CharacterController), kOnTransformChanged, true);
 }
 
-template <class TransferFunction>
-void CharacterController::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void CharacterController::Transfer(TransferFunction& transfer)
 {
     // The component part only: a controller stores neither material nor trigger flag.
     transfer.SetVersion(2);

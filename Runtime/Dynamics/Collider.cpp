@@ -401,8 +401,7 @@ AABB Collider::GetWorldBounds()
     return AABB((minimum + maximum) * 0.5F, (maximum - minimum) * 0.5F);
 }
 
-template <class TransferFunction>
-void Collider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Collider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Material, "m_Material", 2048);

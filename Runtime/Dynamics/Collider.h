@@ -97,8 +97,7 @@ protected:
     bool BeginBuild();
     // The forms of SyncStaticPose and ComputePoseInBody with a local centre.
     void SyncStaticPoseAt(const Vector3f& center);
-    bool ComputePoseInBodyAt(Transform& transform, Transform& bodyTransform, const Vector3f& center,
-                             Matrix4x4f& out);
+    bool ComputePoseInBodyAt(Transform& transform, Transform& bodyTransform, const Vector3f& center, Matrix4x4f& out);
     // Reports a pose that is not finite; true when it is finite.
     static bool CheckPose(const Matrix4x4f& pose, const char* sourceFile);
 

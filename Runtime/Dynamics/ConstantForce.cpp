@@ -46,8 +46,7 @@ void ConstantForce::RemoveFromManager()
     ListNode::RemoveFromList(m_FixedUpdateNode);
 }
 
-template <class TransferFunction>
-void ConstantForce::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void ConstantForce::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Force, "m_Force");

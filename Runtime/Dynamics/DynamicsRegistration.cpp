@@ -26,8 +26,8 @@ void RegisterDynamicsClasses()
     RegisterClassCallbacks(ClassID(MeshCollider), &MeshCollider::RegisterClassAndBase, &MeshCollider::InitializeClass,
                            nullptr);
     RegisterClassCallbacks(ClassID(PhysicMaterial), &PhysicMaterial::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(PhysicsManager), &PhysicsManager::RegisterClassAndBase, &PhysicsManager::InitializeClass,
-                           &PhysicsManager::CleanupClass);
+    RegisterClassCallbacks(ClassID(PhysicsManager), &PhysicsManager::RegisterClassAndBase,
+                           &PhysicsManager::InitializeClass, &PhysicsManager::CleanupClass);
     RegisterClassCallbacks(ClassID(Rigidbody), &Rigidbody::RegisterClassAndBase, &Rigidbody::InitializeClass, nullptr);
     RegisterClassCallbacks(ClassID(SphereCollider), &SphereCollider::RegisterClassAndBase, nullptr, nullptr);
 }

@@ -18,24 +18,21 @@ float Radians(float degrees)
 }
 } // namespace
 
-template <class TransferFunction>
-void JointSpring::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void JointSpring::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(spring, "spring", 2048);
     transfer.Transfer(damper, "damper", 2048);
     transfer.Transfer(targetPosition, "targetPosition", 2048);
 }
 
-template <class TransferFunction>
-void JointMotor::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void JointMotor::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(targetVelocity, "targetVelocity", 2048);
     transfer.Transfer(force, "force");
     transfer.TransferWithTypeString(freeSpin, "freeSpin", "SInt32", 256);
 }
 
-template <class TransferFunction>
-void JointLimits::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void JointLimits::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(min, "min", 2048);
     transfer.Transfer(max, "max", 2048);
@@ -116,8 +113,7 @@ void HingeJoint::SetAnchor(const Vector3f& anchor)
     UpdateFrames(kFrameAnchors);
 }
 
-template <class TransferFunction>
-void HingeJoint::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void HingeJoint::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_ConnectedBody, "m_ConnectedBody", 2048);

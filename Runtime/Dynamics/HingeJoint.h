@@ -15,8 +15,7 @@ struct JointSpring
     float targetPosition = 0.0F;
 
     static const char* GetTypeString() { return "JointSpring"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A motor driving the angular velocity (degrees a second) with at most the force; free spin never brakes.
@@ -27,8 +26,7 @@ struct JointMotor
     int freeSpin = 0;
 
     static const char* GetTypeString() { return "JointMotor"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Angle limits (degrees) with their bounce; the hardness of each end is not stored and starts at 0.
@@ -42,8 +40,7 @@ struct JointLimits
     float maxHardness = 0.0F;
 
     static const char* GetTypeString() { return "JointLimits"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A hinge: the bodies turn about one axis through the anchor, with optional limits, motor and spring.

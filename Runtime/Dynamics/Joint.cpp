@@ -24,12 +24,8 @@ float FiniteLimit(float limit)
 } // namespace
 
 Joint::Joint(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Component(allocator, mode),
-      m_Joint(nullptr),
-      m_Axis(1.0F, 0.0F, 0.0F),
-      m_FramesSet(false),
-      m_BreakForce(INFINITY),
-      m_BreakTorque(INFINITY)
+    : Component(allocator, mode), m_Joint(nullptr), m_Axis(1.0F, 0.0F, 0.0F), m_FramesSet(false),
+      m_BreakForce(INFINITY), m_BreakTorque(INFINITY)
 {
 }
 
@@ -165,8 +161,7 @@ bool Joint::FillCommonDesc(KitRevoluteJointDesc& desc, bool swap)
     return true;
 }
 
-template <class TransferFunction>
-void Joint::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Joint::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }

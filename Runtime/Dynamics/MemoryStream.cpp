@@ -35,8 +35,7 @@ void MemoryStream::ReadBuffer(void* buffer, uint32_t size) const
     m_ReadPosition += size;
 }
 
-template <class T>
-T MemoryStream::ReadValue() const
+template <class T> T MemoryStream::ReadValue() const
 {
     T value = 0;
     ReadBuffer(&value, sizeof(value));

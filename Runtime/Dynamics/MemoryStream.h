@@ -39,8 +39,7 @@ public:
     bool OwnsBuffer() const { return m_OwnsBuffer; }
 
 private:
-    template <class T>
-    T ReadValue() const;
+    template <class T> T ReadValue() const;
     // Replaces the buffer by an owned one of capacity bytes holding the data.
     void Reallocate(uint64_t capacity);
 

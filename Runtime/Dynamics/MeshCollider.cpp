@@ -21,12 +21,8 @@ void OnMeshDeleted(Object* receiver, int, MessageData&)
 } // namespace
 
 MeshCollider::MeshCollider(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Collider(allocator, mode),
-      m_SmoothSphereCollisions(false),
-      m_Convex(false),
-      m_SharedKitMesh(false),
-      m_BuiltMesh(0),
-      m_MeshUserNode(static_cast<Object*>(this))
+    : Collider(allocator, mode), m_SmoothSphereCollisions(false), m_Convex(false), m_SharedKitMesh(false),
+      m_BuiltMesh(0), m_MeshUserNode(static_cast<Object*>(this))
 {
 }
 
@@ -157,8 +153,7 @@ void MeshCollider::RebuildShape()
     CreateShapeFromKitMesh(convex, triangles, nullptr);
 }
 
-template <class TransferFunction>
-void MeshCollider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MeshCollider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions");

@@ -11,16 +11,9 @@ OXBEL_IMPLEMENT_CLASS(PhysicMaterial)
 IMPLEMENT_OBJECT_SERIALIZE(PhysicMaterial)
 
 PhysicMaterial::PhysicMaterial(BaseAllocator* allocator, ObjectCreationMode mode)
-    : NamedObject(allocator, mode),
-      m_FrictionCombine(0),
-      m_BounceCombine(0),
-      m_DynamicFriction(0.4F),
-      m_StaticFriction(0.4F),
-      m_Bounciness(0.0F),
-      m_DynamicFriction2(0.0F),
-      m_StaticFriction2(0.0F),
-      m_MaterialIndex(-1),
-      m_KitMaterial(nullptr)
+    : NamedObject(allocator, mode), m_FrictionCombine(0), m_BounceCombine(0), m_DynamicFriction(0.4F),
+      m_StaticFriction(0.4F), m_Bounciness(0.0F), m_DynamicFriction2(0.0F), m_StaticFriction2(0.0F),
+      m_MaterialIndex(-1), m_KitMaterial(nullptr)
 {
 }
 
@@ -105,8 +98,7 @@ void PhysicMaterial::CopyToDefaultMaterial()
         defaultMaterial->LoadFromDesc(desc);
 }
 
-template <class TransferFunction>
-void PhysicMaterial::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PhysicMaterial::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_DynamicFriction, "dynamicFriction", 2048);

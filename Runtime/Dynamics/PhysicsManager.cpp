@@ -220,18 +220,10 @@ void PhysicsManager::CleanupClass()
 // ---- Construction and settings -------------------------------------------------------------------------------
 
 PhysicsManager::PhysicsManager(BaseAllocator* allocator, ObjectCreationMode mode)
-    : GlobalGameManager(allocator, mode),
-      m_Gravity(kDefaultGravity),
-      m_RaycastsHitTriggers(true),
-      m_TransformMessagesEnabled(true),
-      m_DefaultMaterialObject(nullptr),
-      m_SolverIterationCount(6),
-      m_LayerCollisionMatrix(kLayerCount, 0xFFFFFFFFu),
-      m_BounceThreshold(2.0F),
-      m_SleepVelocity(0.15F),
-      m_SleepAngularVelocity(0.14F),
-      m_MaxAngularVelocity(7.0F),
-      m_MinPenetrationForPenalty(kDefaultSkinWidth)
+    : GlobalGameManager(allocator, mode), m_Gravity(kDefaultGravity), m_RaycastsHitTriggers(true),
+      m_TransformMessagesEnabled(true), m_DefaultMaterialObject(nullptr), m_SolverIterationCount(6),
+      m_LayerCollisionMatrix(kLayerCount, 0xFFFFFFFFu), m_BounceThreshold(2.0F), m_SleepVelocity(0.15F),
+      m_SleepAngularVelocity(0.14F), m_MaxAngularVelocity(7.0F), m_MinPenetrationForPenalty(kDefaultSkinWidth)
 {
     if (!gWorld.sdk)
         return;
@@ -357,7 +349,8 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
     // Only the upper triangle is read; entries a short matrix from a file lacks let every layer collide.
     for (int i = 0; i < kLayerCount; ++i)
     {
-        uint32_t entry = static_cast<size_t>(i) < m_LayerCollisionMatrix.size() ? m_LayerCollisionMatrix[i] : 0xFFFFFFFFu;
+        uint32_t entry =
+            static_cast<size_t>(i) < m_LayerCollisionMatrix.size() ? m_LayerCollisionMatrix[i] : 0xFFFFFFFFu;
         for (int j = i; j < kLayerCount; ++j)
             gWorld.scene->SetGroupCollisionFlag(static_cast<uint16_t>(i), static_cast<uint16_t>(j), (entry >> j) & 1u);
     }
@@ -425,7 +418,7 @@ void PhysicsManager::BeforeFixedSteps()
         Rigidbody& body = *static_cast<InterpolationNode*>(node->GetData())->body;
         if (body.GetActor() && !body.IsSleeping())
             body.GetTransform().SetPositionAndRotationSilently(body.GetActor()->GetGlobalPosition(),
-                                                                body.GetActor()->GetGlobalOrientationQuat());
+                                                               body.GetActor()->GetGlobalOrientationQuat());
     }
 }
 
@@ -493,8 +486,8 @@ Quaternionf ExtrapolateRotation(const Vector3f& angularVelocity, float elapsed, 
         return rotation;
     float half = speed * elapsed * 0.5F;
     float s = std::sin(half) / speed;
-    Quaternionf turn = NormalizeSafe(Quaternionf(angularVelocity.x * s, angularVelocity.y * s, angularVelocity.z * s,
-                                                 std::cos(half)));
+    Quaternionf turn =
+        NormalizeSafe(Quaternionf(angularVelocity.x * s, angularVelocity.y * s, angularVelocity.z * s, std::cos(half)));
     return turn * rotation;
 }
 } // namespace
@@ -621,8 +614,7 @@ const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& cent
 
 // ---- Serialization -------------------------------------------------------------------------------------------
 
-template <class TransferFunction>
-void PhysicsManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Gravity, "m_Gravity", 2048);

@@ -36,7 +36,8 @@ public:
     explicit TriggerMessage(std::vector<TriggerRecord>& records) : m_Records(records) {}
     void OnTrigger(KitShape& triggerShape, KitShape& otherShape, uint32_t status) override
     {
-        m_Records.push_back(TriggerRecord{status, InstanceIDOf(triggerShape.userData), InstanceIDOf(otherShape.userData)});
+        m_Records.push_back(
+            TriggerRecord{status, InstanceIDOf(triggerShape.userData), InstanceIDOf(otherShape.userData)});
     }
 
 private:
@@ -63,8 +64,12 @@ public:
         record.relativeVelocity = VelocityOf(*pair.actors[0]) - VelocityOf(*pair.actors[1]);
         for (const KitContactShapePair& shapes : pair.stream)
         {
-            int collider0 = (shapes.flags & kKitFirstShapeDeleted) || !shapes.shapes[0] ? 0 : InstanceIDOf(shapes.shapes[0]->userData);
-            int collider1 = (shapes.flags & kKitSecondShapeDeleted) || !shapes.shapes[1] ? 0 : InstanceIDOf(shapes.shapes[1]->userData);
+            int collider0 = (shapes.flags & kKitFirstShapeDeleted) || !shapes.shapes[0]
+                                ? 0
+                                : InstanceIDOf(shapes.shapes[0]->userData);
+            int collider1 = (shapes.flags & kKitSecondShapeDeleted) || !shapes.shapes[1]
+                                ? 0
+                                : InstanceIDOf(shapes.shapes[1]->userData);
             for (const KitContactPatch& patch : shapes.patches)
                 for (const Vector3f& point : patch.points)
                     record.points.push_back(ContactPointRecord{collider0, collider1, point, patch.normal});
@@ -95,8 +100,7 @@ private:
     std::vector<BrokenJointRecord>& m_Records;
 };
 
-template <class T>
-T* Resolve(int instanceID)
+template <class T> T* Resolve(int instanceID)
 {
     return instanceID ? DynamicCastByClassID<T>(InstanceIDToObject(instanceID)) : nullptr;
 }
@@ -115,8 +119,9 @@ void DeliverTriggers(std::vector<TriggerRecord>& records)
         if (!trigger || !other)
             continue;
         const MessageIdentifier& message =
-            record.status == kKitTriggerStatusEnter ? kOnTriggerEnter
-                                                    : (record.status == kKitTriggerStatusLeave ? kOnTriggerExit : kOnTriggerStay);
+            record.status == kKitTriggerStatusEnter
+                ? kOnTriggerEnter
+                : (record.status == kKitTriggerStatusLeave ? kOnTriggerExit : kOnTriggerStay);
         // The other side hears it on its body's game object when it has a body.
         Component* otherSide = other->GetRigidbody();
         if (!otherSide)

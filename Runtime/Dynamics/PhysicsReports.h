@@ -24,7 +24,7 @@ struct ContactPointRecord
     int collider0ID;
     int collider1ID;
     Vector3f point;
-    Vector3f normal; // from the second side towards the first
+    Vector3f normal;               // from the second side towards the first
     Collider* collider0 = nullptr; // resolved for delivery
     Collider* collider1 = nullptr;
 };
@@ -32,11 +32,11 @@ struct ContactPointRecord
 // The parameter of the collision messages (kind 100004): the receiving side and what it sees of the pair.
 struct ContactRecord
 {
-    uint32_t events;         // 2 touch starts, 4 touch ends, 8 touch goes on
-    uint8_t receiverSide;    // 0 while the first side receives the message, 1 while the second does
-    int rigidbody0ID;        // 0 for a static actor
+    uint32_t events;      // 2 touch starts, 4 touch ends, 8 touch goes on
+    uint8_t receiverSide; // 0 while the first side receives the message, 1 while the second does
+    int rigidbody0ID;     // 0 for a static actor
     int rigidbody1ID;
-    int collider0ID;         // the first shape of each actor
+    int collider0ID; // the first shape of each actor
     int collider1ID;
     Vector3f normalForce;
     Vector3f frictionForce;

@@ -49,20 +49,9 @@ void OnTransformChanged(Object* receiver, int, MessageData& data)
 } // namespace
 
 Rigidbody::Rigidbody(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Component(allocator, mode),
-      m_DepthNode(this),
-      m_Actor(nullptr),
-      m_Mass(1.0F),
-      m_Drag(0.0F),
-      m_AngularDrag(0.05F),
-      m_InPhysicsScene(false),
-      m_UseGravity(true),
-      m_IsKinematic(false),
-      m_Constraints(0),
-      m_CollisionDetection(0),
-      m_AppliedCollisionDetection(0),
-      m_Interpolate(kNoInterpolation),
-      m_DrivenByTransform(false),
+    : Component(allocator, mode), m_DepthNode(this), m_Actor(nullptr), m_Mass(1.0F), m_Drag(0.0F), m_AngularDrag(0.05F),
+      m_InPhysicsScene(false), m_UseGravity(true), m_IsKinematic(false), m_Constraints(0), m_CollisionDetection(0),
+      m_AppliedCollisionDetection(0), m_Interpolate(kNoInterpolation), m_DrivenByTransform(false),
       m_InterpolationNode(nullptr)
 {
 }
@@ -591,8 +580,7 @@ void Rigidbody::ClosestPointOnShapeBounds(const Vector3f& point, Vector3f& close
     }
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier,
-                                  int mode)
+void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode)
 {
     if (!m_Actor)
         return;
@@ -611,8 +599,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float r
     AddForceAtPosition(direction * (force * falloff), closest, mode);
 }
 
-template <class TransferFunction>
-void Rigidbody::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Rigidbody::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     Super::Transfer(transfer);

@@ -113,8 +113,7 @@ KitCCDSkeleton* SphereCollider::BuildCCDSkeleton(float scale)
     return sdk->CreateCCDSkeleton(mesh);
 }
 
-template <class TransferFunction>
-void SphereCollider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void SphereCollider::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     Super::Transfer(transfer);

@@ -5,10 +5,10 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoCommonClasses.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoExceptions.h"
-#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Mono/WrapperConversion.h"
@@ -199,7 +199,8 @@ const InternalCallEntry kAnimationCurveEntries[] = {
     {"OxbelEngine.AnimationCurve::Cleanup", OXBEL_INTERNAL_CALL(AnimationCurve_Cleanup)},
     {"OxbelEngine.AnimationCurve::Evaluate", OXBEL_INTERNAL_CALL(AnimationCurve_Evaluate)},
     {"OxbelEngine.AnimationCurve::AddKey", OXBEL_INTERNAL_CALL(AnimationCurve_AddKey)},
-    {"OxbelEngine.AnimationCurve::INTERNAL_CALL_AddKey_Internal", OXBEL_INTERNAL_CALL(AnimationCurve_INTERNAL_CALL_AddKey_Internal)},
+    {"OxbelEngine.AnimationCurve::INTERNAL_CALL_AddKey_Internal",
+     OXBEL_INTERNAL_CALL(AnimationCurve_INTERNAL_CALL_AddKey_Internal)},
     {"OxbelEngine.AnimationCurve::INTERNAL_CALL_MoveKey", OXBEL_INTERNAL_CALL(AnimationCurve_INTERNAL_CALL_MoveKey)},
     {"OxbelEngine.AnimationCurve::RemoveKey", OXBEL_INTERNAL_CALL(AnimationCurve_RemoveKey)},
     {"OxbelEngine.AnimationCurve::get_length", OXBEL_INTERNAL_CALL(AnimationCurve_get_length)},

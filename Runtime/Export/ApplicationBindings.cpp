@@ -1,4 +1,5 @@
-// Internal calls of application services: application, loading, coroutines, logging, input, preferences, random numbers, resources and time.
+// Internal calls of application services: application, loading, coroutines, logging, input, preferences, random
+// numbers, resources and time.
 #define OXBEL_LOG_FILE "Runtime/Export/ApplicationBindings"
 #include <csignal>
 #include <cstdlib>
@@ -6,31 +7,31 @@
 #include <filesystem>
 
 #include "Platform/AppKit/AppPaths.h"
+#include "PlatformDependent/Player/DeviceServices.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "PlatformDependent/Player/DeviceServices.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Mono/MonoCall.h"
-#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerApplicationProperties.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
 #include "Runtime/Mono/WrapperConversion.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/Format.h"
-#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
 {
@@ -90,10 +91,10 @@ MonoObject* Application_LoadLevelAsync(MonoString* name, int index, bool additiv
         std::string levelPath = ResolveLevelPath(MonoStringToStdString(name), index);
         if (levelPath.empty())
             return nullptr;
-        operation = PreloadLevelOperation::LoadLevel(
-            levelPath, Format("sharedassets%d.assets", index),
-            index, additive ? PreloadLevelOperation::kLoadAdditiveLevel : PreloadLevelOperation::kLoadLevel,
-            mustCompleteNextFrame);
+        operation = PreloadLevelOperation::LoadLevel(levelPath, Format("sharedassets%d.assets", index), index,
+                                                     additive ? PreloadLevelOperation::kLoadAdditiveLevel
+                                                              : PreloadLevelOperation::kLoadLevel,
+                                                     mustCompleteNextFrame);
     }
     return CreateManagedAsyncOperation(operation);
 }
@@ -361,10 +362,6 @@ void Debug_Internal_Log(int level, MonoString* message, MonoObject* context)
                            mode | kLogModeFromScript, WrapperToInstanceID(context));
 }
 
-
-
-
-
 float Time_get_time()
 {
     return static_cast<float>(GetTimeManager().GetCurTime());
@@ -402,10 +399,12 @@ const InternalCallEntry kApplicationEntries[] = {
     {"OxbelEngine.Application::LoadLevelAsync", OXBEL_INTERNAL_CALL(Application_LoadLevelAsync)},
     {"OxbelEngine.Application::get_isLoadingLevel", OXBEL_INTERNAL_CALL(Application_get_isLoadingLevel)},
     {"OxbelEngine.Application::get_levelCount", OXBEL_INTERNAL_CALL(Application_get_levelCount)},
-    {"OxbelEngine.Application::GetStreamProgressForLevelByName", OXBEL_INTERNAL_CALL(Application_GetStreamProgressForLevelByName)},
+    {"OxbelEngine.Application::GetStreamProgressForLevelByName",
+     OXBEL_INTERNAL_CALL(Application_GetStreamProgressForLevelByName)},
     {"OxbelEngine.Application::GetStreamProgressForLevel", OXBEL_INTERNAL_CALL(Application_GetStreamProgressForLevel)},
     {"OxbelEngine.Application::get_streamedBytes", OXBEL_INTERNAL_CALL(Application_get_streamedBytes)},
-    {"OxbelEngine.Application::CanStreamedLevelBeLoadedByName", OXBEL_INTERNAL_CALL(Application_CanStreamedLevelBeLoadedByName)},
+    {"OxbelEngine.Application::CanStreamedLevelBeLoadedByName",
+     OXBEL_INTERNAL_CALL(Application_CanStreamedLevelBeLoadedByName)},
     {"OxbelEngine.Application::CanStreamedLevelBeLoaded", OXBEL_INTERNAL_CALL(Application_CanStreamedLevelBeLoaded)},
     {"OxbelEngine.Application::get_isPlaying", OXBEL_INTERNAL_CALL(Application_get_isPlaying)},
     {"OxbelEngine.Application::get_isEditor", OXBEL_INTERNAL_CALL(Application_get_isEditor)},
@@ -432,8 +431,10 @@ const InternalCallEntry kApplicationEntries[] = {
     {"OxbelEngine.Application::set_targetFrameRate", OXBEL_INTERNAL_CALL(Application_set_targetFrameRate)},
     {"OxbelEngine.Application::get_systemLanguage", OXBEL_INTERNAL_CALL(Application_get_systemLanguage)},
     {"OxbelEngine.Application::SetLogCallbackDefined", OXBEL_INTERNAL_CALL(Application_SetLogCallbackDefined)},
-    {"OxbelEngine.Application::get_backgroundLoadingPriority", OXBEL_INTERNAL_CALL(Application_get_backgroundLoadingPriority)},
-    {"OxbelEngine.Application::set_backgroundLoadingPriority", OXBEL_INTERNAL_CALL(Application_set_backgroundLoadingPriority)},
+    {"OxbelEngine.Application::get_backgroundLoadingPriority",
+     OXBEL_INTERNAL_CALL(Application_get_backgroundLoadingPriority)},
+    {"OxbelEngine.Application::set_backgroundLoadingPriority",
+     OXBEL_INTERNAL_CALL(Application_set_backgroundLoadingPriority)},
 };
 const InternalCallEntry kAsyncOperationEntries[] = {
     {"OxbelEngine.AsyncOperation::InternalDestroy", OXBEL_INTERNAL_CALL(AsyncOperation_InternalDestroy)},

@@ -64,8 +64,8 @@ void iPhoneKeyboard_iPhoneKeyboard_InternalConstructorHelper(MonoObject* self, K
     MonoObject* keyboard = WrapperOrRaise(self);
     KeyboardRecord* record = new KeyboardRecord();
     KeyboardOpen(*record, MonoStringToStdString(arguments.text), static_cast<int>(arguments.keyboardType),
-                 arguments.autocorrection != 0, arguments.multiline != 0, arguments.secure != 0,
-                 arguments.alert != 0, MonoStringToStdString(arguments.placeholder));
+                 arguments.autocorrection != 0, arguments.multiline != 0, arguments.secure != 0, arguments.alert != 0,
+                 MonoStringToStdString(arguments.placeholder));
     NativeRecordField(keyboard) = record;
     TrackNativeRecord(&ReleaseKeyboardRecord, record);
 }
@@ -142,22 +142,28 @@ int iPhoneSettings_get_internetReachability()
 
 const InternalCallEntry kiPhoneKeyboardEntries[] = {
     {"OxbelEngine.iPhoneKeyboard::Destroy", OXBEL_INTERNAL_CALL(iPhoneKeyboard_Destroy)},
-    {"OxbelEngine.iPhoneKeyboard::iPhoneKeyboard_InternalConstructorHelper", OXBEL_INTERNAL_CALL(iPhoneKeyboard_iPhoneKeyboard_InternalConstructorHelper)},
+    {"OxbelEngine.iPhoneKeyboard::iPhoneKeyboard_InternalConstructorHelper",
+     OXBEL_INTERNAL_CALL(iPhoneKeyboard_iPhoneKeyboard_InternalConstructorHelper)},
     {"OxbelEngine.iPhoneKeyboard::get_text", OXBEL_INTERNAL_CALL(iPhoneKeyboard_get_text)},
     {"OxbelEngine.iPhoneKeyboard::set_text", OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_text)},
     {"OxbelEngine.iPhoneKeyboard::set_active", OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_active)},
     {"OxbelEngine.iPhoneKeyboard::get_done", OXBEL_INTERNAL_CALL(iPhoneKeyboard_get_done)},
-    {"OxbelEngine.iPhoneKeyboard::set_autorotateToPortrait", OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToPortrait)},
-    {"OxbelEngine.iPhoneKeyboard::set_autorotateToPortraitUpsideDown", OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToPortraitUpsideDown)},
-    {"OxbelEngine.iPhoneKeyboard::set_autorotateToLandscapeLeft", OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToLandscapeLeft)},
-    {"OxbelEngine.iPhoneKeyboard::set_autorotateToLandscapeRight", OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToLandscapeRight)},
+    {"OxbelEngine.iPhoneKeyboard::set_autorotateToPortrait",
+     OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToPortrait)},
+    {"OxbelEngine.iPhoneKeyboard::set_autorotateToPortraitUpsideDown",
+     OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToPortraitUpsideDown)},
+    {"OxbelEngine.iPhoneKeyboard::set_autorotateToLandscapeLeft",
+     OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToLandscapeLeft)},
+    {"OxbelEngine.iPhoneKeyboard::set_autorotateToLandscapeRight",
+     OXBEL_INTERNAL_CALL(iPhoneKeyboard_set_autorotateToLandscapeRight)},
 };
 const InternalCallEntry kiPhoneSettingsEntries[] = {
     {"OxbelEngine.iPhoneSettings::get_screenOrientation", OXBEL_INTERNAL_CALL(iPhoneSettings_get_screenOrientation)},
     {"OxbelEngine.iPhoneSettings::set_screenOrientation", OXBEL_INTERNAL_CALL(iPhoneSettings_set_screenOrientation)},
     {"OxbelEngine.iPhoneSettings::get_model", OXBEL_INTERNAL_CALL(iPhoneSettings_get_model)},
     {"OxbelEngine.iPhoneSettings::get_generation", OXBEL_INTERNAL_CALL(iPhoneSettings_get_generation)},
-    {"OxbelEngine.iPhoneSettings::get_internetReachability", OXBEL_INTERNAL_CALL(iPhoneSettings_get_internetReachability)},
+    {"OxbelEngine.iPhoneSettings::get_internetReachability",
+     OXBEL_INTERNAL_CALL(iPhoneSettings_get_internetReachability)},
 };
 } // namespace
 

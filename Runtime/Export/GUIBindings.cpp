@@ -42,8 +42,7 @@ ManagedEventHead* EventHead(MonoObject* event)
 }
 
 // The clip stack works on an engine event; the managed record gets the changed fields back.
-template <class Operation>
-void WithEvent(MonoObject* managed, Operation operation)
+template <class Operation> void WithEvent(MonoObject* managed, Operation operation)
 {
     InputEvent event;
     if (!managed)
@@ -64,7 +63,10 @@ void WithEvent(MonoObject* managed, Operation operation)
     head->deltaY = event.deltaY;
 }
 
-Texture* ImageOf(MonoObject* image) { return DynamicCastByClassID<Texture>(WrapperToObjectUnchecked(image)); }
+Texture* ImageOf(MonoObject* image)
+{
+    return DynamicCastByClassID<Texture>(WrapperToObjectUnchecked(image));
+}
 
 GUIStyle& StyleOf(void* record)
 {
@@ -75,7 +77,8 @@ GUIStyle& StyleOf(void* record)
 
 // ---- GUI ----
 
-void GUI_INTERNAL_CALL_Internal_UpdateColors(const ColorRGBAf* color, const ColorRGBAf* background, const ColorRGBAf* content)
+void GUI_INTERNAL_CALL_Internal_UpdateColors(const ColorRGBAf* color, const ColorRGBAf* background,
+                                             const ColorRGBAf* content)
 {
     GUIDrawingState& state = GetGUIDrawingState();
     state.color = *color;
@@ -83,13 +86,34 @@ void GUI_INTERNAL_CALL_Internal_UpdateColors(const ColorRGBAf* color, const Colo
     state.contentColor = *content;
 }
 
-void GUI_Internal_SetEnabled(bool enabled) { GetGUIDrawingState().enabled = enabled; }
-int GUI_get_depth() { return GetGUIManager().m_Depth; }
-void GUI_set_depth(int depth) { GetGUIManager().m_Depth = depth; }
-void GUI_InitializeGUIClipTexture() { InitializeGUIClipTexture(); }
-MonoObject* GUI_get_blendMaterial() { return GetManagedWrapper(GetGUIClipMaterial()); }
-MonoObject* GUI_get_blitMaterial() { return GetManagedWrapper(GetGUIBlitMaterial()); }
-bool GUI_get_usePageScrollbars() { return true; }
+void GUI_Internal_SetEnabled(bool enabled)
+{
+    GetGUIDrawingState().enabled = enabled;
+}
+int GUI_get_depth()
+{
+    return GetGUIManager().m_Depth;
+}
+void GUI_set_depth(int depth)
+{
+    GetGUIManager().m_Depth = depth;
+}
+void GUI_InitializeGUIClipTexture()
+{
+    InitializeGUIClipTexture();
+}
+MonoObject* GUI_get_blendMaterial()
+{
+    return GetManagedWrapper(GetGUIClipMaterial());
+}
+MonoObject* GUI_get_blitMaterial()
+{
+    return GetManagedWrapper(GetGUIBlitMaterial());
+}
+bool GUI_get_usePageScrollbars()
+{
+    return true;
+}
 void GUI_InternalRepaintEditorWindow() {}
 
 // ---- GUIClip ----
@@ -97,7 +121,8 @@ void GUI_InternalRepaintEditorWindow() {}
 void GUIClip_INTERNAL_CALL_Push(MonoObject* event, int type, const Rectf* rect, const Vector2f* scrollOffset,
                                 const Vector2f* renderOffset, bool resetOffset)
 {
-    WithEvent(event, [&](InputEvent& e) { GetGUIClipState().Push(e, type, *rect, *scrollOffset, *renderOffset, resetOffset); });
+    WithEvent(event, [&](InputEvent& e)
+              { GetGUIClipState().Push(e, type, *rect, *scrollOffset, *renderOffset, resetOffset); });
 }
 
 void GUIClip_Pop(MonoObject* event, int type)
@@ -105,11 +130,26 @@ void GUIClip_Pop(MonoObject* event, int type)
     WithEvent(event, [&](InputEvent& e) { GetGUIClipState().Pop(e, type); });
 }
 
-bool GUIClip_get_enabled() { return GetGUIClipState().GetEnabled(); }
-void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point) { *point = GetGUIClipState().Unclip(*point); }
-void GUIClip_INTERNAL_CALL_Unclip_Rect(Rectf* rect) { *rect = GetGUIClipState().Unclip(*rect); }
-void GUIClip_INTERNAL_CALL_Clip_Vector2(Vector2f* point) { *point = GetGUIClipState().Clip(*point); }
-Matrix4x4f GUIClip_GetMatrix() { return GetGUIClipState().GetMatrix(); }
+bool GUIClip_get_enabled()
+{
+    return GetGUIClipState().GetEnabled();
+}
+void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point)
+{
+    *point = GetGUIClipState().Unclip(*point);
+}
+void GUIClip_INTERNAL_CALL_Unclip_Rect(Rectf* rect)
+{
+    *rect = GetGUIClipState().Unclip(*rect);
+}
+void GUIClip_INTERNAL_CALL_Clip_Vector2(Vector2f* point)
+{
+    *point = GetGUIClipState().Clip(*point);
+}
+Matrix4x4f GUIClip_GetMatrix()
+{
+    return GetGUIClipState().GetMatrix();
+}
 
 void GUIClip_INTERNAL_CALL_SetMatrix(MonoObject* event, int type, const Matrix4x4f* matrix)
 {
@@ -121,16 +161,27 @@ void GUIClip_Begin(MonoObject* event, int type)
     WithEvent(event, [&](InputEvent& e) { GetGUIClipState().Begin(e, type); });
 }
 
-void GUIClip_INTERNAL_GetAbsoluteMousePosition(Vector2f* position) { *position = GetGUIClipState().GetAbsoluteMousePosition(); }
-void GUIClip_End(int type) { GetGUIClipState().End(type); }
-void GUIClip_EndThroughException() { GetGUIClipState().EndThroughException(); }
+void GUIClip_INTERNAL_GetAbsoluteMousePosition(Vector2f* position)
+{
+    *position = GetGUIClipState().GetAbsoluteMousePosition();
+}
+void GUIClip_End(int type)
+{
+    GetGUIClipState().End(type);
+}
+void GUIClip_EndThroughException()
+{
+    GetGUIClipState().EndThroughException();
+}
 
-float GUISettings_Internal_GetCursorFlashSpeed() { return 2.0F; }
+float GUISettings_Internal_GetCursorFlashSpeed()
+{
+    return 2.0F;
+}
 
 // ---- GUIStyle ----
 
-template <class T>
-T FieldValue(MonoObject* object, const char* name)
+template <class T> T FieldValue(MonoObject* object, const char* name)
 {
     T value{};
     if (!object)
@@ -156,7 +207,10 @@ void ReadEdges(MonoObject* style, const char* name, GUIStyleEdges& edges)
     edges.bottom = FieldValue<int32_t>(managed, "m_Bottom");
 }
 
-void DeleteStyle(void* record) { delete static_cast<GUIStyle*>(record); }
+void DeleteStyle(void* record)
+{
+    delete static_cast<GUIStyle*>(record);
+}
 
 void GUIStyle_Init(MonoObject* self)
 {
@@ -202,7 +256,10 @@ void GUIStyle_Internal_ApplyToCache(MonoObject* self)
     style.m_FontStyle = FieldValue<int32_t>(self, "m_FontStyle");
 }
 
-float GUIStyle_Internal_GetLineHeight(void* style) { return StyleOf(style).GetLineHeight(); }
+float GUIStyle_Internal_GetLineHeight(void* style)
+{
+    return StyleOf(style).GetLineHeight();
+}
 
 struct ManagedDrawArguments
 {
@@ -212,17 +269,21 @@ struct ManagedDrawArguments
     Rectf position;
 };
 
-void GUIStyle_Internal_Draw(ManagedDrawArguments* arguments, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+void GUIStyle_Internal_Draw(ManagedDrawArguments* arguments, bool isHover, bool isActive, bool on,
+                            bool hasKeyboardFocus)
 {
     StyleOf(arguments->style)
         .Draw(arguments->position, MonoStringToUTF16View(arguments->text), ImageOf(arguments->image), isHover, isActive,
               on, hasKeyboardFocus);
 }
 
-float GUIStyle_Internal_GetCursorFlashOffset() { return GetGUIManager().m_LastInputTime; }
+float GUIStyle_Internal_GetCursorFlashOffset()
+{
+    return GetGUIManager().m_LastInputTime;
+}
 
 void GUIStyle_INTERNAL_CALL_Internal_DrawCursor(void* style, const Rectf* position, MonoString* text, MonoObject* image,
-                                                 int index, const ColorRGBAf* color)
+                                                int index, const ColorRGBAf* color)
 {
     StyleOf(style).DrawCursor(*position, MonoStringToUTF16View(text), ImageOf(image), index, *color);
 }
@@ -274,7 +335,8 @@ float GUIStyle_Internal_CalcHeight(void* style, MonoString* text, MonoObject* im
     return StyleOf(style).CalcHeight(MonoStringToUTF16View(text), ImageOf(image), width);
 }
 
-void GUIStyle_Internal_CalcMinMaxWidth(void* style, MonoString* text, MonoObject* image, float* minWidth, float* maxWidth)
+void GUIStyle_Internal_CalcMinMaxWidth(void* style, MonoString* text, MonoObject* image, float* minWidth,
+                                       float* maxWidth)
 {
     StyleOf(style).CalcMinMaxWidth(MonoStringToUTF16View(text), ImageOf(image), *minWidth, *maxWidth);
 }
@@ -287,9 +349,18 @@ std::string& CopyBuffer()
     return buffer;
 }
 
-void GUIUtility_SetDidGUIWindowsEatLastEvent(bool value) { GetGUIManager().m_DidGUIWindowsEatLastEvent = value; }
-MonoString* GUIUtility_get_systemCopyBuffer() { return MonoStringFromStdString(CopyBuffer()); }
-void GUIUtility_set_systemCopyBuffer(MonoString* text) { CopyBuffer() = text ? MonoStringToStdString(text) : std::string(); }
+void GUIUtility_SetDidGUIWindowsEatLastEvent(bool value)
+{
+    GetGUIManager().m_DidGUIWindowsEatLastEvent = value;
+}
+MonoString* GUIUtility_get_systemCopyBuffer()
+{
+    return MonoStringFromStdString(CopyBuffer());
+}
+void GUIUtility_set_systemCopyBuffer(MonoString* text)
+{
+    CopyBuffer() = text ? MonoStringToStdString(text) : std::string();
+}
 
 // The built-in skin in slot 0; the index is checked against the three slots. Data without a skin asset leaves the
 // slot empty and the managed side draws with its own default skin.
@@ -309,17 +380,30 @@ MonoObject* GUIUtility_Internal_LoadSkin(int index)
 }
 
 void GUIUtility_Internal_ExitGUI() {}
-void GUIUtility_SetHasKeyboardControl(bool) { GetGUIManager().m_HasKeyboardControl = true; }
-void GUIUtility_SetKeyboardDirection(int direction) { GetGUIManager().m_KeyboardDirection = direction; }
-int GUIUtility_GetKeyboardDirection() { return GetGUIManager().m_KeyboardDirection; }
+void GUIUtility_SetHasKeyboardControl(bool)
+{
+    GetGUIManager().m_HasKeyboardControl = true;
+}
+void GUIUtility_SetKeyboardDirection(int direction)
+{
+    GetGUIManager().m_KeyboardDirection = direction;
+}
+int GUIUtility_GetKeyboardDirection()
+{
+    return GetGUIManager().m_KeyboardDirection;
+}
 
 bool GUIUtility_CurrentScriptHasKeyboardFocus()
 {
     const GUIManager& manager = GetGUIManager();
-    return manager.m_CurrentScriptInstanceID != 0 && manager.m_CurrentScriptInstanceID == manager.m_KeyboardScriptInstanceID;
+    return manager.m_CurrentScriptInstanceID != 0 &&
+           manager.m_CurrentScriptInstanceID == manager.m_KeyboardScriptInstanceID;
 }
 
-bool GUIUtility_GetMouseUsed() { return GetGUIManager().m_MouseUsed; }
+bool GUIUtility_GetMouseUsed()
+{
+    return GetGUIManager().m_MouseUsed;
+}
 
 void GUIUtility_SetMouseUsed(bool used)
 {
@@ -328,7 +412,10 @@ void GUIUtility_SetMouseUsed(bool used)
         manager.m_MouseUsed = used;
 }
 
-void GUIUtility_SetKeyboardScriptInstanceID(int instanceID) { GetGUIManager().m_KeyboardScriptInstanceID = instanceID; }
+void GUIUtility_SetKeyboardScriptInstanceID(int instanceID)
+{
+    GetGUIManager().m_KeyboardScriptInstanceID = instanceID;
+}
 
 bool GUIUtility_get_textFieldInput()
 {
@@ -351,7 +438,8 @@ MonoString* GUIUtility_get_compositionString()
 void GUIUtility_INTERNAL_get_textFieldCursorPos(Vector2f* position)
 {
     InputManager* input = GetInputManagerPtr();
-    *position = input ? Vector2f(input->GetTextFieldCursorPosition()[0], input->GetTextFieldCursorPosition()[1]) : Vector2f();
+    *position =
+        input ? Vector2f(input->GetTextFieldCursorPosition()[0], input->GetTextFieldCursorPosition()[1]) : Vector2f();
 }
 
 void GUIUtility_INTERNAL_set_textFieldCursorPos(const Vector2f* position)
@@ -360,7 +448,8 @@ void GUIUtility_INTERNAL_set_textFieldCursorPos(const Vector2f* position)
         input->SetTextFieldCursorPosition(position->x, position->y);
 }
 const InternalCallEntry kGUIEntries[] = {
-    {"OxbelEngine.GUI::INTERNAL_CALL_Internal_UpdateColors", OXBEL_INTERNAL_CALL(GUI_INTERNAL_CALL_Internal_UpdateColors)},
+    {"OxbelEngine.GUI::INTERNAL_CALL_Internal_UpdateColors",
+     OXBEL_INTERNAL_CALL(GUI_INTERNAL_CALL_Internal_UpdateColors)},
     {"OxbelEngine.GUI::Internal_SetEnabled", OXBEL_INTERNAL_CALL(GUI_Internal_SetEnabled)},
     {"OxbelEngine.GUI::get_depth", OXBEL_INTERNAL_CALL(GUI_get_depth)},
     {"OxbelEngine.GUI::set_depth", OXBEL_INTERNAL_CALL(GUI_set_depth)},
@@ -380,12 +469,14 @@ const InternalCallEntry kGUIClipEntries[] = {
     {"OxbelEngine.GUIClip::GetMatrix", OXBEL_INTERNAL_CALL(GUIClip_GetMatrix)},
     {"OxbelEngine.GUIClip::INTERNAL_CALL_SetMatrix", OXBEL_INTERNAL_CALL(GUIClip_INTERNAL_CALL_SetMatrix)},
     {"OxbelEngine.GUIClip::Begin", OXBEL_INTERNAL_CALL(GUIClip_Begin)},
-    {"OxbelEngine.GUIClip::INTERNAL_GetAbsoluteMousePosition", OXBEL_INTERNAL_CALL(GUIClip_INTERNAL_GetAbsoluteMousePosition)},
+    {"OxbelEngine.GUIClip::INTERNAL_GetAbsoluteMousePosition",
+     OXBEL_INTERNAL_CALL(GUIClip_INTERNAL_GetAbsoluteMousePosition)},
     {"OxbelEngine.GUIClip::End", OXBEL_INTERNAL_CALL(GUIClip_End)},
     {"OxbelEngine.GUIClip::EndThroughException", OXBEL_INTERNAL_CALL(GUIClip_EndThroughException)},
 };
 const InternalCallEntry kGUISettingsEntries[] = {
-    {"OxbelEngine.GUISettings::Internal_GetCursorFlashSpeed", OXBEL_INTERNAL_CALL(GUISettings_Internal_GetCursorFlashSpeed)},
+    {"OxbelEngine.GUISettings::Internal_GetCursorFlashSpeed",
+     OXBEL_INTERNAL_CALL(GUISettings_Internal_GetCursorFlashSpeed)},
 };
 const InternalCallEntry kGUIStyleEntries[] = {
     {"OxbelEngine.GUIStyle::Init", OXBEL_INTERNAL_CALL(GUIStyle_Init)},
@@ -393,18 +484,24 @@ const InternalCallEntry kGUIStyleEntries[] = {
     {"OxbelEngine.GUIStyle::Internal_GetLineHeight", OXBEL_INTERNAL_CALL(GUIStyle_Internal_GetLineHeight)},
     {"OxbelEngine.GUIStyle::Internal_ApplyToCache", OXBEL_INTERNAL_CALL(GUIStyle_Internal_ApplyToCache)},
     {"OxbelEngine.GUIStyle::Internal_Draw", OXBEL_INTERNAL_CALL(GUIStyle_Internal_Draw)},
-    {"OxbelEngine.GUIStyle::Internal_GetCursorFlashOffset", OXBEL_INTERNAL_CALL(GUIStyle_Internal_GetCursorFlashOffset)},
-    {"OxbelEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor", OXBEL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_DrawCursor)},
-    {"OxbelEngine.GUIStyle::Internal_DrawWithTextSelection", OXBEL_INTERNAL_CALL(GUIStyle_Internal_DrawWithTextSelection)},
+    {"OxbelEngine.GUIStyle::Internal_GetCursorFlashOffset",
+     OXBEL_INTERNAL_CALL(GUIStyle_Internal_GetCursorFlashOffset)},
+    {"OxbelEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor",
+     OXBEL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_DrawCursor)},
+    {"OxbelEngine.GUIStyle::Internal_DrawWithTextSelection",
+     OXBEL_INTERNAL_CALL(GUIStyle_Internal_DrawWithTextSelection)},
     {"OxbelEngine.GUIStyle::SetDefaultFont", OXBEL_INTERNAL_CALL(GUIStyle_SetDefaultFont)},
-    {"OxbelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", OXBEL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition)},
-    {"OxbelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex", OXBEL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex)},
+    {"OxbelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition",
+     OXBEL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition)},
+    {"OxbelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
+     OXBEL_INTERNAL_CALL(GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex)},
     {"OxbelEngine.GUIStyle::Internal_CalcSize", OXBEL_INTERNAL_CALL(GUIStyle_Internal_CalcSize)},
     {"OxbelEngine.GUIStyle::Internal_CalcHeight", OXBEL_INTERNAL_CALL(GUIStyle_Internal_CalcHeight)},
     {"OxbelEngine.GUIStyle::Internal_CalcMinMaxWidth", OXBEL_INTERNAL_CALL(GUIStyle_Internal_CalcMinMaxWidth)},
 };
 const InternalCallEntry kGUIUtilityEntries[] = {
-    {"OxbelEngine.GUIUtility::SetDidGUIWindowsEatLastEvent", OXBEL_INTERNAL_CALL(GUIUtility_SetDidGUIWindowsEatLastEvent)},
+    {"OxbelEngine.GUIUtility::SetDidGUIWindowsEatLastEvent",
+     OXBEL_INTERNAL_CALL(GUIUtility_SetDidGUIWindowsEatLastEvent)},
     {"OxbelEngine.GUIUtility::get_systemCopyBuffer", OXBEL_INTERNAL_CALL(GUIUtility_get_systemCopyBuffer)},
     {"OxbelEngine.GUIUtility::set_systemCopyBuffer", OXBEL_INTERNAL_CALL(GUIUtility_set_systemCopyBuffer)},
     {"OxbelEngine.GUIUtility::Internal_LoadSkin", OXBEL_INTERNAL_CALL(GUIUtility_Internal_LoadSkin)},
@@ -413,15 +510,19 @@ const InternalCallEntry kGUIUtilityEntries[] = {
     {"OxbelEngine.GUIUtility::SetHasKeyboardControl", OXBEL_INTERNAL_CALL(GUIUtility_SetHasKeyboardControl)},
     {"OxbelEngine.GUIUtility::SetKeyboardDirection", OXBEL_INTERNAL_CALL(GUIUtility_SetKeyboardDirection)},
     {"OxbelEngine.GUIUtility::GetKeyboardDirection", OXBEL_INTERNAL_CALL(GUIUtility_GetKeyboardDirection)},
-    {"OxbelEngine.GUIUtility::CurrentScriptHasKeyboardFocus", OXBEL_INTERNAL_CALL(GUIUtility_CurrentScriptHasKeyboardFocus)},
+    {"OxbelEngine.GUIUtility::CurrentScriptHasKeyboardFocus",
+     OXBEL_INTERNAL_CALL(GUIUtility_CurrentScriptHasKeyboardFocus)},
     {"OxbelEngine.GUIUtility::GetMouseUsed", OXBEL_INTERNAL_CALL(GUIUtility_GetMouseUsed)},
     {"OxbelEngine.GUIUtility::SetMouseUsed", OXBEL_INTERNAL_CALL(GUIUtility_SetMouseUsed)},
-    {"OxbelEngine.GUIUtility::SetKeyboardScriptInstanceID", OXBEL_INTERNAL_CALL(GUIUtility_SetKeyboardScriptInstanceID)},
+    {"OxbelEngine.GUIUtility::SetKeyboardScriptInstanceID",
+     OXBEL_INTERNAL_CALL(GUIUtility_SetKeyboardScriptInstanceID)},
     {"OxbelEngine.GUIUtility::get_textFieldInput", OXBEL_INTERNAL_CALL(GUIUtility_get_textFieldInput)},
     {"OxbelEngine.GUIUtility::set_textFieldInput", OXBEL_INTERNAL_CALL(GUIUtility_set_textFieldInput)},
     {"OxbelEngine.GUIUtility::get_compositionString", OXBEL_INTERNAL_CALL(GUIUtility_get_compositionString)},
-    {"OxbelEngine.GUIUtility::INTERNAL_get_textFieldCursorPos", OXBEL_INTERNAL_CALL(GUIUtility_INTERNAL_get_textFieldCursorPos)},
-    {"OxbelEngine.GUIUtility::INTERNAL_set_textFieldCursorPos", OXBEL_INTERNAL_CALL(GUIUtility_INTERNAL_set_textFieldCursorPos)},
+    {"OxbelEngine.GUIUtility::INTERNAL_get_textFieldCursorPos",
+     OXBEL_INTERNAL_CALL(GUIUtility_INTERNAL_get_textFieldCursorPos)},
+    {"OxbelEngine.GUIUtility::INTERNAL_set_textFieldCursorPos",
+     OXBEL_INTERNAL_CALL(GUIUtility_INTERNAL_set_textFieldCursorPos)},
 };
 const InternalCallEntry kIDListEntries[] = {
     {"OxbelEngine.IDList::Internal_SkipToControlID", OXBEL_INTERNAL_CALL(IDList_Internal_SkipToControlID)},

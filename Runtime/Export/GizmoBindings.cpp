@@ -3,21 +3,13 @@
 
 namespace
 {
-void Gizmos_INTERNAL_CALL_DrawLine(const void*, const void*)
-{
-}
+void Gizmos_INTERNAL_CALL_DrawLine(const void*, const void*) {}
 
-void Gizmos_INTERNAL_CALL_DrawWireSphere(const void*, float)
-{
-}
+void Gizmos_INTERNAL_CALL_DrawWireSphere(const void*, float) {}
 
-void Gizmos_INTERNAL_CALL_DrawWireCube(const void*, const void*)
-{
-}
+void Gizmos_INTERNAL_CALL_DrawWireCube(const void*, const void*) {}
 
-void Gizmos_INTERNAL_set_color(const void*)
-{
-}
+void Gizmos_INTERNAL_set_color(const void*) {}
 
 const InternalCallEntry kGizmosEntries[] = {
     {"OxbelEngine.Gizmos::INTERNAL_CALL_DrawLine", OXBEL_INTERNAL_CALL(Gizmos_INTERNAL_CALL_DrawLine)},

@@ -110,7 +110,8 @@ MonoObject* GUIText_get_material(MonoObject* self)
     GUIText& text = *WrapperToObject<GUIText>(self);
     Material* material = text.GetMaterial();
     if (!material)
-        material = DynamicCastByClassID<Material>(GetBuiltinResourceManager().GetResource(ClassID(Material), "Font.mat"));
+        material =
+            DynamicCastByClassID<Material>(GetBuiltinResourceManager().GetResource(ClassID(Material), "Font.mat"));
     Material* instance = Material::GetInstantiatedMaterial(material, &text);
     if (instance != material)
         text.SetMaterial(instance);

@@ -87,11 +87,14 @@ const InternalCallEntry kMatrix4x4Entries[] = {
 };
 const InternalCallEntry kQuaternionEntries[] = {
     {"OxbelEngine.Quaternion::INTERNAL_CALL_AngleAxis", OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_AngleAxis)},
-    {"OxbelEngine.Quaternion::INTERNAL_CALL_FromToRotation", OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_FromToRotation)},
+    {"OxbelEngine.Quaternion::INTERNAL_CALL_FromToRotation",
+     OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_FromToRotation)},
     {"OxbelEngine.Quaternion::INTERNAL_CALL_LookRotation", OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_LookRotation)},
     {"OxbelEngine.Quaternion::INTERNAL_CALL_Inverse", OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Inverse)},
-    {"OxbelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_ToEulerRad)},
-    {"OxbelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_FromEulerRad)},
+    {"OxbelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad",
+     OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_ToEulerRad)},
+    {"OxbelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
+     OXBEL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_FromEulerRad)},
 };
 } // namespace
 

@@ -22,8 +22,7 @@ Mesh& SelfMesh(MonoObject* self)
 }
 
 // The elements of a managed array of T, with their count; none for null.
-template <class T>
-const T* Elements(MonoArray* array, int& count)
+template <class T> const T* Elements(MonoArray* array, int& count)
 {
     count = GetMonoArrayLengthOrZero(array);
     return count ? static_cast<const T*>(GetMonoArrayElements(array, sizeof(T))) : nullptr;

@@ -29,7 +29,8 @@ std::map<std::string, std::string> HeaderMap(MonoArray* headers)
 {
     std::map<std::string, std::string> map;
     int count = GetMonoArrayLengthOrZero(headers);
-    MonoString** texts = count > 0 ? static_cast<MonoString**>(GetMonoArrayElements(headers, sizeof(MonoString*))) : nullptr;
+    MonoString** texts =
+        count > 0 ? static_cast<MonoString**>(GetMonoArrayElements(headers, sizeof(MonoString*))) : nullptr;
     for (int i = 0; i + 1 < count; i += 2)
         map[MonoStringToStdString(texts[i])] = MonoStringToStdString(texts[i + 1]);
     return map;

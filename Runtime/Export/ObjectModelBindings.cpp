@@ -101,9 +101,7 @@ bool GameObject_get_isStatic(MonoObject*)
     return false;
 }
 
-void GameObject_set_isStatic(MonoObject*, bool)
-{
-}
+void GameObject_set_isStatic(MonoObject*, bool) {}
 
 MonoObject* GameObject_get_transform(MonoObject* self)
 {
@@ -271,7 +269,7 @@ MonoObject* Object_Internal_CloneSingle(MonoObject* original)
 }
 
 MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* original, const Vector3f* position,
-                                                             const Quaternionf* rotation)
+                                                            const Quaternionf* rotation)
 {
     return GetManagedWrapper(Instantiate(*WrapperToObject<Object>(original), *position, *rotation));
 }
@@ -321,7 +319,8 @@ const InternalCallEntry kGameObjectEntries[] = {
     {"OxbelEngine.GameObject::get_isStatic", OXBEL_INTERNAL_CALL(GameObject_get_isStatic)},
     {"OxbelEngine.GameObject::set_isStatic", OXBEL_INTERNAL_CALL(GameObject_set_isStatic)},
     {"OxbelEngine.GameObject::GetComponents", OXBEL_INTERNAL_CALL(GameObject_GetComponents)},
-    {"OxbelEngine.GameObject::GetComponentsWithCorrectReturnType", OXBEL_INTERNAL_CALL(GameObject_GetComponentsWithCorrectReturnType)},
+    {"OxbelEngine.GameObject::GetComponentsWithCorrectReturnType",
+     OXBEL_INTERNAL_CALL(GameObject_GetComponentsWithCorrectReturnType)},
     {"OxbelEngine.GameObject::get_transform", OXBEL_INTERNAL_CALL(GameObject_get_transform)},
     {"OxbelEngine.GameObject::get_rigidbody", OXBEL_INTERNAL_CALL(GameObject_get_rigidbody)},
     {"OxbelEngine.GameObject::get_camera", OXBEL_INTERNAL_CALL(GameObject_get_camera)},
@@ -350,7 +349,8 @@ const InternalCallEntry kGameObjectEntries[] = {
     {"OxbelEngine.GameObject::SendMessage", OXBEL_INTERNAL_CALL(GameObject_SendMessage)},
     {"OxbelEngine.GameObject::BroadcastMessage", OXBEL_INTERNAL_CALL(GameObject_BroadcastMessage)},
     {"OxbelEngine.GameObject::AddComponent", OXBEL_INTERNAL_CALL(GameObject_AddComponent)},
-    {"OxbelEngine.GameObject::Internal_AddComponentWithType", OXBEL_INTERNAL_CALL(GameObject_Internal_AddComponentWithType)},
+    {"OxbelEngine.GameObject::Internal_AddComponentWithType",
+     OXBEL_INTERNAL_CALL(GameObject_Internal_AddComponentWithType)},
     {"OxbelEngine.GameObject::Internal_CreateGameObject", OXBEL_INTERNAL_CALL(GameObject_Internal_CreateGameObject)},
     {"OxbelEngine.GameObject::SampleAnimation", OXBEL_INTERNAL_CALL(GameObject_SampleAnimation)},
     {"OxbelEngine.GameObject::PlayAnimation", OXBEL_INTERNAL_CALL(GameObject_PlayAnimation)},
@@ -369,7 +369,8 @@ const InternalCallEntry kMonoBehaviourEntries[] = {
 const InternalCallEntry kObjectEntries[] = {
     {"OxbelEngine.Object::CompareBaseObjects", OXBEL_INTERNAL_CALL(Object_CompareBaseObjects)},
     {"OxbelEngine.Object::Internal_CloneSingle", OXBEL_INTERNAL_CALL(Object_Internal_CloneSingle)},
-    {"OxbelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle", OXBEL_INTERNAL_CALL(Object_INTERNAL_CALL_Internal_InstantiateSingle)},
+    {"OxbelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle",
+     OXBEL_INTERNAL_CALL(Object_INTERNAL_CALL_Internal_InstantiateSingle)},
     {"OxbelEngine.Object::Destroy", OXBEL_INTERNAL_CALL(Object_Destroy)},
     {"OxbelEngine.Object::DestroyImmediate", OXBEL_INTERNAL_CALL(Object_DestroyImmediate)},
     {"OxbelEngine.Object::FindObjectsOfType", OXBEL_INTERNAL_CALL(Object_FindObjectsOfType)},

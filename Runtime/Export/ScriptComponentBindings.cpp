@@ -175,9 +175,7 @@ void MonoBehaviour_StopCoroutine(MonoObject* self, MonoString* methodName)
     behaviour->StopCoroutine(Utf8(methodName).c_str());
 }
 
-void MonoBehaviour_ctor(MonoObject*)
-{
-}
+void MonoBehaviour_ctor(MonoObject*) {}
 
 bool Object_CompareBaseObjects(MonoObject* a, MonoObject* b)
 {

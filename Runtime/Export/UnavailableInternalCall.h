@@ -6,8 +6,8 @@
 [[noreturn]] void RaiseInternalCallUnavailable(const char* managedName);
 
 // A stand-in that raises: it never returns, so the arguments the runtime passes do not matter.
-#define OXBEL_UNAVAILABLE_INTERNAL_CALL(function, managedName) \
-    [[noreturn]] void function()                               \
-    {                                                          \
-        RaiseInternalCallUnavailable(managedName);             \
+#define OXBEL_UNAVAILABLE_INTERNAL_CALL(function, managedName)                                                         \
+    [[noreturn]] void function()                                                                                       \
+    {                                                                                                                  \
+        RaiseInternalCallUnavailable(managedName);                                                                     \
     }

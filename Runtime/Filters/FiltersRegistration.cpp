@@ -15,10 +15,12 @@
 // Every class of this area, by class ID. Init and cleanup callbacks are added here as classes need them.
 void RegisterFiltersClasses()
 {
-    RegisterClassCallbacks(ClassID(EllipsoidParticleEmitter), &EllipsoidParticleEmitter::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(EllipsoidParticleEmitter), &EllipsoidParticleEmitter::RegisterClassAndBase, nullptr,
+                           nullptr);
     RegisterClassCallbacks(ClassID(Font), &Font::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(Mesh), &Mesh::RegisterClassAndBase, nullptr, nullptr);
-    RegisterClassCallbacks(ClassID(MeshFilter), &MeshFilter::RegisterClassAndBase, &MeshFilter::InitializeClass, nullptr);
+    RegisterClassCallbacks(ClassID(MeshFilter), &MeshFilter::RegisterClassAndBase, &MeshFilter::InitializeClass,
+                           nullptr);
     RegisterClassCallbacks(ClassID(MeshRenderer), &MeshRenderer::RegisterClassAndBase, &MeshRenderer::InitializeClass,
                            nullptr);
     RegisterClassCallbacks(ClassID(ParticleAnimator), &ParticleAnimator::RegisterClassAndBase, nullptr, nullptr);
@@ -26,7 +28,8 @@ void RegisterFiltersClasses()
     RegisterClassCallbacks(ClassID(ParticleRenderer), &ParticleRenderer::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(SkinnedMeshRenderer), &SkinnedMeshRenderer::RegisterClassAndBase,
                            &SkinnedMeshRenderer::InitializeClass, nullptr);
-    RegisterClassCallbacks(ClassID(TrailRenderer), &TrailRenderer::RegisterClassAndBase, &TrailRenderer::InitializeClass,
+    RegisterClassCallbacks(ClassID(TrailRenderer), &TrailRenderer::RegisterClassAndBase,
+                           &TrailRenderer::InitializeClass, nullptr);
+    RegisterClassCallbacks(ClassID(WorldParticleCollider), &WorldParticleCollider::RegisterClassAndBase, nullptr,
                            nullptr);
-    RegisterClassCallbacks(ClassID(WorldParticleCollider), &WorldParticleCollider::RegisterClassAndBase, nullptr, nullptr);
 }

@@ -27,7 +27,10 @@ void Report(const std::string& message, int line)
 }
 
 // floor(v + 0.5) as an integer.
-float RoundPixel(float value) { return std::floor(value + 0.5F); }
+float RoundPixel(float value)
+{
+    return std::floor(value + 0.5F);
+}
 
 Vector2f TransformPoint(const Matrix4x4f& matrix, const Vector2f& point)
 {
@@ -127,7 +130,10 @@ void GUIClipState::End(int type)
     m_Clips.pop_back();
 }
 
-void GUIClipState::EndThroughException() { m_Clips.clear(); }
+void GUIClipState::EndThroughException()
+{
+    m_Clips.clear();
+}
 
 void GUIClipState::SetMatrix(InputEvent& event, int type, const Matrix4x4f& matrix)
 {

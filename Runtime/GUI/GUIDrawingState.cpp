@@ -66,7 +66,8 @@ void ScreenRectToSurface(int& x, int& y, int& width, int& height)
         x = screenHeight - top;
         std::swap(width, height);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -151,6 +152,15 @@ void InitializeGUIClipTexture()
     ShaderKit::GetGlobalProperties().SetTexture(ShaderPropertyName::Init("_GUIClipTexture"), texture);
 }
 
-Material* GetGUIClipMaterial() { return GetGUIMaterial(gClipMaterial, "Internal-GUITextureClip.shader"); }
-Material* GetGUITextMaterial() { return GetGUIMaterial(gTextMaterial, "Internal-GUITextureClipText.shader"); }
-Material* GetGUIBlitMaterial() { return GetGUIMaterial(gBlitMaterial, "Internal-GUITextureBlit.shader"); }
+Material* GetGUIClipMaterial()
+{
+    return GetGUIMaterial(gClipMaterial, "Internal-GUITextureClip.shader");
+}
+Material* GetGUITextMaterial()
+{
+    return GetGUIMaterial(gTextMaterial, "Internal-GUITextureClipText.shader");
+}
+Material* GetGUIBlitMaterial()
+{
+    return GetGUIMaterial(gBlitMaterial, "Internal-GUITextureBlit.shader");
+}

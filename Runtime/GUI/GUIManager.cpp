@@ -21,7 +21,10 @@ const int kEventLayout = 8;
 const int kCharacterTab = 9;
 const int kCharacterBackTab = 25;
 
-void CallGUIMethod(CommonMethodID id, int* argument) { CallCommonGUIMethod(id, argument); }
+void CallGUIMethod(CommonMethodID id, int* argument)
+{
+    CallCommonGUIMethod(id, argument);
+}
 
 std::vector<int> CollectGUIScriptIDs()
 {
@@ -32,12 +35,18 @@ std::vector<int> CollectGUIScriptIDs()
     return ids;
 }
 
-MonoBehaviour* ScriptOf(int instanceID) { return DynamicCastByClassID<MonoBehaviour>(InstanceIDToObject(instanceID)); }
+MonoBehaviour* ScriptOf(int instanceID)
+{
+    return DynamicCastByClassID<MonoBehaviour>(InstanceIDToObject(instanceID));
+}
 
 GUIManager gGUIManager;
 } // namespace
 
-GUIManager& GetGUIManager() { return gGUIManager; }
+GUIManager& GetGUIManager()
+{
+    return gGUIManager;
+}
 
 void GUIManager::QueueEvent(const InputEvent& event)
 {
@@ -48,7 +57,8 @@ void GUIManager::QueueEvent(const InputEvent& event)
     }
     if (event.type == InputEvent::kIgnore)
         return;
-    if (event.type == InputEvent::kMouseDown || event.type == InputEvent::kMouseUp || event.type == InputEvent::kKeyDown)
+    if (event.type == InputEvent::kMouseDown || event.type == InputEvent::kMouseUp ||
+        event.type == InputEvent::kKeyDown)
         if (TimeManager* time = GetTimeManagerPtr())
             m_LastInputTime = static_cast<float>(time->GetRealtimeSinceStartup());
     m_LastEvent = event;
@@ -77,7 +87,10 @@ void GUIManager::Repaint()
         GetGfxDevice().EnableScissor(false);
 }
 
-void GUIManager::GarbageCollectTextMeshes() { TextMeshGenerator2::GarbageCollect(); }
+void GUIManager::GarbageCollectTextMeshes()
+{
+    TextMeshGenerator2::GarbageCollect();
+}
 
 // The slot of the in-game windows in every pass: the window under the pointer (or the focused one) gets an
 // input event before the scripts of positive depth.
@@ -117,10 +130,10 @@ void GUIManager::RunLayoutPass(InputEvent& event)
     }
     std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(),
                      [](const ScriptEntry& a, const ScriptEntry& b) { return a.depth < b.depth; });
-    const bool focusStays = ScriptOf(m_KeyboardScriptInstanceID) &&
-                            std::any_of(m_SortedScripts.begin(), m_SortedScripts.end(), [&](const ScriptEntry& entry) {
-                                return entry.instanceID == m_KeyboardScriptInstanceID;
-                            });
+    const bool focusStays =
+        ScriptOf(m_KeyboardScriptInstanceID) &&
+        std::any_of(m_SortedScripts.begin(), m_SortedScripts.end(),
+                    [&](const ScriptEntry& entry) { return entry.instanceID == m_KeyboardScriptInstanceID; });
     if (!focusStays)
         m_KeyboardScriptInstanceID = m_SortedScripts.empty() ? 0 : m_SortedScripts.front().instanceID;
     event.type = type;
@@ -189,7 +202,8 @@ bool GUIManager::DoGUIEvent(InputEvent& event, Direction direction)
         return false;
     }
     int tabDirection = 0;
-    if (event.type == InputEvent::kKeyDown && (event.character == kCharacterTab || event.character == kCharacterBackTab))
+    if (event.type == InputEvent::kKeyDown &&
+        (event.character == kCharacterTab || event.character == kCharacterBackTab))
     {
         tabDirection = (event.modifiers & InputEvent::kShift) ? -1 : 1;
         CallGUIMethod(kCommonBeginTabControlSearch, nullptr);

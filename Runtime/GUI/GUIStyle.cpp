@@ -25,7 +25,10 @@ namespace
 {
 const float kTabSize = 16.0F;
 
-ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b) { return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
+{
+    return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
 
 bool HasBackground(const GUIStyleState& state)
 {
@@ -37,7 +40,10 @@ Texture* BackgroundOf(const GUIStyleState& state)
     return state.m_Background ? DynamicCastByClassID<Texture>(InstanceIDToObject(state.m_Background)) : nullptr;
 }
 
-float Clamp01f(float value) { return std::min(std::max(value, 0.0F), 1.0F); }
+float Clamp01f(float value)
+{
+    return std::min(std::max(value, 0.0F), 1.0F);
+}
 
 // Image sizes are scaled by s and rounded to whole pixels.
 void ScaleImage(float scale, float& width, float& height)
@@ -47,13 +53,20 @@ void ScaleImage(float scale, float& width, float& height)
 }
 
 // A ratio whose divisor is 0 (an image without pixels) scales nothing.
-float Ratio(float value, float divisor) { return divisor != 0 ? value / divisor : 1.0F; }
+float Ratio(float value, float divisor)
+{
+    return divisor != 0 ? value / divisor : 1.0F;
+}
 
 // The carets and selections are flat quads of the built-in white texture.
-Texture* CaretTexture() { return GetBuiltinDefaultTexture(); }
+Texture* CaretTexture()
+{
+    return GetBuiltinDefaultTexture();
+}
 } // namespace
 
-void DrawGUIImage(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom, const ColorRGBAf& color)
+void DrawGUIImage(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
+                  const ColorRGBAf& color)
 {
     auto toByte = [](float channel) { return static_cast<uint8_t>(Clamp01f(channel) * 255.0F + 0.5F); };
     const ColorRGBA32 bytes(toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
@@ -72,7 +85,10 @@ Font* GUIStyle::GetFont() const
     return nullptr;
 }
 
-bool GUIStyle::HasOwnFont() const { return DynamicCastByClassID<Font>(InstanceIDToObject(m_Font)) != nullptr; }
+bool GUIStyle::HasOwnFont() const
+{
+    return DynamicCastByClassID<Font>(InstanceIDToObject(m_Font)) != nullptr;
+}
 
 Rectf GUIStyle::ApplyFixedSize(const Rectf& rect) const
 {
@@ -146,7 +162,8 @@ void GUIStyle::DrawBackground(const Rectf& rect, const GUIStyleState& state) con
     ColorRGBAf color = Multiply(gui.color, gui.backgroundColor);
     if (!gui.enabled)
         color.a *= 0.5F;
-    const Rectf grown(rect.x - m_Overflow.left, rect.y - m_Overflow.top, rect.width + m_Overflow.left + m_Overflow.right,
+    const Rectf grown(rect.x - m_Overflow.left, rect.y - m_Overflow.top,
+                      rect.width + m_Overflow.left + m_Overflow.right,
                       rect.height + m_Overflow.top + m_Overflow.bottom);
     DrawGUIImage(grown, background, m_Border.left, m_Border.right, m_Border.top, m_Border.bottom, color);
 }
@@ -175,15 +192,17 @@ void GUIStyle::DrawContent(const Rectf& rect, const UTF16String& text, Texture* 
     {
     case kImageLeft:
         if (imageWidth > 0)
-            ScaleImage(Clamp01f(std::min(Ratio(content.width - textWidth, imageWidth), Ratio(content.height, imageHeight))),
-                       imageWidth, imageHeight);
+            ScaleImage(
+                Clamp01f(std::min(Ratio(content.width - textWidth, imageWidth), Ratio(content.height, imageHeight))),
+                imageWidth, imageHeight);
         contentWidth = imageWidth + textWidth;
         contentHeight = std::max(imageHeight, textHeight);
         break;
     case kImageAbove:
         if (imageWidth > 0)
-            ScaleImage(Clamp01f(std::min(Ratio(content.width, imageWidth), Ratio(content.height - textHeight, imageHeight))),
-                       imageWidth, imageHeight);
+            ScaleImage(
+                Clamp01f(std::min(Ratio(content.width, imageWidth), Ratio(content.height - textHeight, imageHeight))),
+                imageWidth, imageHeight);
         contentWidth = std::max(imageWidth, textWidth);
         contentHeight = imageHeight + textHeight;
         break;
@@ -198,7 +217,8 @@ void GUIStyle::DrawContent(const Rectf& rect, const UTF16String& text, Texture* 
         contentWidth = textWidth;
         contentHeight = textHeight;
         break;
-    default: break;
+    default:
+        break;
     }
     const int alignment = m_Alignment >= 1 && m_Alignment <= 8 ? m_Alignment : 0;
     const float fx = static_cast<float>(alignment % 3) * 0.5F, fy = static_cast<float>(alignment / 3) * 0.5F;
@@ -220,14 +240,15 @@ void GUIStyle::DrawContent(const Rectf& rect, const UTF16String& text, Texture* 
         if (imageWidth > 0)
             imageRect = Rectf(x, y + (contentHeight - imageHeight) * 0.5F, imageWidth, imageHeight);
         if (textWidth > 0)
-            textRect = Rectf(imageWidth > 0 ? x + imageWidth + 1 : x, y + (contentHeight - textHeight) * 0.5F, textWidth,
-                             textHeight);
+            textRect = Rectf(imageWidth > 0 ? x + imageWidth + 1 : x, y + (contentHeight - textHeight) * 0.5F,
+                             textWidth, textHeight);
         break;
     case kImageAbove:
         if (imageWidth > 0)
             imageRect = Rectf(std::floor(x + (contentWidth - imageWidth) * 0.5F + 0.5F), y, imageWidth, imageHeight);
         if (textWidth > 0)
-            textRect = Rectf(std::floor(x + (contentWidth - textWidth) * 0.5F + 0.5F), y + imageHeight, textWidth, textHeight);
+            textRect =
+                Rectf(std::floor(x + (contentWidth - textWidth) * 0.5F + 0.5F), y + imageHeight, textWidth, textHeight);
         break;
     case kImageOnly:
         if (imageWidth > 0)
@@ -237,7 +258,8 @@ void GUIStyle::DrawContent(const Rectf& rect, const UTF16String& text, Texture* 
         if (textWidth > 0)
             textRect = Rectf(x, y, textWidth, textHeight);
         break;
-    default: break;
+    default:
+        break;
     }
     const bool narrowed = m_Clipping != 0 && (contentWidth > content.width || contentHeight > content.height);
     const Rectf saved = gui.clipRect;
@@ -292,7 +314,8 @@ void GUIStyle::DrawWithTextSelection(const Rectf& rect, const UTF16String& text,
                                      const ColorRGBAf& selectionColor) const
 {
     const Rectf fixed = ApplyFixedSize(rect);
-    const Rectf rounded(RoundHalfUp(fixed.x), RoundHalfUp(fixed.y), RoundHalfUp(fixed.width), RoundHalfUp(fixed.height));
+    const Rectf rounded(RoundHalfUp(fixed.x), RoundHalfUp(fixed.y), RoundHalfUp(fixed.width),
+                        RoundHalfUp(fixed.height));
     const GUIStyleState& state = GetStyleState(isHover, isActive, on, hasKeyboardFocus);
     DrawBackground(rounded, state);
     if (hasKeyboardFocus)
@@ -316,12 +339,14 @@ Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const UTF16String& 
     return Vector2f(position.x + m_ContentOffset.x + m_ClipOffset.x, position.y + m_ContentOffset.y + m_ClipOffset.y);
 }
 
-int GUIStyle::GetCursorStringIndex(const Rectf& rect, const UTF16String& text, Texture* image, const Vector2f& point) const
+int GUIStyle::GetCursorStringIndex(const Rectf& rect, const UTF16String& text, Texture* image,
+                                   const Vector2f& point) const
 {
     TextMeshGenerator2* generator = GetGenerator(rect, text, image);
     if (!generator)
         return 0;
-    const Vector2f local(point.x - (m_ContentOffset.x + m_ClipOffset.x), point.y - (m_ContentOffset.y + m_ClipOffset.y));
+    const Vector2f local(point.x - (m_ContentOffset.x + m_ClipOffset.x),
+                         point.y - (m_ContentOffset.y + m_ClipOffset.y));
     return generator->GetCursorIndexAtPosition(m_Padding.Shrink(rect), local);
 }
 
@@ -359,7 +384,8 @@ void GUIStyle::DrawCursorOrSelection(const Rectf& rect, const UTF16String& text,
     if (!gui.enabled || !font)
         return;
     const float lineHeight = font->GetLineSpacing(m_FontSize);
-    auto position = [&](int index) {
+    auto position = [&](int index)
+    {
         const Vector2f p = GetCursorPixelPosition(rect, text, image, index);
         return Vector2f(p.x - m_ClipOffset.x, p.y - m_ClipOffset.y);
     };
@@ -383,7 +409,8 @@ void GUIStyle::DrawCursorOrSelection(const Rectf& rect, const UTF16String& text,
         else
         {
             DrawGUIImage(Rectf(a.x, a.y, content.x + content.width - a.x, lineHeight), caret, 0, 0, 0, 0, color);
-            DrawGUIImage(Rectf(content.x, a.y + lineHeight, content.width, b.y - a.y - lineHeight), caret, 0, 0, 0, 0, color);
+            DrawGUIImage(Rectf(content.x, a.y + lineHeight, content.width, b.y - a.y - lineHeight), caret, 0, 0, 0, 0,
+                         color);
             if (b.x != content.x)
                 DrawGUIImage(Rectf(content.x, b.y, b.x - content.x + 1, lineHeight), caret, 0, 0, 0, 0, color);
         }
@@ -403,7 +430,8 @@ void GUIStyle::DrawCompositionUnderline(const Rectf& rect, const UTF16String& te
     Rectf saved;
     const Rectf content = BeginCaretClip(rect, saved);
     const ColorRGBAf color = Multiply(Multiply(state.m_TextColor, gui.color), gui.contentColor);
-    auto position = [&](int index) {
+    auto position = [&](int index)
+    {
         const Vector2f p = GetCursorPixelPosition(rect, text, image, index);
         return Vector2f(p.x - m_ClipOffset.x, p.y - m_ClipOffset.y);
     };
@@ -415,8 +443,8 @@ void GUIStyle::DrawCompositionUnderline(const Rectf& rect, const UTF16String& te
     const float step = std::max(std::ceil(lineHeight), 1.0F);
     while (static_cast<double>(y) < static_cast<double>(b.y) - 0.01)
     {
-        DrawGUIImage(Rectf(x, y + lineHeight * 0.95F - thickness, content.x + content.width - x + 1, thickness), caret, 0,
-                     0, 0, 0, color);
+        DrawGUIImage(Rectf(x, y + lineHeight * 0.95F - thickness, content.x + content.width - x + 1, thickness), caret,
+                     0, 0, 0, 0, color);
         y += step;
         x = content.x;
     }
@@ -444,11 +472,20 @@ Vector2f GUIStyle::CalcSize(const UTF16String& text, Texture* image) const
     Vector2f size(0, 0);
     switch (m_ImagePosition)
     {
-    case kImageLeft: size = Vector2f(textWidth + imageWidth, std::max(textHeight, imageHeight)); break;
-    case kImageAbove: size = Vector2f(std::max(textWidth, imageWidth), textHeight + imageHeight); break;
-    case kImageOnly: size = Vector2f(imageWidth, imageHeight); break;
-    case kTextOnly: size = Vector2f(textWidth, textHeight); break;
-    default: break;
+    case kImageLeft:
+        size = Vector2f(textWidth + imageWidth, std::max(textHeight, imageHeight));
+        break;
+    case kImageAbove:
+        size = Vector2f(std::max(textWidth, imageWidth), textHeight + imageHeight);
+        break;
+    case kImageOnly:
+        size = Vector2f(imageWidth, imageHeight);
+        break;
+    case kTextOnly:
+        size = Vector2f(textWidth, textHeight);
+        break;
+    default:
+        break;
     }
     if (text.IsEmpty() && !image && m_ImagePosition != kImageOnly)
         if (Font* font = GetFont())
@@ -468,11 +505,20 @@ float GUIStyle::CalcHeight(const UTF16String& text, Texture* image, float width)
     float height = 0;
     switch (m_ImagePosition)
     {
-    case kImageLeft: height = std::max(textHeight, imageHeight); break;
-    case kImageAbove: height = textHeight + imageHeight; break;
-    case kImageOnly: height = imageHeight; break;
-    case kTextOnly: height = textHeight; break;
-    default: break;
+    case kImageLeft:
+        height = std::max(textHeight, imageHeight);
+        break;
+    case kImageAbove:
+        height = textHeight + imageHeight;
+        break;
+    case kImageOnly:
+        height = imageHeight;
+        break;
+    case kTextOnly:
+        height = textHeight;
+        break;
+    default:
+        break;
     }
     return static_cast<float>(m_Padding.top) + height + static_cast<float>(m_Padding.bottom);
 }
@@ -485,10 +531,10 @@ void GUIStyle::CalcMinMaxWidth(const UTF16String& text, Texture* image, float& m
         return;
     }
     const bool own = HasOwnFont();
-    const float width = TextMeshGenerator2::Get(text, GetFont(), m_Alignment, 0, kTabSize, own ? m_FontSize : 0,
-                                                own ? m_FontStyle : 0)
-                            .GetRect()
-                            .width;
+    const float width =
+        TextMeshGenerator2::Get(text, GetFont(), m_Alignment, 0, kTabSize, own ? m_FontSize : 0, own ? m_FontStyle : 0)
+            .GetRect()
+            .width;
     maxWidth = width;
     minWidth = m_WordWrap ? std::min(width, 32.0F) : width;
     if (image)
@@ -500,12 +546,15 @@ void GUIStyle::CalcMinMaxWidth(const UTF16String& text, Texture* image, float& m
             minWidth = std::max(minWidth, imageWidth);
             maxWidth = std::max(maxWidth, imageWidth);
             break;
-        case kImageOnly: minWidth = maxWidth = imageWidth; break;
+        case kImageOnly:
+            minWidth = maxWidth = imageWidth;
+            break;
         case kImageLeft:
             minWidth += imageWidth;
             maxWidth += imageWidth;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     const float padding = static_cast<float>(m_Padding.left + m_Padding.right);

@@ -44,7 +44,8 @@ public:
     void DrawWithTextSelection(const Rectf& rect, const UTF16String& text, Texture* image, bool isHover, bool isActive,
                                bool on, bool hasKeyboardFocus, bool drawSelectionAsComposition, int first, int last,
                                const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
-    void DrawCursor(const Rectf& rect, const UTF16String& text, Texture* image, int index, const ColorRGBAf& color) const;
+    void DrawCursor(const Rectf& rect, const UTF16String& text, Texture* image, int index,
+                    const ColorRGBAf& color) const;
     Vector2f GetCursorPixelPosition(const Rectf& rect, const UTF16String& text, Texture* image, int index) const;
     int GetCursorStringIndex(const Rectf& rect, const UTF16String& text, Texture* image, const Vector2f& point) const;
     Vector2f CalcSize(const UTF16String& text, Texture* image) const;
@@ -88,4 +89,5 @@ private:
 };
 
 // Draws a texture in GUI pixels through the clip material, the colour clamped to bytes.
-void DrawGUIImage(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom, const ColorRGBAf& color);
+void DrawGUIImage(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
+                  const ColorRGBAf& color);

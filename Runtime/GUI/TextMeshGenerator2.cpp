@@ -42,19 +42,20 @@ public:
     explicit KerningTable(const Font& font)
     {
         for (const auto& [pair, amount] : font.m_KerningValues)
-            m_Pairs.push_back({static_cast<signed char>(pair.first & 0xFF), static_cast<signed char>(pair.second & 0xFF), amount});
-        std::stable_sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) {
-            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
-        });
+            m_Pairs.push_back(
+                {static_cast<signed char>(pair.first & 0xFF), static_cast<signed char>(pair.second & 0xFF), amount});
+        std::stable_sort(m_Pairs.begin(), m_Pairs.end(),
+                         [](const Pair& a, const Pair& b)
+                         { return std::tie(a.first, a.second) < std::tie(b.first, b.second); });
     }
     bool IsEmpty() const { return m_Pairs.empty(); }
     // The amount for the pair, 0 when it has none.
     float Find(uint16_t first, uint16_t second) const
     {
         const Pair key{static_cast<signed char>(first & 0xFF), static_cast<signed char>(second & 0xFF), 0};
-        auto found = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key, [](const Pair& a, const Pair& b) {
-            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
-        });
+        auto found = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key,
+                                      [](const Pair& a, const Pair& b)
+                                      { return std::tie(a.first, a.second) < std::tie(b.first, b.second); });
         return found != m_Pairs.end() && found->first == key.first && found->second == key.second ? found->amount : 0;
     }
 
@@ -115,13 +116,9 @@ Font* GetBuiltinDefaultFont()
 
 TextMeshGenerator2::TextMeshGenerator2(const UTF16String& text, int fontID, int alignment, float wordWrapWidth,
                                        float tabSize, int fontSize, int fontStyle)
-    : m_WordWrapWidth(wordWrapWidth)
-    , m_Alignment(alignment)
-    , m_TabSize(tabSize)
-    , m_FontID(fontID)
-    , m_FontSize(fontSize)
-    , m_FontStyle(fontStyle)
-    , m_Text(text.IsEmpty() ? UTF16String() : UTF16String(text.GetText(), text.GetLength()))
+    : m_WordWrapWidth(wordWrapWidth), m_Alignment(alignment), m_TabSize(tabSize), m_FontID(fontID),
+      m_FontSize(fontSize), m_FontStyle(fontStyle),
+      m_Text(text.IsEmpty() ? UTF16String() : UTF16String(text.GetText(), text.GetLength()))
 {
 }
 
@@ -150,8 +147,8 @@ TextMeshGenerator2& TextMeshGenerator2::Get(const UTF16String& text, Font* font,
             return *generator;
         }
     if (overridesRequested)
-        ReportLogMessage("Font size and style overrides are only supported for dynamic fonts.", 0, OXBEL_LOG_FILE,
-                         65, kLogModeScriptWarning);
+        ReportLogMessage("Font size and style overrides are only supported for dynamic fonts.", 0, OXBEL_LOG_FILE, 65,
+                         kLogModeScriptWarning);
     if (alignment == kAnyAlignment)
         alignment = 0;
     auto* generator = new TextMeshGenerator2(text, fontID, alignment, wordWrapWidth, tabSize, fontSize, fontStyle);
@@ -162,8 +159,8 @@ TextMeshGenerator2& TextMeshGenerator2::Get(const UTF16String& text, Font* font,
     return *generator;
 }
 
-bool TextMeshGenerator2::Matches(const UTF16String& text, int fontID, int alignment, float wordWrapWidth,
-                                 float tabSize, int fontSize, int fontStyle) const
+bool TextMeshGenerator2::Matches(const UTF16String& text, int fontID, int alignment, float wordWrapWidth, float tabSize,
+                                 int fontSize, int fontStyle) const
 {
     return m_FontID == fontID && (alignment == kAnyAlignment || alignment == m_Alignment) &&
            m_WordWrapWidth == wordWrapWidth && m_TabSize == tabSize && m_Text.GetLength() == text.GetLength() &&
@@ -175,9 +172,9 @@ void TextMeshGenerator2::GarbageCollect()
 {
     const int frame = CurrentFrame();
     std::vector<TextMeshGenerator2*>& cache = Cache();
-    auto kept = std::stable_partition(cache.begin(), cache.end(), [frame](TextMeshGenerator2* generator) {
-        return frame - generator->m_LastUsedFrame <= kMaxUnusedFrames;
-    });
+    auto kept = std::stable_partition(cache.begin(), cache.end(),
+                                      [frame](TextMeshGenerator2* generator)
+                                      { return frame - generator->m_LastUsedFrame <= kMaxUnusedFrames; });
     for (auto it = kept; it != cache.end(); ++it)
         delete *it;
     cache.erase(kept, cache.end());
@@ -191,7 +188,10 @@ void TextMeshGenerator2::Flush()
         delete generator;
 }
 
-int TextMeshGenerator2::GetCacheSize() { return static_cast<int>(Cache().size()); }
+int TextMeshGenerator2::GetCacheSize()
+{
+    return static_cast<int>(Cache().size());
+}
 
 Font* TextMeshGenerator2::GetFont() const
 {
@@ -200,7 +200,10 @@ Font* TextMeshGenerator2::GetFont() const
     return GetBuiltinDefaultFont();
 }
 
-float TextMeshGenerator2::LineHeight(const Font& font) const { return RoundHalfUp(font.GetLineSpacing(m_FontSize)); }
+float TextMeshGenerator2::LineHeight(const Font& font) const
+{
+    return RoundHalfUp(font.GetLineSpacing(m_FontSize));
+}
 
 void TextMeshGenerator2::Generate()
 {
@@ -367,15 +370,27 @@ Vector2f TextMeshGenerator2::GetTextOffset(const Rectf& rect) const
     Vector2f offset;
     switch (m_Alignment % 3)
     {
-    case 0: offset.x = RoundHalfUp(rect.x); break;
-    case 1: offset.x = RoundHalfUp(rect.x + rect.width * 0.5F); break;
-    default: offset.x = RoundHalfUp(rect.x + rect.width); break;
+    case 0:
+        offset.x = RoundHalfUp(rect.x);
+        break;
+    case 1:
+        offset.x = RoundHalfUp(rect.x + rect.width * 0.5F);
+        break;
+    default:
+        offset.x = RoundHalfUp(rect.x + rect.width);
+        break;
     }
     switch (m_Alignment / 3)
     {
-    case 0: offset.y = RoundHalfUp(rect.y); break;
-    case 1: offset.y = RoundHalfUp((rect.y + (rect.y + rect.height) - m_Rect.height) * 0.5F); break;
-    default: offset.y = RoundHalfUp(rect.y + rect.height - m_Rect.height); break;
+    case 0:
+        offset.y = RoundHalfUp(rect.y);
+        break;
+    case 1:
+        offset.y = RoundHalfUp((rect.y + (rect.y + rect.height) - m_Rect.height) * 0.5F);
+        break;
+    default:
+        offset.y = RoundHalfUp(rect.y + rect.height - m_Rect.height);
+        break;
     }
     return offset;
 }

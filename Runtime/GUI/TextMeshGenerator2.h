@@ -54,8 +54,8 @@ public:
 private:
     TextMeshGenerator2(const UTF16String& text, int fontID, int alignment, float wordWrapWidth, float tabSize,
                        int fontSize, int fontStyle);
-    bool Matches(const UTF16String& text, int fontID, int alignment, float wordWrapWidth, float tabSize,
-                 int fontSize, int fontStyle) const;
+    bool Matches(const UTF16String& text, int fontID, int alignment, float wordWrapWidth, float tabSize, int fontSize,
+                 int fontStyle) const;
     void Generate();
     float LineHeight(const Font& font) const;
 

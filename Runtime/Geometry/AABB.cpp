@@ -18,8 +18,8 @@ Vector3f RotateExtents(const Matrix3x3f& m, const Vector3f& extent)
 {
     Vector3f result;
     for (int i = 0; i < 3; ++i)
-        result[i] = std::fabs(m.Get(i, 0) * extent.x) + std::fabs(m.Get(i, 1) * extent.y) +
-                    std::fabs(m.Get(i, 2) * extent.z);
+        result[i] =
+            std::fabs(m.Get(i, 0) * extent.x) + std::fabs(m.Get(i, 1) * extent.y) + std::fabs(m.Get(i, 2) * extent.z);
     return result;
 }
 
@@ -45,8 +45,7 @@ void TransformAABBWithRotation(const AABB& box, const Quaternionf& rotation, con
     out.m_Center = m.MultiplyVector3(box.m_Center) + position;
 }
 
-void InverseTransformAABBWithRotation(const AABB& box, const Quaternionf& rotation, const Vector3f& position,
-                                      AABB& out)
+void InverseTransformAABBWithRotation(const AABB& box, const Quaternionf& rotation, const Vector3f& position, AABB& out)
 {
     Matrix3x3f m;
     QuaternionToMatrix(QuaternionConjugate(rotation), m);

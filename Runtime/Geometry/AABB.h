@@ -21,14 +21,17 @@ public:
     const Vector3f& GetExtent() const { return m_Extent; }
     Vector3f GetMin() const { return m_Center - m_Extent; }
     Vector3f GetMax() const { return m_Center + m_Extent; }
-    void SetCenterAndExtent(const Vector3f& center, const Vector3f& extent) { m_Center = center; m_Extent = extent; }
+    void SetCenterAndExtent(const Vector3f& center, const Vector3f& extent)
+    {
+        m_Center = center;
+        m_Extent = extent;
+    }
 
     // Grows the box to contain the point.
     void Encapsulate(const Vector3f& point);
 
     static const char* GetTypeString() { return "AABB"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Center, "m_Center");
         transfer.Transfer(m_Extent, "m_Extent");

@@ -50,8 +50,8 @@ bool IntersectAABBFrustum(const AABB& box, const Plane* planes)
     for (int i = 0; i < 6; ++i)
     {
         const Vector3f& n = planes[i].normal;
-        float reach = std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y +
-                      std::fabs(n.z) * box.m_Extent.z;
+        float reach =
+            std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
         if (Dot(n, box.m_Center) + planes[i].distance + reach < 0.0F)
             return false;
     }

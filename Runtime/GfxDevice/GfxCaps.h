@@ -28,11 +28,11 @@ struct GfxCaps
     const char* fixedVersionString = "";
     const char* driverLibraryString = "";
 
-    int shaderCaps = 5;              // capability level; depth textures need a level above 19
+    int shaderCaps = 5; // capability level; depth textures need a level above 19
     int maxLights = 8;
     int maxAnisoLevel = 1;
-    int maxTexImageUnits = 0;        // program texture images
-    int maxTexUnits = 1;             // fixed-function texture units, 1..8
+    int maxTexImageUnits = 0; // program texture images
+    int maxTexUnits = 1;      // fixed-function texture units, 1..8
     int maxTextureSize = 256;
     int maxRenderTextureSize = 128;
 
@@ -40,14 +40,14 @@ struct GfxCaps
     bool hasAnisoFilter = false;
     bool hasMipLevelBias = false;
     bool hasMipMaxLevel = false;
-    bool hasBlendColor = false;      // constant blend colour
+    bool hasBlendColor = false;       // constant blend colour
     bool hasSrcDstColorBlend = false; // source colour as source factor, destination colour as destination factor
     bool hasSeparateAlphaBlend = false;
     bool hasRenderToTextureMips = false;
     bool hasCompressedFromImages = false;
     bool hasCubeMap = false;
     bool has3DTexture = false;
-    int npotRT = 0;                  // non-power-of-two render textures (1 = supported)
+    int npotRT = 0; // non-power-of-two render textures (1 = supported)
     bool hasRenderToTexture = false;
     bool hasVertexArrayObject = false;
     bool needsSwizzledVertexColors = false;

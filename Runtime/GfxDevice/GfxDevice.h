@@ -88,8 +88,8 @@ public:
     void UploadTexture2D(int textureName, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
                          int format, int mipCount, int mipSkip);
     // Replaces a rectangle of one level of an uncompressed texture.
-    void UploadTextureSubData2D(int textureName, const uint8_t* data, int mipLevel, int x, int y, int width,
-                                int height, int format);
+    void UploadTextureSubData2D(int textureName, const uint8_t* data, int mipLevel, int x, int y, int width, int height,
+                                int format);
     // ES 1.1 has neither: both report and upload nothing.
     void UploadTexture3D();
     void UploadTextureCube();

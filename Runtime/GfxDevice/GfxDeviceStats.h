@@ -6,7 +6,7 @@ struct GfxDeviceStats
 {
     enum StateChange
     {
-        kStateChangeTextures = 3,       // texture binds and texture-unit disables
+        kStateChangeTextures = 3, // texture binds and texture-unit disables
         kStateChangeRenderTargets = 4,
         kStateChangeVBOUploads = 5,
         kStateChangeVBOUploadBytes = 6,
@@ -24,7 +24,7 @@ struct GfxDeviceStats
         int primitives = 0;
         int primitivesSent = 0; // second primitive counter: its own figure when given, else the primitive count
         int vertices = 0;
-        int64_t drawTime = 0;   // machine-clock ticks spent in draw calls (GetDeviceClockTicks)
+        int64_t drawTime = 0; // machine-clock ticks spent in draw calls (GetDeviceClockTicks)
     };
 
     struct ScreenStats

@@ -146,7 +146,8 @@ struct BlendStateDesc
 
     auto Key() const
     {
-        return std::tie(srcBlend, dstBlend, srcBlendAlpha, dstBlendAlpha, renderTargetWriteMask, alphaTest, alphaToMask);
+        return std::tie(srcBlend, dstBlend, srcBlendAlpha, dstBlendAlpha, renderTargetWriteMask, alphaTest,
+                        alphaToMask);
     }
     bool operator<(const BlendStateDesc& other) const { return Key() < other.Key(); }
 };

@@ -18,8 +18,14 @@ struct BlockColor
     int channels[4];
 };
 
-int Extend3To5(int value) { return (value << 2) | (value >> 1); }
-int Extend4To5(int value) { return (value << 1) | (value >> 3); }
+int Extend3To5(int value)
+{
+    return (value << 2) | (value >> 1);
+}
+int Extend4To5(int value)
+{
+    return (value << 1) | (value >> 3);
+}
 
 // Colour A: bits 1..15 of the colour word; bit 15 set: opaque RGB 5-5-4, else alpha 3 and RGB 4-4-3.
 BlockColor UnpackColorA(uint32_t word)
@@ -90,7 +96,8 @@ public:
         bool isPunchedThrough = false;
         const int m = Modulation(x, y, isPunchedThrough);
         const int scale = m_BlockWidth * 4 * 8; // bilinear weights times the eight modulation steps
-        auto widen = [scale](int mixed, int maximum) {
+        auto widen = [scale](int mixed, int maximum)
+        {
             const int range = maximum * scale;
             return (mixed * 255 + range / 2) / range;
         };
@@ -104,7 +111,8 @@ public:
 private:
     Block ReadBlock(const uint8_t* bytes) const
     {
-        auto word = [bytes](int at) {
+        auto word = [bytes](int at)
+        {
             return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
                    static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
         };
@@ -163,9 +171,12 @@ private:
         const int up = StoredModulation(x, (y + height - 1) % height), down = StoredModulation(x, (y + 1) % height);
         switch (block.interpolation)
         {
-        case Interpolation::Horizontal: return (left + right + 1) / 2;
-        case Interpolation::Vertical: return (up + down + 1) / 2;
-        default: return (left + right + up + down + 2) / 4;
+        case Interpolation::Horizontal:
+            return (left + right + 1) / 2;
+        case Interpolation::Vertical:
+            return (up + down + 1) / 2;
+        default:
+            return (left + right + up + down + 2) / 4;
         }
     }
 
@@ -186,7 +197,10 @@ private:
     std::vector<Block> m_Blocks;
 };
 
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
 } // namespace
 
 int PVRTCBlockIndex(int x, int y, int blocksX, int blocksY)

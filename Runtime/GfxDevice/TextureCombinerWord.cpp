@@ -11,9 +11,15 @@ uint32_t Pack(int scale, int first, int operation, int low)
 }
 } // namespace
 
-uint32_t CombinerReplace(int a, int scale) { return Pack(scale, a, kCombinerReplace, 0); }
+uint32_t CombinerReplace(int a, int scale)
+{
+    return Pack(scale, a, kCombinerReplace, 0);
+}
 
-uint32_t CombinerBinary(int a, int operation, int b, int scale) { return Pack(scale, a, operation, b); }
+uint32_t CombinerBinary(int a, int operation, int b, int scale)
+{
+    return Pack(scale, a, operation, b);
+}
 
 uint32_t CombinerLerp(int a, int lerpSource, int b, int scale)
 {
@@ -25,5 +31,8 @@ uint32_t CombinerMultiplyAdd(int a, int operation, int b, int c, int scale)
     return Pack(scale, a, operation + (b & 0x1F), c);
 }
 
-uint32_t CombinerAsAlpha(uint32_t word) { return word | (kCombinerAlpha << 16) | kCombinerAlpha; }
+uint32_t CombinerAsAlpha(uint32_t word)
+{
+    return word | (kCombinerAlpha << 16) | kCombinerAlpha;
+}
 } // namespace ShaderKit

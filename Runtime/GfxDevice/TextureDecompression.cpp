@@ -41,8 +41,14 @@ void ForEachBlock(int width, int height, const uint8_t* source, int blockBytes, 
 // The intensity modifiers of the ETC1 format, by table codeword; pixel index values 0 to 3 select +a, +b, -a, -b.
 const int kETCModifiers[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
 
-int Extend4(int value) { return value * 17; }
-int Extend5(int value) { return (value << 3) | (value >> 2); }
+int Extend4(int value)
+{
+    return value * 17;
+}
+int Extend5(int value)
+{
+    return (value << 3) | (value >> 2);
+}
 
 void DecodeETCBlock(const uint8_t* block, uint32_t* out, int rowLength)
 {
@@ -82,9 +88,9 @@ void DecodeETCBlock(const uint8_t* block, uint32_t* out, int rowLength)
             const int magnitude = kETCModifiers[codewords[sub]][index & 1];
             const int modifier = index & 2 ? -magnitude : magnitude;
             const int* colour = base[sub];
-            out[x + y * rowLength] = PackRGBA(std::clamp(colour[0] + modifier, 0, 255),
-                                              std::clamp(colour[1] + modifier, 0, 255),
-                                              std::clamp(colour[2] + modifier, 0, 255), 255);
+            out[x + y * rowLength] =
+                PackRGBA(std::clamp(colour[0] + modifier, 0, 255), std::clamp(colour[1] + modifier, 0, 255),
+                         std::clamp(colour[2] + modifier, 0, 255), 255);
         }
 }
 
@@ -177,15 +183,16 @@ bool DecompressDXT(int format, int width, int height, const uint8_t* source, int
 {
     if (format == kTexFormatDXT1)
     {
-        ForEachBlock(width, height, source, 8, rowLength, destination, [rowLength](const uint8_t* block, uint32_t* out) {
-            DecodeDXTColorBlock(block, out, rowLength, true);
-        });
+        ForEachBlock(width, height, source, 8, rowLength, destination,
+                     [rowLength](const uint8_t* block, uint32_t* out)
+                     { DecodeDXTColorBlock(block, out, rowLength, true); });
         return true;
     }
     if (format != kTexFormatDXT3 && format != kTexFormatDXT5)
         return false;
     ForEachBlock(width, height, source, 16, rowLength, destination,
-                 [format, rowLength](const uint8_t* block, uint32_t* out) {
+                 [format, rowLength](const uint8_t* block, uint32_t* out)
+                 {
                      uint8_t alpha[16];
                      if (format == kTexFormatDXT3)
                          DecodeDXT3Alpha(block, alpha);
@@ -197,8 +204,8 @@ bool DecompressDXT(int format, int width, int height, const uint8_t* source, int
     return true;
 }
 
-void DecompressTextureLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize,
-                            int rowLength, uint32_t* destination)
+void DecompressTextureLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize, int rowLength,
+                            uint32_t* destination)
 {
     if (DecompressPVRTC(format, width, height, source, sourceSize, rowLength, destination))
         return;

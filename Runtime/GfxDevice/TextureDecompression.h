@@ -24,5 +24,5 @@ int PVRTCBlockIndex(int x, int y, int blocksX, int blocksY);
 // Decodes a level of any compressed format from sourceSize bytes. A level that cannot be decoded (a format
 // without a decoder, a source shorter than the level, reported) gives transparent black rather than whatever
 // the destination held.
-void DecompressTextureLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize,
-                            int rowLength, uint32_t* destination);
+void DecompressTextureLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize, int rowLength,
+                            uint32_t* destination);

@@ -18,4 +18,7 @@ int GetBytesPerPixel(int format)
     return format >= 0 && format < 17 ? kBytesPerPixel[format] : 0;
 }
 
-bool IsDepthRenderTextureFormat(int format) { return format == 1 || format == 3; }
+bool IsDepthRenderTextureFormat(int format)
+{
+    return format == 1 || format == 3;
+}

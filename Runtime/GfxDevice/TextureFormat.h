@@ -11,7 +11,7 @@ enum TextureFormat
     kTexFormatARGB32 = 5,
     kTexFormatARGBFloat = 6, // four 32-bit floats, alpha first
     kTexFormatRGB565 = 7,
-    kTexFormatBGR24 = 8,     // stored with the layout of RGB24
+    kTexFormatBGR24 = 8, // stored with the layout of RGB24
     kTexFormatAlphaLum16 = 9,
     kTexFormatDXT1 = 10,
     kTexFormatDXT3 = 11,

@@ -30,8 +30,7 @@ DefaultTextures& GetState()
 // Fills one pixel: (x, y, width, height, destination bytes).
 typedef void (*FillRule)(int x, int y, int width, int height, uint8_t* pixel);
 
-template <uint8_t R, uint8_t G, uint8_t B, uint8_t A>
-void Solid(int, int, int, int, uint8_t* pixel)
+template <uint8_t R, uint8_t G, uint8_t B, uint8_t A> void Solid(int, int, int, int, uint8_t* pixel)
 {
     pixel[0] = R;
     pixel[1] = G;
@@ -57,8 +56,7 @@ void FillImage(Texture2D& texture, int imageIndex, int width, int height, int by
             fill(x, y, width, height, data + (y * width + x) * bytesPerPixel);
 }
 
-template <class T>
-T* MakeTexture(int width, int height, int format, int imageCount, FillRule fill, int wrapMode)
+template <class T> T* MakeTexture(int width, int height, int format, int imageCount, FillRule fill, int wrapMode)
 {
     T* texture = static_cast<T*>(Produce(T::GetClassIDStatic(), 0, nullptr, kCreateObjectDefault));
     texture->Reset();

@@ -27,8 +27,7 @@ int TextureID(const PPtr<Texture2D>& texture)
 }
 
 // The built-in value index of a name of one of the built-in tables; -1 when it is not there.
-template <bool (*Find)(std::string_view, int*)>
-int BuiltinIndex(const char* name)
+template <bool (*Find)(std::string_view, int*)> int BuiltinIndex(const char* name)
 {
     int index = -1;
     return Find(name, &index) ? index : -1;
@@ -41,15 +40,13 @@ void BindBuiltinTexture(int index, int textureID)
 }
 } // namespace
 
-template <class TransferFunction>
-void LightmapData::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void LightmapData::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_Lightmap, "m_Lightmap");
     transfer.Transfer(m_IndirectLightmap, "m_IndirectLightmap");
 }
 
-template <class TransferFunction>
-void LightmapSettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void LightmapSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Lightmaps, "m_Lightmaps");
@@ -63,8 +60,8 @@ void LightmapSettings::CheckConsistency()
     Super::CheckConsistency();
     if (static_cast<int>(m_Lightmaps.size()) <= kMaxLightmaps)
         return;
-    WarningStringObject(Format("The level lists %d lightmaps; only the first %d are used", static_cast<int>(m_Lightmaps.size()),
-                               kMaxLightmaps),
+    WarningStringObject(Format("The level lists %d lightmaps; only the first %d are used",
+                               static_cast<int>(m_Lightmaps.size()), kMaxLightmaps),
                         this);
     m_Lightmaps.resize(kMaxLightmaps);
 }

@@ -16,8 +16,7 @@ struct LightmapData
     PPtr<Texture2D> m_IndirectLightmap;
 
     static const char* GetTypeString() { return "LightmapData"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A level's lightmaps. Renderers name theirs by index (0..253) and place themselves in it with a tiling and

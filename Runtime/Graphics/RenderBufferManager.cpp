@@ -8,8 +8,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -18,7 +18,10 @@ std::unique_ptr<RenderBufferManager> gRenderBufferManager;
 const int kMaxFreeFrames = 15;
 } // namespace
 
-RenderBufferManager* RenderBufferManager::Get() { return gRenderBufferManager.get(); }
+RenderBufferManager* RenderBufferManager::Get()
+{
+    return gRenderBufferManager.get();
+}
 
 void InitializeRenderBufferManager()
 {
@@ -34,12 +37,12 @@ void CleanupRenderBufferManager()
     gRenderBufferManager.reset();
 }
 
-bool RenderBufferManager::Matches(const RenderTexture& texture, int width, int height, int depthFormat,
-                                  int colorFormat, bool cube, bool powerOfTwo) const
+bool RenderBufferManager::Matches(const RenderTexture& texture, int width, int height, int depthFormat, int colorFormat,
+                                  bool cube, bool powerOfTwo) const
 {
     return texture.GetDepthFormat() == depthFormat && texture.GetColorFormat() == colorFormat &&
-           texture.IsCubemap() == cube && texture.IsPowerOfTwo() == powerOfTwo &&
-           texture.GetDataWidth() == width && texture.GetDataHeight() == height;
+           texture.IsCubemap() == cube && texture.IsPowerOfTwo() == powerOfTwo && texture.GetDataWidth() == width &&
+           texture.GetDataHeight() == height;
 }
 
 RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int depthFormat, int colorFormat, bool cube,
@@ -82,8 +85,8 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
     return texture;
 }
 
-RenderTexture* RenderBufferManager::CreateTempBuffer(int width, int height, int depthFormat, int colorFormat,
-                                                     bool cube, bool powerOfTwo)
+RenderTexture* RenderBufferManager::CreateTempBuffer(int width, int height, int depthFormat, int colorFormat, bool cube,
+                                                     bool powerOfTwo)
 {
     ++m_CreatedCount;
     RenderTexture* texture =

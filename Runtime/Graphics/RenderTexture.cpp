@@ -53,8 +53,7 @@ int ResolveColorFormat(int format)
 } // namespace
 
 RenderTexture::RenderTexture(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Texture(allocator, mode)
-    , m_RenderTexturesNode(this)
+    : Texture(allocator, mode), m_RenderTexturesNode(this)
 {
     m_TextureSettings.m_WrapMode = 1;
 }
@@ -68,8 +67,7 @@ RenderTexture::~RenderTexture()
     ListNode::RemoveFromList(m_RenderTexturesNode);
 }
 
-template <class TransferFunction>
-void RenderTexture::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void RenderTexture::Transfer(TransferFunction& transfer)
 {
     // The Texture part has no fields of its own in files: only the name comes first.
     NamedObject::Transfer(transfer);
@@ -122,9 +120,15 @@ void RenderTexture::ApplySettings()
     NotifyMipBiasChanged();
 }
 
-bool RenderTexture::IsEnabled() { return IsGfxDevice() && GetGraphicsCaps().hasRenderToTexture; }
+bool RenderTexture::IsEnabled()
+{
+    return IsGfxDevice() && GetGraphicsCaps().hasRenderToTexture;
+}
 
-RenderTexture* RenderTexture::GetActive() { return gActiveRenderTexture; }
+RenderTexture* RenderTexture::GetActive()
+{
+    return gActiveRenderTexture;
+}
 
 void RenderTexture::DestroySurfaces()
 {
@@ -176,8 +180,8 @@ bool RenderTexture::Create()
     if (!IsEnabled())
         return false;
     DestroySurfaces();
-    if (m_IsPowerOfTwo && (!::IsPowerOfTwo(static_cast<uint32_t>(m_Width)) ||
-                           !::IsPowerOfTwo(static_cast<uint32_t>(m_Height))))
+    if (m_IsPowerOfTwo &&
+        (!::IsPowerOfTwo(static_cast<uint32_t>(m_Width)) || !::IsPowerOfTwo(static_cast<uint32_t>(m_Height))))
     {
         ErrorString("RenderTexture.Create failed: width or height is not a power of two");
         return false;
@@ -207,8 +211,8 @@ bool RenderTexture::Create()
     const int colorID = depthOnMainTexture ? 0 : m_TexID;
     const int depthID = depthOnMainTexture ? m_TexID : 0;
     GfxDevice& device = GetGfxDevice();
-    m_ColorSurface = device.CreateRenderColorSurface(colorID, m_Width, m_Height, m_IsPowerOfTwo, m_IsCubemap,
-                                                     m_MipMap, m_ColorFormat, &m_ColorSurfaceBytes);
+    m_ColorSurface = device.CreateRenderColorSurface(colorID, m_Width, m_Height, m_IsPowerOfTwo, m_IsCubemap, m_MipMap,
+                                                     m_ColorFormat, &m_ColorSurfaceBytes);
     m_DepthSurface = device.CreateRenderDepthSurface(depthID, m_Width, m_Height, m_DepthFormat, m_IsPowerOfTwo,
                                                      &m_DepthSurfaceBytes);
     if (!IsCreated())

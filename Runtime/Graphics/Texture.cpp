@@ -15,20 +15,18 @@ int gMipSkip = 0;
 } // namespace
 
 Texture::Texture(BaseAllocator* allocator, ObjectCreationMode mode)
-    : NamedObject(allocator, mode)
-    , m_TexID(0)
-    , m_UVScaleX(1.0F)
-    , m_UVScaleY(1.0F)
-    , m_TexelSizeX(1.0F)
-    , m_TexelSizeY(1.0F)
+    : NamedObject(allocator, mode), m_TexID(0), m_UVScaleX(1.0F), m_UVScaleY(1.0F), m_TexelSizeX(1.0F),
+      m_TexelSizeY(1.0F)
 {
     EnsureTextureID(m_TexID);
 }
 
-Texture::~Texture() { ListNode::ClearList(m_Users); }
+Texture::~Texture()
+{
+    ListNode::ClearList(m_Users);
+}
 
-template <class TransferFunction>
-void Texture::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Texture::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 }
@@ -88,7 +86,10 @@ void Texture::SetTexelSize(float x, float y)
     m_TexelSizeY = y;
 }
 
-void Texture::AddUser(TextureUser& user) { ListNode::InsertBefore(m_Users, user.m_TextureNode); }
+void Texture::AddUser(TextureUser& user)
+{
+    ListNode::InsertBefore(m_Users, user.m_TextureNode);
+}
 
 void Texture::NotifyMipBiasChanged()
 {
@@ -131,4 +132,7 @@ void SetTextureQualityMipSkip(int count)
             texture->ReloadToGfxDevice();
 }
 
-int GetTextureQualityMipSkip() { return gMipSkip; }
+int GetTextureQualityMipSkip()
+{
+    return gMipSkip;
+}

@@ -22,30 +22,22 @@ OXBEL_IMPLEMENT_CLASS(Texture2D)
 namespace
 {
 // Uncompressed blocks keep one spare pixel after the last image.
-int SpareBytes(int format) { return IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format); }
+int SpareBytes(int format)
+{
+    return IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format);
+}
 
-int RoundUpToBlock(int size) { return (size + 3) & ~3; }
+int RoundUpToBlock(int size)
+{
+    return (size + 3) & ~3;
+}
 } // namespace
 
 Texture2D::Texture2D(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Texture(allocator, mode)
-    , m_Data(nullptr)
-    , m_Width(0)
-    , m_Height(0)
-    , m_TextureFormat(0)
-    , m_CompleteImageSize(0)
-    , m_PaddedTexID(0)
-    , m_ImageCount(0)
-    , m_TextureDimension(0)
-    , m_LightmapFormat(0)
-    , m_GLWidth(0)
-    , m_GLHeight(0)
-    , m_MipMap(false)
-    , m_IsPowerOfTwo(true)
-    , m_IsUploaded(false)
-    , m_IsPaddedUploaded(false)
-    , m_IsReadable(true)
-    , m_ReadAllowed(true)
+    : Texture(allocator, mode), m_Data(nullptr), m_Width(0), m_Height(0), m_TextureFormat(0), m_CompleteImageSize(0),
+      m_PaddedTexID(0), m_ImageCount(0), m_TextureDimension(0), m_LightmapFormat(0), m_GLWidth(0), m_GLHeight(0),
+      m_MipMap(false), m_IsPowerOfTwo(true), m_IsUploaded(false), m_IsPaddedUploaded(false), m_IsReadable(true),
+      m_ReadAllowed(true)
 {
     EnsureTextureID(m_PaddedTexID);
 }
@@ -56,8 +48,7 @@ Texture2D::~Texture2D()
     UnloadFromGfxDevice();
 }
 
-template <class TransferFunction>
-void Texture2D::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Texture2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Width, "m_Width", kNotEditableMask);
@@ -75,8 +66,7 @@ void Texture2D::Transfer(TransferFunction& transfer)
     TransferImageData(transfer);
 }
 
-template <class TransferFunction>
-void Texture2D::TransferImageData(TransferFunction& transfer)
+template <class TransferFunction> void Texture2D::TransferImageData(TransferFunction& transfer)
 {
     int byteCount = m_Data ? m_CompleteImageSize * m_ImageCount : 0;
     transfer.TransferTypeless(&byteCount, "image data", kHideInEditorMask);
@@ -167,12 +157,12 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     m_TextureFormat = format;
     m_MipMap = (flags & kInitMipMaps) != 0;
     m_ImageCount = imageCount;
-    const int64_t imageSize = m_MipMap ? CalculateImageMipMapSize(width, height, format)
-                                       : CalculateImageSize(width, height, format);
+    const int64_t imageSize =
+        m_MipMap ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
     const int64_t byteCount = imageSize * imageCount + SpareBytes(format);
     m_CompleteImageSize = 0;
-    RETURN_IF(byteCount > INT32_MAX, false, "Texture2D '%s': %dx%d pixels in %d images are too large", GetName(),
-              width, height, imageCount);
+    RETURN_IF(byteCount > INT32_MAX, false, "Texture2D '%s': %dx%d pixels in %d images are too large", GetName(), width,
+              height, imageCount);
     if (!AllocateImageData(static_cast<size_t>(byteCount)))
         return false;
     m_CompleteImageSize = static_cast<int>(imageSize);
@@ -180,7 +170,10 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     return true;
 }
 
-int Texture2D::GetMipMapCount() const { return m_MipMap ? CalculateMipMapCount(m_Width, m_Height) : 1; }
+int Texture2D::GetMipMapCount() const
+{
+    return m_MipMap ? CalculateMipMapCount(m_Width, m_Height) : 1;
+}
 
 uint8_t* Texture2D::GetRawImageData(int imageIndex) const
 {
@@ -247,8 +240,10 @@ void Texture2D::UploadPaddedImages(int mipSkip)
     const bool isCompressed = IsCompressedTextureFormat(m_TextureFormat);
     const int scaledFormat = isCompressed ? kTexFormatRGBA32 : m_TextureFormat;
     const int mipCount = m_MipMap ? CalculateMipMapCount(m_GLWidth, m_GLHeight) : 1;
-    std::vector<uint8_t> scaled(static_cast<size_t>(CalculateMipMapsSize(m_GLWidth, m_GLHeight, scaledFormat, mipCount)));
-    std::vector<uint8_t> padded(static_cast<size_t>(CalculateMipMapsSize(m_GLWidth, m_GLHeight, m_TextureFormat, mipCount)));
+    std::vector<uint8_t> scaled(
+        static_cast<size_t>(CalculateMipMapsSize(m_GLWidth, m_GLHeight, scaledFormat, mipCount)));
+    std::vector<uint8_t> padded(
+        static_cast<size_t>(CalculateMipMapsSize(m_GLWidth, m_GLHeight, m_TextureFormat, mipCount)));
     size_t scaledOffset = 0, paddedOffset = 0;
     for (int level = 0; level < mipCount; ++level)
     {
@@ -292,8 +287,8 @@ void Texture2D::ApplySettings()
 int Texture2D::ChooseSourceLevel(int width, int height) const
 {
     auto log2Ceiling = [](int size) { return HighestBit(NextPowerOfTwo(static_cast<uint32_t>(std::max(size, 1)))); };
-    const int level = std::max(0, std::min(log2Ceiling(m_Width) - log2Ceiling(width),
-                                           log2Ceiling(m_Height) - log2Ceiling(height)));
+    const int level =
+        std::max(0, std::min(log2Ceiling(m_Width) - log2Ceiling(width), log2Ceiling(m_Height) - log2Ceiling(height)));
     return std::min(level, GetMipMapCount() - 1);
 }
 
@@ -357,8 +352,8 @@ bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, c
         ErrorStringObject("Invalid mip level", this);
         return false;
     }
-    RETURN_IF(imageIndex < 0 || imageIndex >= m_ImageCount, false, "Texture2D '%s': image %d does not exist",
-              GetName(), imageIndex);
+    RETURN_IF(imageIndex < 0 || imageIndex >= m_ImageCount, false, "Texture2D '%s': image %d does not exist", GetName(),
+              imageIndex);
     const int levelWidth = std::max(m_Width >> mipLevel, 1);
     const int levelHeight = std::max(m_Height >> mipLevel, 1);
     uint8_t* level = GetRawImageData(imageIndex) + CalculateMipMapsSize(m_Width, m_Height, m_TextureFormat, mipLevel);

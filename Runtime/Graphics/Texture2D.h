@@ -89,8 +89,7 @@ protected:
     void DeleteDeviceTextures();
     void UploadPaddedImages(int mipSkip);
 
-    template <class TransferFunction>
-    void TransferImageData(TransferFunction& transfer);
+    template <class TransferFunction> void TransferImageData(TransferFunction& transfer);
 
     uint8_t* m_Data;
     int m_Width;

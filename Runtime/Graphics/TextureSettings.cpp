@@ -13,8 +13,7 @@ int gAnisoMinimum = 1;
 int gAnisoMaximum = 16;
 } // namespace
 
-template <class TransferFunction>
-void TextureSettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TextureSettings::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_FilterMode, "m_FilterMode");
     transfer.Transfer(m_Aniso, "m_Aniso");
@@ -62,5 +61,11 @@ void TextureSettings::SetAnisoLimits(int minimum, int maximum)
     gAnisoMaximum = maximum;
 }
 
-int TextureSettings::GetAnisoMinimum() { return gAnisoMinimum; }
-int TextureSettings::GetAnisoMaximum() { return gAnisoMaximum; }
+int TextureSettings::GetAnisoMinimum()
+{
+    return gAnisoMinimum;
+}
+int TextureSettings::GetAnisoMaximum()
+{
+    return gAnisoMaximum;
+}

@@ -7,11 +7,10 @@ struct TextureSettings
     int m_FilterMode = 1; // 0 point, 1 bilinear, 2 trilinear
     int m_Aniso = 1;      // requested anisotropy level; 0 is off
     float m_MipBias = 0.0F;
-    int m_WrapMode = 0;   // 0 repeat, 1 clamp
+    int m_WrapMode = 0; // 0 repeat, 1 clamp
 
     static const char* GetTypeString() { return "GLTextureSettings"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     void Reset() { *this = TextureSettings(); }
     // Clamps the filter to 0..2 and the wrap mode to 0..1.

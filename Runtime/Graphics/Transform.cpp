@@ -1,11 +1,10 @@
 #define OXBEL_LOG_FILE "Runtime/Graphics/Transform"
 #include "Runtime/Graphics/Transform.h"
 
-
 #include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Math/Matrix3x3f.h"
 #include "Runtime/Serialize/ObjectAwakeQueue.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -25,8 +24,7 @@ const uint32_t kSupportsTransformChanged = 8;
 
 // A list of the few transforms a walk holds at once (an ancestor chain, the pending part of a subtree): the
 // first entries live inline, more spill into the heap, so the common shallow hierarchy costs no allocation.
-template <class Entry>
-class TransformScratchList
+template <class Entry> class TransformScratchList
 {
 public:
     size_t Size() const { return m_Size; }
@@ -139,19 +137,14 @@ void MultiplyAffineMatrices(Matrix4x4f& out, const Matrix4x4f& a, const Matrix4x
 } // namespace
 
 Transform::Transform(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Super(allocator, mode),
-      m_ScaleKind(kNoScaleTransform),
-      m_WorldMatrixCacheType(kNoScaleTransform),
-      m_WorldMatrixCacheChainKind(kNoScaleTransform),
-      m_WorldMatrixCacheValid(false)
+    : Super(allocator, mode), m_ScaleKind(kNoScaleTransform), m_WorldMatrixCacheType(kNoScaleTransform),
+      m_WorldMatrixCacheChainKind(kNoScaleTransform), m_WorldMatrixCacheValid(false)
 {
     m_LocalScale = Vector3f::one;
     m_WorldMatrixCache.SetIdentity();
 }
 
-Transform::~Transform()
-{
-}
+Transform::~Transform() {}
 
 // ---- Local values -------------------------------------------------------------------------------------------
 
@@ -679,9 +672,8 @@ void Transform::SendTransformChangedToSubtree(int mask, ObjectAwakeQueue* skippe
     if (m_Children.empty())
         return;
     // Children woken by the same batch hear their own wake-up message: they and their subtrees are left out.
-    auto isVisited = [skippedBatch, this](Transform* child) {
-        return child && child != this && !(skippedBatch && skippedBatch->Contains(child->GetInstanceID()));
-    };
+    auto isVisited = [skippedBatch, this](Transform* child)
+    { return child && child != this && !(skippedBatch && skippedBatch->Contains(child->GetInstanceID())); };
 
     // Pre-order over the subtree with an explicit stack (hierarchies from files may be deep): each descendant
     // hears its ancestor's bits plus "position changed".
@@ -782,8 +774,8 @@ void Transform::CheckConsistency()
 void Transform::RepairLoadedValues()
 {
     float* values[10] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
-                         &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
-                         &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
+                         &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
+                         &m_LocalScale.y,    &m_LocalScale.z};
     for (float* value : values)
         *value = ZeroIfNotFinite(*value);
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
@@ -821,9 +813,8 @@ bool Transform::IsOnFatherRing()
     // so its transforms are remembered and later walks stop at them: repairing a loaded chain stays linear.
     ObjectAwakeQueue* batch = ObjectAwakeQueue::GetActive();
     unsigned batchNumber = batch ? batch->GetBatchNumber() : 0;
-    auto reachesRoot = [batchNumber](const Transform* t) {
-        return t == nullptr || (batchNumber != 0 && t->m_RootReachedInBatch == batchNumber);
-    };
+    auto reachesRoot = [batchNumber](const Transform* t)
+    { return t == nullptr || (batchNumber != 0 && t->m_RootReachedInBatch == batchNumber); };
     // Two walkers up the father chain, one twice as fast: they meet only on a ring (Floyd). The fast one passes
     // every transform first, so it alone watches for the root.
     const Transform* slow = this;
@@ -858,8 +849,7 @@ bool Transform::IsOnRingThrough(const Transform* member) const
     return false;
 }
 
-template <class TransferFunction>
-void Transform::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Transform::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_LocalRotation, "m_LocalRotation", kTransformFieldMetaFlags);

@@ -17,8 +17,8 @@ struct MessageData;
 // Bits of the type returned with a world matrix: how the chain scales, and whether it mirrors.
 enum TransformType : int
 {
-    kNoScaleTransform = 1,          // no scale anywhere on the chain (exactly 1)
-    kUniformScaleTransform = 2,     // never returned together with kNonUniformScaleTransform
+    kNoScaleTransform = 1,      // no scale anywhere on the chain (exactly 1)
+    kUniformScaleTransform = 2, // never returned together with kNonUniformScaleTransform
     kNonUniformScaleTransform = 4,
     kOddNegativeScaleTransform = 8, // the matrix mirrors: renderers flip the winding
 };
@@ -64,8 +64,7 @@ public:
     void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;
     void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;
     // The component part, rotation, position, scale, children and father; recomputes the scale kind.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // The transform's part of a clone's field copy (see GameObject::CopyFieldsForClone); a father outside the
     // cloned set is dropped, so the copied root is a root. Kept in step with Transfer.
     void CopyFieldsForClone(const Transform& source, const ClonedObjects& cloned);

@@ -5,25 +5,13 @@
 #include "Runtime/Input/InputManager.h"
 
 InputAxis::InputAxis()
-    : m_PositiveButton(kKeyNone)
-    , m_NegativeButton(kKeyNone)
-    , m_AltPositiveButton(kKeyNone)
-    , m_AltNegativeButton(kKeyNone)
-    , m_JoyNum(0)
-    , m_Type(kKeyOrMouseButton)
-    , m_Value(0.0f)
-    , m_RawValue(0.0f)
-    , m_Axis(0)
-    , m_Gravity(0.0f)
-    , m_Dead(0.001f)
-    , m_Sensitivity(0.1f)
-    , m_Snap(false)
-    , m_Invert(false)
+    : m_PositiveButton(kKeyNone), m_NegativeButton(kKeyNone), m_AltPositiveButton(kKeyNone),
+      m_AltNegativeButton(kKeyNone), m_JoyNum(0), m_Type(kKeyOrMouseButton), m_Value(0.0f), m_RawValue(0.0f), m_Axis(0),
+      m_Gravity(0.0f), m_Dead(0.001f), m_Sensitivity(0.1f), m_Snap(false), m_Invert(false)
 {
 }
 
-InputAxis::InputAxis(const std::string& name)
-    : InputAxis()
+InputAxis::InputAxis(const std::string& name) : InputAxis()
 {
     m_Name = name;
 }

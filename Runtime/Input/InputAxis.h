@@ -34,8 +34,7 @@ public:
 
     // The element type name of the axis array in data files.
     static const char* GetTypeString() { return "InputAxis"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     std::string m_Name;
     std::string m_DescriptiveName;
@@ -48,11 +47,11 @@ public:
     int m_Type;
     float m_Value;
     float m_RawValue;
-    int m_Axis; // 0 x, 1 y, 2 scroll wheel (mouse movement)
-    float m_Gravity; // units per second towards 0 while no key is held
-    float m_Dead; // dead zone of joystick axes
+    int m_Axis;          // 0 x, 1 y, 2 scroll wheel (mouse movement)
+    float m_Gravity;     // units per second towards 0 while no key is held
+    float m_Dead;        // dead zone of joystick axes
     float m_Sensitivity; // units per second for keys, a factor otherwise
-    bool m_Snap; // jump to 0 when the opposite key is pressed
+    bool m_Snap;         // jump to 0 when the opposite key is pressed
     bool m_Invert;
 
 private:
@@ -64,8 +63,7 @@ private:
 template <class TransferFunction>
 void TransferKeyName(TransferFunction& transfer, int& keyCode, const char* name, int metaFlags = 0);
 
-template <class TransferFunction>
-void InputAxis::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void InputAxis::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(3);
     transfer.Transfer(m_Name, "m_Name");

@@ -12,34 +12,16 @@ char* CopyName(const char* name)
 } // namespace
 
 InputEvent::InputEvent()
-    : type(kIgnore)
-    , mousePositionX(0.0f)
-    , mousePositionY(0.0f)
-    , deltaX(0.0f)
-    , deltaY(0.0f)
-    , button(0)
-    , modifiers(0)
-    , pressure(0.0f)
-    , clickCount(0)
-    , keyCode(0)
-    , character(0)
-    , commandName(nullptr)
+    : type(kIgnore), mousePositionX(0.0f), mousePositionY(0.0f), deltaX(0.0f), deltaY(0.0f), button(0), modifiers(0),
+      pressure(0.0f), clickCount(0), keyCode(0), character(0), commandName(nullptr)
 {
 }
 
 InputEvent::InputEvent(const InputEvent& other)
-    : type(other.type)
-    , mousePositionX(other.mousePositionX)
-    , mousePositionY(other.mousePositionY)
-    , deltaX(other.deltaX)
-    , deltaY(other.deltaY)
-    , button(other.button)
-    , modifiers(other.modifiers)
-    , pressure(other.pressure)
-    , clickCount(other.clickCount)
-    , keyCode(other.keyCode)
-    , character(other.character)
-    , commandName(CopyName(other.commandName))
+    : type(other.type), mousePositionX(other.mousePositionX), mousePositionY(other.mousePositionY),
+      deltaX(other.deltaX), deltaY(other.deltaY), button(other.button), modifiers(other.modifiers),
+      pressure(other.pressure), clickCount(other.clickCount), keyCode(other.keyCode), character(other.character),
+      commandName(CopyName(other.commandName))
 {
 }
 

@@ -47,13 +47,8 @@ const DefaultAxis kDefaultAxes[] = {
 } // namespace
 
 InputManager::InputManager(BaseAllocator* allocator, ObjectCreationMode mode)
-    : GlobalGameManager(allocator, mode)
-    , m_MouseDelta{0.0f, 0.0f, 0.0f}
-    , m_MousePosition{0.0f, 0.0f}
-    , m_WindowMovement{0.0f, 0.0f}
-    , m_TextFieldCursorPosition{0.0f, 0.0f}
-    , m_TextFieldInput(false)
-    , m_ShouldQuit(false)
+    : GlobalGameManager(allocator, mode), m_MouseDelta{0.0f, 0.0f, 0.0f}, m_MousePosition{0.0f, 0.0f},
+      m_WindowMovement{0.0f, 0.0f}, m_TextFieldCursorPosition{0.0f, 0.0f}, m_TextFieldInput(false), m_ShouldQuit(false)
 {
     BuildKeyNameMap();
     MakeDefaultAxes();
@@ -194,8 +189,7 @@ void InputManager::Reset()
     MakeDefaultAxes();
 }
 
-template <class TransferFunction>
-void InputManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void InputManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Axes, "m_Axes", 0x800);

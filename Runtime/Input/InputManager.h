@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GlobalGameManager.h"
-#include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Input/InputAxis.h"
 #include "Runtime/Input/KeyCodes.h"
+#include "Runtime/Serialize/SerializeDeclare.h"
 #include "Runtime/Utilities/DynamicBitset.h"
 
 // The engine's abstract input state: the named axes, the held, pressed and released state of the 530 key

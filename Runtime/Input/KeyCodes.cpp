@@ -48,16 +48,16 @@ void FillKeyNames(KeyNameTable& table)
     AddNames(table, 266, {"[.]", "[/]", "[*]", "[-]", "[+]", "enter", "equals"});
     AddNames(table, 273, {"up", "down", "right", "left", "insert", "home", "end", "page up", "page down"});
     AddRange(table, 282, 296, "f%d", 1);
-    AddNames(table, 300, {"numlock", "caps lock", "scroll lock", "right shift", "left shift", "right ctrl",
-                          "left ctrl", "right alt", "left alt", "right cmd", "left cmd", "left super",
-                          "right super", "alt gr", "compose", "help", "print screen", "sys req", "break", "menu",
-                          "power", "euro", "undo"});
+    AddNames(table, 300, {"numlock",     "caps lock", "scroll lock", "right shift", "left shift",   "right ctrl",
+                          "left ctrl",   "right alt", "left alt",    "right cmd",   "left cmd",     "left super",
+                          "right super", "alt gr",    "compose",     "help",        "print screen", "sys req",
+                          "break",       "menu",      "power",       "euro",        "undo"});
     AddRange(table, 323, 329, "mouse %d", 0);
     for (int joystick = 0; joystick < kJoystickCount; ++joystick)
         for (int button = 0; button < kJoystickButtonCount; ++button)
             names[JoystickButtonKey(joystick, button)] = joystick == 0
-                ? Format("joystick button %d", button)
-                : Format("joystick %d button %d", joystick, button);
+                                                             ? Format("joystick button %d", button)
+                                                             : Format("joystick %d button %d", joystick, button);
 
     table.nameToCode.clear();
     for (const auto& entry : names)
@@ -67,7 +67,8 @@ void FillKeyNames(KeyNameTable& table)
 KeyNameTable& Table()
 {
     // Built on the first call (on the main thread, by the first input manager) and only read afterwards.
-    static KeyNameTable table = [] {
+    static KeyNameTable table = []
+    {
         KeyNameTable built;
         FillKeyNames(built);
         return built;

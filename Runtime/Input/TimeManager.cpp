@@ -25,19 +25,10 @@ float InverseDelta(float deltaTime)
 } // namespace
 
 TimeManager::TimeManager(BaseAllocator* allocator, ObjectCreationMode mode)
-    : GlobalGameManager(allocator, mode)
-    , m_FirstFrameAfterReset(true)
-    , m_FirstFrameAfterPause(true)
-    , m_FirstFixedFrameAfterReset(true)
-    , m_FrameCount(0)
-    , m_RenderFrameCount(0)
-    , m_SceneFrameCounter(0)
-    , m_ZeroTime(0.0)
-    , m_RealtimeStartTime(0.0)
-    , m_InsideFixedStep(false)
-    , m_TimeScale(1.0f)
-    , m_MaximumDeltaTime(1.0f / 3.0f)
-    , m_Clock(&GetTimeSinceStartup)
+    : GlobalGameManager(allocator, mode), m_FirstFrameAfterReset(true), m_FirstFrameAfterPause(true),
+      m_FirstFixedFrameAfterReset(true), m_FrameCount(0), m_RenderFrameCount(0), m_SceneFrameCounter(0),
+      m_ZeroTime(0.0), m_RealtimeStartTime(0.0), m_InsideFixedStep(false), m_TimeScale(1.0f),
+      m_MaximumDeltaTime(1.0f / 3.0f), m_Clock(&GetTimeSinceStartup)
 {
     m_FixedTime.deltaTime = kDefaultFixedDeltaTime;
     ResetTime();
@@ -109,8 +100,8 @@ void TimeManager::SetDynamicDelta(float deltaTime)
 
 void TimeManager::SetTime(double time)
 {
-    float deltaTime = time == 0.0 ? static_cast<float>(kResyncStep)
-                                  : static_cast<float>(time - m_DynamicTime.curFrameTime);
+    float deltaTime =
+        time == 0.0 ? static_cast<float>(kResyncStep) : static_cast<float>(time - m_DynamicTime.curFrameTime);
     m_DynamicTime.curFrameTime = time;
     SetDynamicDelta(deltaTime);
     // Rebase the clock, so time skipped by clamping or scaling never comes back.
@@ -177,8 +168,7 @@ void TimeManager::CheckConsistency()
         m_MaximumDeltaTime = fixedDelta;
 }
 
-template <class TransferFunction>
-void TimeManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TimeManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep", 2048);

@@ -31,8 +31,7 @@ struct ColorRGBA32
 
     static const char* GetTypeString() { return "ColorRGBA"; }
     // Shares the float colour's type name; version 2 tells the two layouts apart.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
         transfer.AddMetaFlag(kTransferUsingFlowMappingStyle);

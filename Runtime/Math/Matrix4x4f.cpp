@@ -180,8 +180,8 @@ void MultiplyMatrices4x4(Matrix4x4f* out, const Matrix4x4f* a, const Matrix4x4f*
     MultiplyMatrices4x4_VFP(a->m_Data, b->m_Data, out->m_Data);
 }
 
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, int count)
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    int count)
 {
     for (int i = 0; i < count; ++i)
     {

@@ -24,7 +24,12 @@ public:
     const float* GetPtr() const { return m_Data; }
 
     Vector3f GetPosition() const { return Vector3f(m_Data[12], m_Data[13], m_Data[14]); }
-    void SetPosition(const Vector3f& v) { m_Data[12] = v.x; m_Data[13] = v.y; m_Data[14] = v.z; }
+    void SetPosition(const Vector3f& v)
+    {
+        m_Data[12] = v.x;
+        m_Data[13] = v.y;
+        m_Data[14] = v.z;
+    }
     Vector3f GetAxisX() const { return Vector3f(m_Data[0], m_Data[1], m_Data[2]); }
     Vector3f GetAxisY() const { return Vector3f(m_Data[4], m_Data[5], m_Data[6]); }
     Vector3f GetAxisZ() const { return Vector3f(m_Data[8], m_Data[9], m_Data[10]); }
@@ -71,8 +76,7 @@ public:
     Matrix4x4f& SetPerspectiveCotan(float cotangent, float zNear, float zFar);
 
     static const char* GetTypeString() { return "Matrix4x4f"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         // Stored row by row from the column-major memory.
         static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
@@ -98,8 +102,8 @@ inline Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b)
     return out;
 }
 // out[i] := base x a[i] x b[i] for i below count.
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, int count);
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    int count);
 void CopyMatrix(const float* source, float* destination);
 // True when all 16 elements differ by strictly less than the tolerance.
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance = Vector3f::epsilon);

@@ -71,9 +71,15 @@ void WriteRotation(const Quaternionf& q, float* data, int stride)
     float* c0 = data;
     float* c1 = data + stride;
     float* c2 = data + 2 * stride;
-    c0[0] = 1.0F - (yy + zz); c0[1] = xy + wz;          c0[2] = xz - wy;
-    c1[0] = xy - wz;          c1[1] = 1.0F - (xx + zz); c1[2] = yz + wx;
-    c2[0] = xz + wy;          c2[1] = yz - wx;          c2[2] = 1.0F - (xx + yy);
+    c0[0] = 1.0F - (yy + zz);
+    c0[1] = xy + wz;
+    c0[2] = xz - wy;
+    c1[0] = xy - wz;
+    c1[1] = 1.0F - (xx + zz);
+    c1[2] = yz + wx;
+    c2[0] = xz + wy;
+    c2[1] = yz - wx;
+    c2[2] = 1.0F - (xx + yy);
 }
 } // namespace
 

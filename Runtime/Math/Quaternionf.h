@@ -16,7 +16,13 @@ struct Quaternionf
     Quaternionf() : x(0.0F), y(0.0F), z(0.0F), w(1.0F) {}
     Quaternionf(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
 
-    void Set(float inX, float inY, float inZ, float inW) { x = inX; y = inY; z = inZ; w = inW; }
+    void Set(float inX, float inY, float inZ, float inW)
+    {
+        x = inX;
+        y = inY;
+        z = inZ;
+        w = inW;
+    }
     float* GetPtr() { return &x; }
     const float* GetPtr() const { return &x; }
     float& operator[](int i) { return (&x)[i]; }
@@ -28,8 +34,7 @@ struct Quaternionf
     static Quaternionf identity() { return Quaternionf(0.0F, 0.0F, 0.0F, 1.0F); }
 
     static const char* GetTypeString() { return "Quaternionf"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.AddMetaFlag(kTransferUsingFlowMappingStyle);
         transfer.Transfer(x, "x");
@@ -43,16 +48,20 @@ inline Quaternionf operator+(const Quaternionf& a, const Quaternionf& b)
 {
     return Quaternionf(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
 }
-inline Quaternionf operator*(const Quaternionf& q, float s) { return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s); }
-inline Quaternionf operator/(const Quaternionf& q, float s) { return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s); }
+inline Quaternionf operator*(const Quaternionf& q, float s)
+{
+    return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s);
+}
+inline Quaternionf operator/(const Quaternionf& q, float s)
+{
+    return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s);
+}
 
 // out := a x b (Hamilton product).
 inline void QuaternionMultiply(Quaternionf& out, const Quaternionf& a, const Quaternionf& b)
 {
-    out = Quaternionf(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                      a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-                      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+    out = Quaternionf(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 inline Quaternionf operator*(const Quaternionf& a, const Quaternionf& b)
 {
@@ -61,12 +70,24 @@ inline Quaternionf operator*(const Quaternionf& a, const Quaternionf& b)
     return out;
 }
 
-inline float Dot(const Quaternionf& a, const Quaternionf& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-inline float Magnitude(const Quaternionf& q) { return std::sqrt(Dot(q, q)); }
+inline float Dot(const Quaternionf& a, const Quaternionf& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+inline float Magnitude(const Quaternionf& q)
+{
+    return std::sqrt(Dot(q, q));
+}
 // The inverse of a unit quaternion.
-inline Quaternionf QuaternionConjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
+inline Quaternionf QuaternionConjugate(const Quaternionf& q)
+{
+    return Quaternionf(-q.x, -q.y, -q.z, q.w);
+}
 // q divided by its length, without a check.
-inline Quaternionf QuaternionNormalize(const Quaternionf& q) { return q / Magnitude(q); }
+inline Quaternionf QuaternionNormalize(const Quaternionf& q)
+{
+    return q / Magnitude(q);
+}
 // q divided by its length; the identity when the length is below 1e-5.
 inline Quaternionf NormalizeSafe(const Quaternionf& q)
 {
@@ -91,7 +112,10 @@ inline Vector3f RotateVectorByQuaternion(const Quaternionf& q, const Vector3f& v
                     (xy + wz) * v.x + (1.0F - (xx + zz)) * v.y + (yz - wx) * v.z,
                     (xz - wy) * v.x + (yz + wx) * v.y + (1.0F - (xx + yy)) * v.z);
 }
-inline Vector3f operator*(const Quaternionf& q, const Vector3f& v) { return RotateVectorByQuaternion(q, v); }
+inline Vector3f operator*(const Quaternionf& q, const Vector3f& v)
+{
+    return RotateVectorByQuaternion(q, v);
+}
 
 // The axis must be unit length; the angle is in radians.
 Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle);

@@ -12,18 +12,37 @@ struct Vector2f
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
 
-    Vector2f& operator+=(const Vector2f& v) { x += v.x; y += v.y; return *this; }
-    Vector2f& operator-=(const Vector2f& v) { x -= v.x; y -= v.y; return *this; }
-    Vector2f& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2f& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2f& operator+=(const Vector2f& v)
+    {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    Vector2f& operator-=(const Vector2f& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    Vector2f& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2f& operator/=(float s)
+    {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     bool operator==(const Vector2f& v) const { return x == v.x && y == v.y; }
     bool operator!=(const Vector2f& v) const { return !(*this == v); }
     Vector2f operator-() const { return Vector2f(-x, -y); }
 
     static const char* GetTypeString() { return "Vector2f"; }
     // Unlike the 3- and 4-component vectors, this node carries no extra meta flag.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
@@ -35,12 +54,39 @@ struct Vector2f
     static const Vector2f infinity;
 };
 
-inline Vector2f operator+(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x + b.x, a.y + b.y); }
-inline Vector2f operator-(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x - b.x, a.y - b.y); }
-inline Vector2f operator*(const Vector2f& v, float s) { return Vector2f(v.x * s, v.y * s); }
-inline Vector2f operator*(float s, const Vector2f& v) { return Vector2f(v.x * s, v.y * s); }
-inline Vector2f operator/(const Vector2f& v, float s) { return Vector2f(v.x / s, v.y / s); }
-inline Vector2f Scale(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x * b.x, a.y * b.y); }
-inline float Dot(const Vector2f& a, const Vector2f& b) { return a.x * b.x + a.y * b.y; }
-inline float SqrMagnitude(const Vector2f& v) { return Dot(v, v); }
-inline float Magnitude(const Vector2f& v) { return std::sqrt(Dot(v, v)); }
+inline Vector2f operator+(const Vector2f& a, const Vector2f& b)
+{
+    return Vector2f(a.x + b.x, a.y + b.y);
+}
+inline Vector2f operator-(const Vector2f& a, const Vector2f& b)
+{
+    return Vector2f(a.x - b.x, a.y - b.y);
+}
+inline Vector2f operator*(const Vector2f& v, float s)
+{
+    return Vector2f(v.x * s, v.y * s);
+}
+inline Vector2f operator*(float s, const Vector2f& v)
+{
+    return Vector2f(v.x * s, v.y * s);
+}
+inline Vector2f operator/(const Vector2f& v, float s)
+{
+    return Vector2f(v.x / s, v.y / s);
+}
+inline Vector2f Scale(const Vector2f& a, const Vector2f& b)
+{
+    return Vector2f(a.x * b.x, a.y * b.y);
+}
+inline float Dot(const Vector2f& a, const Vector2f& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline float SqrMagnitude(const Vector2f& v)
+{
+    return Dot(v, v);
+}
+inline float Magnitude(const Vector2f& v)
+{
+    return std::sqrt(Dot(v, v));
+}

@@ -10,8 +10,7 @@ namespace
 const int kBundleHideFlags = 4;
 } // namespace
 
-template <class TransferFunction>
-void AssetInfo::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AssetInfo::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(preloadIndex, "preloadIndex");
     transfer.Transfer(preloadSize, "preloadSize");
@@ -23,8 +22,7 @@ AssetBundle::AssetBundle(BaseAllocator* allocator, ObjectCreationMode mode) : Na
     SetHideFlags(kBundleHideFlags);
 }
 
-template <class TransferFunction>
-void AssetBundle::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AssetBundle::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);

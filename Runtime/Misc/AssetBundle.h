@@ -14,8 +14,7 @@ struct AssetInfo
     PPtr<Object> asset;
 
     static const char* GetTypeString() { return "AssetInfo"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Lists the assets of a bundle by path, with the preload table of the objects each needs and a main asset.

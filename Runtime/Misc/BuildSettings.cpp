@@ -70,7 +70,8 @@ unsigned int VersionStringToNumber(const std::string& version)
     unsigned int build = 0;
     for (size_t i = next + 1; i < length && i < next + 4; ++i)
         build = build * 10 + Digit(version[i]);
-    unsigned int result = (majorTens << 28) | (majorUnits << 24) | (minor << 20) | (patch << 16) | ReleaseTypeBits(type);
+    unsigned int result =
+        (majorTens << 28) | (majorUnits << 24) | (minor << 20) | (patch << 16) | ReleaseTypeBits(type);
     result |= ((build / 100) % 10) << 8 | ((build / 10) % 10) << 4 | (build % 10);
     return result;
 }
@@ -120,8 +121,7 @@ int BuildSettings::GetLevelIndex(const std::string& name) const
     return -1;
 }
 
-template <class TransferFunction>
-void BuildSettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void BuildSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);

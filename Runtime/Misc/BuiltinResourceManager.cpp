@@ -185,18 +185,17 @@ void BuiltinResourceManager::InitializeResources()
         else
             RegisterResource(entry.fileID, entry.name, entry.className);
     }
-    std::sort(m_Resources.begin(), m_Resources.end(), [](const Resource& a, const Resource& b) {
-        return ResourceLess(a.name, a.classID, b.name, b.classID);
-    });
+    std::sort(m_Resources.begin(), m_Resources.end(),
+              [](const Resource& a, const Resource& b) { return ResourceLess(a.name, a.classID, b.name, b.classID); });
 }
 
 const BuiltinResourceManager::Resource* BuiltinResourceManager::FindRecord(int classID, const std::string& name) const
 {
     if (!m_IsReady && !IsAvailableBeforeInitialization(name))
         return nullptr;
-    auto found = std::lower_bound(m_Resources.begin(), m_Resources.end(), 0, [&](const Resource& resource, int) {
-        return ResourceLess(resource.name, resource.classID, name.c_str(), classID);
-    });
+    auto found = std::lower_bound(m_Resources.begin(), m_Resources.end(), 0,
+                                  [&](const Resource& resource, int)
+                                  { return ResourceLess(resource.name, resource.classID, name.c_str(), classID); });
     if (found == m_Resources.end() || found->classID != classID || name != found->name)
         return nullptr;
     return &*found;

@@ -32,7 +32,8 @@ void PushChildGameObjects(GameObject& gameObject, std::vector<int>& stack)
     if (!transform)
         return;
     for (int i = transform->GetChildrenCount(); i-- > 0;)
-        if (Transform* child = ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[static_cast<size_t>(i)]))
+        if (Transform* child =
+                ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[static_cast<size_t>(i)]))
             if (GameObject* childObject = child->GetGameObjectPtr(); childObject && child->GetParent() == transform)
                 stack.push_back(childObject->GetInstanceID());
 }

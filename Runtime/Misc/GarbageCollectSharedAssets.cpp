@@ -194,8 +194,8 @@ void MarkScriptReferences(GarbageCollector& collector, const std::vector<Object*
 GameObject* ScriptGameObject(Object& script)
 {
     LazyObjectPtr& pointer = static_cast<Component&>(script).GetGameObjectPtrInternal();
-    Object* owner =
-        pointer.IsResolved() ? ResolveLazyObjectPointer<Object>(pointer) : InstanceIDToObjectNoLock(pointer.GetInstanceID());
+    Object* owner = pointer.IsResolved() ? ResolveLazyObjectPointer<Object>(pointer)
+                                         : InstanceIDToObjectNoLock(pointer.GetInstanceID());
     return DynamicCastByClassID<GameObject>(owner);
 }
 } // namespace

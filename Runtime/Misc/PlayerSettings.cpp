@@ -29,8 +29,7 @@ void PlayerSettings::SetRunInBackground(bool run)
         SetPlayerPause(kPlayerRunning);
 }
 
-template <class TransferFunction>
-void PlayerSettings::AspectRatios::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PlayerSettings::AspectRatios::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_4_3, "4:3");
     transfer.Transfer(m_5_4, "5:4");
@@ -40,8 +39,7 @@ void PlayerSettings::AspectRatios::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
-template <class TransferFunction>
-void PlayerSettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PlayerSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);

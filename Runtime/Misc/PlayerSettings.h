@@ -26,8 +26,7 @@ class PlayerSettings : public GlobalGameManager
         bool m_Others = true;
 
         static const char* GetTypeString() { return "AspectRatios"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer);
+        template <class TransferFunction> void Transfer(TransferFunction& transfer);
     };
 
     // 0 portrait, 1 portrait upside down, 2 landscape left, 3 landscape right.

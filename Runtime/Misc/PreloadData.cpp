@@ -4,8 +4,7 @@
 
 OXBEL_IMPLEMENT_CLASS(PreloadData)
 
-template <class TransferFunction>
-void PreloadData::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PreloadData::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Assets, "m_Assets");

@@ -1,7 +1,7 @@
 #include "Runtime/Misc/PreloadLevelOperation.h"
 
-#include "Runtime/Graphics/PendingTextureUploads.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Graphics/PendingTextureUploads.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerApplicationProperties.h"
 #include "Runtime/Misc/PreloadData.h"

@@ -13,8 +13,9 @@ class PreloadManagerOperation;
 // operation's main-thread step. The loading thread is woken when an operation is queued (and looks at the queue
 // every 0.1 s besides) and performs the operation of highest priority first; the main thread integrates what
 // was read within a per-frame budget and runs the main-thread steps and completion callbacks. A main thread
-// waiting for the loads is woken whenever the loading thread leaves it work. One instance (GetPreloadManager); every entry point is for the
-// main thread. Lock order: m_LoadingMutex, then m_QueueMutex, then the persistent manager's locks.
+// waiting for the loads is woken whenever the loading thread leaves it work. One instance (GetPreloadManager); every
+// entry point is for the main thread. Lock order: m_LoadingMutex, then m_QueueMutex, then the persistent manager's
+// locks.
 class PreloadManager
 {
 public:
@@ -61,8 +62,8 @@ private:
     PreloadManagerOperation* m_LoadingOperation;
     std::atomic<PreloadManagerOperation*> m_IntegrateMainThreadOperation;
     Semaphore m_IntegrationSemaphore;
-    WakeEvent m_QueueChanged;      // wakes the loading thread: an operation was queued, or a stop requested
-    WakeEvent m_MainThreadWork;    // wakes a waiting main thread: objects to integrate, a step, a finished load
+    WakeEvent m_QueueChanged;   // wakes the loading thread: an operation was queued, or a stop requested
+    WakeEvent m_MainThreadWork; // wakes a waiting main thread: objects to integrate, a step, a finished load
     // Thread's own quit request is set only when it is joined; stopping first lets the thread finish.
     std::atomic<bool> m_QuitRequested;
 };

@@ -11,7 +11,8 @@ OXBEL_IMPLEMENT_CLASS(QualitySettings)
 namespace
 {
 const int kQualityMetaFlags = 0x800;
-const char* const kLevelNames[QualitySettings::kLevelCount] = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
+const char* const kLevelNames[QualitySettings::kLevelCount] = {"Fastest", "Fast",      "Simple",
+                                                               "Good",    "Beautiful", "Fantastic"};
 
 // Only 1, 2 and 4 are meaningful counts (cascades, bone weights); 3 rounds down.
 int ClampToOneTwoOrFour(int value)
@@ -40,8 +41,7 @@ QualitySetting MakeLevel(int pixelLights, int shadows, int shadowResolution, int
 }
 } // namespace
 
-template <class TransferFunction>
-void QualitySetting::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void QualitySetting::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(pixelLightCount, "pixelLightCount", kQualityMetaFlags);
     transfer.Transfer(shadows, "shadows", kQualityMetaFlags);
@@ -116,8 +116,7 @@ int QualitySettings::GetDesiredMSAASamples() const
     return std::clamp(GetCurrent().antiAliasing, 0, 4);
 }
 
-template <class TransferFunction>
-void QualitySettings::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void QualitySettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);

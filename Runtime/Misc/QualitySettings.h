@@ -19,8 +19,7 @@ struct QualitySetting
     bool softVegetation = false;
 
     static const char* GetTypeString() { return "QualitySetting"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // The six graphics quality levels ("Fastest" ... "Fantastic") and the current one. A global settings manager in

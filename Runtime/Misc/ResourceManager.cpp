@@ -10,8 +10,7 @@ ResourceManager::Range ResourceManager::GetPathRange(const std::string& path) co
     return m_Container.equal_range(ToLowerString(path));
 }
 
-template <class TransferFunction>
-void ResourceManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void ResourceManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Container, "m_Container");

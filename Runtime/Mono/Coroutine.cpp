@@ -131,8 +131,8 @@ void WaitForKeyboard(Coroutine* record)
     if (!calls)
         return;
     record->m_RefCount++;
-    calls->CallDelayed(&KeyboardWaitPoll, record->m_Behaviour, 0.0F, new KeyboardWait{record}, -1.0F,
-                       &EndKeyboardWait, DelayedCallManager::kRunDynamicFrame | DelayedCallManager::kWaitForNextFrame);
+    calls->CallDelayed(&KeyboardWaitPoll, record->m_Behaviour, 0.0F, new KeyboardWait{record}, -1.0F, &EndKeyboardWait,
+                       DelayedCallManager::kRunDynamicFrame | DelayedCallManager::kWaitForNextFrame);
 }
 
 void ScheduleByYieldedValue(Coroutine* record, MonoObject* value)
@@ -172,8 +172,8 @@ void Coroutine::RunStep(Coroutine* record)
     }
     record->m_RefCount++;
     MonoException* exception = nullptr;
-    bool moved = InvokeBoolMethodDirectOrRuntime(record->m_MoveNext, record->m_MoveNextCode, record->m_Enumerator,
-                                                 &exception);
+    bool moved =
+        InvokeBoolMethodDirectOrRuntime(record->m_MoveNext, record->m_MoveNextCode, record->m_Enumerator, &exception);
     int count = record->m_RefCount;
     Release(record);
     // Every other holder let go during the step: the record is gone (or only the managed object holds it).
@@ -198,8 +198,8 @@ void Coroutine::RunStep(Coroutine* record)
     }
     if (!record->m_Behaviour)
         return;
-    MonoObject* value = InvokeMethodDirectOrRuntime(record->m_Current, record->m_CurrentCode, record->m_Enumerator,
-                                                    &exception);
+    MonoObject* value =
+        InvokeMethodDirectOrRuntime(record->m_Current, record->m_CurrentCode, record->m_Enumerator, &exception);
     if (exception)
     {
         LogMonoException(exception, BehaviourID(record));

@@ -11,9 +11,9 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/GUIIDList.h"
 #include "Runtime/Mono/ManagedWrapper.h"
-#include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoBehaviourHooks.h"
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
+#include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoExceptions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -62,8 +62,8 @@ OXBEL_IMPLEMENT_CLASS(MonoBehaviour)
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 MonoBehaviour::MonoBehaviour(BaseAllocator* allocator, ObjectCreationMode mode)
-    : Behaviour(allocator, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
-      m_GUINode(this), m_RenderObjectNode(this)
+    : Behaviour(allocator, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
+      m_RenderObjectNode(this)
 {
 }
 
@@ -86,8 +86,7 @@ MonoBehaviour::~MonoBehaviour()
 // The behaviour's engine data: the behaviour part, the script reference and the own name. Reading always sets the
 // script from the reference read, which makes (or rebuilds) the managed instance. The script's own fields follow
 // the engine data when an instance exists (not in byte-swapped data, which only carries the engine data).
-template <class TransferFunction>
-void MonoBehaviour::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     PPtr<MonoScript> script = m_Script;
@@ -190,8 +189,8 @@ bool MonoBehaviour::RebuildMonoInstance(MonoObject* existingInstance)
     switch (type)
     {
     case kScriptTypeClassNotFound:
-        problem = Format("The class defined in script file named '%s' does not match the file name!",
-                         script->GetName());
+        problem =
+            Format("The class defined in script file named '%s' does not match the file name!", script->GetName());
         break;
     case kScriptTypeEditorScript:
         problem = "The class defined in the script is not derived from MonoBehaviour or ScriptableObject!";
@@ -201,8 +200,8 @@ bool MonoBehaviour::RebuildMonoInstance(MonoObject* existingInstance)
                          script->GetScriptClassName().c_str());
         break;
     case kScriptTypeNotInitialized:
-        problem = Format("The class in script file named '%s' is not yet initialized!",
-                         script->GetScriptClassName().c_str());
+        problem =
+            Format("The class in script file named '%s' is not yet initialized!", script->GetScriptClassName().c_str());
         break;
     default:
         break;
@@ -506,7 +505,8 @@ int MonoBehaviour::GetSupportedMessages()
     if (!GetInstance())
         return 0;
     const MessageHandler& handler = GetMessageHandler();
-    auto has = [&](const char* name) {
+    auto has = [&](const char* name)
+    {
         int messageID = handler.MessageNameToID(name);
         return messageID >= 0 && GetMethod(kMessageSlotsStart + messageID) != nullptr;
     };
@@ -556,7 +556,8 @@ void MonoBehaviour::HandleMessage(Object* receiver, int messageID, MessageData& 
             {
                 ReportLogMessageString(Format("%s couldn't be called because the expected parameter %s doesn't "
                                               "match %s.",
-                                              mono_method_get_name(method), mono_class_get_name(mono_object_get_class(hit)),
+                                              mono_method_get_name(method),
+                                              mono_class_get_name(mono_object_get_class(hit)),
                                               mono_class_get_name(parameterClass)),
                                        0, OXBEL_LOG_FILE, __LINE__, kLogModeError, behaviour->GetInstanceID());
                 return;

@@ -104,8 +104,8 @@ class MonoBehaviour : public Behaviour
     void RemoveFromCameraImageFilters();
     virtual bool DoGUIPass(const InputEvent& event, bool a, bool b, bool c, int d);
     // behaviour null: GUI code outside any component (the global control-ID list, instance ID -16789).
-    static bool DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const InputEvent& event, int d, MonoObject* argument,
-                      bool a, bool b, bool c);
+    static bool DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const InputEvent& event, int d,
+                      MonoObject* argument, bool a, bool b, bool c);
     // The script components with "OnGUI" and with "OnRenderObject" that are enabled on active game objects, in the
     // order they were enabled; node data is the behaviour. The GUI dispatch and the render loop walk them.
     static ListHead& GetGUIScripts();

@@ -128,10 +128,10 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(MonoMethod* method, MonoObject
     {
         const char* name = mono_method_get_name(method);
         std::string message = Format("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str());
-        message += argument ? Format("Calling function %s with 1 parameter but the function requires %d.", name,
-                                     parameterCount)
-                            : Format("Calling function %s with no parameters but the function requires %d.", name,
-                                     parameterCount);
+        message +=
+            argument
+                ? Format("Calling function %s with 1 parameter but the function requires %d.", name, parameterCount)
+                : Format("Calling function %s with no parameters but the function requires %d.", name, parameterCount);
         ReportLogMessageString(message, 0, OXBEL_LOG_FILE, __LINE__, kLogModeError, GetInstanceID());
         return nullptr;
     }
@@ -166,9 +166,9 @@ MonoObject* MonoBehaviour::StartCoroutineFromEnumerator(MonoObject* enumerator)
 {
     if (!IsActive())
     {
-        ReportLogMessageString(Format("Coroutine couldn't be started because the the game object '%s' is inactive!",
-                                      GetName()),
-                               0, OXBEL_LOG_FILE, __LINE__, kLogModeError, GetInstanceID());
+        ReportLogMessageString(
+            Format("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()), 0,
+            OXBEL_LOG_FILE, __LINE__, kLogModeError, GetInstanceID());
         return nullptr;
     }
     Coroutine* record = MakeRecord(*this, nullptr, enumerator);

@@ -44,8 +44,9 @@ MonoObject* CreateManagedEvent(const InputEvent& event)
     int32_t pressureBits = 0;
     memcpy(&pressureBits, &event.pressure, sizeof(pressureBits));
     MonoString* commandName = event.commandName ? MonoStringFromUTF8(event.commandName) : nullptr;
-    const void* values[] = {&event.type,      mousePosition,    delta,           &event.button,  &event.modifiers,
-                            &pressureBits,    &event.clickCount, &event.character, &event.keyCode, commandName};
+    const void* values[] = {
+        &event.type,       mousePosition,    delta,          &event.button, &event.modifiers, &pressureBits,
+        &event.clickCount, &event.character, &event.keyCode, commandName};
     const size_t valueCount = sizeof(values) / sizeof(values[0]);
     void* iterator = nullptr;
     size_t index = 0;
@@ -121,7 +122,10 @@ int ImageFilterOrder(Object* component)
     return gameObject ? gameObject->GetComponentIndex(behaviour) : -1;
 }
 
-ImageFilter FilterOf(MonoBehaviour& behaviour) { return ImageFilter{&behaviour, &RenderImageFilter, &ImageFilterOrder}; }
+ImageFilter FilterOf(MonoBehaviour& behaviour)
+{
+    return ImageFilter{&behaviour, &RenderImageFilter, &ImageFilterOrder};
+}
 } // namespace
 
 void MonoBehaviour::AddToCameraImageFilters()
@@ -204,10 +208,9 @@ bool MonoBehaviour::DoGUI(MonoBehaviour* behaviour, MonoMethod* method, const In
     if (exception)
     {
         void* arguments[] = {exception};
-        MonoObject* handled =
-            FindMethodInEngineNamespaces("GUIUtility", "EndGUIFromException")
-                ? CallStaticEngineMethod("GUIUtility", "EndGUIFromException", arguments)
-                : nullptr;
+        MonoObject* handled = FindMethodInEngineNamespaces("GUIUtility", "EndGUIFromException")
+                                  ? CallStaticEngineMethod("GUIUtility", "EndGUIFromException", arguments)
+                                  : nullptr;
         if (!IsBoxedTrue(handled))
         {
             LogMonoException(exception, behaviour ? behaviour->GetInstanceID() : 0);

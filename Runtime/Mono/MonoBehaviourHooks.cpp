@@ -2,9 +2,9 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Mono/GUIIDList.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Mono/GUIIDList.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoCommonClasses.h"
@@ -29,8 +29,7 @@ bool InstanceDerivesFrom(MonoBehaviour& behaviour, MonoClass* klass)
     return instance && klass && mono_class_is_subclass_of(mono_object_get_class(instance), klass, 1);
 }
 
-template <class Predicate>
-MonoScript* FindScript(Predicate matches)
+template <class Predicate> MonoScript* FindScript(Predicate matches)
 {
     MonoManager* manager = GetMonoManagerPtr();
     if (!manager)
@@ -87,7 +86,8 @@ public:
         MonoMethod* method = manager ? manager->GetCommonMethod(kCommonGetRequiredComponents) : nullptr;
         if (!method || !managedClass)
             return classes;
-        void* arguments[] = {mono_type_get_object(mono_domain_get(), mono_class_get_type(static_cast<MonoClass*>(managedClass)))};
+        void* arguments[] = {
+            mono_type_get_object(mono_domain_get(), mono_class_get_type(static_cast<MonoClass*>(managedClass)))};
         MonoArray* types = reinterpret_cast<MonoArray*>(CallStaticMonoMethod(method, arguments));
         int count = GetMonoArrayLengthOrZero(types);
         for (int i = 0; i < count; ++i)
@@ -122,9 +122,9 @@ public:
     }
     MonoScript* FindScriptByClassName(const std::string& className) override
     {
-        MonoScript* found = FindScript([&](MonoScript& script) {
-            return script.GetScriptClassName() == className || script.GetScriptFullClassName() == className;
-        });
+        MonoScript* found = FindScript(
+            [&](MonoScript& script)
+            { return script.GetScriptClassName() == className || script.GetScriptFullClassName() == className; });
         return found ? found : CreateScriptForClassName(className);
     }
 };

@@ -35,8 +35,7 @@ namespace
 const int kMaximumNestingDepth = 7;
 const int kNestedMetaFlags = 0x800;
 
-template <class T>
-constexpr bool kIsRead = T::IsReading();
+template <class T> constexpr bool kIsRead = T::IsReading();
 
 char* FieldAddress(MonoObject* instance, const ScriptField& field)
 {
@@ -55,8 +54,7 @@ void StoreReference(MonoObject* instance, int offset, void* value)
 
 // Whether the value just read lies inside the object's data; a damaged object zero-fills what it cannot read,
 // and such values must not replace what the field holds.
-template <class T>
-bool ReadSucceeded(T& transfer)
+template <class T> bool ReadSucceeded(T& transfer)
 {
     if constexpr (kIsRead<T>)
         return !transfer.GetCachedReader().IsOutOfBounds();
@@ -105,8 +103,7 @@ MonoObject* ResolveReference(int instanceID, MonoClass* declaredClass, int trans
 
 // ---- Value kinds, transferred in place ----
 
-template <class Value, class T>
-void TransferValueInPlace(MonoObject* instance, const ScriptField& field, T& transfer)
+template <class Value, class T> void TransferValueInPlace(MonoObject* instance, const ScriptField& field, T& transfer)
 {
     if constexpr (T::IsRemapPPtrTransfer())
         return;
@@ -125,8 +122,7 @@ void TransferValueInPlace(MonoObject* instance, const ScriptField& field, T& tra
     }
 }
 
-template <class T>
-void TransferByte(MonoObject* instance, const ScriptField& field, T& transfer)
+template <class T> void TransferByte(MonoObject* instance, const ScriptField& field, T& transfer)
 {
     if constexpr (T::IsRemapPPtrTransfer())
         return;
@@ -144,8 +140,7 @@ void TransferByte(MonoObject* instance, const ScriptField& field, T& transfer)
     }
 }
 
-template <class T>
-void TransferString(MonoObject* instance, const ScriptField& field, T& transfer)
+template <class T> void TransferString(MonoObject* instance, const ScriptField& field, T& transfer)
 {
     if constexpr (T::IsRemapPPtrTransfer())
         return;
@@ -161,8 +156,7 @@ void TransferString(MonoObject* instance, const ScriptField& field, T& transfer)
     }
 }
 
-template <class T>
-void TransferEngineReference(MonoObject* instance, const ScriptField& field, T& transfer)
+template <class T> void TransferEngineReference(MonoObject* instance, const ScriptField& field, T& transfer)
 {
     int instanceID = 0;
     if (instance)
@@ -196,8 +190,7 @@ AnimationCurve* GetOrCreateFieldAnimationCurve(MonoObject* instance, const Scrip
     return curve ? static_cast<AnimationCurve*>(NativeRecordField(curve)) : nullptr;
 }
 
-template <class T>
-void TransferAnimationCurveField(MonoObject* instance, const ScriptField& field, T& transfer)
+template <class T> void TransferAnimationCurveField(MonoObject* instance, const ScriptField& field, T& transfer)
 {
     AnimationCurve* curve = GetOrCreateFieldAnimationCurve(instance, field);
     if constexpr (T::IsRemapPPtrTransfer())
@@ -217,8 +210,7 @@ void TransferAnimationCurveField(MonoObject* instance, const ScriptField& field,
     }
 }
 
-template <class T>
-void TransferNested(MonoObject* instance, const ScriptField& field, int depth, T& transfer)
+template <class T> void TransferNested(MonoObject* instance, const ScriptField& field, int depth, T& transfer)
 {
     MonoObject* nested = GetOrCreateFieldObject(instance, field.offset, field.valueClass);
     const ScriptClassLayout* layout = GetScriptClassLayout(field.valueClass);
@@ -245,7 +237,7 @@ struct ArrayHolder
 {
     MonoObject* container; // holds the array: the walked object, or the list
     int arrayOffset;
-    MonoObject* list;      // null for a plain array
+    MonoObject* list; // null for a plain array
     int countOffset;
 
     MonoArray* GetArray() const
@@ -289,8 +281,7 @@ ArrayHolder HoldArray(MonoObject* instance, const ScriptField& field)
     return holder;
 }
 
-template <class Element>
-void CopyOutOfArray(const ArrayHolder& holder, std::vector<Element>& values)
+template <class Element> void CopyOutOfArray(const ArrayHolder& holder, std::vector<Element>& values)
 {
     int count = holder.GetCount();
     MonoArray* array = holder.GetArray();
@@ -329,8 +320,7 @@ void TransferValueArray(const ArrayHolder& holder, const ScriptField& field, T& 
     }
 }
 
-template <class T>
-void TransferStringArray(const ArrayHolder& holder, const ScriptField& field, T& transfer)
+template <class T> void TransferStringArray(const ArrayHolder& holder, const ScriptField& field, T& transfer)
 {
     if constexpr (T::IsRemapPPtrTransfer())
         return;
@@ -350,7 +340,8 @@ void TransferStringArray(const ArrayHolder& holder, const ScriptField& field, T&
             if (!ReadSucceeded(transfer))
                 return;
             int count = static_cast<int>(values.size());
-            MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), static_cast<uintptr_t>(count));
+            MonoArray* array =
+                mono_array_new(mono_domain_get(), mono_get_string_class(), static_cast<uintptr_t>(count));
             for (int i = 0; i < count; ++i)
                 mono_array_setref(array, i, MonoStringFromStdString(values[static_cast<size_t>(i)]));
             holder.SetArray(array, count);
@@ -358,8 +349,7 @@ void TransferStringArray(const ArrayHolder& holder, const ScriptField& field, T&
     }
 }
 
-template <class T>
-void TransferReferenceArray(const ArrayHolder& holder, const ScriptField& field, T& transfer)
+template <class T> void TransferReferenceArray(const ArrayHolder& holder, const ScriptField& field, T& transfer)
 {
     MonoArray* array = holder.GetArray();
     int count = std::min(holder.GetCount(), GetMonoArrayLengthOrZero(array));
@@ -392,8 +382,9 @@ void TransferReferenceArray(const ArrayHolder& holder, const ScriptField& field,
             return;
         MonoArray* read = mono_array_new(mono_domain_get(), field.elementClass, static_cast<uintptr_t>(stored));
         for (int i = 0; i < stored; ++i)
-            mono_array_setref(read, i, ResolveReference(ids[static_cast<size_t>(i)], field.elementClass,
-                                                        transfer.GetFlags(), field.name));
+            mono_array_setref(
+                read, i,
+                ResolveReference(ids[static_cast<size_t>(i)], field.elementClass, transfer.GetFlags(), field.name));
         holder.SetArray(read, stored);
     }
     else
@@ -408,8 +399,9 @@ void TransferReferenceArray(const ArrayHolder& holder, const ScriptField& field,
             return;
         MonoArray* target = holder.Resize(field.elementClass, count);
         for (int i = 0; i < count; ++i)
-            mono_array_setref(target, i, ResolveReference(remapped[static_cast<size_t>(i)], field.elementClass,
-                                                          transfer.GetFlags(), field.name));
+            mono_array_setref(target, i,
+                              ResolveReference(remapped[static_cast<size_t>(i)], field.elementClass,
+                                               transfer.GetFlags(), field.name));
     }
 }
 
@@ -425,8 +417,7 @@ MonoObject* GetOrCreateArrayElement(MonoArray* array, int index, MonoClass* elem
     return element;
 }
 
-template <class T>
-void TransferNestedArray(const ArrayHolder& holder, const ScriptField& field, int depth, T& transfer)
+template <class T> void TransferNestedArray(const ArrayHolder& holder, const ScriptField& field, int depth, T& transfer)
 {
     const ScriptClassLayout* layout = GetScriptClassLayout(field.elementClass);
     if constexpr (T::IsBuildingTypeTree())
@@ -456,61 +447,120 @@ void TransferNestedArray(const ArrayHolder& holder, const ScriptField& field, in
         else
             transfer.PushMetaFlag(kNestedMetaFlags);
         for (int i = 0; i < count && ReadSucceeded(transfer); ++i)
-            TransferScriptObject(GetOrCreateArrayElement(array, i, field.elementClass), *layout, depth + 1,
-                                 transfer);
+            TransferScriptObject(GetOrCreateArrayElement(array, i, field.elementClass), *layout, depth + 1, transfer);
         if constexpr (T::IsRemapPPtrTransfer())
             transfer.PopMetaFlag();
     }
 }
 
-template <class T>
-void TransferArrayField(MonoObject* instance, const ScriptField& field, int depth, T& transfer)
+template <class T> void TransferArrayField(MonoObject* instance, const ScriptField& field, int depth, T& transfer)
 {
     ArrayHolder holder = HoldArray(instance, field);
     switch (field.kind)
     {
     case ScriptFieldKind::Bool:
-    case ScriptFieldKind::Byte: TransferValueArray<unsigned char>(holder, field, transfer); break;
-    case ScriptFieldKind::Int: TransferValueArray<int>(holder, field, transfer); break;
-    case ScriptFieldKind::Float: TransferValueArray<float>(holder, field, transfer); break;
-    case ScriptFieldKind::String: TransferStringArray(holder, field, transfer); break;
-    case ScriptFieldKind::Vector2: TransferValueArray<Vector2f>(holder, field, transfer); break;
-    case ScriptFieldKind::Vector3: TransferValueArray<Vector3f>(holder, field, transfer); break;
-    case ScriptFieldKind::Vector4: TransferValueArray<Vector4f>(holder, field, transfer); break;
-    case ScriptFieldKind::Rect: TransferValueArray<Rectf>(holder, field, transfer); break;
-    case ScriptFieldKind::Quaternion: TransferValueArray<Quaternionf>(holder, field, transfer); break;
-    case ScriptFieldKind::Matrix4x4: TransferValueArray<Matrix4x4f>(holder, field, transfer); break;
-    case ScriptFieldKind::Color: TransferValueArray<ColorRGBAf>(holder, field, transfer); break;
-    case ScriptFieldKind::LayerMask: TransferValueArray<BitField>(holder, field, transfer); break;
-    case ScriptFieldKind::EngineReference: TransferReferenceArray(holder, field, transfer); break;
-    case ScriptFieldKind::Nested: TransferNestedArray(holder, field, depth, transfer); break;
-    default: break;
+    case ScriptFieldKind::Byte:
+        TransferValueArray<unsigned char>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Int:
+        TransferValueArray<int>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Float:
+        TransferValueArray<float>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::String:
+        TransferStringArray(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Vector2:
+        TransferValueArray<Vector2f>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Vector3:
+        TransferValueArray<Vector3f>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Vector4:
+        TransferValueArray<Vector4f>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Rect:
+        TransferValueArray<Rectf>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Quaternion:
+        TransferValueArray<Quaternionf>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Matrix4x4:
+        TransferValueArray<Matrix4x4f>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Color:
+        TransferValueArray<ColorRGBAf>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::LayerMask:
+        TransferValueArray<BitField>(holder, field, transfer);
+        break;
+    case ScriptFieldKind::EngineReference:
+        TransferReferenceArray(holder, field, transfer);
+        break;
+    case ScriptFieldKind::Nested:
+        TransferNestedArray(holder, field, depth, transfer);
+        break;
+    default:
+        break;
     }
 }
 
-template <class T>
-void TransferField(MonoObject* instance, const ScriptField& field, int depth, T& transfer)
+template <class T> void TransferField(MonoObject* instance, const ScriptField& field, int depth, T& transfer)
 {
     switch (field.kind)
     {
     case ScriptFieldKind::Bool:
-    case ScriptFieldKind::Byte: TransferByte(instance, field, transfer); break;
-    case ScriptFieldKind::Int: TransferValueInPlace<int>(instance, field, transfer); break;
-    case ScriptFieldKind::Float: TransferValueInPlace<float>(instance, field, transfer); break;
-    case ScriptFieldKind::Double: TransferValueInPlace<double>(instance, field, transfer); break;
-    case ScriptFieldKind::String: TransferString(instance, field, transfer); break;
-    case ScriptFieldKind::Vector2: TransferValueInPlace<Vector2f>(instance, field, transfer); break;
-    case ScriptFieldKind::Vector3: TransferValueInPlace<Vector3f>(instance, field, transfer); break;
-    case ScriptFieldKind::Vector4: TransferValueInPlace<Vector4f>(instance, field, transfer); break;
-    case ScriptFieldKind::Rect: TransferValueInPlace<Rectf>(instance, field, transfer); break;
-    case ScriptFieldKind::Quaternion: TransferValueInPlace<Quaternionf>(instance, field, transfer); break;
-    case ScriptFieldKind::Matrix4x4: TransferValueInPlace<Matrix4x4f>(instance, field, transfer); break;
-    case ScriptFieldKind::Color: TransferValueInPlace<ColorRGBAf>(instance, field, transfer); break;
-    case ScriptFieldKind::LayerMask: TransferValueInPlace<BitField>(instance, field, transfer); break;
-    case ScriptFieldKind::EngineReference: TransferEngineReference(instance, field, transfer); break;
-    case ScriptFieldKind::Nested: TransferNested(instance, field, depth, transfer); break;
-    case ScriptFieldKind::AnimationCurve: TransferAnimationCurveField(instance, field, transfer); break;
-    default: break;
+    case ScriptFieldKind::Byte:
+        TransferByte(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Int:
+        TransferValueInPlace<int>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Float:
+        TransferValueInPlace<float>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Double:
+        TransferValueInPlace<double>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::String:
+        TransferString(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Vector2:
+        TransferValueInPlace<Vector2f>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Vector3:
+        TransferValueInPlace<Vector3f>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Vector4:
+        TransferValueInPlace<Vector4f>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Rect:
+        TransferValueInPlace<Rectf>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Quaternion:
+        TransferValueInPlace<Quaternionf>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Matrix4x4:
+        TransferValueInPlace<Matrix4x4f>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Color:
+        TransferValueInPlace<ColorRGBAf>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::LayerMask:
+        TransferValueInPlace<BitField>(instance, field, transfer);
+        break;
+    case ScriptFieldKind::EngineReference:
+        TransferEngineReference(instance, field, transfer);
+        break;
+    case ScriptFieldKind::Nested:
+        TransferNested(instance, field, depth, transfer);
+        break;
+    case ScriptFieldKind::AnimationCurve:
+        TransferAnimationCurveField(instance, field, transfer);
+        break;
+    default:
+        break;
     }
 }
 
@@ -520,8 +570,7 @@ bool WouldNest(const ScriptField& field)
 }
 
 // A script's GUI style rebuilds its native side from the values just read.
-template <class T>
-void CallApplyIfGUIStyle(MonoObject* instance, const ScriptClassLayout& layout, T& transfer)
+template <class T> void CallApplyIfGUIStyle(MonoObject* instance, const ScriptClassLayout& layout, T& transfer)
 {
     bool changed = false;
     if constexpr (kIsRead<T>)
@@ -535,8 +584,7 @@ void CallApplyIfGUIStyle(MonoObject* instance, const ScriptClassLayout& layout, 
 } // namespace
 
 template <class TransferFunction>
-void TransferScriptObject(MonoObject* instance, const ScriptClassLayout& layout, int depth,
-                          TransferFunction& transfer)
+void TransferScriptObject(MonoObject* instance, const ScriptClassLayout& layout, int depth, TransferFunction& transfer)
 {
     if (layout.base)
         TransferScriptObject(instance, *layout.base, depth, transfer);

@@ -9,5 +9,4 @@ struct ScriptClassLayout;
 // Reading never trusts the stored data: counts are checked against the bytes left, and a field whose data ran
 // past the object keeps its value. instance may be null while a type tree is built.
 template <class TransferFunction>
-void TransferScriptObject(MonoObject* instance, const ScriptClassLayout& layout, int depth,
-                          TransferFunction& transfer);
+void TransferScriptObject(MonoObject* instance, const ScriptClassLayout& layout, int depth, TransferFunction& transfer);

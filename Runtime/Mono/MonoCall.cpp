@@ -40,7 +40,8 @@ bool ArgumentFitsParameter(MonoObject* argument, MonoType* parameterType)
     int typeCode = mono_type_get_type(parameterType);
     MonoClass* argumentClass = mono_object_get_class(argument);
     if (typeCode >= MONO_TYPE_BOOLEAN && typeCode <= MONO_TYPE_R8)
-        return mono_type_get_type(mono_class_get_type(argumentClass)) == typeCode && mono_class_is_valuetype(argumentClass);
+        return mono_type_get_type(mono_class_get_type(argumentClass)) == typeCode &&
+               mono_class_is_valuetype(argumentClass);
     switch (typeCode)
     {
     case MONO_TYPE_VALUETYPE:
@@ -73,9 +74,9 @@ MonoObject* InvokeThroughReflection(MonoClass* klass, MonoObject* instance, Mono
         manager ? manager->GetCommonMethod(isInstance ? kCommonInvokeMember : kCommonInvokeStatic) : nullptr;
     if (!entry)
         return nullptr;
-    MonoObject* target = isInstance ? instance
-                                    : reinterpret_cast<MonoObject*>(
-                                          mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)));
+    MonoObject* target =
+        isInstance ? instance
+                   : reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)));
     void* arguments[] = {target, MonoStringFromUTF8(mono_method_get_name(method)), argument};
     return mono_runtime_invoke(entry, nullptr, arguments, reinterpret_cast<MonoObject**>(exception));
 }
@@ -150,11 +151,12 @@ MonoObject* CallMonoMethod(MonoClass* klass, MonoObject* instance, MonoMethod* m
     }
     else if (parameterCount != 1 || !argument)
     {
-        std::string message = Format("Failed to call function %s of class %s\n", methodName, mono_class_get_name(klass));
+        std::string message =
+            Format("Failed to call function %s of class %s\n", methodName, mono_class_get_name(klass));
         message += argument ? Format("Calling function %s with 1 parameter but the function requires %d.", methodName,
                                      static_cast<int>(parameterCount))
-                            : Format("Calling function %s with no parameters but the function requires %d.",
-                                     methodName, static_cast<int>(parameterCount));
+                            : Format("Calling function %s with no parameters but the function requires %d.", methodName,
+                                     static_cast<int>(parameterCount));
         ReportLogMessageString(message, 0, OXBEL_LOG_FILE, __LINE__, kLogModeError, ContextInstanceID(context));
         return nullptr;
     }
@@ -256,8 +258,7 @@ void CallDefaultConstructor(MonoObject* object)
 
 namespace
 {
-template <class Predicate>
-MonoMethod* FindMethodInHierarchy(MonoClass* klass, Predicate matches)
+template <class Predicate> MonoMethod* FindMethodInHierarchy(MonoClass* klass, Predicate matches)
 {
     for (; klass; klass = mono_class_get_parent(klass))
     {
@@ -277,27 +278,32 @@ bool IsStaticMethod(MonoMethod* method)
 
 MonoMethod* FindMethodByName(MonoClass* klass, const char* name, bool isStatic)
 {
-    return FindMethodInHierarchy(klass, [&](MonoMethod* method) {
-        return IsStaticMethod(method) == isStatic && strcmp(mono_method_get_name(method), name) == 0;
-    });
+    return FindMethodInHierarchy(
+        klass, [&](MonoMethod* method)
+        { return IsStaticMethod(method) == isStatic && strcmp(mono_method_get_name(method), name) == 0; });
 }
 
 MonoMethod* FindParameterlessInstanceMethod(MonoClass* klass, const char* name)
 {
-    return FindMethodInHierarchy(klass, [&](MonoMethod* method) {
-        return !IsStaticMethod(method) && strcmp(mono_method_get_name(method), name) == 0 &&
-               mono_signature_get_param_count(mono_method_signature(method)) == 0;
-    });
+    return FindMethodInHierarchy(klass,
+                                 [&](MonoMethod* method)
+                                 {
+                                     return !IsStaticMethod(method) &&
+                                            strcmp(mono_method_get_name(method), name) == 0 &&
+                                            mono_signature_get_param_count(mono_method_signature(method)) == 0;
+                                 });
 }
 
 MonoMethod* FindInstanceMethodBySuffix(MonoClass* klass, const char* suffix)
 {
     size_t suffixLength = strlen(suffix);
-    return FindMethodInHierarchy(klass, [&](MonoMethod* method) {
-        if (IsStaticMethod(method))
-            return false;
-        const char* name = mono_method_get_name(method);
-        size_t length = strlen(name);
-        return length >= suffixLength && strcmp(name + length - suffixLength, suffix) == 0;
-    });
+    return FindMethodInHierarchy(klass,
+                                 [&](MonoMethod* method)
+                                 {
+                                     if (IsStaticMethod(method))
+                                         return false;
+                                     const char* name = mono_method_get_name(method);
+                                     size_t length = strlen(name);
+                                     return length >= suffixLength && strcmp(name + length - suffixLength, suffix) == 0;
+                                 });
 }

@@ -82,7 +82,8 @@ void RaiseIndexOutOfRangeException(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    MonoException* exception = MakeException(mono_get_corlib(), "System", "IndexOutOfRangeException", format, arguments);
+    MonoException* exception =
+        MakeException(mono_get_corlib(), "System", "IndexOutOfRangeException", format, arguments);
     va_end(arguments);
     Raise(exception);
 }
@@ -138,8 +139,8 @@ void LogMonoException(MonoException* exception, int contextInstanceID, const cha
         PostprocessStacktrace(rawStack, processed);
         FindFirstUserFrame(processed, line, file);
     }
-    DispatchLogMessage(message, processed, rawStack, 0, file.c_str(), line, kLogModeManagedException,
-                       contextInstanceID, 0);
+    DispatchLogMessage(message, processed, rawStack, 0, file.c_str(), line, kLogModeManagedException, contextInstanceID,
+                       0);
     mono_free(rawStack);
 }
 

@@ -80,8 +80,7 @@ MonoManager::~MonoManager()
     PublishClassIDTypeTable(nullptr, 0);
 }
 
-template <class TransferFunction>
-void MonoManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MonoManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
@@ -156,9 +155,8 @@ void MonoManager::LoadAssemblies(AssemblyMask selection)
             continue;
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         // The runtime reads the image from the mapping, which stays for as long as the process.
-        MonoImage* image = mono_image_open_from_data_with_name(const_cast<char*>(bytes.data()),
-                                                               static_cast<uint32_t>(bytes.size()), 0, &status, 0,
-                                                               path.c_str());
+        MonoImage* image = mono_image_open_from_data_with_name(
+            const_cast<char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), 0, &status, 0, path.c_str());
         if (!image || status != MONO_IMAGE_OK)
         {
             PrintConsole("Failed loading assembly %s\n", path.c_str());
@@ -205,8 +203,8 @@ bool MonoManager::ReloadAssemblies(AssemblyMask selection)
         bool selected = i < selection.size() && selection[i];
         if (selected && (i >= m_LoadedImages.size() || !m_LoadedImages[i]))
         {
-            ReportLogMessageString("Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!", 0,
-                                   OXBEL_LOG_FILE, __LINE__, kLogModeAssemblyLoadFailed, GetInstanceID());
+            ReportLogMessageString("Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!",
+                                   0, OXBEL_LOG_FILE, __LINE__, kLogModeAssemblyLoadFailed, GetInstanceID());
             failed = true;
         }
     }

@@ -7,8 +7,8 @@
 // Every class of this area, by class ID. Init and cleanup callbacks are added here as classes need them.
 void RegisterMonoClasses()
 {
-    RegisterClassCallbacks(ClassID(MonoBehaviour), &MonoBehaviour::RegisterClassAndBase, &MonoBehaviour::InitializeClass,
-                           &MonoBehaviour::CleanupClass);
+    RegisterClassCallbacks(ClassID(MonoBehaviour), &MonoBehaviour::RegisterClassAndBase,
+                           &MonoBehaviour::InitializeClass, &MonoBehaviour::CleanupClass);
     RegisterClassCallbacks(ClassID(MonoManager), &MonoManager::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(MonoScript), &MonoScript::RegisterClassAndBase, nullptr, nullptr);
 }

@@ -1,8 +1,8 @@
 #include "Runtime/Mono/MonoRuntimeExtensions.h"
 
-#include <dlfcn.h>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <unordered_map>
 
@@ -10,7 +10,7 @@
 
 extern "C"
 {
-int mono_aot_direct_icalls = 0;
+    int mono_aot_direct_icalls = 0;
 }
 
 namespace
@@ -143,8 +143,8 @@ void InstallMonoRuntimeExtensions()
     mono_dllmap_insert(nullptr, "__Internal", nullptr, kInternalImportLibrary, nullptr);
     if (!gFallbackRegistered)
     {
-        gFallbackHandler = mono_dl_fallback_register(&InternalImportLoad, &InternalImportSymbol, &InternalImportClose,
-                                                     nullptr);
+        gFallbackHandler =
+            mono_dl_fallback_register(&InternalImportLoad, &InternalImportSymbol, &InternalImportClose, nullptr);
         gFallbackRegistered = true;
     }
 }

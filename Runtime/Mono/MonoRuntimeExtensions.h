@@ -7,13 +7,13 @@
 
 extern "C"
 {
-// Nonzero: native code calls managed methods through their compiled entry points instead of the runtime's
-// invoke. Set by RegisterMonoModules before the runtime starts; never cleared.
-extern int mono_aot_direct_icalls;
+    // Nonzero: native code calls managed methods through their compiled entry points instead of the runtime's
+    // invoke. Set by RegisterMonoModules before the runtime starts; never cleared.
+    extern int mono_aot_direct_icalls;
 
-void mono_socket_security_set_enabled(int enabled);
-// Adds (or replaces) a name -> address entry. Called before the runtime starts; the name must outlive the run.
-void mono_dl_register_static_symbol(const char* name, void* address);
+    void mono_socket_security_set_enabled(int enabled);
+    // Adds (or replaces) a name -> address entry. Called before the runtime starts; the name must outlive the run.
+    void mono_dl_register_static_symbol(const char* name, void* address);
 }
 
 bool GetSocketSecurityEnabled();

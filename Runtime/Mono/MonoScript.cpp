@@ -22,11 +22,25 @@ char gCodeNotLookedUpMarker;
 void* const kCodeNotLookedUp = &gCodeNotLookedUpMarker;
 RPCMethodHook gRPCMethodHook = nullptr;
 
-const char* const kFixedSlotNames[kMessageSlotsStart] = {
-    "Update",     "LateUpdate",   "FixedUpdate", "Awake",         "Start",         "Main",
-    "OnRenderObject", "OnEnable", "OnDisable",   "OnDisableINTERNAL", "Start",     "Main",
-    "OnRenderImage", "OnDrawGizmos", "OnGUI",    "OnValidate",    "OnSerializeNetworkView",
-    "OnNetworkInstantiate", "OnDestroy"};
+const char* const kFixedSlotNames[kMessageSlotsStart] = {"Update",
+                                                         "LateUpdate",
+                                                         "FixedUpdate",
+                                                         "Awake",
+                                                         "Start",
+                                                         "Main",
+                                                         "OnRenderObject",
+                                                         "OnEnable",
+                                                         "OnDisable",
+                                                         "OnDisableINTERNAL",
+                                                         "Start",
+                                                         "Main",
+                                                         "OnRenderImage",
+                                                         "OnDrawGizmos",
+                                                         "OnGUI",
+                                                         "OnValidate",
+                                                         "OnSerializeNetworkView",
+                                                         "OnNetworkInstantiate",
+                                                         "OnDestroy"};
 
 int ScriptingManagerID()
 {
@@ -84,7 +98,8 @@ void ReportRefusal(const MonoScript& script, const std::string& message)
 // Slots whose method must take nothing and may not be a coroutine.
 bool IsPlainEventSlot(int slot)
 {
-    return (slot >= kSlotUpdate && slot <= kSlotAwake) || (slot >= kSlotRenderObject && slot <= kSlotOnDisableInternal) ||
+    return (slot >= kSlotUpdate && slot <= kSlotAwake) ||
+           (slot >= kSlotRenderObject && slot <= kSlotOnDisableInternal) ||
            (slot >= kSlotDrawGizmos && slot <= kSlotValidate) || slot == kSlotOnDestroy;
 }
 
@@ -136,8 +151,7 @@ std::string CheckMessageMethod(const MessageIdentifier& message, MonoMethod* met
     if (code == kMessageNoParameter)
         return "The message may not have any parameters.\n";
     MonoClass* parameter = ParameterClass(method, 0);
-    if (message.scriptParameterName && parameter &&
-        strcmp(mono_class_get_namespace(parameter), "OxbelEngine") == 0 &&
+    if (message.scriptParameterName && parameter && strcmp(mono_class_get_namespace(parameter), "OxbelEngine") == 0 &&
         strcmp(mono_class_get_name(parameter), message.scriptParameterName) == 0)
         return "";
     if (parameter == mono_get_object_class())
@@ -171,9 +185,7 @@ std::string CheckMessageMethod(const MessageIdentifier& message, MonoMethod* met
 OXBEL_IMPLEMENT_CLASS(MonoScript)
 IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 
-MonoScript::MonoScript(BaseAllocator* allocator, ObjectCreationMode mode) : TextAsset(allocator, mode)
-{
-}
+MonoScript::MonoScript(BaseAllocator* allocator, ObjectCreationMode mode) : TextAsset(allocator, mode) {}
 
 MonoScript::~MonoScript()
 {
@@ -188,8 +200,7 @@ MonoScript::~MonoScript()
     }
 }
 
-template <class TransferFunction>
-void MonoScript::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MonoScript::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(3);

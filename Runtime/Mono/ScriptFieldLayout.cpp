@@ -313,9 +313,8 @@ const ScriptClassLayout* GetScriptClassLayout(MonoClass* klass)
     }
     // Bases first (outside the lock: building a base takes it again).
     MonoClass* parent = mono_class_get_parent(klass);
-    const ScriptClassLayout* base = IsScriptRoot(parent) || parent == mono_get_object_class()
-                                        ? nullptr
-                                        : GetScriptClassLayout(parent);
+    const ScriptClassLayout* base =
+        IsScriptRoot(parent) || parent == mono_get_object_class() ? nullptr : GetScriptClassLayout(parent);
     std::unique_ptr<ScriptClassLayout> built = BuildLayout(klass, base);
     std::lock_guard<std::mutex> guard(cache.lock);
     auto inserted = cache.layouts.emplace(klass, std::move(built));

@@ -9,9 +9,9 @@ typedef struct _MonoClassField MonoClassField;
 // How one serialized field of a script class is stored.
 enum class ScriptFieldKind : unsigned char
 {
-    Bool,            // one byte then alignment, meta flags 0x900; read as 0 or 1
-    Byte,            // byte or byte-backed enum: one byte then alignment
-    Int,             // int or int-backed enum
+    Bool, // one byte then alignment, meta flags 0x900; read as 0 or 1
+    Byte, // byte or byte-backed enum: one byte then alignment
+    Int,  // int or int-backed enum
     Float,
     Double,
     String,
@@ -34,8 +34,8 @@ struct ScriptField
 {
     MonoClassField* field;
     const char* name;
-    int offset;                // of the field inside the object (including the object header)
-    ScriptFieldKind kind;      // the element kind for arrays and lists
+    int offset;           // of the field inside the object (including the object header)
+    ScriptFieldKind kind; // the element kind for arrays and lists
     bool isArray;
     bool isList;
     int metaFlags;             // of the field's own type-tree node

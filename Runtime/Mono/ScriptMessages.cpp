@@ -36,7 +36,6 @@ bool DerivesFromMonoBehaviour(MonoClass* klass)
     return behaviourClass && mono_class_is_subclass_of(klass, behaviourClass, 1);
 }
 
-
 bool ScriptComponentMatches(GameObject& gameObject, int index, MonoClass* klass)
 {
     if (!IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(index), ClassID(MonoBehaviour)))
@@ -370,9 +369,9 @@ MonoScript* GetScriptForScriptableObjectClass(MonoClass* klass)
     MonoScript* script = queries ? queries->FindScriptForClass(klass) : nullptr;
     if (!script)
     {
-        ReportLogMessageString(Format("Instance of %s couldn't be created because there is no script with that name.",
-                                      name),
-                               0, OXBEL_LOG_FILE, __LINE__, kLogModeError);
+        ReportLogMessageString(
+            Format("Instance of %s couldn't be created because there is no script with that name.", name), 0,
+            OXBEL_LOG_FILE, __LINE__, kLogModeError);
         return nullptr;
     }
     int type = script->GetScriptType();

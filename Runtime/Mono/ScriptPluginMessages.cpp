@@ -12,7 +12,10 @@ class ManagedPluginValueBuilder : public PluginValueBuilder
 {
 public:
     void* MakeNull() override { return nullptr; }
-    void* MakeInteger(int32_t value) override { return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value); }
+    void* MakeInteger(int32_t value) override
+    {
+        return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
+    }
     void* MakeFloat(float value) override { return mono_value_box(mono_domain_get(), mono_get_single_class(), &value); }
     void* MakeString(const std::string& utf8) override { return MonoStringFromStdString(utf8); }
     void* MakeArray(size_t count) override { return mono_array_new(mono_domain_get(), mono_get_object_class(), count); }

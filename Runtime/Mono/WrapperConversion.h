@@ -23,15 +23,13 @@ Object* WrapperToObjectUnchecked(MonoObject* wrapper);
 // 0 for a null wrapper.
 int WrapperToInstanceID(MonoObject* wrapper);
 
-template <class T>
-T* WrapperToObject(MonoObject* wrapper)
+template <class T> T* WrapperToObject(MonoObject* wrapper)
 {
     return static_cast<T*>(WrapperToObjectChecked(wrapper));
 }
 
 // Null for a null wrapper, a destroyed object, or an object that is not a T.
-template <class T>
-T* WrapperToObjectOrNull(MonoObject* wrapper)
+template <class T> T* WrapperToObjectOrNull(MonoObject* wrapper)
 {
     return DynamicCastByClassID<T>(WrapperToObjectUnchecked(wrapper));
 }

@@ -16,8 +16,7 @@ struct AssetGUID
     }
 
     static const char* GetTypeString() { return "GUID"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(data[0], "data[0]");
         transfer.Transfer(data[1], "data[1]");

@@ -30,8 +30,7 @@ bool ConnectionTester::Start(int mode, double startTime)
     m_Mode = mode;
     m_StartTime = startTime;
     m_Status = -1;
-    if (!m_Peer.Startup(2, 5, 0) ||
-        !m_Peer.Connect(m_Tester.ToString(false), m_Tester.port, "") ||
+    if (!m_Peer.Startup(2, 5, 0) || !m_Peer.Connect(m_Tester.ToString(false), m_Tester.port, "") ||
         (mode == kNATTest && !m_Peer.Connect(m_Facilitator.ToString(false), m_Facilitator.port, "")))
     {
         NETWORK_ERROR("Failed to start the connection test to %s", m_Tester.ToString().c_str());

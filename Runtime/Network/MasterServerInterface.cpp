@@ -66,8 +66,8 @@ bool MasterServerInterface::EnsureRegistrationConnection()
     NetPeer& peer = manager->GetPeer();
     if (peer.IsActive() && peer.IsConnected(m_MasterServerAddress))
         return true;
-    if (!peer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "", NetworkManager::kConnectAttempts,
-                      NetworkManager::kConnectIntervalMs))
+    if (!peer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "",
+                      NetworkManager::kConnectAttempts, NetworkManager::kConnectIntervalMs))
     {
         NETWORK_ERROR("Internal error while attempting to connect to master server\n");
         NetworkManager::SendToAllActive(kOnFailedToConnectToMasterServer, -5);
@@ -120,7 +120,8 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
         cells[i] = &m_HostRow[i].second;
     NETWORK_LOG(GetDebugLevel(), kNetworkDebugTrace, "%s \"%s\", %d, %d, %s, \"%s\"",
                 Format("Sent host registration to master server, registering a %sNAT assisted game as\n",
-                       cells[0]->number != 0 ? "" : "non-").c_str(),
+                       cells[0]->number != 0 ? "" : "non-")
+                    .c_str(),
                 m_GameName.c_str(), static_cast<int>(cells[2]->number), static_cast<int>(cells[3]->number),
                 cells[4]->number != 0 ? "password protected" : "not password protected", m_Comment.c_str());
     m_Registered = true;
@@ -235,8 +236,8 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     }
     m_QueryPeer.AttachPlugin(&m_QueryClient);
-    if (m_QueryPeer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "", NetworkManager::kConnectAttempts,
-                           NetworkManager::kConnectIntervalMs))
+    if (m_QueryPeer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, "",
+                            NetworkManager::kConnectAttempts, NetworkManager::kConnectIntervalMs))
         return;
     if (m_QueryPeer.NumberOfConnections() >= m_QueryPeer.GetMaximumNumberOfPeers())
         NETWORK_ERROR("Internal error while connecting to master server. Too many connected peers.");

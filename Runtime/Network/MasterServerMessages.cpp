@@ -173,7 +173,8 @@ bool MasterServerInterface::ReadHost(const DatabaseRow& row, HostData& host)
                       static_cast<int>(addresses->binary.size()));
     else if (!ReadAddressSlots(addresses->binary, host.ip))
         return false; // an address without its terminator
-    auto number = [&](int column) {
+    auto number = [&](int column)
+    {
         const DatabaseCell* cell = Cell(row, column, DatabaseCellType::Numeric);
         return cell ? static_cast<int>(cell->number) : 0;
     };

@@ -106,7 +106,8 @@ void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* r
         if (batch < 0)
         {
             NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is "
-                          "handed out", playerID);
+                          "handed out",
+                          playerID);
             break;
         }
         batches.push_back(batch);

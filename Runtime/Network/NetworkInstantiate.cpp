@@ -58,7 +58,8 @@ bool ReadInstantiateMessage(BitStream& payload, InstantiateMessage& message)
     packer.Serialize(message.rotation, 0.0f);
     int count = 0;
     packer.Serialize(count);
-    if (!packer.IsReadOk() || count < 0 || static_cast<size_t>(count) > payload.GetNumberOfUnreadBits() / kShortViewIDBits)
+    if (!packer.IsReadOk() || count < 0 ||
+        static_cast<size_t>(count) > payload.GetNumberOfUnreadBits() / kShortViewIDBits)
         return false;
     message.viewIDs.resize(static_cast<size_t>(count));
     for (NetworkViewID& id : message.viewIDs)
@@ -270,8 +271,9 @@ void NetworkManager::ReceiveDestroy(NetRemoteCall& call)
         return;
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Network destroying view ID '%s'", ViewIDToString(id).c_str());
-    bool allowed = IsServer() ? FindPlayerID(call.sender) != -1 && m_Allocator.FindOwner(id) == FindPlayerID(call.sender)
-                              : call.sender == m_ServerAddress;
+    bool allowed = IsServer()
+                       ? FindPlayerID(call.sender) != -1 && m_Allocator.FindOwner(id) == FindPlayerID(call.sender)
+                       : call.sender == m_ServerAddress;
     if (!allowed)
     {
         NETWORK_ERROR("Network.Destroy of view '%s' from %s was refused: the sender does not own the view",
@@ -304,7 +306,8 @@ void NetworkManager::ReceiveBatchRequest(NetRemoteCall& call)
     if (batch < 0)
     {
         NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is handed "
-                      "out", player->playerID);
+                      "out",
+                      player->playerID);
         return;
     }
     BitStream arguments;

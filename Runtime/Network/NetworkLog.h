@@ -10,10 +10,10 @@ enum NetworkDebugLevel
     kNetworkDebugTrace = 2,
 };
 
-#define NETWORK_LOG(debugLevel, level, ...)             \
-    do                                                  \
-    {                                                   \
-        if ((debugLevel) >= (level))                    \
-            LogString(Format(__VA_ARGS__));             \
+#define NETWORK_LOG(debugLevel, level, ...)                                                                            \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if ((debugLevel) >= (level))                                                                                   \
+            LogString(Format(__VA_ARGS__));                                                                            \
     } while (0)
 #define NETWORK_ERROR(...) ErrorString(Format(__VA_ARGS__))

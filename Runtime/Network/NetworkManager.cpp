@@ -9,9 +9,9 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeSource.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -57,8 +57,7 @@ void NetworkManager::UnlinkAllViews()
     }
 }
 
-template <class TransferFunction>
-void NetworkManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void NetworkManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_DebugLevel, "m_DebugLevel");
@@ -124,7 +123,8 @@ int NetworkManager::InitializeServer(int connections, int port, const std::strin
 {
     RETURN_IF(connections < 0 || port < 0 || port > 65535, -1,
               "Cannot start a server for %d connections on port %d: connections must be 0 or more and the port "
-              "between 0 and 65535", connections, port);
+              "between 0 and 65535",
+              connections, port);
     RETURN_IF(m_Peer->IsActive(), -1, "Cannot start a server while the network is running; disconnect first.");
     if (!m_Peer->Startup(connections + kServiceConnections, kPeerThreadSleepMs, static_cast<uint16_t>(port), bindHost))
     {
@@ -148,8 +148,8 @@ int NetworkManager::InitializeServer(int connections, int port, const std::strin
         return 0;
     }
     // With a relay proxy the scripts hear of the server once the proxy has answered.
-    if (ResolveProxyAddress() && !m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port,
-                                                 m_ProxyPassword, kConnectAttempts, kConnectIntervalMs))
+    if (ResolveProxyAddress() && !m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword,
+                                                  kConnectAttempts, kConnectIntervalMs))
         NETWORK_ERROR("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
     return 0;
 }
@@ -192,8 +192,8 @@ int NetworkManager::Connect(const std::string& host, int port, const std::string
     {
         NetAddress server;
         if (!ResolveProxyAddress() || !ResolveNetAddress(host, static_cast<uint16_t>(port), server) ||
-            !m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword,
-                             kConnectAttempts, kConnectIntervalMs))
+            !m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword, kConnectAttempts,
+                             kConnectIntervalMs))
         {
             NETWORK_ERROR("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
             return -2;

@@ -31,8 +31,8 @@ struct NetRemoteCall;
 struct NetworkPlayer
 {
     int playerID = -1;
-    int scopeIndex = 0;       // bit in the views' scope and initial-state sets
-    NetAddress address;       // where its messages come from
+    int scopeIndex = 0; // bit in the views' scope and initial-state sets
+    NetAddress address; // where its messages come from
     uint32_t receiveGroups = ~0u;
     uint32_t sendGroups = ~0u;
     bool disconnected = false; // set just before the record goes

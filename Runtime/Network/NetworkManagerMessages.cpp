@@ -1,7 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
 #include "Platform/NetKit/NetPeer.h"
-#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Input/TimeSource.h"
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -256,8 +256,9 @@ bool NetworkManager::HandleDisconnection(const NetPacket& packet, uint8_t id)
     MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
     if (masterServer && masterServer->IsMasterServer(address))
     {
-        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "Lost connection to master server, reconnecting and resending "
-                                                     "host info");
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                    "Lost connection to master server, reconnecting and resending "
+                    "host info");
         masterServer->ClearPendingFlags();
         masterServer->SendHostUpdate();
         return true;

@@ -53,7 +53,8 @@ void NetworkManager::ChangeFacilitator(const NetAddress& address)
     m_Peer->CloseConnection(m_FacilitatorAddress, true);
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
-    if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, "", kConnectAttempts, kConnectIntervalMs))
+    if (wasConnected &&
+        !m_Peer->Connect(address.ToString(false), address.port, "", kConnectAttempts, kConnectIntervalMs))
         NETWORK_ERROR("Internal problem connecting to new facilitator address");
 }
 
@@ -174,8 +175,8 @@ int NetworkManager::TestConnection(int mode)
         !ResolveNetAddress(kDefaultTesterHost, kDefaultTesterPort, m_TesterAddress))
         m_TesterAddress = NetAddress::Zero();
     NetAddress facilitator = mode == ConnectionTester::kNATTest ? GetFacilitatorAddress(true) : NetAddress::Zero();
-    m_Tester = std::make_unique<ConnectionTester>(m_TesterAddress, facilitator, m_Peer->GetListeningPort(),
-                                                  m_DebugLevel);
+    m_Tester =
+        std::make_unique<ConnectionTester>(m_TesterAddress, facilitator, m_Peer->GetListeningPort(), m_DebugLevel);
     m_TesterStatus = m_Tester->Start(mode, GetTimeSinceStartup()) ? -1 : -2;
     return m_TesterStatus;
 }

@@ -108,8 +108,8 @@ void NetworkManager::ReceiveRPC(NetRemoteCall& call)
     }
     if (!IsReceivingEnabled(call.sender, view->GetGroup()))
     {
-        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "RPC %s is ignored since the group of the network view is disabled.",
-                    name.c_str());
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                    "RPC %s is ignored since the group of the network view is disabled.", name.c_str());
         return;
     }
     uint64_t timestamp = call.hasTimestamp ? call.timestamp : GetNetTime();
@@ -230,8 +230,9 @@ void NetworkManager::RemoveRPCs(int playerID, const NetworkViewID& viewID, uint3
         if (!IsGroupInMask(groupMask, call.group) || (!anyView && !(call.viewID == viewID)) ||
             (playerID != -1 && call.senderID != playerID))
             continue;
-        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.",
-                    call.name.c_str(), ViewIDToString(call.viewID).c_str(), call.senderID, call.group);
+        NETWORK_LOG(m_DebugLevel, kNetworkDebugInfo,
+                    "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", call.name.c_str(),
+                    ViewIDToString(call.viewID).c_str(), call.senderID, call.group);
         m_RPCBufferBytes -= call.payload.GetNumberOfBytesUsed() + call.name.size();
         m_RPCBuffer.erase(m_RPCBuffer.begin() + static_cast<std::ptrdiff_t>(i));
         ++removed;

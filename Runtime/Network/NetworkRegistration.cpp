@@ -8,7 +8,8 @@
 // Every class of this area, by class ID. Init and cleanup callbacks are added here as classes need them.
 void RegisterNetworkClasses()
 {
-    RegisterClassCallbacks(ClassID(MasterServerInterface), &MasterServerInterface::RegisterClassAndBase, nullptr, nullptr);
+    RegisterClassCallbacks(ClassID(MasterServerInterface), &MasterServerInterface::RegisterClassAndBase, nullptr,
+                           nullptr);
     RegisterClassCallbacks(ClassID(NetworkManager), &NetworkManager::RegisterClassAndBase, nullptr, nullptr);
     RegisterClassCallbacks(ClassID(NetworkView), &NetworkView::RegisterClassAndBase, nullptr, nullptr);
     // Script methods marked as remote callable become calls every network manager answers.

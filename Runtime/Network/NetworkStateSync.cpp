@@ -157,8 +157,8 @@ void NetworkManager::SendStateTo(NetworkView& view, const std::vector<NetworkPla
     std::vector<uint8_t> next;
     next.reserve(view.GetSentBaseline().size());
     BitStream stream;
-    bool changed = PackState(view, stream, delta ? &next : nullptr, initial ? &empty : &view.GetSentBaseline(),
-                             messageId);
+    bool changed =
+        PackState(view, stream, delta ? &next : nullptr, initial ? &empty : &view.GetSentBaseline(), messageId);
     if (!initial && !changed)
         return;
     NetReliability reliability =
@@ -166,16 +166,17 @@ void NetworkManager::SendStateTo(NetworkView& view, const std::vector<NetworkPla
     for (const NetworkPlayer& player : targets)
     {
         if (player.relayed)
-            NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, initial ? "Sending initial state relay message through "
-                                                                    "proxy, destination is %s"
-                                                                  : "Sending state update relay message through "
-                                                                    "proxy, destination is %s",
+            NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace,
+                        initial ? "Sending initial state relay message through "
+                                  "proxy, destination is %s"
+                                : "Sending state update relay message through "
+                                  "proxy, destination is %s",
                         player.address.ToString().c_str());
         if (!SendStateMessage(stream, player, reliability))
-            NETWORK_ERROR("%s", initial ? (player.relayed ? "Failed to send relayed initial update"
-                                                          : "Failed to send initial update")
-                                        : (player.relayed ? "Failed to send relayed state update"
-                                                          : "Failed to send state update"));
+            NETWORK_ERROR(
+                "%s", initial
+                          ? (player.relayed ? "Failed to send relayed initial update" : "Failed to send initial update")
+                          : (player.relayed ? "Failed to send relayed state update" : "Failed to send state update"));
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace,
                 initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"

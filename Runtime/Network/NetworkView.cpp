@@ -22,8 +22,7 @@ NetworkView::~NetworkView()
     DetachFromManager();
 }
 
-template <class TransferFunction>
-void NetworkView::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void NetworkView::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_StateSynchronization, "m_StateSynchronization");
@@ -84,8 +83,8 @@ void NetworkView::SetScope(int scopeIndex, bool inScope)
     if (grew)
         m_Scope.ResizeWithValue(index + 1, false);
     m_Scope.Set(index, inScope);
-    NETWORK_LOG(GetDebugLevel(), kNetworkDebugInfo, grew ? "New scope index %d is now %s scope for %s"
-                                                          : "Scope index %d is now %s scope for %s",
+    NETWORK_LOG(GetDebugLevel(), kNetworkDebugInfo,
+                grew ? "New scope index %d is now %s scope for %s" : "Scope index %d is now %s scope for %s",
                 scopeIndex, inScope ? "in" : "out of", ViewIDToString(m_ViewID).c_str());
 }
 

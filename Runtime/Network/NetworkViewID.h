@@ -32,8 +32,7 @@ struct NetworkViewID
     bool IsEncodable() const;
 
     static const char* GetTypeString() { return "NetworkViewID"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_ID, "m_ID");
         transfer.Transfer(m_Type, "m_Type");

@@ -168,8 +168,8 @@ bool UnpackAndInvokeRPC(MonoBehaviour& behaviour, MonoMethod* method, BitStream&
     // The script may destroy its own object in the call: nothing of it is touched afterwards unless it lives.
     const int instanceID = behaviour.GetInstanceID();
     MonoException* exception = nullptr;
-    MonoObject* returned = mono_runtime_invoke(method, instance, argumentPointers,
-                                               reinterpret_cast<MonoObject**>(&exception));
+    MonoObject* returned =
+        mono_runtime_invoke(method, instance, argumentPointers, reinterpret_cast<MonoObject**>(&exception));
     if (exception)
     {
         LogMonoException(exception, instanceID);
@@ -197,19 +197,20 @@ void InvokeRPCOnScripts(NetworkView& view, const std::string& name, BitStream& a
         MonoMethod* method = behaviour->FindMethod(name.c_str());
         if (!method && !behaviour->GetInstance())
         {
-            ErrorStringObject(Format("RPC call failed because the script couldn't be loaded. The function was '%s'.",
-                                     name.c_str()),
-                              gameObject);
+            ErrorStringObject(
+                Format("RPC call failed because the script couldn't be loaded. The function was '%s'.", name.c_str()),
+                gameObject);
             return;
         }
         if (!method)
             continue;
         if (!HasRPCAttribute(method))
         {
-            ErrorStringObject(Format("RPC call failed because the function '%s' in '%s' does not have the RPC "
-                                     "attribute. You need to add the RPC attribute in front of the function declaration",
-                                     name.c_str(), behaviour->GetScriptClassName().c_str()),
-                              gameObject);
+            ErrorStringObject(
+                Format("RPC call failed because the function '%s' in '%s' does not have the RPC "
+                       "attribute. You need to add the RPC attribute in front of the function declaration",
+                       name.c_str(), behaviour->GetScriptClassName().c_str()),
+                gameObject);
             return;
         }
         found = true;

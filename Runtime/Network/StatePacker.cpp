@@ -59,8 +59,8 @@ StatePacker::StatePacker(BitStream& stream, bool reading) : m_Stream(stream), m_
 
 StatePacker::StatePacker(BitStream& stream, std::vector<uint8_t>* nextBaseline, const uint8_t* baseline,
                          size_t baselineSize, bool reading)
-    : m_Stream(stream), m_Baseline(baseline), m_BaselineSize(baseline ? baselineSize : 0),
-      m_NextBaseline(nextBaseline), m_IsReading(reading)
+    : m_Stream(stream), m_Baseline(baseline), m_BaselineSize(baseline ? baselineSize : 0), m_NextBaseline(nextBaseline),
+      m_IsReading(reading)
 {
 }
 
@@ -92,8 +92,7 @@ bool StatePacker::SerializeChangedBit(bool& changed)
     return false;
 }
 
-template <class T, class Differs>
-void StatePacker::SerializeDelta(T& value, Differs differs)
+template <class T, class Differs> void StatePacker::SerializeDelta(T& value, Differs differs)
 {
     if (!IsDelta())
     {

@@ -45,8 +45,7 @@ private:
     // Delta mode: writes the changed bit, or reads it (false when the read failed).
     bool SerializeChangedBit(bool& changed);
 
-    template <class T, class Differs>
-    void SerializeDelta(T& value, Differs differs);
+    template <class T, class Differs> void SerializeDelta(T& value, Differs differs);
 
     BitStream& m_Stream;
     const uint8_t* m_Baseline = nullptr;

@@ -26,9 +26,10 @@ int PositiveSetting(const char* key, int fallback)
 bool IsHeaderName(const std::string& name)
 {
     const char kSeparators[] = "()<>@,;:\\\"/[]?={} \t";
-    return !name.empty() && std::all_of(name.begin(), name.end(), [&](char c) {
-        return c > 32 && c < 127 && std::string(kSeparators).find(c) == std::string::npos;
-    });
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char c)
+                       { return c > 32 && c < 127 && std::string(kSeparators).find(c) == std::string::npos; });
 }
 
 // A line break in a value would end the header and start another one of the caller's making.
@@ -110,7 +111,8 @@ void iPhoneWWW::DidReceiveData(const unsigned char* bytes, size_t size)
         Fail(Format("Out of memory: the download of %s does not fit in memory", GetUrl().c_str()));
         return;
     }
-    const double elapsed = std::max(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_StartTime).count(), 0.1);
+    const double elapsed =
+        std::max(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_StartTime).count(), 0.1);
     const double bytesPerSecond = static_cast<double>(m_Data.size()) / elapsed;
     const double bytesLeft = std::max(static_cast<double>(m_EstimatedSize) - static_cast<double>(m_Data.size()), 0.0);
     m_TimeLeft = bytesLeft / bytesPerSecond;

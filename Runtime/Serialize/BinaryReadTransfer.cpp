@@ -5,9 +5,7 @@
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-BinaryReadTransfer::BinaryReadTransfer() : m_ActiveImage(nullptr), m_Images(), m_ActiveImageRequested(false)
-{
-}
+BinaryReadTransfer::BinaryReadTransfer() : m_ActiveImage(nullptr), m_Images(), m_ActiveImageRequested(false) {}
 
 void BinaryReadTransfer::SetResourceImage(int index, ResourceImage* image)
 {

@@ -46,8 +46,7 @@ void BinaryReadTransferBase<Derived, kSwapsBytes>::TransferTypelessData(int byte
     m_Cache.Align();
 }
 
-template <class Derived, bool kSwapsBytes>
-int BinaryReadTransferBase<Derived, kSwapsBytes>::TransferPPtr()
+template <class Derived, bool kSwapsBytes> int BinaryReadTransferBase<Derived, kSwapsBytes>::TransferPPtr()
 {
     int fileID = 0;
     int pathID = 0;

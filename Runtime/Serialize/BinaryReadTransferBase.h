@@ -11,8 +11,7 @@ class CacheBase;
 // that primitives, counts and references are stored in the other byte order. Counts and lengths read from the
 // stream are checked against the bytes the object still holds before anything is allocated: a bad one
 // reports the file as corrupted and leaves the container empty.
-template <class Derived, bool kSwapsBytes>
-class BinaryReadTransferBase : public BinaryTransferBase<Derived>
+template <class Derived, bool kSwapsBytes> class BinaryReadTransferBase : public BinaryTransferBase<Derived>
 {
 public:
     // Binds the reader to [start, start + size) of cache.
@@ -23,11 +22,7 @@ public:
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
 
-    template <class T>
-    void Transfer(T& data, const char*, int = 0)
-    {
-        TransferValue(data);
-    }
+    template <class T> void Transfer(T& data, const char*, int = 0) { TransferValue(data); }
 
     void Align() { m_Cache.Align(); }
 
@@ -57,14 +52,10 @@ protected:
     int m_Flags;
 
 private:
-    template <size_t kSize>
-    static void ReverseBytes(unsigned char* bytes);
-    template <class T>
-    void ReadPrimitive(T& value);
-    template <class T>
-    void TransferValue(T& data);
-    template <class Container>
-    void TransferContainer(Container& data);
+    template <size_t kSize> static void ReverseBytes(unsigned char* bytes);
+    template <class T> void ReadPrimitive(T& value);
+    template <class T> void TransferValue(T& data);
+    template <class Container> void TransferContainer(Container& data);
     Derived& GetDerived() { return static_cast<Derived&>(*this); }
 };
 

@@ -4,8 +4,7 @@
 // What the binary transfer kinds, readers and writer, answer alike: the options word they were set up with,
 // and the type-tree calls a plain byte stream has no use for. Derived is the transfer kind itself; it keeps
 // the options in m_Flags, after its stream cursor, which the inner read and write loops reach first.
-template <class Derived>
-class BinaryTransferBase
+template <class Derived> class BinaryTransferBase
 {
 public:
     static constexpr bool IsRemapPPtrTransfer() { return false; }
@@ -14,8 +13,7 @@ public:
     bool IsSerializingForFile() const { return (GetFlags() & kReadWriteFromSerializedFile) != 0; }
 
     // The stored type name matters only to type trees.
-    template <class T>
-    void TransferWithTypeString(T& data, const char* name, const char*, int metaFlags = 0)
+    template <class T> void TransferWithTypeString(T& data, const char* name, const char*, int metaFlags = 0)
     {
         static_cast<Derived&>(*this).Transfer(data, name, metaFlags);
     }

@@ -19,8 +19,7 @@ public:
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return true; }
 
-    template <class T>
-    void Transfer(T& data, const char* name, int metaFlags = 0);
+    template <class T> void Transfer(T& data, const char* name, int metaFlags = 0);
 
     void Align() { m_Cache.Align(); }
 
@@ -35,24 +34,20 @@ public:
     CachedWriter& GetCachedWriter() { return m_Cache; }
 
 private:
-    template <class T>
-    void TransferValue(T& data);
-    template <class Container>
-    void TransferContainer(Container& data);
+    template <class T> void TransferValue(T& data);
+    template <class Container> void TransferContainer(Container& data);
 
     friend class BinaryTransferBase<BinaryWriteTransfer>;
     CachedWriter m_Cache;
     int m_Flags;
 };
 
-template <class T>
-void BinaryWriteTransfer::Transfer(T& data, const char*, int)
+template <class T> void BinaryWriteTransfer::Transfer(T& data, const char*, int)
 {
     TransferValue(data);
 }
 
-template <class T>
-void BinaryWriteTransfer::TransferValue(T& data)
+template <class T> void BinaryWriteTransfer::TransferValue(T& data)
 {
     if constexpr (SerializeTraits::PersistentReference<T>)
         TransferPPtr(data.GetInstanceID());
@@ -75,8 +70,7 @@ void BinaryWriteTransfer::TransferValue(T& data)
         data.Transfer(*this);
 }
 
-template <class Container>
-void BinaryWriteTransfer::TransferContainer(Container& data)
+template <class Container> void BinaryWriteTransfer::TransferContainer(Container& data)
 {
     int count = static_cast<int>(data.size());
     m_Cache.Write(count);

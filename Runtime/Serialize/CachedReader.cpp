@@ -93,7 +93,8 @@ bool CachedReader::CheckBounds(int position, int size)
 {
     if (m_OutOfBounds)
         return false;
-    unsigned long long end = static_cast<unsigned int>(position) + static_cast<unsigned long long>(static_cast<unsigned int>(size));
+    unsigned long long end =
+        static_cast<unsigned int>(position) + static_cast<unsigned long long>(static_cast<unsigned int>(size));
     if (end > static_cast<unsigned int>(m_Cache->GetFileLength()) || end > static_cast<unsigned int>(m_RangeEnd) ||
         static_cast<unsigned int>(position) < static_cast<unsigned int>(m_RangeStart))
     {

@@ -35,11 +35,7 @@ public:
         else
             ReadSlow(static_cast<unsigned char*>(destination), count);
     }
-    template <class T>
-    void Read(T& value)
-    {
-        Read(&value, static_cast<int>(sizeof(T)));
-    }
+    template <class T> void Read(T& value) { Read(&value, static_cast<int>(sizeof(T))); }
     void Skip(int count);
     // Moves the absolute position up to the next multiple of 4 (block sizes are multiples of 4). An alignment
     // that would run past the end of the range stops at the end: a record may end on an unpadded field.
@@ -66,11 +62,11 @@ private:
     void ReadSlow(unsigned char* destination, int count);
     void CopyFromBlocks(unsigned char* destination, int position, int count);
 
-    unsigned char* m_Data;   // start of the locked block
-    int m_Offset;            // cursor inside the block; may pass m_Length
-    int m_Length;            // readable bytes of the block, clamped to the range end
+    unsigned char* m_Data; // start of the locked block
+    int m_Offset;          // cursor inside the block; may pass m_Length
+    int m_Length;          // readable bytes of the block, clamped to the range end
     CacheBase* m_Cache;
-    int m_Block;             // -1 when none is locked
+    int m_Block; // -1 when none is locked
     int m_BlockSize;
     int m_RangeStart;
     int m_RangeEnd;

@@ -31,11 +31,7 @@ public:
         else
             WriteSlow(static_cast<const unsigned char*>(data), count);
     }
-    template <class T>
-    void Write(const T& value)
-    {
-        Write(&value, static_cast<int>(sizeof(T)));
-    }
+    template <class T> void Write(const T& value) { Write(&value, static_cast<int>(sizeof(T))); }
     // Writes zero bytes until the absolute position is a multiple of 4.
     void Align();
 

@@ -23,9 +23,8 @@ CompressedFileStreamDiskCache::CompressedFileStreamDiskCache(const std::string& 
     : m_URL(url), m_CacheVersion(cacheVersion)
 {
     m_TemporaryFolder = CreateTemporaryCacheFolder();
-    if (m_TemporaryFolder.empty() ||
-        !m_LockFile.Open(JoinPath(m_TemporaryFolder, kLockFileName), File::kWritePermission,
-                         File::kSilentReturnOnOpenFail))
+    if (m_TemporaryFolder.empty() || !m_LockFile.Open(JoinPath(m_TemporaryFolder, kLockFileName),
+                                                      File::kWritePermission, File::kSilentReturnOnOpenFail))
     {
         SetError(kCantWriteCacheFileError);
         return;
@@ -65,7 +64,8 @@ bool CompressedFileStreamDiskCache::PrepareFirstStep(int count)
     for (auto it = m_Files.cbegin(); it != m_Files.cend(); ++it)
         m_EntriesByOffset.push_back(it);
     std::stable_sort(m_EntriesByOffset.begin(), m_EntriesByOffset.end(),
-                     [](FileMap::const_iterator a, FileMap::const_iterator b) { return a->second.start < b->second.start; });
+                     [](FileMap::const_iterator a, FileMap::const_iterator b)
+                     { return a->second.start < b->second.start; });
     return true;
 }
 

@@ -27,9 +27,7 @@ private:
     ObjectAwakeQueue* m_Previous;
 };
 
-ObjectAwakeQueue::ObjectAwakeQueue() : m_BatchNumber(++gBatchCounter)
-{
-}
+ObjectAwakeQueue::ObjectAwakeQueue() : m_BatchNumber(++gBatchCounter) {}
 
 ObjectAwakeQueue* ObjectAwakeQueue::GetActive()
 {

@@ -228,9 +228,8 @@ int OxbelWebStream::GetFeedCount()
 void OxbelWebStream::WaitForData(int feedCountSeen)
 {
     std::unique_lock<std::mutex> lock(m_WakeMutex);
-    m_WakeCondition.wait_for(lock, kPollInterval, [&] {
-        return m_FeedCount != feedCountSeen || m_Stop.load(std::memory_order_acquire);
-    });
+    m_WakeCondition.wait_for(lock, kPollInterval,
+                             [&] { return m_FeedCount != feedCountSeen || m_Stop.load(std::memory_order_acquire); });
 }
 
 void OxbelWebStream::EndWithError(const char* message)
@@ -286,7 +285,8 @@ void OxbelWebStream::Update()
         return;
     int decompressed = m_Decompressor->GetDecompressedBytes();
     int ready = m_LevelsReady;
-    while (ready < levelCount && m_Header.levels[static_cast<size_t>(ready)].second <= static_cast<unsigned int>(decompressed))
+    while (ready < levelCount &&
+           m_Header.levels[static_cast<size_t>(ready)].second <= static_cast<unsigned int>(decompressed))
         ++ready;
     if (ready == m_LevelsReady)
         return;

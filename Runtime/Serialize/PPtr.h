@@ -6,8 +6,7 @@
 // A persistent reference to an object of class T or a class derived from it. In memory one instance ID
 // (0 is null); in files the pair (file ID, path ID). Dereferencing finds the object in memory or loads it
 // from its file through the persistent manager.
-template <class T>
-class PPtr
+template <class T> class PPtr
 {
 public:
     // Tells the transfer kinds to treat the type as a reference.

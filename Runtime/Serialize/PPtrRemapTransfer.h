@@ -23,10 +23,8 @@ public:
     int GetFlags() const { return m_Options; }
     bool IsSerializingForFile() const { return (m_Options & kReadWriteFromSerializedFile) != 0; }
 
-    template <class T>
-    void Transfer(T& data, const char* name, int metaFlags = 0);
-    template <class T>
-    void TransferWithTypeString(T& data, const char* name, const char*, int metaFlags = 0)
+    template <class T> void Transfer(T& data, const char* name, int metaFlags = 0);
+    template <class T> void TransferWithTypeString(T& data, const char* name, const char*, int metaFlags = 0)
     {
         Transfer(data, name, metaFlags);
     }
@@ -46,8 +44,7 @@ public:
     int GetMetaFlags() const { return m_CurrentMetaFlags; }
 
 private:
-    template <class T>
-    void TransferValue(T& data);
+    template <class T> void TransferValue(T& data);
 
     GenerateIDFunctor* m_Functor;
     std::vector<int> m_MetaFlagStack;
@@ -56,8 +53,7 @@ private:
     bool m_WriteBack;
 };
 
-template <class T>
-void PPtrRemapTransfer::Transfer(T& data, const char*, int metaFlags)
+template <class T> void PPtrRemapTransfer::Transfer(T& data, const char*, int metaFlags)
 {
     if constexpr (SerializeTraits::PersistentReference<T>)
     {
@@ -77,8 +73,7 @@ void PPtrRemapTransfer::Transfer(T& data, const char*, int metaFlags)
     }
 }
 
-template <class T>
-void PPtrRemapTransfer::TransferValue(T& data)
+template <class T> void PPtrRemapTransfer::TransferValue(T& data)
 {
     if constexpr (SerializeTraits::IsVector<T>::value)
     {

@@ -27,9 +27,7 @@ bool LeavesDataFolder(const std::string& path)
 }
 } // namespace
 
-PathNamePersistentManager::PathNamePersistentManager(int readCacheCount) : PersistentManager(readCacheCount)
-{
-}
+PathNamePersistentManager::PathNamePersistentManager(int readCacheCount) : PersistentManager(readCacheCount) {}
 
 PathNamePersistentManager::~PathNamePersistentManager() = default;
 
@@ -38,7 +36,8 @@ int PathNamePersistentManager::InsertFileIdentifier(const FileIdentifier& identi
     if (LeavesDataFolder(identifier.pathName))
     {
         ErrorString(Format("The external reference \"%s\" points outside the data folder; the objects it names are "
-                           "not loaded.", identifier.pathName.c_str()));
+                           "not loaded.",
+                           identifier.pathName.c_str()));
         // The empty path names no file, so references through it never load anything.
         return InsertPathName(std::string(), create);
     }

@@ -179,9 +179,8 @@ void PersistentManager::SetPathRemap(const std::string& path, const std::string&
 {
     Mutex::AutoLock lock(m_Mutex);
     auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path,
-                                  [](const std::pair<std::string, std::string>& entry, const std::string& key) {
-                                      return StrICmp(entry.first, key) < 0;
-                                  });
+                                  [](const std::pair<std::string, std::string>& entry, const std::string& key)
+                                  { return StrICmp(entry.first, key) < 0; });
     bool exists = found != m_PathRemap.end() && StrICmp(found->first, path) == 0;
     if (replacement.empty())
     {
@@ -196,9 +195,8 @@ std::string PersistentManager::RemapToAbsolutePath(const std::string& path)
 {
     Mutex::AutoLock lock(m_Mutex);
     auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path,
-                                  [](const std::pair<std::string, std::string>& entry, const std::string& key) {
-                                      return StrICmp(entry.first, key) < 0;
-                                  });
+                                  [](const std::pair<std::string, std::string>& entry, const std::string& key)
+                                  { return StrICmp(entry.first, key) < 0; });
     if (found != m_PathRemap.end() && StrICmp(found->first, path) == 0)
         return found->second;
     return MakeAbsolutePath(path);
@@ -227,7 +225,9 @@ PersistentManager::FileStamp StampFile(const std::string& path)
         stamp.values[0] = errno;
         return stamp;
     }
-    const long long values[] = {0, static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+    const long long values[] = {0,
+                                static_cast<long long>(status.st_dev),
+                                static_cast<long long>(status.st_ino),
                                 static_cast<long long>(status.st_size),
                                 static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec,
                                 static_cast<long long>(status.st_mode)};
@@ -388,8 +388,9 @@ void PersistentManager::UnloadNonDirtyStreams()
         ClearNameSpace(static_cast<int>(i));
         ++closed;
     }
-    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
-                 closed, kept, 0);
+    PrintConsole(
+        "Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n", closed,
+        kept, 0);
 }
 
 void PersistentManager::AwakeLoadedObject(Object& object, int mode)

@@ -13,8 +13,9 @@ int RemapFunctorVectorMap::GenerateID(int instanceID, int metaFlags)
         return 0;
     if (metaFlags & kNoRemapMask)
         return instanceID;
-    auto found = std::lower_bound(m_Map.begin(), m_Map.end(), std::make_pair(instanceID, 0),
-                                  [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+    auto found =
+        std::lower_bound(m_Map.begin(), m_Map.end(), std::make_pair(instanceID, 0),
+                         [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
     if (found != m_Map.end() && found->first == instanceID)
         return found->second;
     if (metaFlags & kClearIfNotInMapMask)

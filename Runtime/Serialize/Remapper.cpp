@@ -3,7 +3,8 @@
 #include <algorithm>
 
 Remapper::Remapper()
-    : m_HighestMappedInstanceID(0), m_ActivePreallocatedIDBase(0), m_ActivePreallocatedIDEnd(0), m_PreallocatedFileIndex(-1)
+    : m_HighestMappedInstanceID(0), m_ActivePreallocatedIDBase(0), m_ActivePreallocatedIDEnd(0),
+      m_PreallocatedFileIndex(-1)
 {
 }
 

@@ -16,8 +16,7 @@
 
 namespace SerializeTraits
 {
-template <class T>
-constexpr const char* PrimitiveTypeName()
+template <class T> constexpr const char* PrimitiveTypeName()
 {
     if constexpr (std::is_same_v<T, bool>)
         return "bool";
@@ -47,72 +46,59 @@ constexpr const char* PrimitiveTypeName()
         return nullptr;
 }
 
-template <class T>
-constexpr bool kIsPrimitive = std::is_arithmetic_v<T> && PrimitiveTypeName<T>() != nullptr;
+template <class T> constexpr bool kIsPrimitive = std::is_arithmetic_v<T>&& PrimitiveTypeName<T>() != nullptr;
 
 // Primitives whose bytes can be copied as a block (bool is normalised one by one).
-template <class T>
-constexpr bool kIsBulkCopyable = kIsPrimitive<T> && !std::is_same_v<T, bool>;
+template <class T> constexpr bool kIsBulkCopyable = kIsPrimitive<T> && !std::is_same_v<T, bool>;
 
-template <class T>
-struct IsVector : std::false_type
+template <class T> struct IsVector : std::false_type
 {
 };
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type
 {
 };
-template <class T, class A>
-struct IsVector<std::list<T, A>> : std::true_type
+template <class T, class A> struct IsVector<std::list<T, A>> : std::true_type
 {
 };
 
-template <class T>
-struct IsSet : std::false_type
+template <class T> struct IsSet : std::false_type
 {
 };
-template <class T, class C, class A>
-struct IsSet<std::set<T, C, A>> : std::true_type
-{
-};
-
-template <class T>
-struct IsMap : std::false_type
-{
-};
-template <class K, class V, class C, class A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type
-{
-};
-template <class K, class V, class C, class A>
-struct IsMap<std::multimap<K, V, C, A>> : std::true_type
+template <class T, class C, class A> struct IsSet<std::set<T, C, A>> : std::true_type
 {
 };
 
-template <class T>
-struct IsPair : std::false_type
+template <class T> struct IsMap : std::false_type
 {
 };
-template <class A, class B>
-struct IsPair<std::pair<A, B>> : std::true_type
+template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type
+{
+};
+template <class K, class V, class C, class A> struct IsMap<std::multimap<K, V, C, A>> : std::true_type
+{
+};
+
+template <class T> struct IsPair : std::false_type
+{
+};
+template <class A, class B> struct IsPair<std::pair<A, B>> : std::true_type
 {
 };
 
 // A persistent object reference: an instance ID in memory, (file ID, path ID) in files.
 template <class T>
-concept PersistentReference = requires(T& reference, const T& constReference) {
-    { constReference.GetInstanceID() };
+concept PersistentReference = requires(T& reference, const T& constReference)
+{
+    {constReference.GetInstanceID()};
     reference.SetInstanceID(0);
-    { T::GetTypeString() };
+    {T::GetTypeString()};
     typename T::IsPersistentReference;
 };
 
-template <class T>
-constexpr bool kIsString = std::is_same_v<T, std::string>;
+template <class T> constexpr bool kIsString = std::is_same_v<T, std::string>;
 
 // Least bytes one element takes in a stream: bounds element counts read from damaged data.
-template <class T>
-constexpr int MinimumElementBytes()
+template <class T> constexpr int MinimumElementBytes()
 {
     if constexpr (kIsPrimitive<T>)
         return static_cast<int>(sizeof(T));
@@ -127,8 +113,7 @@ constexpr int MinimumElementBytes()
 }
 
 // The type name of a value in type trees.
-template <class T>
-const char* GetTypeString()
+template <class T> const char* GetTypeString()
 {
     if constexpr (kIsPrimitive<T>)
         return PrimitiveTypeName<T>();
@@ -147,6 +132,6 @@ const char* GetTypeString()
 }
 
 template <class T>
-constexpr bool kIsByteElement = std::is_same_v<T, unsigned char> || std::is_same_v<T, char> ||
-                                std::is_same_v<T, signed char>;
+constexpr bool kIsByteElement =
+    std::is_same_v<T, unsigned char> || std::is_same_v<T, char> || std::is_same_v<T, signed char>;
 } // namespace SerializeTraits

@@ -13,31 +13,31 @@
 // Super::Transfer, then transfers the class's own fields), and instantiates Transfer for every kind so
 // derived classes in other files can call it as their base step. The type-tree entry opens the "Base" node
 // named after the class.
-#define IMPLEMENT_OBJECT_SERIALIZE(Klass)                                           \
-    void Klass::VirtualRedirectTransfer(TypeTreeTransfer& transfer)                 \
-    {                                                                               \
-        transfer.BeginTransfer("Base", Klass::GetClassStringStatic(), this, 0);      \
-        Transfer(transfer);                                                         \
-        transfer.EndTransfer();                                                     \
-    }                                                                               \
-    void Klass::VirtualRedirectTransfer(BinaryWriteTransfer& transfer)              \
-    {                                                                               \
-        Transfer(transfer);                                                         \
-    }                                                                               \
-    void Klass::VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer)        \
-    {                                                                               \
-        Transfer(transfer);                                                         \
-    }                                                                               \
-    void Klass::VirtualRedirectTransfer(BinaryReadTransfer& transfer)               \
-    {                                                                               \
-        Transfer(transfer);                                                         \
-    }                                                                               \
-    void Klass::VirtualRedirectTransfer(PPtrRemapTransfer& transfer)                \
-    {                                                                               \
-        Transfer(transfer);                                                         \
-    }                                                                               \
-    template void Klass::Transfer(TypeTreeTransfer&);                               \
-    template void Klass::Transfer(BinaryWriteTransfer&);                            \
-    template void Klass::Transfer(SwappedBinaryReadTransfer&);                      \
-    template void Klass::Transfer(BinaryReadTransfer&);                             \
+#define IMPLEMENT_OBJECT_SERIALIZE(Klass)                                                                              \
+    void Klass::VirtualRedirectTransfer(TypeTreeTransfer& transfer)                                                    \
+    {                                                                                                                  \
+        transfer.BeginTransfer("Base", Klass::GetClassStringStatic(), this, 0);                                        \
+        Transfer(transfer);                                                                                            \
+        transfer.EndTransfer();                                                                                        \
+    }                                                                                                                  \
+    void Klass::VirtualRedirectTransfer(BinaryWriteTransfer& transfer)                                                 \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    void Klass::VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer)                                           \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    void Klass::VirtualRedirectTransfer(BinaryReadTransfer& transfer)                                                  \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    void Klass::VirtualRedirectTransfer(PPtrRemapTransfer& transfer)                                                   \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    template void Klass::Transfer(TypeTreeTransfer&);                                                                  \
+    template void Klass::Transfer(BinaryWriteTransfer&);                                                               \
+    template void Klass::Transfer(SwappedBinaryReadTransfer&);                                                         \
+    template void Klass::Transfer(BinaryReadTransfer&);                                                                \
     template void Klass::Transfer(PPtrRemapTransfer&);

@@ -27,7 +27,10 @@ unsigned int FromBigEndian(const unsigned char* bytes)
 class MetadataCursor
 {
 public:
-    MetadataCursor(const std::vector<unsigned char>& data, bool swap) : m_Data(data), m_Position(0), m_Swap(swap), m_IsValid(true) {}
+    MetadataCursor(const std::vector<unsigned char>& data, bool swap)
+        : m_Data(data), m_Position(0), m_Swap(swap), m_IsValid(true)
+    {
+    }
 
     bool IsValid() const { return m_IsValid; }
 
@@ -82,7 +85,7 @@ SerializedFile::~SerializedFile()
 }
 
 bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* const* resourceImages, int blockSize,
-                                   int blockLimit, int options)
+                                    int blockLimit, int options)
 {
     delete m_Cache;
     m_Cache = new FileCacherRead(path, blockSize, blockLimit);
@@ -92,7 +95,7 @@ bool SerializedFile::InitializeRead(const std::string& path, ResourceImage* cons
 }
 
 bool SerializedFile::InitializeMemory(const std::string&, const std::vector<unsigned char*>& blocks, int byteSize,
-                                     int readOffset, int options)
+                                      int readOffset, int options)
 {
     m_IsMemoryFile = true;
     m_ReadOffset = readOffset;
@@ -143,7 +146,8 @@ bool SerializedFile::ReadHeader()
         return Refuse(Format("bad metadata size %u", metadataSize));
 
     std::vector<unsigned char> metadata(metadataSize);
-    m_Cache->DirectRead(metadata.data(), m_ReadOffset + static_cast<int>(metadataOffset), static_cast<int>(metadataSize));
+    m_Cache->DirectRead(metadata.data(), m_ReadOffset + static_cast<int>(metadataOffset),
+                        static_cast<int>(metadataSize));
     return ReadMetadata(metadata, metadata[0] != 0, metadataOffset);
 }
 
@@ -199,8 +203,9 @@ bool SerializedFile::ReadMetadata(const std::vector<unsigned char>& metadata, bo
     std::stable_sort(m_Objects.begin(), m_Objects.end(),
                      [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID < b.pathID; });
     // One path ID names one object: a second entry would be read as a second object under the same instance ID.
-    auto firstRepeat = std::adjacent_find(m_Objects.begin(), m_Objects.end(),
-                                          [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID == b.pathID; });
+    auto firstRepeat =
+        std::adjacent_find(m_Objects.begin(), m_Objects.end(),
+                           [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID == b.pathID; });
     if (firstRepeat != m_Objects.end())
     {
         WarningString(Format("The serialized file \"%s\" lists object %d more than once; the first entry is used.",

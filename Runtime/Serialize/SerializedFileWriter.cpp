@@ -34,9 +34,7 @@ void PutString(std::vector<unsigned char>& out, const std::string& text)
 }
 } // namespace
 
-SerializedFileWriter::SerializedFileWriter() : m_EngineVersion(kEngineVersion), m_IsSwapped(false)
-{
-}
+SerializedFileWriter::SerializedFileWriter() : m_EngineVersion(kEngineVersion), m_IsSwapped(false) {}
 
 void SerializedFileWriter::AddObject(int pathID, int classID, const std::vector<unsigned char>& data)
 {
@@ -48,7 +46,8 @@ std::vector<unsigned char> SerializedFileWriter::Build() const
     std::vector<const Entry*> ordered;
     for (const Entry& entry : m_Objects)
         ordered.push_back(&entry);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Entry* a, const Entry* b) { return a->pathID < b->pathID; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Entry* a, const Entry* b) { return a->pathID < b->pathID; });
 
     std::vector<unsigned char> file(12, 0);
     std::vector<unsigned int> starts;
@@ -61,9 +60,8 @@ std::vector<unsigned char> SerializedFileWriter::Build() const
     }
 
     std::vector<unsigned char> metadata;
-    auto PutNative = [this](std::vector<unsigned char>& out, unsigned int value, int size) {
-        PutValue(out, value, size, m_IsSwapped);
-    };
+    auto PutNative = [this](std::vector<unsigned char>& out, unsigned int value, int size)
+    { PutValue(out, value, size, m_IsSwapped); };
     metadata.push_back(m_IsSwapped ? 1 : 0);
     PutString(metadata, m_EngineVersion);
     PutNative(metadata, 9, 4);

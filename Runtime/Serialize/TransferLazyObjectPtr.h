@@ -27,8 +27,8 @@ inline void TransferLazyObjectPtr(BinaryReadTransfer& transfer, LazyObjectPtr& p
     pointer.SetInstanceID(transfer.TransferPPtr());
 }
 
-inline void TransferLazyObjectPtr(SwappedBinaryReadTransfer& transfer, LazyObjectPtr& pointer, const char*,
-                                  const char*, int = 0)
+inline void TransferLazyObjectPtr(SwappedBinaryReadTransfer& transfer, LazyObjectPtr& pointer, const char*, const char*,
+                                  int = 0)
 {
     pointer.SetInstanceID(transfer.TransferPPtr());
 }

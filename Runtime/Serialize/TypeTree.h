@@ -19,13 +19,13 @@ public:
     TypeTree* m_Father;
     std::string m_Type;
     std::string m_Name;
-    int m_ByteSize;         // -1 when the size varies
-    int m_Index;            // creation order, root 0; -1 for none
-    int m_IsArray;          // 1 for "Array" and "TypelessData" nodes
+    int m_ByteSize; // -1 when the size varies
+    int m_Index;    // creation order, root 0; -1 for none
+    int m_IsArray;  // 1 for "Array" and "TypelessData" nodes
     int m_Version;
     int m_MetaFlag;
-    int m_ByteOffset;       // offset inside the object, -1 when the field lies outside it
-    void* m_DirectPtr;      // the address passed to the transfer
+    int m_ByteOffset;  // offset inside the object, -1 when the field lies outside it
+    void* m_DirectPtr; // the address passed to the transfer
 
     // Indented listing of the tree, one node per line (name, type, size, index, array flag, meta flags).
     void DebugPrint(std::string& out, int level = 0) const;

@@ -18,11 +18,9 @@ public:
     int GetFlags() const { return m_Options; }
     bool IsSerializingForFile() const { return (m_Options & kReadWriteFromSerializedFile) != 0; }
 
-    template <class T>
-    void Transfer(T& data, const char* name, int metaFlags = 0);
+    template <class T> void Transfer(T& data, const char* name, int metaFlags = 0);
     // A primitive under an explicit type name ("SInt32", "UInt32" where the type says so).
-    template <class T>
-    void TransferWithTypeString(T& data, const char* name, const char* typeName, int metaFlags = 0);
+    template <class T> void TransferWithTypeString(T& data, const char* name, const char* typeName, int metaFlags = 0);
 
     void BeginTransfer(const char* name, const char* typeName, void* data, int metaFlags);
     void EndTransfer();
@@ -42,8 +40,7 @@ public:
     void TransferPPtr(void* reference, const char* name, const char* typeName, int metaFlags);
 
 private:
-    template <class T>
-    void TransferContent(T& data);
+    template <class T> void TransferContent(T& data);
     template <class Container>
     void TransferContainer(Container& data, const char* typeName, const char* name, int metaFlags);
 
@@ -55,8 +52,7 @@ private:
     int m_NextIndex;
 };
 
-template <class T>
-void TypeTreeTransfer::Transfer(T& data, const char* name, int metaFlags)
+template <class T> void TypeTreeTransfer::Transfer(T& data, const char* name, int metaFlags)
 {
     if constexpr (SerializeTraits::PersistentReference<T>)
     {
@@ -81,8 +77,7 @@ void TypeTreeTransfer::TransferWithTypeString(T& data, const char* name, const c
     EndTransfer();
 }
 
-template <class T>
-void TypeTreeTransfer::TransferContent(T& data)
+template <class T> void TypeTreeTransfer::TransferContent(T& data)
 {
     if constexpr (SerializeTraits::kIsPrimitive<T>)
         m_Current->m_ByteSize = static_cast<int>(sizeof(T));

@@ -150,8 +150,7 @@ bool WebCache::FreeSpace(unsigned long long needed)
     for (size_t i = 0; i < m_Entries.size() && isShort();)
     {
         const Entry& entry = m_Entries[i];
-        bool removable = !IsDirectory(entry.path) ||
-                         (!IsFileLocked(entry.path) && DeleteFileOrDirectory(entry.path));
+        bool removable = !IsDirectory(entry.path) || (!IsFileLocked(entry.path) && DeleteFileOrDirectory(entry.path));
         if (!removable)
         {
             ++i;

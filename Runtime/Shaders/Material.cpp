@@ -26,8 +26,7 @@ FastPropertyName Name(int nameID)
 }
 } // namespace
 
-template <class TransferFunction>
-void FastPropertyName::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void FastPropertyName::Transfer(TransferFunction& transfer)
 {
     std::string name;
     if (!transfer.IsReading() && index != -1)
@@ -37,16 +36,14 @@ void FastPropertyName::Transfer(TransferFunction& transfer)
         index = ShaderPropertyName::Init(name);
 }
 
-template <class TransferFunction>
-void OxbelTexEnv::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void OxbelTexEnv::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_Texture, "m_Texture");
     transfer.Transfer(m_Scale, "m_Scale");
     transfer.Transfer(m_Offset, "m_Offset");
 }
 
-template <class TransferFunction>
-void OxbelPropertySheet::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void OxbelPropertySheet::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     transfer.Transfer(m_TexEnvs, "m_TexEnvs");
@@ -54,8 +51,7 @@ void OxbelPropertySheet::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Colors, "m_Colors");
 }
 
-template <class TransferFunction>
-void Material::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Material::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(3);
     Super::Transfer(transfer);
@@ -292,8 +288,8 @@ Material* Material::CreateMaterial(Shader& shader, int hideFlags)
 Material* Material::GetInstantiatedMaterial(Material* material, const Object* owner)
 {
     if (!material)
-        material = static_cast<Material*>(
-            GetBuiltinResourceManager().GetResource(ClassID(Material), "Default-Diffuse.mat"));
+        material =
+            static_cast<Material*>(GetBuiltinResourceManager().GetResource(ClassID(Material), "Default-Diffuse.mat"));
     const int ownerID = owner ? owner->GetInstanceID() : 0;
     if (!material || material->m_Owner == ownerID)
         return material;

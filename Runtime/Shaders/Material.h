@@ -23,8 +23,7 @@ struct FastPropertyName
 
     bool operator<(const FastPropertyName& other) const { return index < other.index; }
     static const char* GetTypeString() { return "FastPropertyName"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // The stored placement and texture of one texture property. Pivot and rotation exist only at run time.
@@ -37,8 +36,7 @@ struct OxbelTexEnv
     PPtr<Texture> m_Texture;
 
     static const char* GetTypeString() { return "OxbelTexEnv"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // The property values a material stores in its file, by property name ID (one entry per name and map).
@@ -53,8 +51,7 @@ struct OxbelPropertySheet
     Colors m_Colors;
 
     static const char* GetTypeString() { return "OxbelPropertySheet"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A shader bound to property values. Keeps the stored values (saved with the asset) and the runtime sheet the

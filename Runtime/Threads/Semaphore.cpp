@@ -8,14 +8,12 @@ namespace
 {
 void ReportSemaphoreFailure(const char* verb, int line)
 {
-    ReportLogMessageString(Format("Failed to %s a semaphore (errno:%d)\n", verb, errno), 0,
-                           "Runtime/Threads/Semaphore", line, kLogModeError);
+    ReportLogMessageString(Format("Failed to %s a semaphore (errno:%d)\n", verb, errno), 0, "Runtime/Threads/Semaphore",
+                           line, kLogModeError);
 }
 } // namespace
 
-Semaphore::Semaphore(unsigned int initialCount)
-    : m_Semaphore()
-    , m_IsCreated(false)
+Semaphore::Semaphore(unsigned int initialCount) : m_Semaphore(), m_IsCreated(false)
 {
     Create(initialCount);
 }

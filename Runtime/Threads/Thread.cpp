@@ -20,14 +20,8 @@ void ReportThreadError(const char* message, int errorNumber, int line)
 } // namespace
 
 Thread::Thread()
-    : m_Thread()
-    , m_HasThread(false)
-    , m_DefaultPriority(0)
-    , m_UserData(nullptr)
-    , m_EntryFunction(nullptr)
-    , m_Running(false)
-    , m_QuitRequested(false)
-    , m_PriorityKind(kNormalPriority)
+    : m_Thread(), m_HasThread(false), m_DefaultPriority(0), m_UserData(nullptr), m_EntryFunction(nullptr),
+      m_Running(false), m_QuitRequested(false), m_PriorityKind(kNormalPriority)
 {
 }
 

@@ -7,8 +7,7 @@ namespace
 const char* const kThreadSpecificValueFile = "Runtime/Threads/ThreadSpecificValue";
 }
 
-ThreadSpecificValue::ThreadSpecificValue()
-    : m_Key()
+ThreadSpecificValue::ThreadSpecificValue() : m_Key()
 {
     int rc = pthread_key_create(&m_Key, nullptr);
     m_IsValid = rc == 0;

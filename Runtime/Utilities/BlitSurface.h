@@ -16,10 +16,7 @@ struct BlitSurface
 
     BlitSurface(int32_t surfaceWidth, int32_t surfaceHeight, int32_t rowPitch, const uint32_t* formatDescription,
                 void* firstPixel)
-        : width(surfaceWidth)
-        , height(surfaceHeight)
-        , pitch(rowPitch)
-        , pixels(firstPixel)
+        : width(surfaceWidth), height(surfaceHeight), pitch(rowPitch), pixels(firstPixel)
     {
         memcpy(format, formatDescription, sizeof(format));
     }

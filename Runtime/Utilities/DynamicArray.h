@@ -8,8 +8,7 @@
 // A growable array of plain records that can also borrow storage it does not own (the top bit of the
 // capacity marks borrowed storage). Growing reallocates owned storage and copies borrowed storage into a new
 // owned block, so a borrowed buffer is never written past its end or freed. Elements are copied bytewise.
-template <class T>
-class DynamicArray
+template <class T> class DynamicArray
 {
     static_assert(std::is_trivially_copyable_v<T>, "DynamicArray holds plain records only");
 

@@ -38,10 +38,7 @@ public:
     size_t WordCount() const { return m_Words.size(); }
 
     // Bits outside the array read as clear; writes to them are ignored.
-    bool Test(size_t index) const
-    {
-        return index < m_BitCount && (m_Words[index >> 5] & (1u << (index & 31))) != 0;
-    }
+    bool Test(size_t index) const { return index < m_BitCount && (m_Words[index >> 5] & (1u << (index & 31))) != 0; }
     void Set(size_t index, bool value = true);
     void Reset(size_t index) { Set(index, false); }
     void SetAll(bool value);

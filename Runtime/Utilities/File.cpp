@@ -13,9 +13,7 @@ const int kOpenTries = 5;
 const useconds_t kRetryDelayMicroseconds = 200000;
 } // namespace
 
-File::File() : m_Position(0), m_File(nullptr), m_LastAccess(LastAccess::None)
-{
-}
+File::File() : m_Position(0), m_File(nullptr), m_LastAccess(LastAccess::None) {}
 
 bool File::SeekFor(int position, bool forWriting)
 {

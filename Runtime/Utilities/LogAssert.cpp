@@ -65,13 +65,13 @@ void PrintConsoleV(const char* format, va_list arguments)
     fflush(file);
 }
 
-#define DEFINE_CONSOLE_PRINTER(name)          \
-    void name(const char* format, ...)        \
-    {                                         \
-        va_list arguments;                    \
-        va_start(arguments, format);          \
-        PrintConsoleLine(format, arguments);  \
-        va_end(arguments);                    \
+#define DEFINE_CONSOLE_PRINTER(name)                                                                                   \
+    void name(const char* format, ...)                                                                                 \
+    {                                                                                                                  \
+        va_list arguments;                                                                                             \
+        va_start(arguments, format);                                                                                   \
+        PrintConsoleLine(format, arguments);                                                                           \
+        va_end(arguments);                                                                                             \
     }
 DEFINE_CONSOLE_PRINTER(PrintConsole)
 DEFINE_CONSOLE_PRINTER(PrintConsoleError)
@@ -103,7 +103,8 @@ void DispatchLogMessage(const std::string& message, const std::string& stackTrac
     if (errorNumber == 0)
         format = hasNewline ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n";
     else
-        format = hasNewline ? "%s \n(Error: %li Filename: %s Line: %li)\n\n" : "%s (Error: %li Filename: %s Line: %li)\n";
+        format =
+            hasNewline ? "%s \n(Error: %li Filename: %s Line: %li)\n\n" : "%s (Error: %li Filename: %s Line: %li)\n";
 
     void (*printer)(const char*, ...) = PrintConsoleError;
     if (mode & 0x404)

@@ -69,37 +69,36 @@ void PrintConsoleV(const char* format, va_list arguments);
 #endif
 
 // The instance ID a report names; a function, so that passing `this` is not a comparison of `this` with null.
-template <class T>
-int ReportedInstanceID(const T* object)
+template <class T> int ReportedInstanceID(const T* object)
 {
     return object ? object->GetInstanceID() : 0;
 }
 
 #define ErrorString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeError)
-#define ErrorStringObject(message, object) \
+#define ErrorStringObject(message, object)                                                                             \
     ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeError, ReportedInstanceID(object))
 #define WarningString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeWarning)
-#define WarningStringObject(message, object) \
+#define WarningStringObject(message, object)                                                                           \
     ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeWarning, ReportedInstanceID(object))
 #define LogString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeLog)
 #define FatalErrorString(message) ReportLogMessageString((message), 0, OXBEL_LOG_FILE, __LINE__, kLogModeFatalError)
 
 // Check early, report once, return a safe value.
-#define RETURN_IF(condition, value, ...)                 \
-    do                                                   \
-    {                                                    \
-        if (condition)                                   \
-        {                                                \
-            ErrorString(Format(__VA_ARGS__));            \
-            return value;                                \
-        }                                                \
+#define RETURN_IF(condition, value, ...)                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (condition)                                                                                                 \
+        {                                                                                                              \
+            ErrorString(Format(__VA_ARGS__));                                                                          \
+            return value;                                                                                              \
+        }                                                                                                              \
     } while (0)
-#define RETURN_VOID_IF(condition, ...)                   \
-    do                                                   \
-    {                                                    \
-        if (condition)                                   \
-        {                                                \
-            ErrorString(Format(__VA_ARGS__));            \
-            return;                                      \
-        }                                                \
+#define RETURN_VOID_IF(condition, ...)                                                                                 \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (condition)                                                                                                 \
+        {                                                                                                              \
+            ErrorString(Format(__VA_ARGS__));                                                                          \
+            return;                                                                                                    \
+        }                                                                                                              \
     } while (0)

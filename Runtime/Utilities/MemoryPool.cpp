@@ -24,8 +24,7 @@ void WriteLink(void* block, void* next)
 } // namespace
 
 MemoryPool::MemoryPool(bool, const char*, int blockSize, int bubbleSize)
-    : m_HeadOfFreeList(nullptr)
-    , m_AllowGrowing(true)
+    : m_HeadOfFreeList(nullptr), m_AllowGrowing(true)
 {
     m_BlockSize = blockSize < static_cast<int>(kMinimumBlockSize) ? kMinimumBlockSize : static_cast<size_t>(blockSize);
     // A bubble holds at least one block, so every bubble added serves an allocation.
@@ -34,8 +33,7 @@ MemoryPool::MemoryPool(bool, const char*, int blockSize, int bubbleSize)
     AllocNewBubble();
 }
 
-MemoryPool::MemoryPool(const char* name, int blockSize, int bubbleSize)
-    : MemoryPool(true, name, blockSize, bubbleSize)
+MemoryPool::MemoryPool(const char* name, int blockSize, int bubbleSize) : MemoryPool(true, name, blockSize, bubbleSize)
 {
 }
 

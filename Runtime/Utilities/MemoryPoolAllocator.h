@@ -7,17 +7,13 @@
 // Node storage of a container from a fixed-block pool: single-element requests (the nodes of lists, sets and
 // maps) come from one static pool per element size, in 32 KB bubbles; anything larger comes from the heap.
 // The pools are shared by every container of that node size and are not locked: main thread only.
-template <class T>
-class MemoryPoolAllocator
+template <class T> class MemoryPoolAllocator
 {
 public:
     typedef T value_type;
 
     MemoryPoolAllocator() = default;
-    template <class U>
-    MemoryPoolAllocator(const MemoryPoolAllocator<U>&)
-    {
-    }
+    template <class U> MemoryPoolAllocator(const MemoryPoolAllocator<U>&) {}
 
     T* allocate(size_t count)
     {
@@ -39,11 +35,7 @@ public:
             ::operator delete(pointer);
     }
 
-    template <class U>
-    bool operator==(const MemoryPoolAllocator<U>&) const
-    {
-        return true;
-    }
+    template <class U> bool operator==(const MemoryPoolAllocator<U>&) const { return true; }
 
 private:
     // Blocks of the node size rounded up to its alignment, so every block is aligned for the node.

@@ -86,8 +86,7 @@ bool DataHolds(const std::vector<uint8_t>& data, uint64_t items, int bitSize)
 
 // ---- Integers ----
 
-template <class T>
-void PackedBitVectorInt::Pack(const T* values, uint32_t count)
+template <class T> void PackedBitVectorInt::Pack(const T* values, uint32_t count)
 {
     uint32_t largest = 0;
     for (uint32_t i = 0; i < count; ++i)
@@ -118,8 +117,7 @@ bool PackedBitVectorInt::IsConsistent() const
     return DataHolds(m_Data, m_NumItems, m_BitSize);
 }
 
-template <class T>
-bool PackedBitVectorInt::Unpack(std::vector<T>& out) const
+template <class T> bool PackedBitVectorInt::Unpack(std::vector<T>& out) const
 {
     out.clear();
     if (!IsConsistent())
@@ -172,7 +170,9 @@ void PackedBitVectorFloat::PackFloats(const float* values, uint32_t count, int b
         unit = unit < 0.0F ? 0.0F : (unit > 1.0F ? 1.0F : unit);
         float scaled = steps * unit;
         // float(2^32 - 1) rounds up to 2^32, which no unsigned 32-bit value holds.
-        uint32_t quantised = std::isnan(unit) ? 0U : scaled >= 4294967296.0F ? 0xFFFFFFFFU : static_cast<uint32_t>(scaled);
+        uint32_t quantised = std::isnan(unit)          ? 0U
+                             : scaled >= 4294967296.0F ? 0xFFFFFFFFU
+                                                       : static_cast<uint32_t>(scaled);
         writer.Write(quantised, bitSize);
     }
 }

@@ -26,8 +26,7 @@ public:
     bool IsConsistent() const;
 
     static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
         transfer.Transfer(m_Data, "m_Data");
@@ -36,10 +35,8 @@ public:
     }
 
 private:
-    template <class T>
-    void Pack(const T* values, uint32_t count);
-    template <class T>
-    bool Unpack(std::vector<T>& out) const;
+    template <class T> void Pack(const T* values, uint32_t count);
+    template <class T> bool Unpack(std::vector<T>& out) const;
 
     uint32_t m_NumItems = 0;
     uint8_t m_BitSize = 0;
@@ -65,8 +62,7 @@ public:
     bool IsConsistent() const;
 
     static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
         transfer.Transfer(m_Range, "m_Range");
@@ -98,8 +94,7 @@ public:
     bool IsConsistent() const { return m_Data.size() == static_cast<uint64_t>(m_NumItems) * 4; }
 
     static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
         transfer.Transfer(m_Data, "m_Data");

@@ -30,8 +30,7 @@ bool LookUpEntryPoint(void* library, const char* name, const char* symbol, Funct
 
 // A table of a library's entry points (a struct of function pointers) and whether all of them were found, with the
 // reason when not.
-template <class Table>
-struct LoadedLibrary
+template <class Table> struct LoadedLibrary
 {
     Table table;
     bool isLoaded = false;
@@ -40,8 +39,7 @@ struct LoadedLibrary
 
 // Opens the library and fills the table through lookUpAll(library, table, error), which looks up each entry point
 // and is false, with the reason in error, when one is missing.
-template <class Table, class LookUpAll>
-LoadedLibrary<Table> LoadLibraryTable(const char* name, LookUpAll lookUpAll)
+template <class Table, class LookUpAll> LoadedLibrary<Table> LoadLibraryTable(const char* name, LookUpAll lookUpAll)
 {
     LoadedLibrary<Table> loaded;
     void* library = OpenLibraryForProcess(name, loaded.error);

@@ -5,30 +5,25 @@
 
 #include "Runtime/Utilities/UTF8.h"
 
-UTF16String::UTF16String(const std::string& utf8)
-    : UTF16String()
+UTF16String::UTF16String(const std::string& utf8) : UTF16String()
 {
     std::vector<uint16_t> units;
     if (UTF8ToUTF16(utf8, units))
         Assign(units.data(), static_cast<int>(units.size()));
 }
 
-UTF16String::UTF16String(const uint16_t* text, int length)
-    : UTF16String()
+UTF16String::UTF16String(const uint16_t* text, int length) : UTF16String()
 {
     Assign(text, length);
 }
 
-UTF16String::UTF16String(const UTF16String& other)
-    : UTF16String()
+UTF16String::UTF16String(const UTF16String& other) : UTF16String()
 {
     Assign(other.m_Text, other.m_Length);
 }
 
 UTF16String::UTF16String(UTF16String&& other) noexcept
-    : m_Text(other.m_Text)
-    , m_Length(other.m_Length)
-    , m_IsOwned(other.m_IsOwned)
+    : m_Text(other.m_Text), m_Length(other.m_Length), m_IsOwned(other.m_IsOwned)
 {
     other.m_Text = nullptr;
     other.m_Length = 0;
@@ -42,7 +37,10 @@ UTF16String& UTF16String::operator=(const UTF16String& other)
     return *this;
 }
 
-UTF16String::~UTF16String() { Release(); }
+UTF16String::~UTF16String()
+{
+    Release();
+}
 
 UTF16String UTF16String::View(const uint16_t* text, int length)
 {

@@ -68,7 +68,8 @@ bool UTF8ToUTF16(const std::string& text, std::vector<uint16_t>& output)
         position += length;
 
         if (value < 0x10000)
-            output[written++] = (value >= 0xD800 && value <= 0xDFFF) ? kReplacementCharacter : static_cast<uint16_t>(value);
+            output[written++] =
+                (value >= 0xD800 && value <= 0xDFFF) ? kReplacementCharacter : static_cast<uint16_t>(value);
         else if (value <= 0x10FFFF)
         {
             output[written++] = static_cast<uint16_t>((value >> 10) + 0xD7C0);

@@ -24,8 +24,7 @@
 
 namespace
 {
-template <class T>
-T* MakeManager(int slot)
+template <class T> T* MakeManager(int slot)
 {
     T* manager = static_cast<T*>(Produce(T::GetClassIDStatic(), 0, nullptr, kCreateObjectDefault));
     manager->Reset();

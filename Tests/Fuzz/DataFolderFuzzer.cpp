@@ -142,10 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 blocks.push_back(block.data());
             manager.LoadMemoryBlockStream(kFiles[file], blocks, 0, static_cast<int>(sizes[file]));
         }
-        std::thread loader([&manager] {
-            for (const char* file : kFiles)
-                manager.LoadFileCompletelyThreaded(file, nullptr, nullptr, -1, false);
-        });
+        std::thread loader(
+            [&manager]
+            {
+                for (const char* file : kFiles)
+                    manager.LoadFileCompletelyThreaded(file, nullptr, nullptr, -1, false);
+            });
         loader.join();
         manager.IntegrateAllThreadedObjects();
 

@@ -42,14 +42,14 @@ std::vector<uint8_t> MakePNG(const uint8_t* data, size_t size)
     if (size < 6)
         return {};
     static const uint8_t kColorTypes[5] = {0, 2, 3, 4, 6};
-    static const uint8_t kDepths[5][5] = {{1, 2, 4, 8, 16}, {8, 16, 8, 16, 8}, {1, 2, 4, 8, 8},
-                                          {8, 16, 8, 16, 8}, {8, 16, 8, 16, 8}};
+    static const uint8_t kDepths[5][5] = {
+        {1, 2, 4, 8, 16}, {8, 16, 8, 16, 8}, {1, 2, 4, 8, 8}, {8, 16, 8, 16, 8}, {8, 16, 8, 16, 8}};
     const int typeIndex = data[2] % 5;
     std::vector<uint8_t> header;
     AppendBigEndian(header, 1u + data[0] % 64);
     AppendBigEndian(header, 1u + data[1] % 64);
-    header.insert(header.end(), {kDepths[typeIndex][data[3] % 5], kColorTypes[typeIndex], 0, 0,
-                                 static_cast<uint8_t>(data[4] & 1)});
+    header.insert(header.end(),
+                  {kDepths[typeIndex][data[3] % 5], kColorTypes[typeIndex], 0, 0, static_cast<uint8_t>(data[4] & 1)});
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     AppendChunk(png, "IHDR", header);
     if (kColorTypes[typeIndex] == 3)
@@ -76,7 +76,8 @@ std::vector<uint8_t> MakePNG(const uint8_t* data, size_t size)
 bool Decode(const std::vector<uint8_t>& bytes, bool isJPEG)
 {
     std::vector<uint8_t> pixels;
-    auto destination = [&pixels, isJPEG](int width, int height) -> uint8_t* {
+    auto destination = [&pixels, isJPEG](int width, int height) -> uint8_t*
+    {
         if (width < 1 || height < 1 || width > kMaxDecodedImageSide || height > kMaxDecodedImageSide)
             abort();
         pixels.assign(static_cast<size_t>(width) * height * (isJPEG ? 3 : 4), 0);
@@ -91,7 +92,7 @@ void DecodeCompressedLevel(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return;
-    static const int kFormats[] = {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
+    static const int kFormats[] = {kTexFormatPVRTC_RGB2,  kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
                                    kTexFormatPVRTC_RGBA4, kTexFormatDXT1,        kTexFormatDXT3,
                                    kTexFormatDXT5,        kTexFormatETC_RGB4};
     const int format = kFormats[data[0] % std::size(kFormats)];

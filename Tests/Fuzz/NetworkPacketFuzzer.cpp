@@ -17,9 +17,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Export/RegisterAllInternalCalls.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
-#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
+#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
@@ -119,8 +119,9 @@ struct Peers
         kit.GetRemoteCalls().Register("Call", &IgnoreCall);
         NetworkManager::RegisterScriptRPC(kScriptCall);
         // Destruction from the network runs in the frame's delayed calls, as in the player.
-        SetManagerPtrInContext(kDelayedCallManagerSlot, static_cast<GameManager*>(Produce(
-                                                            ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault)));
+        SetManagerPtrInContext(
+            kDelayedCallManagerSlot,
+            static_cast<GameManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault)));
     }
 };
 

@@ -20,8 +20,8 @@
 namespace
 {
 const char* const kAssembly = "ScriptComponentTestScripts.dll";
-const char* const kClasses[] = {"AllKinds", "DeepNesting", "EmptyHolders", "ReferenceHolder", "IntList",
-                                "BoolThenDouble", "PrivateDerived", "FieldSelection"};
+const char* const kClasses[] = {"AllKinds", "DeepNesting",    "EmptyHolders",   "ReferenceHolder",
+                                "IntList",  "BoolThenDouble", "PrivateDerived", "FieldSelection"};
 
 std::vector<MonoScript*> gScripts;
 

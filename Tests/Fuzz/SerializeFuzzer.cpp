@@ -14,8 +14,8 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Serialize/BlockMemoryCacher.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializeUtility.h"
+#include "Runtime/Serialize/SerializedFile.h"
 
 namespace
 {
@@ -41,8 +41,7 @@ struct FuzzRecord
     std::vector<std::pair<short, double>> m_Pairs;
 
     static const char* GetTypeString() { return "FuzzRecord"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Count, "m_Count");
         for (bool& flag : m_Flags)
@@ -60,8 +59,7 @@ struct FuzzRecord
     }
 };
 
-template <class T>
-T& MakeObject()
+template <class T> T& MakeObject()
 {
     void* memory = GetDefaultAllocator().Allocate(sizeof(T));
     return *new (memory) T(&GetDefaultAllocator(), kCreateObjectDefault);
@@ -75,8 +73,7 @@ void FillCache(BlockMemoryCacher& cache, const uint8_t* data, size_t size)
     writer.CompleteWriting();
 }
 
-template <class Reader, class Apply>
-void ReadWith(const uint8_t* data, size_t size, Apply apply)
+template <class Reader, class Apply> void ReadWith(const uint8_t* data, size_t size, Apply apply)
 {
     BlockMemoryCacher cache;
     FillCache(cache, data, size);
@@ -86,8 +83,7 @@ void ReadWith(const uint8_t* data, size_t size, Apply apply)
     reader.EndRead();
 }
 
-template <class Apply>
-std::vector<unsigned char> WriteWith(Apply apply)
+template <class Apply> std::vector<unsigned char> WriteWith(Apply apply)
 {
     BlockMemoryCacher cache;
     BinaryWriteTransfer writer;
@@ -100,8 +96,7 @@ std::vector<unsigned char> WriteWith(Apply apply)
 }
 
 // Reads the data, writes the result, and checks that reading and writing that again changes nothing.
-template <class Reader, class Apply>
-void CheckStable(const uint8_t* data, size_t size, Apply apply)
+template <class Reader, class Apply> void CheckStable(const uint8_t* data, size_t size, Apply apply)
 {
     ReadWith<Reader>(data, size, apply);
     std::vector<unsigned char> first = WriteWith(apply);
@@ -119,7 +114,8 @@ void OpenSerializedFile(const uint8_t* data, size_t size, TextAsset& textAsset)
     std::vector<unsigned char> block(MemoryCacherReadBlocks::kBlockSize, 0);
     memcpy(block.data(), data, size);
     SerializedFile file;
-    if (!file.InitializeMemory("fuzz", {block.data()}, static_cast<int>(size), 0, SerializedFile::kSerializedFileOption))
+    if (!file.InitializeMemory("fuzz", {block.data()}, static_cast<int>(size), 0,
+                               SerializedFile::kSerializedFileOption))
         return;
     for (const SerializedFile::ObjectInfo& info : file.GetObjects())
     {
@@ -152,13 +148,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto transferTags = [&](auto& transfer) { tagManager.VirtualRedirectTransfer(transfer); };
     switch (selector % 7)
     {
-    case 0: CheckStable<BinaryReadTransfer>(data, size, transferRecord); break;
-    case 1: CheckStable<SwappedBinaryReadTransfer>(data, size, transferRecord); break;
-    case 2: CheckStable<BinaryReadTransfer>(data, size, transferText); break;
-    case 3: CheckStable<SwappedBinaryReadTransfer>(data, size, transferText); break;
-    case 4: CheckStable<BinaryReadTransfer>(data, size, transferTags); break;
-    case 5: CheckStable<SwappedBinaryReadTransfer>(data, size, transferTags); break;
-    default: OpenSerializedFile(data, size, textAsset); break;
+    case 0:
+        CheckStable<BinaryReadTransfer>(data, size, transferRecord);
+        break;
+    case 1:
+        CheckStable<SwappedBinaryReadTransfer>(data, size, transferRecord);
+        break;
+    case 2:
+        CheckStable<BinaryReadTransfer>(data, size, transferText);
+        break;
+    case 3:
+        CheckStable<SwappedBinaryReadTransfer>(data, size, transferText);
+        break;
+    case 4:
+        CheckStable<BinaryReadTransfer>(data, size, transferTags);
+        break;
+    case 5:
+        CheckStable<SwappedBinaryReadTransfer>(data, size, transferTags);
+        break;
+    default:
+        OpenSerializedFile(data, size, textAsset);
+        break;
     }
     return 0;
 }

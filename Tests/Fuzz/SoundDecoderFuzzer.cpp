@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     // The first byte picks the suggested type, as a clip's stored type would.
-    static const int kTypes[] = {kSoundTypeUnknown, kSoundTypeWav, kSoundTypeAiff, kSoundTypeMpeg, kSoundTypeMod,
-                                 kSoundTypeXm, kSoundTypeIt, kSoundTypeS3m, kSoundTypeOggVorbis};
+    static const int kTypes[] = {kSoundTypeUnknown, kSoundTypeWav, kSoundTypeAiff, kSoundTypeMpeg,     kSoundTypeMod,
+                                 kSoundTypeXm,      kSoundTypeIt,  kSoundTypeS3m,  kSoundTypeOggVorbis};
     int suggested = kTypes[data[0] % (sizeof(kTypes) / sizeof(kTypes[0]))];
     SoundSamples samples;
     if (DecodeSound(data + 1, size - 1, suggested, samples) == kSoundOK &&

@@ -31,7 +31,8 @@ void FuzzWholeStream(const uint8_t* data, size_t size)
     if (size == 0)
         stream->Feed(nullptr, 0, true);
     stream->StopThread();
-    if (!stream->IsDone() || (!stream->GetError() && stream->GetLevelsReady() != static_cast<int>(stream->GetHeader().levels.size())))
+    if (!stream->IsDone() ||
+        (!stream->GetError() && stream->GetLevelsReady() != static_cast<int>(stream->GetHeader().levels.size())))
         __builtin_trap();
     stream->Release();
 }
@@ -45,7 +46,8 @@ void FuzzDecompressedData(const uint8_t* data, size_t size)
         __builtin_trap();
     if (stream.UpdateDirectory())
         for (const auto& file : stream.GetFiles())
-            if (file.second.start < 0 || file.second.start > file.second.end || file.second.end > static_cast<int>(size) ||
+            if (file.second.start < 0 || file.second.start > file.second.end ||
+                file.second.end > static_cast<int>(size) ||
                 stream.GetBlocks(file.second.end).size() * CompressedFileStreamMemory::kBlockSize <
                     static_cast<size_t>(file.second.end))
                 __builtin_trap();

@@ -12,7 +12,7 @@ namespace
 {
 struct ProbeRun
 {
-    int status = -1; // exit status, or -1 when the probe did not exit normally
+    int status = -1;    // exit status, or -1 when the probe did not exit normally
     std::string output; // standard output and standard error
 };
 

@@ -190,10 +190,12 @@ TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
     controller.SetFrameLimit(3);
     size_t cleanupsWhenToldOfTheQuit = 99;
     int quitsTold = 0;
-    controller.SetQuitListener([&] {
-        ++quitsTold;
-        cleanupsWhenToldOfTheQuit = m_Engine.Count("cleanup");
-    });
+    controller.SetQuitListener(
+        [&]
+        {
+            ++quitsTold;
+            cleanupsWhenToldOfTheQuit = m_Engine.Count("cleanup");
+        });
     testing::internal::CaptureStdout();
     controller.Repaint();
     controller.Repaint();

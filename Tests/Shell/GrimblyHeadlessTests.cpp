@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,7 +15,6 @@
 #include <openssl/evp.h>
 #include <png.h>
 #include <spawn.h>
-#include <csignal>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -85,8 +85,7 @@ struct Picture
     const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * channels]; }
 
     // How many pixels of the rectangle [x0, x1) x [y0, y1) of an RGB picture pass the test.
-    template <class Test>
-    int Count(int x0, int y0, int x1, int y1, Test test) const
+    template <class Test> int Count(int x0, int y0, int x1, int y1, Test test) const
     {
         int count = 0;
         for (int y = y0; y < y1; ++y)
@@ -359,7 +358,6 @@ double MarkerOpacity(const Picture& shot, const Picture& before, int centreX, in
 }
 } // namespace
 
-
 TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAndSavedFrames)
 {
     std::string events = WriteEvents("0.1 touch 1 began 160 240\n"
@@ -424,7 +422,8 @@ TEST_F(GrimblyHeadlessTest, TheDemoSceneIsLitFoggedAndTexturedUnderASkybox)
     Picture shot;
     ASSERT_TRUE(ReadScreenshot("demo.png", shot)) << run.output;
     // (x, y) from the top left; a rectangle's mean colour.
-    auto mean = [&](int x0, int y0, int x1, int y1) {
+    auto mean = [&](int x0, int y0, int x1, int y1)
+    {
         std::vector<int> sum(3, 0);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -435,7 +434,8 @@ TEST_F(GrimblyHeadlessTest, TheDemoSceneIsLitFoggedAndTexturedUnderASkybox)
         return sum;
     };
     auto pixel = [&](int x, int y) { return mean(x, y, x + 1, y + 1); };
-    auto near = [](const std::vector<int>& colour, const std::vector<int>& expected, int tolerance) {
+    auto near = [](const std::vector<int>& colour, const std::vector<int>& expected, int tolerance)
+    {
         for (size_t i = 0; i < 3; ++i)
             if (std::abs(colour[i] - expected[i]) > tolerance)
                 return false;
@@ -583,8 +583,7 @@ TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
         EXPECT_EQ(Find(streamed.output, fault), std::string::npos) << fault << "\n" << streamed.output;
     // The same levels, in the same order, and the same first image as the run from the data folder.
     fs::path folderFrames = m_Folder / "folder-frames";
-    ProcessResult folder = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "120", "--png-dir",
-                                  folderFrames.string()});
+    ProcessResult folder = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "120", "--png-dir", folderFrames.string()});
     ASSERT_EQ(folder.status, 0) << folder.output;
     EXPECT_NE(DemoLevelLines(folder.output).find("Demo level 1"), std::string::npos) << folder.output;
     // A streamed level loads once its part of the stream is decompressed, so one run may step further: the
@@ -634,7 +633,8 @@ TEST_F(GrimblyHeadlessTest, DamagedMainDataEndsStartUpWithStatusOne)
         EXPECT_EQ(run.status, 1) << c.name << ": signal " << run.signal << "\n" << run.output;
         // The reason names the file and the failed step.
         EXPECT_NE(Find(run.output, "mainData\" is damaged"), std::string::npos) << c.name << "\n" << run.output;
-        EXPECT_NE(Find(run.output, "   engine intialization failed"), std::string::npos) << c.name << "\n" << run.output;
+        EXPECT_NE(Find(run.output, "   engine intialization failed"), std::string::npos) << c.name << "\n"
+                                                                                         << run.output;
     }
 }
 
@@ -679,8 +679,7 @@ TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFile)
 {
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Audio.scene");
     fs::path wav = m_Folder / "sound.wav";
-    ProcessResult run =
-        Start({"--bundle", bundle.string(), "--frames", "45", "--audio-wav", wav.string()});
+    ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "45", "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 
@@ -695,7 +694,8 @@ TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFile)
 
     // The left speaker hears only the 2D sounds: square waves at half volume, from their first sample on. (The
     // waves' edges fall between output samples, which get values in between.)
-    auto expectSquare = [&](int64_t begin, int64_t end) {
+    auto expectSquare = [&](int64_t begin, int64_t end)
+    {
         EXPECT_EQ(left(begin), 16384) << "first sample at " << begin;
         for (int64_t block = begin; block < end; block += 480)
         {
@@ -705,18 +705,20 @@ TEST_F(GrimblyHeadlessTest, TheAudioSceneIsHeardInTheSoundFile)
             ASSERT_GE(loud, 460) << "block at " << block;
         }
     };
-    auto expectSilence = [&](int64_t begin, int64_t end) {
+    auto expectSilence = [&](int64_t begin, int64_t end)
+    {
         for (int64_t frame = begin; frame < end; ++frame)
             ASSERT_EQ(left(frame), 0) << "frame " << frame;
     };
-    expectSquare(0, 24000);       // the beep, 0.5 s, played on awake in the first frame
+    expectSquare(0, 24000); // the beep, 0.5 s, played on awake in the first frame
     expectSilence(24000, 48000);
-    expectSquare(48000, 60000);   // the ping, 0.25 s, delayed by 44100 samples at 44.1 kHz = 48000 here
+    expectSquare(48000, 60000); // the ping, 0.25 s, delayed by 44100 samples at 44.1 kHz = 48000 here
     expectSilence(60000, 45 * 1600);
 
     // The right speaker also hears the hum, quieter frame after frame as it goes away (gain (21 - x) / 20, x
     // growing by 0.25 a frame). Between the beep and the ping it is alone there.
-    auto loudness = [&](int firstFrame, int lastFrame) {
+    auto loudness = [&](int firstFrame, int lastFrame)
+    {
         double sum = 0.0;
         int64_t count = 0;
         for (int64_t frame = static_cast<int64_t>(firstFrame - 1) * 1600; frame < lastFrame * 1600; ++frame, ++count)
@@ -785,7 +787,8 @@ TEST_F(GrimblyHeadlessTest, TheGUILayoutSceneAnswersItsToolbarScrollViewAndDragg
 
     Picture shot;
     ASSERT_TRUE(ReadScreenshot("layout.png", shot)) << run.output;
-    auto pixel = [&](int x, int y) {
+    auto pixel = [&](int x, int y)
+    {
         const uint8_t* p = shot.At(x, y);
         return std::vector<int>{p[0], p[1], p[2]};
     };
@@ -803,7 +806,8 @@ TEST_F(GrimblyHeadlessTest, TheWebImageSceneLoadsItsImageIntoATexture)
     ASSERT_TRUE(fs::exists(bundle / "Data" / "Images" / "Checker.png"));
     ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "5"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
-    EXPECT_NE(Find(run.output, "Web image Images/Checker.png: 64x64 texture, shown on Web Image"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "Web image Images/Checker.png: 64x64 texture, shown on Web Image"), std::string::npos)
+        << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
 }
 
@@ -815,13 +819,22 @@ TEST_F(GrimblyHeadlessTest, ThePanelsSceneSlidesPanelsInAndOut)
     ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "90"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
-    const char* const kLines[] = {
-        "Title Panel comes in from x -6.00\n", "UI input locked\n", "Title Panel Forward In done at x 0.00\n",
-        "UI input unlocked\n", "Title Panel leaves from x 0.00\n", "Options Panel comes in from x -6.00\n",
-        "UI input locked\n", "Options Panel Forward In done at x 0.00\n", "Title Panel Forward Out done at x 6.00\n",
-        "UI input unlocked\n", "Game paused\n", "Options Panel leaves from x 0.00\n", "UI input locked\n",
-        "Options Panel stood at x 0.00 for 10 frames of time scale 0; time runs again\n",
-        "Options Panel Forward Out done at x 6.00\n", "UI input unlocked\n"};
+    const char* const kLines[] = {"Title Panel comes in from x -6.00\n",
+                                  "UI input locked\n",
+                                  "Title Panel Forward In done at x 0.00\n",
+                                  "UI input unlocked\n",
+                                  "Title Panel leaves from x 0.00\n",
+                                  "Options Panel comes in from x -6.00\n",
+                                  "UI input locked\n",
+                                  "Options Panel Forward In done at x 0.00\n",
+                                  "Title Panel Forward Out done at x 6.00\n",
+                                  "UI input unlocked\n",
+                                  "Game paused\n",
+                                  "Options Panel leaves from x 0.00\n",
+                                  "UI input locked\n",
+                                  "Options Panel stood at x 0.00 for 10 frames of time scale 0; time runs again\n",
+                                  "Options Panel Forward Out done at x 6.00\n",
+                                  "UI input unlocked\n"};
     size_t at = 0;
     for (const char* line : kLines)
     {
@@ -897,16 +910,35 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
-    const char* const kLines[] = {
-        "Play Button: PRESS\n", "Play Button: TAP\n", "Play Button fires; current panel: Title Panel\n",
-        "Play Button: PRESS\n", "Play Button: DRAG\n", "Play Button: RELEASE\n",
-        "Play Button: PRESS\n", "Play Button: DRAG\n", "Play Button: RELEASE_OUTSIDE\n", "Options Button: RELEASE\n",
-        "Options Button: PRESS\n", "Options Button: TAP\n", "Options Button fires; current panel: Options Panel\n",
-        "UI input locked\n", "Options Button: RELEASE_OUTSIDE\n", "UI input unlocked\n",
-        "Back Button: PRESS\n", "Back Button: TAP\n", "Back Button fires; current panel: Title Panel\n",
-        "Name Field: PRESS\n", "Name Field text: Ann\n", "Name Field commits Ann\n", "Name Field loses the focus\n",
-        "Name Field: PRESS\n", "Name Field text: AnnBo\n", "Name Field commits AnnBo\n",
-        "Name Field loses the focus\n", "Play Button: PRESS\n", "Play Button: RELEASE\n"};
+    const char* const kLines[] = {"Play Button: PRESS\n",
+                                  "Play Button: TAP\n",
+                                  "Play Button fires; current panel: Title Panel\n",
+                                  "Play Button: PRESS\n",
+                                  "Play Button: DRAG\n",
+                                  "Play Button: RELEASE\n",
+                                  "Play Button: PRESS\n",
+                                  "Play Button: DRAG\n",
+                                  "Play Button: RELEASE_OUTSIDE\n",
+                                  "Options Button: RELEASE\n",
+                                  "Options Button: PRESS\n",
+                                  "Options Button: TAP\n",
+                                  "Options Button fires; current panel: Options Panel\n",
+                                  "UI input locked\n",
+                                  "Options Button: RELEASE_OUTSIDE\n",
+                                  "UI input unlocked\n",
+                                  "Back Button: PRESS\n",
+                                  "Back Button: TAP\n",
+                                  "Back Button fires; current panel: Title Panel\n",
+                                  "Name Field: PRESS\n",
+                                  "Name Field text: Ann\n",
+                                  "Name Field commits Ann\n",
+                                  "Name Field loses the focus\n",
+                                  "Name Field: PRESS\n",
+                                  "Name Field text: AnnBo\n",
+                                  "Name Field commits AnnBo\n",
+                                  "Name Field loses the focus\n",
+                                  "Play Button: PRESS\n",
+                                  "Play Button: RELEASE\n"};
     size_t at = 0;
     for (const char* line : kLines)
     {
@@ -916,14 +948,20 @@ TEST_F(GrimblyHeadlessTest, TheButtonsSceneAnswersTouchesAndSwitchesPanels)
     // The sixth finger, put down on the play button while five were down elsewhere, had no room in the table.
     size_t sixthFingerFrom = Find(run.output, "Options Button: RELEASE\n");
     size_t sixthFingerTo = Find(run.output, "Options Button: PRESS\n");
-    EXPECT_EQ(run.output.substr(sixthFingerFrom, sixthFingerTo - sixthFingerFrom).find("Play Button"), std::string::npos)
+    EXPECT_EQ(run.output.substr(sixthFingerFrom, sixthFingerTo - sixthFingerFrom).find("Play Button"),
+              std::string::npos)
         << run.output;
     EXPECT_EQ(Find(run.output, "Options Button: TAP\n", Find(run.output, "Options Button: TAP\n") + 1),
-              std::string::npos) << "a tap is handed out once, locked or not\n" << run.output;
+              std::string::npos)
+        << "a tap is handed out once, locked or not\n"
+        << run.output;
     EXPECT_EQ(Find(run.output, "Play Button fires", Find(run.output, "Play Button fires") + 1), std::string::npos)
-        << "the cancelled touch fires nothing\n" << run.output;
+        << "the cancelled touch fires nothing\n"
+        << run.output;
     EXPECT_EQ(Find(run.output, "Name Field commits AnnBo\n", Find(run.output, "Name Field commits AnnBo\n") + 1),
-              std::string::npos) << "one commit for one done\n" << run.output;
+              std::string::npos)
+        << "one commit for one done\n"
+        << run.output;
 
     // The buttons are drawn: green atlas sprites with light labels, one above the other in the middle (the
     // perspective camera shows 55 pixels a unit at their distance), and below them the light name field with its
@@ -979,7 +1017,8 @@ TEST_F(GrimblyHeadlessTest, TheSpritesSceneDrawsAtlasSpritesABatchAndWrappedText
     EXPECT_EQ(early.Count(250, 340, 922, 450, background), 672 * 110) << "nothing between the label and the batch";
     // The walker's legs swing over four frames at 8 a second: of the screenshots 0.15 s or 0.3 s apart (on the
     // wall clock, as the sprites animate), two show different frames.
-    auto changed = [](const Picture& a, const Picture& b) {
+    auto changed = [](const Picture& a, const Picture& b)
+    {
         int count = 0;
         for (int y = 263; y < 397; ++y)
             for (int x = 72; x < 188; ++x)
@@ -1024,7 +1063,6 @@ TEST_F(GrimblyHeadlessTest, ScriptFieldsReachComponentsOfObjectsStoredLater)
     EXPECT_NE(Find(run.output, "Grandchild at (1.0, 2.0, 3.0)"), std::string::npos) << run.output;
 }
 
-
 // Where a touch must go to press the screen pixel (x, y) (from the lower left) of the landscape 960 x 640 screen:
 // touches are given in the window points of the portrait device, half the pixels.
 static std::string TouchPoint(double x, double y)
@@ -1056,8 +1094,7 @@ TEST_F(GrimblyHeadlessTest, TheFieldScenePlaysAGeneratedLevelToAWin)
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true);
     // The launcher takes aim once the level's intro is over, 1.5 s after the start.
     std::string events = WriteEvents("2.0 touch 1 began " + start + "\n2.1 touch 1 moved " + point +
-                                     "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point +
-                                     "\n6.0 quit\n");
+                                     "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point + "\n6.0 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
@@ -1089,19 +1126,21 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     // As in the test above: a finger at the switch plus (2, -1) aims the launcher straight at it.
     const std::string point = TouchPoint(480.0 + 32.0 * (switchX + 2.0), 320.0 + 32.0 * (switchY - 1.0));
     const std::string start = TouchPoint(480.0 + 32.0 * (switchX + 1.0), 320.0 + 32.0 * switchY);
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true, [&](nlohmann::json& scene) {
-        for (nlohmann::json& object : scene["gameObjects"])
-            for (nlohmann::json& component : object["components"])
-                if (component.value("script", "") == "FieldLevelChooser")
-                    component["fields"]["levelName"] = levelName;
-    });
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true,
+                                            [&](nlohmann::json& scene)
+                                            {
+                                                for (nlohmann::json& object : scene["gameObjects"])
+                                                    for (nlohmann::json& component : object["components"])
+                                                        if (component.value("script", "") == "FieldLevelChooser")
+                                                            component["fields"]["levelName"] = levelName;
+                                            });
     const int shotCount = 16;
     std::string afterShots;
     for (int i = 0; i < shotCount; ++i)
         afterShots += std::to_string(2.5 + 0.25 * i) + " screenshot after-" + std::to_string(i) + ".png\n";
-    std::string events = WriteEvents("1.9 screenshot before.png\n2.0 touch 1 began " + start + "\n2.1 touch 1 moved " +
-                                     point + "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point + "\n" +
-                                     afterShots + "6.8 quit\n");
+    std::string events =
+        WriteEvents("1.9 screenshot before.png\n2.0 touch 1 began " + start + "\n2.1 touch 1 moved " + point +
+                    "\n2.2 touch 1 moved " + point + "\n2.3 touch 1 ended " + point + "\n" + afterShots + "6.8 quit\n");
     fs::path wav = m_Folder / "sound.wav";
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events, "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
@@ -1112,16 +1151,16 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     auto red = [](int r, int g, int b) { return r > 150 && g < 110 && b < 110; };
     auto green = [](int r, int g, int b) { return g > 140 && r < 150 && b < 120 && g > r + 40; };
     auto amber = [](int r, int g, int b) { return r > 180 && g > 120 && b < 120 && r > g + 20; };
-    auto count = [&](const Picture& picture, double x0, double y0, double x1, double y1, auto test) {
-        return picture.Count(pixelX(x0), pixelY(y1), pixelX(x1), pixelY(y0), test);
-    };
+    auto count = [&](const Picture& picture, double x0, double y0, double x1, double y1, auto test)
+    { return picture.Count(pixelX(x0), pixelY(y1), pixelX(x1), pixelY(y0), test); };
     // The knob over the switch's square; the platform's tile (amber) at its start's left end and just beyond its
     // start's right end, where it shows once it has moved a unit toward its end.
     struct Look
     {
         int red, green, startLeft, beyondRight;
     };
-    auto look = [&](const Picture& picture) {
+    auto look = [&](const Picture& picture)
+    {
         return Look{count(picture, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, red),
                     count(picture, switchX - 0.5, switchY - 0.5, switchX + 0.5, switchY + 0.5, green),
                     count(picture, fromX - 1.5, y - 0.3, fromX - 0.5, y + 0.3, amber),
@@ -1143,14 +1182,15 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
             firstOn = i;
         if (firstOn >= 0 && !on)
             break;
-        movedWhileOn = movedWhileOn || (on && before.startLeft > after.startLeft + 200 && after.beyondRight > before.beyondRight + 200);
+        movedWhileOn = movedWhileOn ||
+                       (on && before.startLeft > after.startLeft + 200 && after.beyondRight > before.beyondRight + 200);
     }
     ASSERT_GE(firstOn, 0) << "no screenshot shows the switch's knob green after the shot";
     EXPECT_TRUE(movedWhileOn) << "the platform left its start toward its end while the switch was on";
     // The shot's launch (each kind has its own), then the switch's click as the shot passes and its bounces.
     std::string launch;
-    for (const nlohmann::json& entry : nlohmann::json::parse(ReadFile(
-             fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (levelName + ".json"))))
+    for (const nlohmann::json& entry : nlohmann::json::parse(
+             ReadFile(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (levelName + ".json"))))
         if (entry["name"] == "ShotList")
             launch = entry["shot0"] == "Shots/Plain" ? "Fire" : "Fire" + entry["shot0"].get<std::string>().substr(6);
     RecordedSound sound(GameClipFolder());
@@ -1174,21 +1214,26 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
     fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Lists.scene", true);
     std::string events = WriteEvents(
         "0.4 screenshot resting.png\n0.5 touch 1 began " + at(-9, 6.9) + "\n0.6 touch 1 ended " + at(-9, 6.9) + "\n" +
-        "0.8 touch 1 began " + at(-9, -4) + "\n0.85 touch 1 moved " + at(-9, -2) + "\n0.9 touch 1 moved " +
-        at(-9, 0) + "\n0.95 touch 1 moved " + at(-9, 2) + "\n1.0 touch 1 ended " + at(-9, 2) + "\n" +
-        "2.3 touch 1 began " + at(4, 1) + "\n2.4 touch 1 ended " + at(4, 1) + "\n" +
-        "2.8 touch 1 began " + at(4, 1) + "\n2.9 touch 1 ended " + at(4, 1) + "\n3.0 screenshot shown.png\n" +
-        "3.3 touch 1 began " + at(3, -9) + "\n3.4 touch 1 ended " + at(3, -9) + "\n" +
-        "3.8 touch 1 began " + at(11, -6) + "\n3.9 touch 1 moved " + at(9, -6) + "\n4.0 touch 1 moved " +
-        at(7, -6) + "\n4.1 touch 1 ended " + at(7, -6) + "\n" +
-        "4.3 touch 1 began " + at(4, 7.5) + "\n4.4 touch 1 ended " + at(4, 7.5) + "\n4.5 type Ann\n4.6 return\n" +
+        "0.8 touch 1 began " + at(-9, -4) + "\n0.85 touch 1 moved " + at(-9, -2) + "\n0.9 touch 1 moved " + at(-9, 0) +
+        "\n0.95 touch 1 moved " + at(-9, 2) + "\n1.0 touch 1 ended " + at(-9, 2) + "\n" + "2.3 touch 1 began " +
+        at(4, 1) + "\n2.4 touch 1 ended " + at(4, 1) + "\n" + "2.8 touch 1 began " + at(4, 1) + "\n2.9 touch 1 ended " +
+        at(4, 1) + "\n3.0 screenshot shown.png\n" + "3.3 touch 1 began " + at(3, -9) + "\n3.4 touch 1 ended " +
+        at(3, -9) + "\n" + "3.8 touch 1 began " + at(11, -6) + "\n3.9 touch 1 moved " + at(9, -6) +
+        "\n4.0 touch 1 moved " + at(7, -6) + "\n4.1 touch 1 ended " + at(7, -6) + "\n" + "4.3 touch 1 began " +
+        at(4, 7.5) + "\n4.4 touch 1 ended " + at(4, 7.5) + "\n4.5 type Ann\n4.6 return\n" +
         "4.8 screenshot lists.png\n5.0 quit\n");
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     // Where the glide ends among the popup's lines depends on the machine's pace: the rest is checked on its own.
-    const char* const kLines[] = {"Lists demo: 20 items, popup DISMISSED\n", "List picked Item 1\n", "Popup SHOWN\n", "Popup DISMISSED\n", "Panel DRAGGING\n", "Panel at 7.0, -6.0\n",
-                                  "Name Field text: Ann\n", "Name Field commits Ann\n"};
+    const char* const kLines[] = {"Lists demo: 20 items, popup DISMISSED\n",
+                                  "List picked Item 1\n",
+                                  "Popup SHOWN\n",
+                                  "Popup DISMISSED\n",
+                                  "Panel DRAGGING\n",
+                                  "Panel at 7.0, -6.0\n",
+                                  "Name Field text: Ann\n",
+                                  "Name Field commits Ann\n"};
     size_t from = 0;
     for (const char* line : kLines)
     {
@@ -1196,7 +1241,8 @@ TEST_F(GrimblyHeadlessTest, TheListsScenePicksScrollsPopsUpAndDrags)
         ASSERT_NE(from, std::string::npos) << line << "\n" << run.output;
     }
     // The second tap kept the popup shown; the drag scrolled the list towards its end and picked nothing.
-    EXPECT_EQ(Find(run.output, "Popup SHOWN\n", Find(run.output, "Popup SHOWN\n") + 1), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, "Popup SHOWN\n", Find(run.output, "Popup SHOWN\n") + 1), std::string::npos)
+        << run.output;
     EXPECT_EQ(Find(run.output, "List picked", Find(run.output, "List picked Item 1\n") + 1), std::string::npos)
         << run.output;
     const size_t rests = Find(run.output, "List rests at ", Find(run.output, "List picked Item 1\n"));
@@ -1234,7 +1280,8 @@ TEST_F(GrimblyHeadlessTest, TheTexturesSceneShowsPVRTCTexturesDecodedInSoftware)
     ASSERT_TRUE(ReadScreenshot("textures.png", shot)) << run.output;
     // Mean colours of the middle of each picture (64 pixels a unit; columns at x -4.2, 0, 4.2; rows at y 1.6 and
     // -2.4).
-    auto mean = [&shot](int cx, int cy) {
+    auto mean = [&shot](int cx, int cy)
+    {
         std::vector<double> sum(3, 0.0);
         for (int y = cy - 60; y < cy + 60; ++y)
             for (int x = cx - 60; x < cx + 60; ++x)
@@ -1286,7 +1333,8 @@ TEST_F(GrimblyHeadlessTest, TheRenderTargetsSceneShowsATexturedScreenGlassAndACa
     Picture shot;
     ASSERT_TRUE(ReadScreenshot("targets.png", shot)) << run.output;
     // (x, y) from the top left.
-    auto pixel = [&](int x, int y) {
+    auto pixel = [&](int x, int y)
+    {
         const uint8_t* p = shot.At(x, y);
         return std::vector<int>{p[0], p[1], p[2]};
     };
@@ -1296,7 +1344,8 @@ TEST_F(GrimblyHeadlessTest, TheRenderTargetsSceneShowsATexturedScreenGlassAndACa
     const std::vector<int> glass = pixel(615, 320);
     EXPECT_TRUE(glass[0] > glass[1] + 40 && glass[0] > glass[2] + 40)
         << "the red cube through the glass: " << glass[0] << " " << glass[1] << " " << glass[2];
-    auto whitePixels = [&](int y0, int y1) {
+    auto whitePixels = [&](int y0, int y1)
+    {
         int count = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < shot.width; ++x)
@@ -1325,9 +1374,9 @@ TEST_F(GrimblyHeadlessTest, TheSettingsSceneAnswersTabsRadiosToggleAndSlider)
     ProcessResult run = Start({"--bundle", bundle.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
-    const char* const kLines[] = {"Sound Tab: off\n", "Display Tab: on\n", "Medium: off\n", "High: on\n",
-                                  "Display Tab: off\n", "Sound Tab: on\n", "Sound Toggle: Sound Off\n",
-                                  "Volume: 1.00\n"};
+    const char* const kLines[] = {
+        "Sound Tab: off\n", "Display Tab: on\n",         "Medium: off\n", "High: on\n", "Display Tab: off\n",
+        "Sound Tab: on\n",  "Sound Toggle: Sound Off\n", "Volume: 1.00\n"};
     size_t at = 0;
     for (const char* line : kLines)
     {
@@ -1411,27 +1460,19 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     const int bonusShotCount = 14;
     for (int i = 0; i < bonusShotCount; ++i)
         bonusShots += std::to_string(10.8 + 0.3 * i) + " screenshot bonus-" + std::to_string(i) + ".png\n";
-    const std::string events = "0.8 screenshot title.png\n" +
-                               TouchAt(1.0, "began", 0, -1.5) + "1.3 screenshot pressed.png\n" + // title: play, held
-                               TouchAt(1.5, "ended", 0, -1.5) +
-                               "2.3 screenshot worlds.png\n" +
-                               TapAt(2.5, -10.5, 2.6) +   // the first world
-                               "3.5 screenshot levels.png\n" +
-                               TapAt(4.0, -7.2, 5.1) +    // its first level
-                               introShots +
-                               "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " +
-                               point + "\n9.3 touch 1 ended " + point + "\n9.3 screenshot fire.png\n" +
-                               "10.5 screenshot field.png\n" + bonusShots +
-                               "17.5 screenshot result.png\n" +
-                               TapAt(18.0, -13.6, 8.6) +  // where the pause button was
-                               "18.6 screenshot result-tapped.png\n" +
-                               TapAt(19.0, 4, -3) +       // the result panel's next button, once
-                               TapAt(26.5, -13.6, 8.6) +  // the second level's pause button
-                               "27.3 screenshot paused.png\n" +
-                               TapAt(28.0, 3.5, -2.8) +   // the pause panel's menu button
-                               "35.0 screenshot menu.png\n" +
-                               TapAt(35.5, -12.5, -7.5) + // the sound toggle, on the level list
-                               "36.2 screenshot sound-off.png\n36.5 quit\n";
+    const std::string events =
+        "0.8 screenshot title.png\n" + TouchAt(1.0, "began", 0, -1.5) +
+        "1.3 screenshot pressed.png\n" +                                                          // title: play, held
+        TouchAt(1.5, "ended", 0, -1.5) + "2.3 screenshot worlds.png\n" + TapAt(2.5, -10.5, 2.6) + // the first world
+        "3.5 screenshot levels.png\n" + TapAt(4.0, -7.2, 5.1) +                                   // its first level
+        introShots + "9.0 touch 1 began " + start + "\n9.1 touch 1 moved " + point + "\n9.2 touch 1 moved " + point +
+        "\n9.3 touch 1 ended " + point + "\n9.3 screenshot fire.png\n" + "10.5 screenshot field.png\n" + bonusShots +
+        "17.5 screenshot result.png\n" + TapAt(18.0, -13.6, 8.6) +   // where the pause button was
+        "18.6 screenshot result-tapped.png\n" + TapAt(19.0, 4, -3) + // the result panel's next button, once
+        TapAt(26.5, -13.6, 8.6) +                                    // the second level's pause button
+        "27.3 screenshot paused.png\n" + TapAt(28.0, 3.5, -2.8) +    // the pause panel's menu button
+        "35.0 screenshot menu.png\n" + TapAt(35.5, -12.5, -7.5) +    // the sound toggle, on the level list
+        "36.2 screenshot sound-off.png\n36.5 quit\n";
     fs::path frames = m_Folder / "frames", wav = m_Folder / "sound.wav";
     ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--png-dir",
                                frames.string(), "--png-every", "60", "--audio-wav", wav.string()});
@@ -1453,7 +1494,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     EXPECT_NE(stars, "0") << resultLine;
     // Back in the menu, its scripts run again: the level list of the world just played, with the win counted.
     EXPECT_NE(Find(run.output, "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)", result),
-              std::string::npos) << run.output;
+              std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::is_empty(frames));
     // The numbers are sprite texts in dark brown on the light faces: the score under the result's stars, and the
     // numbers of the two open levels (the first two buttons of the list's top row).
@@ -1468,7 +1510,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     // mean colour matches the generated picture's (its 40 x 20 field units span the picture, 32 screen pixels a unit).
     Picture fieldShot, backdrop;
     ASSERT_TRUE(ReadScreenshot("field.png", fieldShot)) << run.output;
-    ASSERT_TRUE(ReadPicture(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Backdrops" / "Meadow.png", backdrop));
+    ASSERT_TRUE(
+        ReadPicture(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Backdrops" / "Meadow.png", backdrop));
     const int patches[2][4] = {{560, 120, 720, 200}, {600, 470, 760, 540}};
     for (const auto& patch : patches)
     {
@@ -1477,7 +1520,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
         for (int y = patch[1]; y < patch[3]; ++y)
             for (int x = patch[0]; x < patch[2]; ++x, ++count)
             {
-                const double u = ((x - 480) / 32.0 + 20) * backdrop.width / 40.0, v = ((y - 320) / 32.0 + 10) * backdrop.height / 20.0;
+                const double u = ((x - 480) / 32.0 + 20) * backdrop.width / 40.0,
+                             v = ((y - 320) / 32.0 + 10) * backdrop.height / 20.0;
                 for (int c = 0; c < 3; ++c)
                 {
                     screen[c] += fieldShot.At(x, y)[c];
@@ -1485,7 +1529,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
                 }
             }
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(screen[c] / count, painted[c] / count, 12) << "channel " << c << " of the patch at " << patch[0] << ", " << patch[1];
+            EXPECT_NEAR(screen[c] / count, painted[c] / count, 12)
+                << "channel " << c << " of the patch at " << patch[0] << ", " << patch[1];
     }
 
     // The world list before any win: the first world open, with its score (0) and, beside the star icon, its
@@ -1551,7 +1596,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     {
         const int first = menuShot.Count(214 + 24 * i, 193, 238 + 24 * i, 217, star);
         const int second = menuShot.Count(329 + 24 * i, 193, 353 + 24 * i, 217, star);
-        const int onResult = resultShot.Count(354 + 96 * i, (i == 1 ? 194 : 210), 414 + 96 * i, (i == 1 ? 254 : 270), star);
+        const int onResult =
+            resultShot.Count(354 + 96 * i, (i == 1 ? 194 : 210), 414 + 96 * i, (i == 1 ? 254 : 270), star);
         if (i < starCount)
         {
             EXPECT_GT(first, 80) << "the first level's star " << i << " of " << stars;
@@ -1596,7 +1642,8 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     ASSERT_TRUE(ReadScreenshot("pressed.png", pressedShot)) << run.output;
     EXPECT_GT(titleShot.Count(400, 280, 560, 440, orange), 3000) << "the play button";
     EXPECT_EQ(pressedShot.Count(400, 280, 560, 440, orange), 0) << "the play button held down";
-    EXPECT_GT(pressedShot.Count(400, 280, 560, 440, [](int r, int g, int b) { return r > 150 && g > 80 && b < 80; }), 3000)
+    EXPECT_GT(pressedShot.Count(400, 280, 560, 440, [](int r, int g, int b) { return r > 150 && g > 80 && b < 80; }),
+              3000)
         << "the play button's pressed face";
     ASSERT_TRUE(ReadScreenshot("result-tapped.png", tappedShot)) << run.output;
     for (int i = 0; i < starCount; ++i)
@@ -1629,12 +1676,13 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     // The player starts again on the same home folder: the first world's level list shows the stars and the
     // second level open. The world list shows the first world's score, now a number of four digits, and the
     // sound toggle still off.
-    ProcessResult again = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
-                                 WriteEvents(TapAt(1.0, 0, -1.5) + "2.3 screenshot worlds.png\n" +
-                                             TapAt(2.5, -10.5, 2.6) + "4.0 quit\n")});
+    ProcessResult again = Start(
+        {"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
+         WriteEvents(TapAt(1.0, 0, -1.5) + "2.3 screenshot worlds.png\n" + TapAt(2.5, -10.5, 2.6) + "4.0 quit\n")});
     ASSERT_EQ(again.status, 0) << "signal " << again.signal << "\n" << again.output;
     EXPECT_EQ(LineFrom(again.output, "Menu: levels of Meadow"),
-              "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)") << again.output;
+              "Menu: levels of Meadow, page 1 (2 open, " + stars + " stars)")
+        << again.output;
     ASSERT_TRUE(ReadScreenshot("worlds.png", worldsShot)) << again.output;
     EXPECT_GT(worldsShot.Count(96, 284, 192, 311, light), 2 * firstWorldScore) << "the first world's score";
     EXPECT_GT(worldsShot.Count(80, 311, 130, 333, star), 40) << "the star icon beside the first world's stars";
@@ -1655,10 +1703,12 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
     // The player has switched the sound off: nothing of the menu, the shots, their bounces or the lost level is
     // heard.
     const nlohmann::json soundKeys = GameLiteralsFile()["soundKeys"];
-    ASSERT_TRUE(SeedPreferences(m_Folder / "home", [&](UserDefaults& seed) {
-        seed.SetInteger(soundKeys["effects"], 0);
-        seed.SetInteger(soundKeys["music"], 0);
-    }));
+    ASSERT_TRUE(SeedPreferences(m_Folder / "home",
+                                [&](UserDefaults& seed)
+                                {
+                                    seed.SetInteger(soundKeys["effects"], 0);
+                                    seed.SetInteger(soundKeys["music"], 0);
+                                }));
     fs::path wav = m_Folder / "sound.wav";
     ProcessResult run =
         Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--audio-wav", wav.string()});
@@ -1678,7 +1728,8 @@ TEST_F(GrimblyHeadlessTest, TheGameShowsTheFailurePanelWhenTheShotsRunOut)
     EXPECT_GT(failed.Count(420, 324, 540, 444, white), 300) << "the retry button's arrow";
     EXPECT_EQ(failed.Count(474, 377, 486, 389, white), 0) << "the retry button's middle, inside the arrow's ring";
     ASSERT_TRUE(ReadScreenshot("failed-tapped.png", tapped)) << run.output;
-    EXPECT_GT(tapped.Count(320, 190, 640, 240, brown), 800) << "the failure panel's title after a tap on the pause button's place";
+    EXPECT_GT(tapped.Count(320, 190, 640, 240, brown), 800)
+        << "the failure panel's title after a tap on the pause button's place";
     RecordedSound sound(GameClipFolder());
     ASSERT_TRUE(sound.Load(wav));
     EXPECT_TRUE(sound.IsSilent());
@@ -1696,8 +1747,8 @@ struct ControlBox
 // its bringing-in transition ends.
 void CollectControlBoxes(const nlohmann::json& object, double x, double y, std::vector<ControlBox>& boxes)
 {
-    const nlohmann::json position = object.value("transform", nlohmann::json::object()).value("m_LocalPosition",
-                                                                                             nlohmann::json::array({0, 0, 0}));
+    const nlohmann::json position =
+        object.value("transform", nlohmann::json::object()).value("m_LocalPosition", nlohmann::json::array({0, 0, 0}));
     x += position[0].get<double>();
     y += position[1].get<double>();
     const nlohmann::json components = object.value("components", nlohmann::json::array());
@@ -1708,7 +1759,8 @@ void CollectControlBoxes(const nlohmann::json& object, double x, double y, std::
         control = control || script == "UIButton" || script == "UICycleButton" || script == "UIObjectButton";
         if (script == "UITransitionPanel")
         {
-            const nlohmann::json& shown = component["fields"]["transitions"]["transitions"][0]["elementParams"][0]["endVector"];
+            const nlohmann::json& shown =
+                component["fields"]["transitions"]["transitions"][0]["elementParams"][0]["endVector"];
             x += shown[0].get<double>() - position[0].get<double>();
             y += shown[1].get<double>() - position[1].get<double>();
         }
@@ -1718,7 +1770,8 @@ void CollectControlBoxes(const nlohmann::json& object, double x, double y, std::
         {
             const nlohmann::json& size = component["fields"]["m_Size"];
             const double halfWidth = size[0].get<double>() / 2, halfHeight = size[1].get<double>() / 2;
-            boxes.push_back({object.value("name", std::string()), x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight});
+            boxes.push_back(
+                {object.value("name", std::string()), x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight});
         }
     for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
         CollectControlBoxes(child, x, y, boxes);
@@ -1742,14 +1795,15 @@ TEST(GrimblyLayout, EveryControlLiesInsideTheScreen)
         int width, height;
         double halfHeight;
     };
-    for (const Screen& screen : {Screen{960, 640, 10}, Screen{1024, 768, 11.25}, Screen{1136, 640, 10}, Screen{480, 320, 10}})
+    for (const Screen& screen :
+         {Screen{960, 640, 10}, Screen{1024, 768, 11.25}, Screen{1136, 640, 10}, Screen{480, 320, 10}})
     {
         const double halfWidth = screen.halfHeight * screen.width / screen.height;
         for (const ControlBox& box : boxes)
             EXPECT_TRUE(box.left >= -halfWidth && box.right <= halfWidth && box.bottom >= -screen.halfHeight &&
                         box.top <= screen.halfHeight)
-                << box.name << " at " << screen.width << " x " << screen.height << ": [" << box.left << ", " << box.right
-                << "] x [" << box.bottom << ", " << box.top << "]";
+                << box.name << " at " << screen.width << " x " << screen.height << ": [" << box.left << ", "
+                << box.right << "] x [" << box.bottom << ", " << box.top << "]";
     }
 }
 
@@ -1762,18 +1816,19 @@ TEST_F(GrimblyHeadlessTest, TheMenuFitsA4To3ScreenAndTwoFingersActOnce)
     const double pixelsPerUnit = 384.0 / 11.25;
     auto pixelX = [&](double x) { return static_cast<int>(std::lround(512 + x * pixelsPerUnit)); };
     auto pixelY = [&](double y) { return static_cast<int>(std::lround(384 - y * pixelsPerUnit)); };
-    auto touch = [&](double seconds, int finger, const char* phase, double x, double y) {
+    auto touch = [&](double seconds, int finger, const char* phase, double x, double y)
+    {
         return std::to_string(seconds) + " touch " + std::to_string(finger) + " " + phase + " " +
                std::to_string(768 - pixelY(y)) + " " + std::to_string(pixelX(x)) + "\n";
     };
-    auto tap = [&](double seconds, double x, double y) {
-        return touch(seconds, 1, "began", x, y) + touch(seconds + 0.1, 1, "ended", x, y);
-    };
+    auto tap = [&](double seconds, double x, double y)
+    { return touch(seconds, 1, "began", x, y) + touch(seconds + 0.1, 1, "ended", x, y); };
     const std::string events = "1.0 screenshot title.png\n" + tap(1.2, 0, -1.5) + "2.8 screenshot worlds.png\n" +
                                tap(3.0, -10.5, 2.6) + "4.5 screenshot levels.png\n" + tap(5.0, -12.5, 7.5) +
                                touch(6.5, 1, "began", -10.5, 2.6) + touch(6.5, 2, "began", -12.5, 7.5) +
                                touch(6.6, 1, "ended", -10.5, 2.6) + touch(6.6, 2, "ended", -12.5, 7.5) + "8.0 quit\n";
-    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--screen", "1024x768@1", "--events", WriteEvents(events)});
+    ProcessResult run =
+        Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--screen", "1024x768@1", "--events", WriteEvents(events)});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     size_t worlds = Find(run.output, "Menu: worlds", Find(run.output, "Menu: levels of Meadow"));
@@ -1783,24 +1838,25 @@ TEST_F(GrimblyHeadlessTest, TheMenuFitsA4To3ScreenAndTwoFingersActOnce)
     EXPECT_NE(levels, title) << "two fingers at once: one screen follows\n" << run.output;
 
     Picture shot;
-    auto read = [&](const char* name) {
-        return ReadPicture(m_Folder / "home" / "Documents" / name, shot) && shot.width == 1024 && shot.height == 768;
-    };
+    auto read = [&](const char* name)
+    { return ReadPicture(m_Folder / "home" / "Documents" / name, shot) && shot.width == 1024 && shot.height == 768; };
     auto blue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
     auto light = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
     // Counts the pixels that pass in a box of the world (middle and size in units).
-    auto inBox = [&](double x, double y, double width, double height, auto test) {
+    auto inBox = [&](double x, double y, double width, double height, auto test)
+    {
         const double halfWidth = width / 2, halfHeight = height / 2;
-        return shot.Count(pixelX(x - halfWidth), pixelY(y + halfHeight), pixelX(x + halfWidth), pixelY(y - halfHeight), test);
+        return shot.Count(pixelX(x - halfWidth), pixelY(y + halfHeight), pixelX(x + halfWidth), pixelY(y - halfHeight),
+                          test);
     };
     ASSERT_TRUE(read("title.png")) << run.output;
     const uint8_t* background = shot.At(512, 700);
-    auto notBackground = [&](int r, int g, int b) {
-        return std::abs(r - background[0]) + std::abs(g - background[1]) + std::abs(b - background[2]) > 12;
-    };
+    auto notBackground = [&](int r, int g, int b)
+    { return std::abs(r - background[0]) + std::abs(g - background[1]) + std::abs(b - background[2]) > 12; };
     EXPECT_EQ(shot.Count(0, 0, 1024, 4, notBackground) + shot.Count(0, 764, 1024, 768, notBackground) +
                   shot.Count(0, 0, 4, 768, notBackground) + shot.Count(1020, 0, 1024, 768, notBackground),
-              0) << "the title's border";
+              0)
+        << "the title's border";
     for (double x : {-12.5, 12.5})
         EXPECT_GT(inBox(x, -7.5, 2.25, 2.25, blue), 1500) << "the title's button at x " << x;
     ASSERT_TRUE(read("worlds.png")) << run.output;
@@ -1824,14 +1880,17 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
     const nlohmann::json& keys = literals["preferences"];
     const std::string world = literals["worlds"][0], nextWorld = literals["worlds"][1];
     const fs::path preferencesPath = m_Folder / "home" / "Documents" / "PlayerPrefs";
-    ASSERT_TRUE(SeedPreferences(m_Folder / "home", [&](UserDefaults& seed) {
-        seed.SetInteger(literals["soundKeys"]["music"], 0);
-        seed.SetInteger(keys["menuReturn"], 1); // the menu opens on the level list of the world played last
-        seed.SetString(keys["worldName"], world);
-        seed.SetInteger(keys["levelNumber"], 0);
-        seed.SetInteger(keys["requiredStarsPrefix"].get<std::string>() + nextWorld, 20);
-        seed.SetInteger(Md5Hex(keys["worldStarsPrefix"].get<std::string>() + world), 19 ^ kProtectedMask);
-    }));
+    ASSERT_TRUE(SeedPreferences(
+        m_Folder / "home",
+        [&](UserDefaults& seed)
+        {
+            seed.SetInteger(literals["soundKeys"]["music"], 0);
+            seed.SetInteger(keys["menuReturn"], 1); // the menu opens on the level list of the world played last
+            seed.SetString(keys["worldName"], world);
+            seed.SetInteger(keys["levelNumber"], 0);
+            seed.SetInteger(keys["requiredStarsPrefix"].get<std::string>() + nextWorld, 20);
+            seed.SetInteger(Md5Hex(keys["worldStarsPrefix"].get<std::string>() + world), 19 ^ kProtectedMask);
+        }));
     nlohmann::json level = nlohmann::json::parse(
         ReadFile(fs::path(OXBEL_GAME_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / "p1w1l01.json"));
     double targetX = 0.0, targetY = 0.0;
@@ -1855,9 +1914,9 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
         events += std::to_string(11.9 + 0.3 * i) + " screenshot notice-" + std::to_string(i) + ".png\n";
     events += "40 quit\n";
     fs::path wav = m_Folder / "sound.wav";
-    ProcessResult run = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--audio-wav",
-                               wav.string()},
-                              "Result of level p1w1l01");
+    ProcessResult run =
+        Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events), "--audio-wav", wav.string()},
+              "Result of level p1w1l01");
     ASSERT_EQ(run.signal, SIGKILL) << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     ASSERT_NE(Find(run.output, "Menu: levels of Meadow, page 1 (1 open, 0 stars)"), std::string::npos) << run.output;
@@ -1899,7 +1958,8 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
     EXPECT_EQ(starts["Reload"][0], fire) << "the reload's click is a quarter second into its clip\n" << heard;
     // The target's hit starts with its fall, often with a bounce of the shot: the three are told apart together.
     EXPECT_GT(starts["TargetDown"][0], fire) << heard;
-    const std::vector<double> hit = sound.GainsOfClipsAt({"TargetHit", "TargetDown", "Bounce"}, starts["TargetDown"][0]);
+    const std::vector<double> hit =
+        sound.GainsOfClipsAt({"TargetHit", "TargetDown", "Bounce"}, starts["TargetDown"][0]);
     EXPECT_NEAR(hit[0], 1.0, 0.15) << "the target's hit\n" << heard;
     EXPECT_NEAR(hit[1], 1.0, 0.15) << "the target's fall\n" << heard;
     EXPECT_GT(starts["Bounce"][0], fire) << heard;
@@ -1923,16 +1983,15 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
     for (size_t i = 1; i < opacities.size(); ++i)
         EXPECT_GE(opacities[i], opacities[i - 1] - 0.05) << fade;
     EXPECT_GT(opacities.back(), 0.85) << fade;
-    EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.15 && o < 0.85; }))
-        << fade;
+    EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.15 && o < 0.85; })) << fade;
 
     // The notice: a red banner at the top with its white text.
     auto red = [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; };
     auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
     int noticeText = 0;
     for (int i = 0; i < noticeShotCount; ++i)
-        if (Picture shot; ReadScreenshot("notice-" + std::to_string(i) + ".png", shot) &&
-                          shot.Count(310, 10, 650, 80, red) > 5000)
+        if (Picture shot;
+            ReadScreenshot("notice-" + std::to_string(i) + ".png", shot) && shot.Count(310, 10, 650, 80, red) > 5000)
             noticeText = std::max(noticeText, shot.Count(310, 10, 650, 80, white));
     EXPECT_GT(noticeText, 400) << "the notice's text on its banner";
 
@@ -1957,7 +2016,8 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
     EXPECT_EQ(Find(again.output, "Exception"), std::string::npos) << again.output;
     const std::string board = LineFrom(again.output, "[Leaderboard]");
     EXPECT_NE(board.find("\"" + literals["leaderboards"]["worlds"][0].get<std::string>() + "\": 1. "),
-              std::string::npos) << again.output;
+              std::string::npos)
+        << again.output;
     EXPECT_EQ(board.substr(board.rfind(' ') + 1), std::to_string(worldScore)) << board;
 }
 
@@ -1978,18 +2038,20 @@ TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
                     levelName = name;
         }
     ASSERT_FALSE(levelName.empty()) << "no level begins with a bomb and a spreading shot";
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true, [&](nlohmann::json& scene) {
-        for (nlohmann::json& object : scene["gameObjects"])
-            for (nlohmann::json& component : object["components"])
-                if (component.value("script", "") == "FieldLevelChooser")
-                    component["fields"]["levelName"] = levelName;
-    });
+    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true,
+                                            [&](nlohmann::json& scene)
+                                            {
+                                                for (nlohmann::json& object : scene["gameObjects"])
+                                                    for (nlohmann::json& component : object["components"])
+                                                        if (component.value("script", "") == "FieldLevelChooser")
+                                                            component["fields"]["levelName"] = levelName;
+                                            });
     // A finger at the launcher's x plus 2 aims straight up (the aim point sits 2 units left of the finger). The
     // script's clock runs from the launch; the taps wait until the level's intro is surely over.
     fs::path wav = m_Folder / "sound.wav";
-    ProcessResult run = Start({"--bundle", bundle.string(), "--events",
-                               WriteEvents(TapAt(3.5, -10, 0) + TapAt(4.1, -10, 0) + "8.5 quit\n"), "--audio-wav",
-                               wav.string()});
+    ProcessResult run =
+        Start({"--bundle", bundle.string(), "--events",
+               WriteEvents(TapAt(3.5, -10, 0) + TapAt(4.1, -10, 0) + "8.5 quit\n"), "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     RecordedSound sound(GameClipFolder());
@@ -2062,7 +2124,8 @@ public:
     Window WaitForWindow()
     {
         Window window = 0;
-        for (int attempt = 0; attempt < 600 && !window; ++attempt, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+        for (int attempt = 0; attempt < 600 && !window;
+             ++attempt, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
             window = m_Display.FindWindow("Grimbly");
         return window;
     }

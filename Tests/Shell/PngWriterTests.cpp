@@ -85,14 +85,15 @@ TEST_F(PngWriterTest, BadImagesAndUnwritableFoldersFailWithoutAFile)
         const char* fault;
     };
     const Case kCases[] = {
-        {0, 2, 0, 4, "out of range"},  {2, -1, 0, 4, "out of range"}, {20000, 1, 80000, 4, "out of range"},
-        {2, 2, 15, 4, "shorter"},      {2, 2, 11, 3, "shorter"},      {1, 1, 4, 2, "unsupported pixel size"},
+        {0, 2, 0, 4, "out of range"}, {2, -1, 0, 4, "out of range"}, {20000, 1, 80000, 4, "out of range"},
+        {2, 2, 15, 4, "shorter"},     {2, 2, 11, 3, "shorter"},      {1, 1, 4, 2, "unsupported pixel size"},
     };
     std::string path = (m_Folder / "bad.png").string();
     for (const Case& c : kCases)
     {
         std::string error;
-        EXPECT_FALSE(WritePixelsAsPng(path, std::vector<uint8_t>(c.bytes, 0), c.width, c.height, c.bytesPerPixel, error));
+        EXPECT_FALSE(
+            WritePixelsAsPng(path, std::vector<uint8_t>(c.bytes, 0), c.width, c.height, c.bytesPerPixel, error));
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(path));
     }

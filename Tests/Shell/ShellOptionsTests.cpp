@@ -17,11 +17,12 @@ TEST(ShellOptions, HeadlessFrameRunReadsEveryOption)
 {
     ShellOptions options;
     std::string error;
-    ASSERT_TRUE(
-        Parse({"--headless", "--bundle", "b", "--home", "h", "--events", "e", "--device", "iPhone2,1", "--screen",
-               "320x480@2", "--frames", "12", "--png-dir", "out", "--png-every", "3", "--no-pacing", "--report-timing",
-               "--report-frames", "--audio-wav", "sound.wav"},
-              options, error))
+    ASSERT_TRUE(Parse({"--headless",  "--bundle", "b",           "--home",          "h",
+                       "--events",    "e",        "--device",    "iPhone2,1",       "--screen",
+                       "320x480@2",   "--frames", "12",          "--png-dir",       "out",
+                       "--png-every", "3",        "--no-pacing", "--report-timing", "--report-frames",
+                       "--audio-wav", "sound.wav"},
+                      options, error))
         << error;
     EXPECT_TRUE(options.isHeadless);
     EXPECT_EQ(options.bundlePath, "b");
@@ -101,9 +102,10 @@ TEST(ShellOptions, HelpAndVersionAreAskedAndHelpListsEveryOptionOnItsOwnLine)
     EXPECT_TRUE(options.isVersionAsked);
 
     const std::string help = GetShellHelp();
-    for (const char* option : {"--help", "--version", "--headless", "--bundle FOLDER", "--home FOLDER", "--events FILE",
-                               "--stream FILE", "--screen WxH[@S]", "--device ID", "--frames N", "--png-dir FOLDER",
-                               "--png-every K", "--no-pacing", "--audio-wav FILE", "--report-timing", "--report-frames"})
+    for (const char* option :
+         {"--help", "--version", "--headless", "--bundle FOLDER", "--home FOLDER", "--events FILE", "--stream FILE",
+          "--screen WxH[@S]", "--device ID", "--frames N", "--png-dir FOLDER", "--png-every K", "--no-pacing",
+          "--audio-wav FILE", "--report-timing", "--report-frames"})
     {
         size_t at = help.find(std::string("\n  ") + option + " ");
         ASSERT_NE(at, std::string::npos) << option;

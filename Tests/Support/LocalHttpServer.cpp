@@ -60,7 +60,8 @@ bool ParseHead(const std::string& head, LocalHttpServer::Request& request)
         size_t colon = line.find(':');
         size_t valueStart = colon == std::string::npos ? colon : line.find_first_not_of(' ', colon + 1);
         if (colon != std::string::npos)
-            request.headers[Lower(line.substr(0, colon))] = valueStart == std::string::npos ? "" : line.substr(valueStart);
+            request.headers[Lower(line.substr(0, colon))] =
+                valueStart == std::string::npos ? "" : line.substr(valueStart);
         start = end == std::string::npos ? head.size() : end + 2;
     }
     return true;
@@ -70,11 +71,16 @@ const char* ReasonOf(int status)
 {
     switch (status)
     {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
     }
 }
 } // namespace

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         return WriteLiterals(argv[0], argv[2], argv[3]);
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <recipe folder> <output folder>\n       %s --literals <Literals.json> <C# file>\n",
+        std::fprintf(stderr,
+                     "usage: %s <recipe folder> <output folder>\n       %s --literals <Literals.json> <C# file>\n",
                      argv[0], argv[0]);
         return 2;
     }

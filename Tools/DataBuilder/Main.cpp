@@ -11,9 +11,9 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
-#include "Runtime/Utilities/FileUtilities.h"
 #include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 

@@ -58,8 +58,10 @@ struct Options
 
 bool ReadOptions(int argc, char** argv, Options& options)
 {
-    std::map<std::string, std::string*> texts = {{"--player", &options.player}, {"--databuilder", &options.databuilder},
-                                                 {"--managed", &options.managed}, {"--content", &options.content},
+    std::map<std::string, std::string*> texts = {{"--player", &options.player},
+                                                 {"--databuilder", &options.databuilder},
+                                                 {"--managed", &options.managed},
+                                                 {"--content", &options.content},
                                                  {"--work", &options.work}};
     for (int i = 1; i < argc; ++i)
     {
@@ -122,7 +124,8 @@ bool BuildBundle(const Options& options, const fs::path& bundle, std::string& er
     fs::copy(options.managed, bundle / "Data" / "Managed", fs::copy_options::recursive);
     const fs::path description = bundle / "project.json";
     std::ofstream(description) << project.dump();
-    pid_t pid = Spawn({options.databuilder, "--game", description.string(), (bundle / "Data").string()}, bundle / "build.log");
+    pid_t pid =
+        Spawn({options.databuilder, "--game", description.string(), (bundle / "Data").string()}, bundle / "build.log");
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return error = "the data builder failed:\n" + ReadText(bundle / "build.log"), false;
@@ -201,7 +204,8 @@ bool WritePreferences(const GameLiterals& literals, const GeneratedLevel& level,
     defaults.SetString(literals.Text("preferences.levelName"), level.name);
     defaults.SetInteger(literals.Text("preferences.levelNumber"), level.index + 1);
     defaults.SetString(literals.Text("preferences.worldName"), literals.GetWorlds()[static_cast<size_t>(level.world)]);
-    defaults.SetString(literals.Text("preferences.packSuffix"), level.pack == 0 ? "" : literals.Text("leaderboards.packSuffix"));
+    defaults.SetString(literals.Text("preferences.packSuffix"),
+                       level.pack == 0 ? "" : literals.Text("leaderboards.packSuffix"));
     return defaults.Synchronize();
 }
 
@@ -225,10 +229,11 @@ std::vector<const GeneratedLevel*> ChooseLevels(const std::vector<GeneratedLevel
     for (const GeneratedLevel& level : levels)
     {
         const GeneratedLevel*& pick = perWorld[{level.pack, level.world}];
-        if (!pick || QuitTime(level) < QuitTime(*pick) || (QuitTime(level) == QuitTime(*pick) && !level.introduces.empty()))
+        if (!pick || QuitTime(level) < QuitTime(*pick) ||
+            (QuitTime(level) == QuitTime(*pick) && !level.introduces.empty()))
             pick = &level;
-        if (!options.onePerWorld &&
-            (options.levels.empty() || std::find(options.levels.begin(), options.levels.end(), level.name) != options.levels.end()))
+        if (!options.onePerWorld && (options.levels.empty() || std::find(options.levels.begin(), options.levels.end(),
+                                                                         level.name) != options.levels.end()))
             chosen.push_back(&level);
     }
     if (options.onePerWorld)
@@ -251,14 +256,17 @@ bool GenerateContentLevels(const Options& options, GameLiterals& literals, Level
     const fs::path game = fs::path(options.content) / "Game";
     nlohmann::json literalTable, recipe;
     return ReadJson(game / "Literals.json", literalTable, error) && ReadJson(game / "Levels.json", recipe, error) &&
-           literals.Load(literalTable, error) && rules.Read(recipe, error) && GenerateLevels(recipe, literals, levels, error);
+           literals.Load(literalTable, error) && rules.Read(recipe, error) &&
+           GenerateLevels(recipe, literals, levels, error);
 }
 // Plays levels in players running side by side and keeps the tally.
 class LevelRunner
 {
 public:
     LevelRunner(const Options& options, const fs::path& work, const GameLiterals& literals, const LevelRules& rules)
-        : m_Options(options), m_Work(work), m_Literals(literals), m_Rules(rules) {}
+        : m_Options(options), m_Work(work), m_Literals(literals), m_Rules(rules)
+    {
+    }
 
     // Starts a player on the level once fewer than the allowed number run.
     void Play(const GeneratedLevel& level)
@@ -272,9 +280,10 @@ public:
         if (!WritePreferences(m_Literals, level, folder / "home"))
             return Report(level, false, "the preferences could not be written");
         // Headless, game time advances a frame per frame whatever the pace, so waiting between frames gains nothing.
-        const pid_t pid = Spawn({m_Options.player, "--headless", "--no-pacing", "--bundle", (m_Work / "Bundle").string(),
-                                 "--home", (folder / "home").string(), "--events", (folder / "events.txt").string()},
-                                folder / "output.txt");
+        const pid_t pid =
+            Spawn({m_Options.player, "--headless", "--no-pacing", "--bundle", (m_Work / "Bundle").string(), "--home",
+                   (folder / "home").string(), "--events", (folder / "events.txt").string()},
+                  folder / "output.txt");
         if (pid < 0)
             return Report(level, false, "the player could not be started");
         m_Running[pid] = &level;
@@ -356,8 +365,10 @@ int main(int argc, char** argv)
     Options options;
     if (!ReadOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: %s --player <grimbly> --databuilder <tool> --managed <folder> --content <folder> "
-                             "--work <folder> [--jobs N] [--one-per-world | <level name>...]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --player <grimbly> --databuilder <tool> --managed <folder> --content <folder> "
+                     "--work <folder> [--jobs N] [--one-per-world | <level name>...]\n",
+                     argv[0]);
         return 2;
     }
     GameLiterals literals;
@@ -365,7 +376,8 @@ int main(int argc, char** argv)
     std::vector<GeneratedLevel> generated;
     std::string error;
     const fs::path work = fs::absolute(options.work);
-    if (!GenerateContentLevels(options, literals, rules, generated, error) || !BuildBundle(options, work / "Bundle", error))
+    if (!GenerateContentLevels(options, literals, rules, generated, error) ||
+        !BuildBundle(options, work / "Bundle", error))
     {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;

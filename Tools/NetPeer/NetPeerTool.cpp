@@ -22,8 +22,8 @@
 #include "Platform/NetKit/LocalFacilitator.h"
 #include "Platform/NetKit/LocalMasterServer.h"
 #include "Platform/NetKit/LocalRelayProxy.h"
-#include "Runtime/Network/MasterServerInterface.h"
 #include "Platform/NetKit/NetPeer.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Tools/NetPeer/LoopbackPeer.h"
 
 namespace
@@ -112,10 +112,12 @@ int RunServer(const Options& options)
         return 1;
     if (!options.registerName.empty())
         server.MasterServer(MasterServerInterface::kDefaultPort).RegisterHost(kGameType, options.registerName, "");
-    RunFrames(options.seconds, [&] {
-        server.Update();
-        return true;
-    });
+    RunFrames(options.seconds,
+              [&]
+              {
+                  server.Update();
+                  return true;
+              });
     return 0;
 }
 
@@ -129,11 +131,13 @@ int RunClient(const Options& options)
         client.Manager().Connect(options.host, options.port < 0 ? 25000 : options.port, options.password) != 0)
         return 1;
     bool wasConnected = false;
-    RunFrames(options.seconds, [&] {
-        client.Update();
-        wasConnected = wasConnected || client.Manager().IsClient();
-        return !wasConnected || client.Manager().IsClient();
-    });
+    RunFrames(options.seconds,
+              [&]
+              {
+                  client.Update();
+                  wasConnected = wasConnected || client.Manager().IsClient();
+                  return !wasConnected || client.Manager().IsClient();
+              });
     return wasConnected ? 0 : 1;
 }
 
@@ -155,13 +159,15 @@ int RunServices(const Options& options)
     printf("services: relay proxy on port %u, facilitator on %u, connection tester on %u, master server on %u\n",
            proxy.GetPort(), facilitator.GetPort(), tester.GetPort(), masterServer.GetPort());
     fflush(stdout);
-    RunFrames(options.seconds, [&] {
-        proxy.Update();
-        facilitator.Update();
-        tester.Update();
-        masterServer.Update();
-        return true;
-    });
+    RunFrames(options.seconds,
+              [&]
+              {
+                  proxy.Update();
+                  facilitator.Update();
+                  tester.Update();
+                  masterServer.Update();
+                  return true;
+              });
     return 0;
 }
 
@@ -169,12 +175,14 @@ int RunServices(const Options& options)
 bool Step(const char* what, std::initializer_list<LoopbackPeer*> peers, const std::function<bool()>& done)
 {
     bool reached = false;
-    RunFrames(10, [&] {
-        for (LoopbackPeer* peer : peers)
-            peer->Update();
-        reached = done();
-        return !reached;
-    });
+    RunFrames(10,
+              [&]
+              {
+                  for (LoopbackPeer* peer : peers)
+                      peer->Update();
+                  reached = done();
+                  return !reached;
+              });
     if (!reached)
         fprintf(stderr, "demo: %s did not happen\n", what);
     return reached;
@@ -213,8 +221,10 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        fprintf(stderr, "usage: %s services|server|client|demo [--host H] [--port N] [--password P] [--proxy PORT] "
-                        "[--register NAME] [--list] [--bind ADDRESS] [--seconds N]\n", argv[0]);
+        fprintf(stderr,
+                "usage: %s services|server|client|demo [--host H] [--port N] [--password P] [--proxy PORT] "
+                "[--register NAME] [--list] [--bind ADDRESS] [--seconds N]\n",
+                argv[0]);
         return 2;
     }
     signal(SIGINT, [](int) { gInterrupted = 1; });

@@ -128,13 +128,16 @@ void GrabScreen()
 }
 } // namespace
 
-void ReleaseGrabTexture() { GrabTextureSlot() = nullptr; }
+void ReleaseGrabTexture()
+{
+    GrabTextureSlot() = nullptr;
+}
 
 const char* LightModeName(int lightMode)
 {
-    static const char* const kNames[Pass::kLightModeCount] = {"ALWAYS",       "VERTEX",         "VERTEXLM",    "VERTEXLMRGBM",
-                                                        "FORWARDBASE",  "FORWARDADD",     "PREPASSBASE", "PREPASSFINAL",
-                                                        "SHADOWCASTER", "SHADOWCOLLECTOR"};
+    static const char* const kNames[Pass::kLightModeCount] = {
+        "ALWAYS",     "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
+        "FORWARDADD", "PREPASSBASE", "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR"};
     return lightMode >= 0 && lightMode < Pass::kLightModeCount ? kNames[lightMode] : "";
 }
 

@@ -92,8 +92,8 @@ void PropertySheet::SetTexture(int nameID, Texture* texture)
         *EnsureTexelSize(nameID, property) = TexelSizeVector(*texture);
 }
 
-void PropertySheet::SetTextureWithPlacement(int nameID, Texture* texture, const float scale[2],
-                                            const float offset[2], const float pivot[2], float degrees)
+void PropertySheet::SetTextureWithPlacement(int nameID, Texture* texture, const float scale[2], const float offset[2],
+                                            const float pivot[2], float degrees)
 {
     SetTexture(nameID, texture);
     GetTexEnv(nameID)->SetPlacement(scale[0], scale[1], offset[0], offset[1], pivot[0], pivot[1], degrees);

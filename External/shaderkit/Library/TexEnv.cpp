@@ -156,8 +156,8 @@ void TexEnv::SetPlacement(float scaleX, float scaleY, float offsetX, float offse
     const float values[kPlacementCount] = {scaleX, scaleY, offsetX, offsetY, pivotX, pivotY, degrees};
     for (int i = 0; i < kPlacementCount; ++i)
         m_Placement[i] = values[i];
-    m_IsIdentity = scaleX == 1.0F && scaleY == 1.0F && offsetX == 0.0F && offsetY == 0.0F &&
-                   std::fabs(degrees) < kNeutralEpsilon;
+    m_IsIdentity =
+        scaleX == 1.0F && scaleY == 1.0F && offsetX == 0.0F && offsetY == 0.0F && std::fabs(degrees) < kNeutralEpsilon;
     RecomputeMatrix();
 }
 

@@ -24,10 +24,16 @@ namespace
 {
 PPtr<Material> gGUITextureMaterial;
 
-float Round(float value) { return std::floor(value + 0.5F); }
+float Round(float value)
+{
+    return std::floor(value + 0.5F);
+}
 
 // Looked up per call: an engine restart forgets the names, so a kept ID would go stale.
-int MainTexID() { return ShaderPropertyName::Init("_MainTex"); }
+int MainTexID()
+{
+    return ShaderPropertyName::Init("_MainTex");
+}
 
 // The texture's share of its padded device texture at the mip level drawn.
 float PaddedScale(int dataSize, int glSize, int mipSkip)
@@ -50,13 +56,17 @@ Material* GetGUITextureMaterial()
     return material;
 }
 
-void ForgetGUITextureMaterial() { gGUITextureMaterial = nullptr; }
+void ForgetGUITextureMaterial()
+{
+    gGUITextureMaterial = nullptr;
+}
 
 void ApplyGUITexture(Material& material, Texture& texture)
 {
     material.SetTexture(MainTexID(), &texture);
     const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
-    if (texture.GetDimension() != 2 || (IsPowerOfTwo(static_cast<uint32_t>(width)) && IsPowerOfTwo(static_cast<uint32_t>(height))))
+    if (texture.GetDimension() != 2 ||
+        (IsPowerOfTwo(static_cast<uint32_t>(width)) && IsPowerOfTwo(static_cast<uint32_t>(height))))
         return;
     ShaderKit::TexEnv* env = material.GetProperties().GetTexEnv(MainTexID());
     if (!env)
@@ -100,8 +110,11 @@ int MakeGUITextureGeometry(const Rectf& screen, int textureWidth, int textureHei
         for (int column = 0; column < 3; ++column)
         {
             const uint16_t a = static_cast<uint16_t>(4 * row + column);
-            const uint16_t cell[6] = {a, static_cast<uint16_t>(a + 4), static_cast<uint16_t>(a + 1),
-                                      static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 4),
+            const uint16_t cell[6] = {a,
+                                      static_cast<uint16_t>(a + 4),
+                                      static_cast<uint16_t>(a + 1),
+                                      static_cast<uint16_t>(a + 1),
+                                      static_cast<uint16_t>(a + 4),
                                       static_cast<uint16_t>(a + 5)};
             memcpy(indices + index, cell, sizeof(cell));
             index += 6;
@@ -110,8 +123,8 @@ int MakeGUITextureGeometry(const Rectf& screen, int textureWidth, int textureHei
 }
 
 // The caller's colour is taken by value: GLES reads vertex colours in RGBA order, so nothing is swapped.
-int DrawGUITexture(const Rectf& screen, Texture* texture, const Rectf& source, int left, int right, int top,
-                   int bottom, const ColorRGBA32& color, Material* material)
+int DrawGUITexture(const Rectf& screen, Texture* texture, const Rectf& source, int left, int right, int top, int bottom,
+                   const ColorRGBA32& color, Material* material)
 {
     Material* shared = GetGUITextureMaterial();
     if (!texture)
@@ -131,8 +144,7 @@ int DrawGUITexture(const Rectf& screen, Texture* texture, const Rectf& source, i
     DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
     void* chunkVertices = nullptr;
     void* chunkIndices = nullptr;
-    const uint32_t mask =
-        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
     if (!vbo.GetChunk(mask, vertexCount, triangles * 3, 0, &chunkVertices, &chunkIndices))
         return 0;
     memcpy(chunkVertices, vertices, sizeof(GUITextureVertex) * static_cast<size_t>(vertexCount));

@@ -12,8 +12,8 @@ class Texture;
 // sliced. The colour multiplies the texture; a null material draws with the shared GUI texture material. The
 // current matrices must map GUI pixels. Returns the number of triangles drawn: 0 for a null texture (reported)
 // or when the dynamic vertex buffer gives no room. Main thread only.
-int DrawGUITexture(const Rectf& screen, Texture* texture, const Rectf& source, int left, int right, int top,
-                   int bottom, const ColorRGBA32& color, Material* material);
+int DrawGUITexture(const Rectf& screen, Texture* texture, const Rectf& source, int left, int right, int top, int bottom,
+                   const ColorRGBA32& color, Material* material);
 // The same over the whole texture.
 int DrawGUITexture(const Rectf& screen, Texture* texture, int left, int right, int top, int bottom,
                    const ColorRGBA32& color, Material* material);

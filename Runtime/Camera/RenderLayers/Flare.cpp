@@ -33,8 +33,7 @@ Flare* FlareReference::Resolve() const
     return instanceID ? dynamic_cast<Flare*>(InstanceIDToObject(instanceID)) : nullptr;
 }
 
-template <class TransferFunction>
-void FlareElement::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void FlareElement::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_ImageIndex, "m_ImageIndex", 0x800);
     transfer.Transfer(m_Position, "m_Position", 0x800);
@@ -46,8 +45,7 @@ void FlareElement::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Fade, "m_Fade");
 }
 
-template <class TransferFunction>
-void Flare::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Flare::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_FlareTexture, "m_FlareTexture", 0x800);

@@ -29,8 +29,7 @@ struct FlareElement
     bool m_Fade = true;    // a source-coloured element follows the brightness
 
     static const char* GetTypeString() { return "FlareElement"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A lens-flare asset: quads drawn along the line from a bright point through the view centre.

@@ -133,8 +133,8 @@ void FlareManager::UpdateVisibility(const Camera& camera)
         const FlareRecord& record = m_Records[i];
         if (!record.used || !(record.layerMask & ~record.ignoreLayers))
             continue;
-        const Vector3f viewport = camera.WorldToViewportPoint(
-            record.directional ? camera.GetPosition() - record.position : record.position);
+        const Vector3f viewport =
+            camera.WorldToViewportPoint(record.directional ? camera.GetPosition() - record.position : record.position);
         const bool beyondFar = !record.directional && !(viewport.z < camera.GetFar());
         // A source exactly on the view border counts as outside.
         const bool inView = viewport.x > 0.0F && viewport.x < 1.0F && viewport.y > 0.0F && viewport.y < 1.0F;

@@ -22,7 +22,10 @@ std::vector<int>& Elements()
 }
 } // namespace
 
-void GUIElement::AddToManager() { Elements().push_back(GetInstanceID()); }
+void GUIElement::AddToManager()
+{
+    Elements().push_back(GetInstanceID());
+}
 
 void GUIElement::RemoveFromManager()
 {
@@ -37,7 +40,10 @@ Vector3f GUIElement::GetScreenPlacement() const
     return transform ? transform->GetPosition() : Vector3f(0, 0, 0);
 }
 
-int GUIElement::GetElementCount() { return static_cast<int>(Elements().size()); }
+int GUIElement::GetElementCount()
+{
+    return static_cast<int>(Elements().size());
+}
 
 void GUIElement::RenderGUIElements()
 {

@@ -38,8 +38,7 @@ void GUIText::Reset()
     m_PixelOffset = Vector2f(0, 0);
 }
 
-template <class TransferFunction>
-void GUIText::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void GUIText::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
@@ -105,7 +104,10 @@ Material* GUIText::GetMaterial() const
     return material;
 }
 
-void GUIText::SetMaterial(Material* material) { m_Material = material; }
+void GUIText::SetMaterial(Material* material)
+{
+    m_Material = material;
+}
 
 // The block is laid out with the line alignment and placed so that its anchor point sits at the position.
 void GUIText::RenderGUIElement(float screenWidth, float screenHeight)
@@ -116,8 +118,8 @@ void GUIText::RenderGUIElement(float screenWidth, float screenHeight)
     if (!font || !material || m_Text.empty())
         return;
     const float tabSize = m_TabSize * font->GetCharacterWidth(' ', m_FontSize, m_FontStyle);
-    TextMeshGenerator2& text = TextMeshGenerator2::Get(UTF16String(m_Text), font, m_Alignment % 3, 0, tabSize,
-                                                        m_FontSize, m_FontStyle);
+    TextMeshGenerator2& text =
+        TextMeshGenerator2::Get(UTF16String(m_Text), font, m_Alignment % 3, 0, tabSize, m_FontSize, m_FontStyle);
     const Rectf& block = text.GetRect();
     const Vector3f placement = GetScreenPlacement();
     const float anchorX = placement.x * screenWidth + m_PixelOffset.x;

@@ -2,8 +2,8 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
-#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Serialize/SerializeUtility.h"
@@ -21,8 +21,7 @@ void GUITexture::Reset()
     m_PixelInset = Rectf(0, 0, 0, 0);
 }
 
-template <class TransferFunction>
-void GUITexture::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void GUITexture::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Texture, "m_Texture", 0x800);
@@ -34,11 +33,20 @@ void GUITexture::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_BottomBorder, "m_BottomBorder");
 }
 
-void GUITexture::CleanupClass() { ForgetGUITextureMaterial(); }
+void GUITexture::CleanupClass()
+{
+    ForgetGUITextureMaterial();
+}
 
-void GUITexture::SetTexture(Texture* texture) { m_Texture = texture; }
+void GUITexture::SetTexture(Texture* texture)
+{
+    m_Texture = texture;
+}
 
-Texture* GUITexture::GetTexture() const { return m_Texture.Get(); }
+Texture* GUITexture::GetTexture() const
+{
+    return m_Texture.Get();
+}
 
 Rectf GUITexture::GetScreenRect(float screenWidth, float screenHeight) const
 {

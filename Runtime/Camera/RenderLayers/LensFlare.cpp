@@ -9,8 +9,7 @@
 OXBEL_IMPLEMENT_CLASS(LensFlare)
 IMPLEMENT_OBJECT_SERIALIZE(LensFlare)
 
-template <class TransferFunction>
-void LensFlare::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void LensFlare::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Flare, "m_Flare", 0x800);
@@ -53,7 +52,7 @@ void LensFlare::RemoveFromManager()
 void LensFlare::UpdateFlare()
 {
     const Transform* transform = FindComponentOfClass<Transform>(GetGameObject());
-    const Vector3f position = !transform ? Vector3f::zero
+    const Vector3f position = !transform      ? Vector3f::zero
                               : m_Directional ? transform->TransformDirection(Vector3f(0, 0, 1))
                                               : transform->GetPosition();
     const uint32_t layer = GetGameObject().GetLayer();

@@ -56,8 +56,8 @@ float SortableDistance(float distance)
 
 // The keys both orders share: the first drawn pass before later ones, then batch mesh (or material slot),
 // material and pass index. Negative when a goes first, positive when b does, 0 when they tie.
-int CompareStateKeys(const RenderLoop::RenderPass& a, const RenderLoop::RenderObject& x, const RenderLoop::RenderPass& b,
-                     const RenderLoop::RenderObject& y)
+int CompareStateKeys(const RenderLoop::RenderPass& a, const RenderLoop::RenderObject& x,
+                     const RenderLoop::RenderPass& b, const RenderLoop::RenderObject& y)
 {
     if ((a.data & kFirstPassBit) != (b.data & kFirstPassBit))
         return (a.data & kFirstPassBit) ? -1 : 1;
@@ -140,8 +140,8 @@ void RenderLoop::AddObjects(const VisibleRecordList& visible)
             continue;
         BaseRenderer& renderer = *record->node->renderer;
         const Vector3f center = record->node->worldAABB.GetCenter();
-        const float distance = m_Orthographic ? m_ViewMatrix.MultiplyPoint3(center).z
-                                              : -SqrMagnitude(m_CameraPosition - center);
+        const float distance =
+            m_Orthographic ? m_ViewMatrix.MultiplyPoint3(center).z : -SqrMagnitude(m_CameraPosition - center);
         const int staticBatchKey = renderer.GetStaticBatchMeshID();
         for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
@@ -149,9 +149,14 @@ void RenderLoop::AddObjects(const VisibleRecordList& visible)
             if (!material)
                 material = Material::GetDefaultMaterial();
             const int queue = material->GetRenderQueue();
-            RenderObject object = {material, material->GetShader(), record, SortableDistance(distance),
-                                   static_cast<int16_t>(queue), static_cast<uint16_t>(renderer.GetSubsetIndex(slot)),
-                                   slot, staticBatchKey};
+            RenderObject object = {material,
+                                   material->GetShader(),
+                                   record,
+                                   SortableDistance(distance),
+                                   static_cast<int16_t>(queue),
+                                   static_cast<uint16_t>(renderer.GetSubsetIndex(slot)),
+                                   slot,
+                                   staticBatchKey};
             (queue < kTransparentQueueStart ? m_Opaque : m_Transparent).push_back(object);
         }
     }
@@ -171,8 +176,7 @@ void RenderLoop::PreparePasses(std::vector<RenderObject>& objects, bool opaque)
         const RenderObject& object = objects[static_cast<size_t>(k)];
         const SceneNode& node = *object.record->node;
         const int lightmapIndex = node.renderer->GetStoredLightmapIndex();
-        const bool lightmapped =
-            lightmaps && lightmaps->GetLightmapTextures(lightmapIndex).lightmap != 0;
+        const bool lightmapped = lightmaps && lightmaps->GetLightmapTextures(lightmapIndex).lightmap != 0;
         const ShaderKit::IntShader& runtime = *object.shader->GetRuntimeShader();
         const int subShader = runtime.GetPathSubShader(lightmapped ? 1 : 0);
         ObjectSetup setup = {static_cast<int>(m_Lights.size()), 0, subShader};

@@ -73,9 +73,9 @@ void ReplacementRenderLoop::Render(Camera& camera, const VisibleRecordList& visi
                 items.push_back(Item{viewZ, subShader, material, record, slot});
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.subShader != b.subShader ? a.subShader < b.subShader : a.viewZ > b.viewZ;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b)
+                     { return a.subShader != b.subShader ? a.subShader < b.subShader : a.viewZ > b.viewZ; });
     GfxDevice& device = GetGfxDevice();
     device.SetViewMatrix(view);
     for (const Item& item : items)
@@ -86,7 +86,8 @@ void ReplacementRenderLoop::Render(Camera& camera, const VisibleRecordList& visi
         const int passCount = replacement->GetSubShader(item.subShader).GetPassCount();
         for (int pass = 0; pass < passCount; ++pass)
         {
-            const VertexChannelMap* channels = item.material->SetPassWithShader(pass, &replacementShader, item.subShader);
+            const VertexChannelMap* channels =
+                item.material->SetPassWithShader(pass, &replacementShader, item.subShader);
             if (!channels)
                 continue;
             SetupObjectMatrix(item.record->worldMatrix, item.record->transformType);

@@ -20,8 +20,7 @@ enum SkinLayout
     kLayoutGeneralTangent, // as general, with a tangent
 };
 
-template <int Bones>
-constexpr int kInfluenceSize = Bones == 1 ? 4 : Bones == 2 ? 16 : 32;
+template <int Bones> constexpr int kInfluenceSize = Bones == 1 ? 4 : Bones == 2 ? 16 : 32;
 
 // A blended bone matrix, column-major like Matrix4x4f. Only the upper three rows are used; the fourth is carried
 // along so that every step works on whole columns of four, which the compiler turns into vector operations.
@@ -31,8 +30,7 @@ struct Blend
 };
 
 // The blend of the vertex's bone matrices, weights used as stored.
-template <int Bones>
-inline Blend BlendBones(const Matrix4x4f* palette, const uint8_t* influence)
+template <int Bones> inline Blend BlendBones(const Matrix4x4f* palette, const uint8_t* influence)
 {
     Blend out;
     if constexpr (Bones == 1)
@@ -76,8 +74,7 @@ inline void TransformDirection(const Blend& b, const float* d, float* out)
 }
 
 // A transformed field: all four floats when the next field is written afterwards, else only its three.
-template <bool Wide>
-inline void StoreField(uint8_t* destination, const float* value)
+template <bool Wide> inline void StoreField(uint8_t* destination, const float* value)
 {
     std::memcpy(destination, value, Wide ? 4 * sizeof(float) : 3 * sizeof(float));
 }
@@ -97,8 +94,7 @@ struct Bounds
 };
 
 // The portable kernels: one instance per bone count, layout and bounds, so the loop tests only its end.
-template <int Bones, int Layout, bool WithBounds>
-void SkinGeneric(const SkinMeshInfo& info, Bounds& bounds)
+template <int Bones, int Layout, bool WithBounds> void SkinGeneric(const SkinMeshInfo& info, Bounds& bounds)
 {
     constexpr bool kIsFixed = Layout == kLayoutFixed || Layout == kLayoutFixedTangent;
     constexpr bool kHasNormal = Layout != kLayoutNoNormals;
@@ -144,14 +140,19 @@ void SkinGeneric(const SkinMeshInfo& info, Bounds& bounds)
     }
 }
 
-template <int Layout, bool WithBounds>
-void RunSkinGeneric(const SkinMeshInfo& info, Bounds& bounds)
+template <int Layout, bool WithBounds> void RunSkinGeneric(const SkinMeshInfo& info, Bounds& bounds)
 {
     switch (info.bonesPerVertex)
     {
-    case 1: SkinGeneric<1, Layout, WithBounds>(info, bounds); break;
-    case 2: SkinGeneric<2, Layout, WithBounds>(info, bounds); break;
-    default: SkinGeneric<4, Layout, WithBounds>(info, bounds); break;
+    case 1:
+        SkinGeneric<1, Layout, WithBounds>(info, bounds);
+        break;
+    case 2:
+        SkinGeneric<2, Layout, WithBounds>(info, bounds);
+        break;
+    default:
+        SkinGeneric<4, Layout, WithBounds>(info, bounds);
+        break;
     }
 }
 
@@ -199,15 +200,26 @@ bool RunKernel(const SkinMeshInfo& info, Bounds& bounds)
     if (!info.bounds && layout != kLayoutFixedTangent && layout != kLayoutGeneralTangent &&
         SkinVerticesVFPDispatch(info, isFixed && info.skinNormals ? 2 : info.copySize / 4, info.skinNormals))
         return true;
-    auto run = [&](auto withBounds) {
+    auto run = [&](auto withBounds)
+    {
         constexpr bool kWithBounds = decltype(withBounds)::value;
         switch (layout)
         {
-        case kLayoutNoNormals: RunSkinGeneric<kLayoutNoNormals, kWithBounds>(info, bounds); break;
-        case kLayoutFixed: RunSkinGeneric<kLayoutFixed, kWithBounds>(info, bounds); break;
-        case kLayoutFixedTangent: RunSkinGeneric<kLayoutFixedTangent, kWithBounds>(info, bounds); break;
-        case kLayoutGeneral: RunSkinGeneric<kLayoutGeneral, kWithBounds>(info, bounds); break;
-        default: RunSkinGeneric<kLayoutGeneralTangent, kWithBounds>(info, bounds); break;
+        case kLayoutNoNormals:
+            RunSkinGeneric<kLayoutNoNormals, kWithBounds>(info, bounds);
+            break;
+        case kLayoutFixed:
+            RunSkinGeneric<kLayoutFixed, kWithBounds>(info, bounds);
+            break;
+        case kLayoutFixedTangent:
+            RunSkinGeneric<kLayoutFixedTangent, kWithBounds>(info, bounds);
+            break;
+        case kLayoutGeneral:
+            RunSkinGeneric<kLayoutGeneral, kWithBounds>(info, bounds);
+            break;
+        default:
+            RunSkinGeneric<kLayoutGeneralTangent, kWithBounds>(info, bounds);
+            break;
         }
     };
     if (info.bounds)
@@ -221,8 +233,7 @@ bool RunKernel(const SkinMeshInfo& info, Bounds& bounds)
 void DeformSkinnedMesh(SkinMeshInfo info)
 {
     std::vector<Matrix4x4f> palette(static_cast<size_t>(info.boneCount > 0 ? info.boneCount : 0));
-    MultiplyMatrixArrayWithBase4x4(&info.rootMatrix, info.boneMatrices, info.bindPoses, palette.data(),
-                                   info.boneCount);
+    MultiplyMatrixArrayWithBase4x4(&info.rootMatrix, info.boneMatrices, info.bindPoses, palette.data(), info.boneCount);
     info.palette = palette.data();
     Bounds bounds;
     const bool skinned = RunKernel(info, bounds);
@@ -259,32 +270,34 @@ bool SkinVerticesVFPDispatch(const SkinMeshInfo& info, int words, bool withNorma
         info.copySize != 4 * words || (withNormals && info.normalOffset != 12))
         return false;
     const uint8_t* source = static_cast<const uint8_t*>(info.inVertices);
-    kRoutines[bones == 1 ? 0 : bones == 2 ? 1 : 2][withNormals ? 1 : 0][words == 4 ? 1 : 0](
+    kRoutines[bones == 1   ? 0
+              : bones == 2 ? 1
+                           : 2][withNormals ? 1 : 0][words == 4 ? 1 : 0](
         info.palette, source, source + static_cast<size_t>(stride) * info.vertexCount, info.influences,
         info.outVertices);
     return true;
 }
 
-#define OXBEL_DEFINE_SKIN_ROUTINES(Name, Bones)                                                                     \
-    void s_SkinVertices##Name##_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,             \
-                                    const void* influences, void* out)                                              \
-    {                                                                                                               \
-        SkinPacked<Bones, true, 2>(palette, source, sourceEnd, influences, out);                                    \
-    }                                                                                                               \
-    void s_SkinVertices##Name##_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,   \
-                                              const void* influences, void* out)                                    \
-    {                                                                                                               \
-        SkinPacked<Bones, true, 4>(palette, source, sourceEnd, influences, out);                                    \
-    }                                                                                                               \
-    void s_SkinVertices##Name##_NoNormals_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,   \
-                                              const void* influences, void* out)                                    \
-    {                                                                                                               \
-        SkinPacked<Bones, false, 2>(palette, source, sourceEnd, influences, out);                                   \
-    }                                                                                                               \
-    void s_SkinVertices##Name##_NoNormals_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source,                \
-                                                        const void* sourceEnd, const void* influences, void* out)   \
-    {                                                                                                               \
-        SkinPacked<Bones, false, 4>(palette, source, sourceEnd, influences, out);                                   \
+#define OXBEL_DEFINE_SKIN_ROUTINES(Name, Bones)                                                                        \
+    void s_SkinVertices##Name##_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,              \
+                                    const void* influences, void* out)                                                 \
+    {                                                                                                                  \
+        SkinPacked<Bones, true, 2>(palette, source, sourceEnd, influences, out);                                       \
+    }                                                                                                                  \
+    void s_SkinVertices##Name##_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,    \
+                                              const void* influences, void* out)                                       \
+    {                                                                                                                  \
+        SkinPacked<Bones, true, 4>(palette, source, sourceEnd, influences, out);                                       \
+    }                                                                                                                  \
+    void s_SkinVertices##Name##_NoNormals_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,    \
+                                              const void* influences, void* out)                                       \
+    {                                                                                                                  \
+        SkinPacked<Bones, false, 2>(palette, source, sourceEnd, influences, out);                                      \
+    }                                                                                                                  \
+    void s_SkinVertices##Name##_NoNormals_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source,                 \
+                                                        const void* sourceEnd, const void* influences, void* out)      \
+    {                                                                                                                  \
+        SkinPacked<Bones, false, 4>(palette, source, sourceEnd, influences, out);                                      \
     }
 OXBEL_DEFINE_SKIN_ROUTINES(, 1)
 OXBEL_DEFINE_SKIN_ROUTINES(2Bones, 2)

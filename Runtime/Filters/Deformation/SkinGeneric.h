@@ -10,7 +10,7 @@ class SkinnedMeshRenderer;
 // streams do not overlap.
 struct SkinMeshInfo
 {
-    Matrix4x4f rootMatrix;                   // world-to-local of the renderer without scale
+    Matrix4x4f rootMatrix;                    // world-to-local of the renderer without scale
     const Matrix4x4f* boneMatrices = nullptr; // boneCount local-to-world matrices
     const Matrix4x4f* bindPoses = nullptr;    // boneCount
     int bonesPerVertex = 0;                   // 1, 2 or 4; anything else skins nothing
@@ -27,7 +27,7 @@ struct SkinMeshInfo
     bool skinNormals = false;
     bool skinTangents = false; // only with skinNormals
     bool outputIsVertexBuffer = false;
-    AABB* bounds = nullptr;     // receives the bounds of the skinned positions when not null
+    AABB* bounds = nullptr; // receives the bounds of the skinned positions when not null
     int vertexCount = 0;
     Matrix4x4f* palette = nullptr; // filled and released by DeformSkinnedMesh
     SkinnedMeshRenderer* renderer = nullptr;
@@ -48,14 +48,14 @@ bool SkinVerticesVFPDispatch(const SkinMeshInfo& info, int words, bool withNorma
 // BoneInfluence (4Bones).
 extern "C"
 {
-#define OXBEL_DECLARE_SKIN_ROUTINES(Bones)                                                                           \
-    void s_SkinVertices##Bones##_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,            \
-                                     const void* influences, void* out);                                             \
-    void s_SkinVertices##Bones##_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,  \
-                                               const void* influences, void* out);                                   \
-    void s_SkinVertices##Bones##_NoNormals_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,  \
-                                               const void* influences, void* out);                                   \
-    void s_SkinVertices##Bones##_NoNormals_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source,               \
+#define OXBEL_DECLARE_SKIN_ROUTINES(Bones)                                                                             \
+    void s_SkinVertices##Bones##_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,             \
+                                     const void* influences, void* out);                                               \
+    void s_SkinVertices##Bones##_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,   \
+                                               const void* influences, void* out);                                     \
+    void s_SkinVertices##Bones##_NoNormals_VFP(const Matrix4x4f* palette, const void* source, const void* sourceEnd,   \
+                                               const void* influences, void* out);                                     \
+    void s_SkinVertices##Bones##_NoNormals_Copy4Ints_VFP(const Matrix4x4f* palette, const void* source,                \
                                                          const void* sourceEnd, const void* influences, void* out);
     OXBEL_DECLARE_SKIN_ROUTINES()
     OXBEL_DECLARE_SKIN_ROUTINES(2Bones)

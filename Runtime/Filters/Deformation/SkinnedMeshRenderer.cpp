@@ -26,7 +26,10 @@ namespace
 {
 ListHead gSkinnedMeshRenderers;
 
-constexpr uint32_t Bit(int channel) { return 1u << channel; }
+constexpr uint32_t Bit(int channel)
+{
+    return 1u << channel;
+}
 // The device's vertex buffers do not keep tangents (the fixed-function pipeline has no use for them), so they are
 // never asked for: skinning would otherwise write a vertex layout longer than the buffer holds.
 constexpr uint32_t kTangentBit = Bit(kShaderChannelTangent);
@@ -42,8 +45,7 @@ void OnDidModifyMeshDelete(Object* receiver, int, MessageData&)
 }
 } // namespace
 
-template <class TransferFunction>
-void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     Super::Transfer(transfer);
@@ -391,8 +393,8 @@ void SkinnedMeshRenderer::UpdateTransformInfo(VisibleRecord& record, int flags)
     {
         const int type = GetTransformForRendering().CalculateTransformNoScale(record.worldMatrix);
         // Blended bone matrices shorten normals.
-        record.transformType = static_cast<uint16_t>((type & kOddNegativeScaleTransform) |
-                                                     (GetBonesPerVertex() != 1 ? 0x4 : 0));
+        record.transformType =
+            static_cast<uint16_t>((type & kOddNegativeScaleTransform) | (GetBonesPerVertex() != 1 ? 0x4 : 0));
     }
     if (flags & VisibleRecord::kBoundsDirty)
         GetLocalAABB(record.bounds);

@@ -169,8 +169,8 @@ void DynamicBatcher::AppendMesh(uint8_t*& vertices, uint16_t*& indices, int& ver
             PrintConsole("chns: %d req: %d\n", bit, channelMask);
             continue;
         }
-        channels[c] = static_cast<const uint8_t*>(streams.channels[c]) +
-                      static_cast<size_t>(sourceStride) * subMesh.firstVertex;
+        channels[c] =
+            static_cast<const uint8_t*>(streams.channels[c]) + static_cast<size_t>(sourceStride) * subMesh.firstVertex;
     }
     const int vertexCount = static_cast<int>(subMesh.vertexCount);
     TransformVerticesStrided(channels[kShaderChannelVertex], channels[kShaderChannelNormal],

@@ -67,8 +67,7 @@ public:
     // first are joined by degenerate triangles. Advances the pointers and counts; writes nothing when the mesh has
     // no vertex buffer for the channels.
     static void AppendMesh(uint8_t*& vertices, uint16_t*& indices, int& verticesWritten, int& indicesWritten,
-                           const BatchItem& item, Mesh& mesh, const SubMesh& subMesh, uint32_t channelMask,
-                           int stride);
+                           const BatchItem& item, Mesh& mesh, const SubMesh& subMesh, uint32_t channelMask, int stride);
 };
 
 // The 16-bit index data that `vbo` (the mesh's shared vertex buffer) draws, at the submesh's first index.

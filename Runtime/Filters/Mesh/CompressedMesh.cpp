@@ -19,8 +19,7 @@ const uint32_t kMaxIndexCount = 1u << 24;
 const uint32_t kMaxBoneCount = 65536;
 
 // The x and y of each vector, and one sign bit per component listed.
-template <class Vector>
-void SplitXY(const std::vector<Vector>& vectors, std::vector<float>& xy)
+template <class Vector> void SplitXY(const std::vector<Vector>& vectors, std::vector<float>& xy)
 {
     xy.resize(vectors.size() * 2);
     for (size_t i = 0; i < vectors.size(); ++i)
@@ -249,8 +248,8 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     if (dropped.empty())
         return true;
-    ErrorString(Format("Mesh '%s': the stored %s do not fit the mesh and were left out", mesh.GetName(),
-                       dropped.c_str()));
+    ErrorString(
+        Format("Mesh '%s': the stored %s do not fit the mesh and were left out", mesh.GetName(), dropped.c_str()));
     return false;
 }
 
@@ -286,8 +285,7 @@ void CompressedMesh::DecompressSkin(Mesh& mesh) const
     }
 }
 
-template <class TransferFunction>
-void CompressedMesh::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void CompressedMesh::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_Vertices, "m_Vertices");
     transfer.Transfer(m_UV, "m_UV");

@@ -17,8 +17,7 @@ public:
     bool Decompress(Mesh& mesh) const;
 
     static const char* GetTypeString() { return "CompressedMesh"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     PackedBitVectorFloat m_Vertices;
     PackedBitVectorFloat m_UV;

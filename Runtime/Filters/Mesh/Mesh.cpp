@@ -45,18 +45,19 @@ private:
     bool m_IsEmpty = true;
 };
 
-uint8_t ColorComponentToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F); }
+uint8_t ColorComponentToByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
+}
 
 // Resizes a channel that holds data, filling new entries with `fill`; empty channels stay empty.
-template <class T>
-void ResizeChannel(std::vector<T>& channel, size_t count, const T& fill)
+template <class T> void ResizeChannel(std::vector<T>& channel, size_t count, const T& fill)
 {
     if (!channel.empty())
         channel.resize(count, fill);
 }
 
-template <class T>
-void ResizeWithLast(std::vector<T>& channel, size_t count)
+template <class T> void ResizeWithLast(std::vector<T>& channel, size_t count)
 {
     if (!channel.empty())
         channel.resize(count, T(channel.back()));
@@ -64,21 +65,10 @@ void ResizeWithLast(std::vector<T>& channel, size_t count)
 } // namespace
 
 Mesh::Mesh(BaseAllocator* allocator, ObjectCreationMode mode)
-    : NamedObject(allocator, mode)
-    , m_MeshCompression(0)
-    , m_Use16BitIndices(1)
-    , m_MeshUsageFlags(0)
-    , m_SubMeshes(1)
-    , m_LocalAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0))
-    , m_CollisionVertexCount(0)
-    , m_VBO(nullptr)
-    , m_UploadedChannels(0)
-    , m_MissingChannels(0)
-    , m_IsVertexDirty(true)
-    , m_IsIndexDirty(true)
-    , m_SharedConvexMesh(nullptr)
-    , m_SharedTriangleMesh(nullptr)
-    , m_CollisionDirty(false)
+    : NamedObject(allocator, mode), m_MeshCompression(0), m_Use16BitIndices(1), m_MeshUsageFlags(0), m_SubMeshes(1),
+      m_LocalAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)), m_CollisionVertexCount(0), m_VBO(nullptr),
+      m_UploadedChannels(0), m_MissingChannels(0), m_IsVertexDirty(true), m_IsIndexDirty(true),
+      m_SharedConvexMesh(nullptr), m_SharedTriangleMesh(nullptr), m_CollisionDirty(false)
 {
 }
 
@@ -180,7 +170,8 @@ bool Mesh::SetVertices(const Vector3f* vertices, int count)
 // vertex count is refused with the channel's message.
 bool Mesh::SetPerVertex(void* channel, const void* data, int count, const char* channelName)
 {
-    auto assign = [&](auto& vector) {
+    auto assign = [&](auto& vector)
+    {
         using Element = typename std::remove_reference_t<decltype(vector)>::value_type;
         if (!data || count <= 0)
         {
@@ -202,9 +193,18 @@ bool Mesh::SetPerVertex(void* channel, const void* data, int count, const char* 
     return assign(m_Tangents);
 }
 
-bool Mesh::SetUV(const Vector2f* uv, int count) { return SetPerVertex(&m_UV, uv, count, "uv"); }
-bool Mesh::SetUV1(const Vector2f* uv, int count) { return SetPerVertex(&m_UV1, uv, count, "uv1"); }
-bool Mesh::SetNormals(const Vector3f* normals, int count) { return SetPerVertex(&m_Normals, normals, count, "normals"); }
+bool Mesh::SetUV(const Vector2f* uv, int count)
+{
+    return SetPerVertex(&m_UV, uv, count, "uv");
+}
+bool Mesh::SetUV1(const Vector2f* uv, int count)
+{
+    return SetPerVertex(&m_UV1, uv, count, "uv1");
+}
+bool Mesh::SetNormals(const Vector3f* normals, int count)
+{
+    return SetPerVertex(&m_Normals, normals, count, "normals");
+}
 bool Mesh::SetTangents(const Vector4f* tangents, int count)
 {
     return SetPerVertex(&m_Tangents, tangents, count, "tangents");
@@ -221,8 +221,9 @@ bool Mesh::SetColors(const ColorRGBAf* colors, int count)
               "Mesh.colors is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
     m_Colors.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        m_Colors[static_cast<size_t>(i)] = ColorRGBA32(ColorComponentToByte(colors[i].r), ColorComponentToByte(colors[i].g),
-                                                       ColorComponentToByte(colors[i].b), ColorComponentToByte(colors[i].a));
+        m_Colors[static_cast<size_t>(i)] =
+            ColorRGBA32(ColorComponentToByte(colors[i].r), ColorComponentToByte(colors[i].g),
+                        ColorComponentToByte(colors[i].b), ColorComponentToByte(colors[i].a));
     SetChannelsDirty(true, false);
     return true;
 }
@@ -277,7 +278,8 @@ bool Mesh::IndicesInRange(int vertexCount, const void* indices, int count, bool 
     }
     for (int i = 0; i < count; ++i)
     {
-        const uint32_t index = is16Bit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
+        const uint32_t index =
+            is16Bit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
         if (index >= limit)
             return false;
     }
@@ -309,12 +311,14 @@ bool Mesh::SetIndices(const void* indices, int count, int submesh, int flags)
     target.indexCount = static_cast<uint32_t>(count);
     target.isTriStrip = isStrip ? 2 : 0;
     for (size_t i = static_cast<size_t>(submesh) + 1; i < m_SubMeshes.size(); ++i)
-        m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + m_SubMeshes[i - 1].indexCount * static_cast<uint32_t>(size);
+        m_SubMeshes[i].firstByte =
+            m_SubMeshes[i - 1].firstByte + m_SubMeshes[i - 1].indexCount * static_cast<uint32_t>(size);
 
     uint8_t* out = m_IndexBuffer.data() + start;
     for (int i = 0; i < count; ++i)
     {
-        const uint32_t index = is16Bit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
+        const uint32_t index =
+            is16Bit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
         if (size == 2)
         {
             const uint16_t narrow = static_cast<uint16_t>(index);
@@ -323,9 +327,10 @@ bool Mesh::SetIndices(const void* indices, int count, int submesh, int flags)
         else
             memcpy(out + static_cast<size_t>(i) * 4, &index, 4);
     }
-    target.triangleCount = isStrip ? static_cast<uint32_t>(is16Bit ? CountTrianglesInStrip(static_cast<const uint16_t*>(indices), count)
-                                                                   : CountTrianglesInStrip(static_cast<const uint32_t*>(indices), count))
-                                   : static_cast<uint32_t>(count / 3);
+    target.triangleCount =
+        isStrip ? static_cast<uint32_t>(is16Bit ? CountTrianglesInStrip(static_cast<const uint16_t*>(indices), count)
+                                                : CountTrianglesInStrip(static_cast<const uint32_t*>(indices), count))
+                : static_cast<uint32_t>(count / 3);
     RecalculateSubMeshVertexRange(submesh);
     RecalculateSubMeshBounds(submesh);
     if (flags & kIndicesCollision)
@@ -420,7 +425,8 @@ void Mesh::SetBounds(const AABB& bounds)
 
 void Mesh::AppendTriangles(int submesh, std::vector<uint32_t>& triangles) const
 {
-    RETURN_VOID_IF(submesh < 0 || submesh >= GetSubMeshCount(), "Failed getting triangles. Submesh index is out of bounds.");
+    RETURN_VOID_IF(submesh < 0 || submesh >= GetSubMeshCount(),
+                   "Failed getting triangles. Submesh index is out of bounds.");
     const SubMesh& source = m_SubMeshes[static_cast<size_t>(submesh)];
     const size_t first = source.firstByte / static_cast<size_t>(GetIndexSize());
     if (source.isTriStrip)

@@ -32,8 +32,7 @@ struct SubMesh
     AABB localAABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
 
     static const char* GetTypeString() { return "SubMesh"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Up to four bones that move a vertex, with their weights.
@@ -43,8 +42,7 @@ struct BoneInfluence
     int boneIndex[4] = {};
 
     static const char* GetTypeString() { return "BoneInfluence"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Two bones of a vertex with their weights renormalised to sum 1; the two-bone skinning reads these.
@@ -200,10 +198,8 @@ private:
     // Checks what a file gave against itself and drops what would be read out of bounds (reported).
     void ValidateLoadedData();
     void DropIndices(const char* reason);
-    template <class TransferFunction>
-    void TransferVertexArrays(TransferFunction& transfer);
-    template <class TransferFunction>
-    void TransferCompressedMesh(TransferFunction& transfer);
+    template <class TransferFunction> void TransferVertexArrays(TransferFunction& transfer);
+    template <class TransferFunction> void TransferCompressedMesh(TransferFunction& transfer);
     // The index data the vertex buffer draws from: the buffer itself for 16-bit indices, a 16-bit copy otherwise.
     const void* GetIndicesForVBO();
     bool HasSharedCollisionData() const;

@@ -17,8 +17,7 @@ void OnDidAddComponent(Object* receiver, int, MessageData&)
 }
 } // namespace
 
-template <class TransferFunction>
-void MeshFilter::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MeshFilter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Mesh, "m_Mesh", 0x802);

@@ -205,6 +205,6 @@ void DrawMeshSubset(const VertexChannelMap& channels, Mesh& mesh, int subsetInde
     // The vertex buffer holds 16-bit indices also for meshes that store 32-bit ones.
     const uint32_t firstByte = mesh.Uses16BitIndices() ? sub.firstByte : sub.firstByte / 2;
     vbo.DrawVBO(ChannelAssigns::FromChannelMap(channels), firstByte, static_cast<int>(sub.indexCount),
-                 sub.isTriStrip != 0, static_cast<int>(sub.triangleCount), static_cast<int>(sub.firstVertex),
-                 static_cast<int>(sub.vertexCount), missing);
+                sub.isTriStrip != 0, static_cast<int>(sub.triangleCount), static_cast<int>(sub.firstVertex),
+                static_cast<int>(sub.vertexCount), missing);
 }

@@ -161,8 +161,8 @@ bool DrawStaticBatch(const BatchItem* items, const RunItem* runItems, int count,
     for (int i = 0; i < count; ++i)
     {
         const SubMesh& subMesh = *runItems[i].subMesh;
-        vertexCount += StaticBatcher::AppendIndices(
-            subMesh, GetSubMeshIndicesForVBO(*runItems[i].mesh, streams.indices, subMesh));
+        vertexCount +=
+            StaticBatcher::AppendIndices(subMesh, GetSubMeshIndicesForVBO(*runItems[i].mesh, streams.indices, subMesh));
         firstVertex = std::min(firstVertex, static_cast<int>(subMesh.firstVertex));
         vertexEnd = std::max(vertexEnd, static_cast<int>(subMesh.firstVertex + subMesh.vertexCount));
         triangles += TriangleCount(subMesh);

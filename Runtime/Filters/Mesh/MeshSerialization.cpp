@@ -8,8 +8,7 @@
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-template <class TransferFunction>
-void SubMesh::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void SubMesh::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(firstByte, "firstByte");
     transfer.Transfer(indexCount, "indexCount");
@@ -20,8 +19,7 @@ void SubMesh::Transfer(TransferFunction& transfer)
     transfer.Transfer(localAABB, "localAABB");
 }
 
-template <class TransferFunction>
-void BoneInfluence::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void BoneInfluence::Transfer(TransferFunction& transfer)
 {
     static const char* const kWeightNames[4] = {"weight[0]", "weight[1]", "weight[2]", "weight[3]"};
     static const char* const kBoneNames[4] = {"boneIndex[0]", "boneIndex[1]", "boneIndex[2]", "boneIndex[3]"};
@@ -33,8 +31,7 @@ void BoneInfluence::Transfer(TransferFunction& transfer)
 
 // The plain form stores the mesh's own arrays; the compressed form stores them empty (the bind poses excepted)
 // and reads whatever is there into temporaries.
-template <class TransferFunction>
-void Mesh::TransferVertexArrays(TransferFunction& transfer)
+template <class TransferFunction> void Mesh::TransferVertexArrays(TransferFunction& transfer)
 {
     const bool isPlain = m_MeshCompression == 0;
     std::vector<uint8_t> indexBuffer;
@@ -53,8 +50,7 @@ void Mesh::TransferVertexArrays(TransferFunction& transfer)
     transfer.Align();
 }
 
-template <class TransferFunction>
-void Mesh::TransferCompressedMesh(TransferFunction& transfer)
+template <class TransferFunction> void Mesh::TransferCompressedMesh(TransferFunction& transfer)
 {
     CompressedMesh compressed;
     if constexpr (TransferFunction::IsWriting())
@@ -66,8 +62,7 @@ void Mesh::TransferCompressedMesh(TransferFunction& transfer)
             compressed.Decompress(*this);
 }
 
-template <class TransferFunction>
-void Mesh::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(5);
@@ -113,7 +108,8 @@ void Mesh::ValidateLoadedData()
         return;
     }
     const size_t vertexCount = m_Vertices.size();
-    auto checkChannel = [&](auto& channel, const char* name) {
+    auto checkChannel = [&](auto& channel, const char* name)
+    {
         if (!channel.empty() && channel.size() != vertexCount)
         {
             ErrorString(Format("Mesh '%s': %zu %s for %zu vertices; the channel is left out", GetName(), channel.size(),
@@ -147,12 +143,13 @@ void Mesh::ValidateLoadedData()
         if (!submesh.isTriStrip)
             submesh.triangleCount = std::min(submesh.triangleCount, submesh.indexCount / 3);
         else
-            submesh.triangleCount = std::min(submesh.triangleCount, submesh.indexCount >= 3 ? submesh.indexCount - 2 : 0u);
+            submesh.triangleCount =
+                std::min(submesh.triangleCount, submesh.indexCount >= 3 ? submesh.indexCount - 2 : 0u);
         RecalculateSubMeshVertexRange(i);
     }
-    const bool collisionFits = m_CollisionTriangles.size() % 3 == 0 &&
-                               std::all_of(m_CollisionTriangles.begin(), m_CollisionTriangles.end(),
-                                           [&](uint32_t index) { return index < vertexCount; });
+    const bool collisionFits =
+        m_CollisionTriangles.size() % 3 == 0 && std::all_of(m_CollisionTriangles.begin(), m_CollisionTriangles.end(),
+                                                            [&](uint32_t index) { return index < vertexCount; });
     if (!collisionFits)
     {
         ErrorString(Format("Mesh '%s': its collision triangles do not fit its vertices; they are rebuilt", GetName()));

@@ -8,7 +8,10 @@
 
 namespace
 {
-uint32_t ChannelBit(int channel) { return 1u << channel; }
+uint32_t ChannelBit(int channel)
+{
+    return 1u << channel;
+}
 } // namespace
 
 uint32_t Mesh::GetAvailableChannels() const
@@ -32,7 +35,8 @@ void Mesh::ExtractVertexData(VertexBufferData& data, uint32_t wanted, uint32_t& 
     data.indices = GetIndicesForVBO();
     data.indexInfo = static_cast<uint32_t>(GetTotalIndexCount());
     data.vertexCount = GetVertexCount();
-    auto supply = [&](int channel, void* pointer, uint16_t stride) {
+    auto supply = [&](int channel, void* pointer, uint16_t stride)
+    {
         if (!(wanted & ChannelBit(channel)))
             return;
         if (pointer)

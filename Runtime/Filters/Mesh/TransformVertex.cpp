@@ -10,8 +10,14 @@
 namespace
 {
 // Vertex data is only 4-byte aligned and read through byte pointers: loads and stores go through memcpy.
-inline void Load3(const uint8_t* source, float* v) { std::memcpy(v, source, 3 * sizeof(float)); }
-inline void Store3(uint8_t* destination, const float* v) { std::memcpy(destination, v, 3 * sizeof(float)); }
+inline void Load3(const uint8_t* source, float* v)
+{
+    std::memcpy(v, source, 3 * sizeof(float));
+}
+inline void Store3(uint8_t* destination, const float* v)
+{
+    std::memcpy(destination, v, 3 * sizeof(float));
+}
 
 // m: 16 floats, column-major. Sums in the order of Matrix4x4f::MultiplyPoint3, so both forms agree exactly.
 inline void TransformPoint(const float* m, const float* p, float* out)
@@ -174,22 +180,21 @@ void TransformVerticesStridedGeneric(const void* position, const void* normal, c
     }
 }
 
-#define OXBEL_DEFINE_TRANSFORM_ROUTINES(N)                                                                          \
-    void s_TransformVertices_Strided_XYZ_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,      \
-                                                   const float* matrix, void* out, int stride)                      \
-    {                                                                                                               \
-        TransformFixed<kFormXYZ, N>(source, sourceEnd, extra, matrix, out, stride, nullptr);                        \
-    }                                                                                                               \
-    void s_TransformVertices_Strided_XYZN_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,     \
-                                                    const float* matrix, void* out, int stride)                     \
-    {                                                                                                               \
-        TransformFixed<kFormXYZN, N>(source, sourceEnd, extra, matrix, out, stride, nullptr);                       \
-    }                                                                                                               \
-    void s_TransformVertices_Strided_XYZNT_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,    \
-                                                     const float* matrix, void* out, int stride,                    \
-                                                     const void* tangent)                                           \
-    {                                                                                                               \
-        TransformFixed<kFormXYZNT, N>(source, sourceEnd, extra, matrix, out, stride, tangent);                      \
+#define OXBEL_DEFINE_TRANSFORM_ROUTINES(N)                                                                             \
+    void s_TransformVertices_Strided_XYZ_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,       \
+                                                   const float* matrix, void* out, int stride)                         \
+    {                                                                                                                  \
+        TransformFixed<kFormXYZ, N>(source, sourceEnd, extra, matrix, out, stride, nullptr);                           \
+    }                                                                                                                  \
+    void s_TransformVertices_Strided_XYZN_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,      \
+                                                    const float* matrix, void* out, int stride)                        \
+    {                                                                                                                  \
+        TransformFixed<kFormXYZN, N>(source, sourceEnd, extra, matrix, out, stride, nullptr);                          \
+    }                                                                                                                  \
+    void s_TransformVertices_Strided_XYZNT_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,     \
+                                                     const float* matrix, void* out, int stride, const void* tangent)  \
+    {                                                                                                                  \
+        TransformFixed<kFormXYZNT, N>(source, sourceEnd, extra, matrix, out, stride, tangent);                         \
     }
 OXBEL_DEFINE_TRANSFORM_ROUTINES(0)
 OXBEL_DEFINE_TRANSFORM_ROUTINES(1)

@@ -20,14 +20,13 @@ void TransformVerticesStridedGeneric(const void* position, const void* normal, c
 // packed: position, normal, the N words, tangent (xyz transformed, w copied). matrix: 16 floats, column-major.
 extern "C"
 {
-#define OXBEL_DECLARE_TRANSFORM_ROUTINES(N)                                                                         \
-    void s_TransformVertices_Strided_XYZ_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,      \
-                                                   const float* matrix, void* out, int stride);                     \
-    void s_TransformVertices_Strided_XYZN_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,     \
-                                                    const float* matrix, void* out, int stride);                    \
-    void s_TransformVertices_Strided_XYZNT_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,    \
-                                                     const float* matrix, void* out, int stride,                    \
-                                                     const void* tangent);
+#define OXBEL_DECLARE_TRANSFORM_ROUTINES(N)                                                                            \
+    void s_TransformVertices_Strided_XYZ_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,       \
+                                                   const float* matrix, void* out, int stride);                        \
+    void s_TransformVertices_Strided_XYZN_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,      \
+                                                    const float* matrix, void* out, int stride);                       \
+    void s_TransformVertices_Strided_XYZNT_##N##_VFP(const void* source, const void* sourceEnd, const void* extra,     \
+                                                     const float* matrix, void* out, int stride, const void* tangent);
     OXBEL_DECLARE_TRANSFORM_ROUTINES(0)
     OXBEL_DECLARE_TRANSFORM_ROUTINES(1)
     OXBEL_DECLARE_TRANSFORM_ROUTINES(2)

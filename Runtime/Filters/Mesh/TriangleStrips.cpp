@@ -6,8 +6,7 @@
 
 namespace
 {
-template <class T>
-int CountStripTriangles(const T* indices, int count)
+template <class T> int CountStripTriangles(const T* indices, int count)
 {
     int triangles = 0;
     for (int i = 0; i + 2 < count; ++i)
@@ -20,8 +19,14 @@ int CountStripTriangles(const T* indices, int count)
 }
 } // namespace
 
-int CountTrianglesInStrip(const uint16_t* indices, int count) { return CountStripTriangles(indices, count); }
-int CountTrianglesInStrip(const uint32_t* indices, int count) { return CountStripTriangles(indices, count); }
+int CountTrianglesInStrip(const uint16_t* indices, int count)
+{
+    return CountStripTriangles(indices, count);
+}
+int CountTrianglesInStrip(const uint32_t* indices, int count)
+{
+    return CountStripTriangles(indices, count);
+}
 
 void Destripify(const uint32_t* indices, int count, std::vector<uint32_t>& triangles)
 {

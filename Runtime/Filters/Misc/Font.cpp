@@ -20,12 +20,17 @@ namespace
 const int kDirectGlyphCount = 256;
 const int kMaxDynamicTextureSize = 4096;
 
-int ToUpper(int character) { return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character; }
-int ToLower(int character) { return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character; }
+int ToUpper(int character)
+{
+    return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
+}
+int ToLower(int character)
+{
+    return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+}
 } // namespace
 
-template <class TransferFunction>
-void CharacterInfo::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void CharacterInfo::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     transfer.Transfer(index, "index");
@@ -41,8 +46,7 @@ bool CharacterInfo::operator<(const CharacterInfo& other) const
 }
 
 Font::Font(BaseAllocator* allocator, ObjectCreationMode mode)
-    : NamedObject(allocator, mode)
-    , m_DirectGlyphs(kDirectGlyphCount)
+    : NamedObject(allocator, mode), m_DirectGlyphs(kDirectGlyphCount)
 {
 }
 
@@ -57,8 +61,7 @@ void Font::Reset()
     m_ConvertCase = kConvertNone;
 }
 
-template <class TransferFunction>
-void Font::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Font::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
@@ -162,8 +165,8 @@ const CharacterInfo* Font::FindGlyph(int character, int size, int style, int lin
         size = 0;
     if (!IsDynamic() && (size != 0 || style != 0))
     {
-        ReportLogMessageString("Font size and style overrides are only supported for dynamic fonts.", 0,
-                               OXBEL_LOG_FILE, line, kLogModeError);
+        ReportLogMessageString("Font size and style overrides are only supported for dynamic fonts.", 0, OXBEL_LOG_FILE,
+                               line, kLogModeError);
         size = style = 0;
     }
     CharacterInfo key;
@@ -191,7 +194,10 @@ float Font::GetCharacterWidth(int character, int size, int style) const
     return m_Kerning;
 }
 
-float Font::GetSpaceWidth() const { return GetCharacterWidth(m_GridFont ? 9 : 32); }
+float Font::GetSpaceWidth() const
+{
+    return GetCharacterWidth(m_GridFont ? 9 : 32);
+}
 
 void Font::GetCharacterRenderInfo(int character, int size, int style, Rectf& vert, Rectf& uv, bool& flipped) const
 {
@@ -221,13 +227,25 @@ void Font::GetCharacterRenderInfo(int character, int size, int style, Rectf& ver
     uv = Rectf(u, top - cellHeight, (cellWidth + u) - u, top - (top - cellHeight));
 }
 
-Texture* Font::GetTexture() const { return m_Texture.Get(); }
+Texture* Font::GetTexture() const
+{
+    return m_Texture.Get();
+}
 
-void Font::SetTexture(Texture* texture) { m_Texture = texture; }
+void Font::SetTexture(Texture* texture)
+{
+    m_Texture = texture;
+}
 
-Material* Font::GetDefaultMaterial() const { return m_DefaultMaterial.Get(); }
+Material* Font::GetDefaultMaterial() const
+{
+    return m_DefaultMaterial.Get();
+}
 
-void Font::SetDefaultMaterial(Material* material) { m_DefaultMaterial = material; }
+void Font::SetDefaultMaterial(Material* material)
+{
+    m_DefaultMaterial = material;
+}
 
 float Font::GetGridTexelScale() const
 {

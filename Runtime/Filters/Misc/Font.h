@@ -23,8 +23,7 @@ struct CharacterInfo
     bool flipped = false;
 
     static const char* GetTypeString() { return "CharacterInfo"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // Key of the sorted table: (index as unsigned, size, style).
     bool operator<(const CharacterInfo& other) const;
 };

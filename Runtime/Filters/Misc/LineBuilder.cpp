@@ -16,7 +16,8 @@ ColorRGBA32 GradientColor(const ColorRGBA32* keys, float t)
     const ColorRGBA32& a = keys[key];
     const ColorRGBA32& b = keys[key + 1];
     // Floor division, so that falling channels round towards minus infinity.
-    auto channel = [f](int from, int to) {
+    auto channel = [f](int from, int to)
+    {
         const int product = f * (to - from);
         return static_cast<uint8_t>(from + (product >= 0 ? product / 256 : -((-product + 255) / 256)));
     };
@@ -56,8 +57,8 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, in
         const float length2 = c.x * c.x + c.y * c.y;
         const float scale = length2 > 0.0F ? halfWidth / std::sqrt(length2) : 0.0F;
         const float ox = c.x * scale, oy = c.y * scale;
-        const ColorRGBA32 color =
-            parameters.gradient ? GradientColor(parameters.gradient, t) : MixedColor(parameters.color1, parameters.color2, t);
+        const ColorRGBA32 color = parameters.gradient ? GradientColor(parameters.gradient, t)
+                                                      : MixedColor(parameters.color1, parameters.color2, t);
         out[0] = {Vector3f(current.x - ox, current.y - oy, current.z), color, t, 1.0F};
         out[1] = {Vector3f(current.x + ox, current.y + oy, current.z), color, t, 0.0F};
         out += 2;

@@ -44,8 +44,7 @@ void TrailRenderer::InitializeClass()
     RegisterMessageCallback(ClassID(TrailRenderer), kOnTransformChanged, &OnTransformChanged, kMessageParameterInt);
 }
 
-template <class TransferFunction>
-void TrailRenderer::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TrailRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Time, "m_Time", 0x800);
@@ -101,8 +100,7 @@ void TrailRenderer::UpdateRenderer()
     if (m_Moved && transform)
     {
         const Vector3f position = transform->GetPosition();
-        if (m_Points.empty() ||
-            SqrMagnitude(m_Points.front() - position) > m_MinVertexDistance * m_MinVertexDistance)
+        if (m_Points.empty() || SqrMagnitude(m_Points.front() - position) > m_MinVertexDistance * m_MinVertexDistance)
         {
             m_Points.push_front(position);
             m_PointTimes.push_front(now);

@@ -10,8 +10,7 @@ struct TrailGradient
     ColorRGBA32 keys[5];
 
     static const char* GetTypeString() { return "Gradient"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         static const char* const kNames[5] = {"m_Color[0]", "m_Color[1]", "m_Color[2]", "m_Color[3]", "m_Color[4]"};
         for (int i = 0; i < 5; ++i)

@@ -20,8 +20,7 @@ Rand& EllipsoidParticleEmitter::GetEllipsoidRandom()
     return generator;
 }
 
-template <class TransferFunction>
-void EllipsoidParticleEmitter::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void EllipsoidParticleEmitter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Align();

@@ -40,8 +40,7 @@ Rand& ParticleAnimator::GetAnimatorRandom()
     return generator;
 }
 
-template <class TransferFunction>
-void ParticleAnimator::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void ParticleAnimator::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_DoesAnimateColor, "Does Animate Color?");

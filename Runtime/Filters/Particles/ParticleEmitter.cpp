@@ -47,8 +47,7 @@ Rand& ParticleEmitter::GetEmitterRandom()
     return generator;
 }
 
-template <class TransferFunction>
-void ParticleEmitter::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void ParticleEmitter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);

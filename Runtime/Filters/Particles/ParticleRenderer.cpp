@@ -114,8 +114,7 @@ ParticleRenderer::ParticleRenderer(BaseAllocator* allocator, ObjectCreationMode 
 {
 }
 
-template <class TransferFunction>
-void ParticleRenderer::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void ParticleRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
@@ -183,8 +182,8 @@ void ParticleRenderer::BuildFrameTable()
         const int column = i - row * uv.xTile;
         // Frame 0 is the top-left cell; texture coordinates grow upward.
         m_Frames[static_cast<size_t>(i)] =
-            Rectf(static_cast<float>(column) / uv.xTile,
-                  1.0F - 1.0F / uv.yTile - static_cast<float>(row) / uv.yTile, 1.0F / uv.xTile, 1.0F / uv.yTile);
+            Rectf(static_cast<float>(column) / uv.xTile, 1.0F - 1.0F / uv.yTile - static_cast<float>(row) / uv.yTile,
+                  1.0F / uv.xTile, 1.0F / uv.yTile);
     }
 }
 
@@ -285,8 +284,9 @@ void ParticleRenderer::Render(int, const VertexChannelMap& channels)
     {
         axisA = Vector3f(0, 1, 0);
         const Transform* cameraTransform = FindComponentOfClass<Transform>(camera->GetGameObject());
-        const Vector3f forward = cameraTransform ? RotateVectorByQuaternion(cameraTransform->GetRotation(), Vector3f(0, 0, 1))
-                                                 : Vector3f(0, 0, 1);
+        const Vector3f forward = cameraTransform
+                                     ? RotateVectorByQuaternion(cameraTransform->GetRotation(), Vector3f(0, 0, 1))
+                                     : Vector3f(0, 0, 1);
         axisB = NormalizeSafe(Cross(axisA, forward));
     }
 

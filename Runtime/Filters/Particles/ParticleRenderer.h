@@ -15,8 +15,7 @@ struct UVAnimation
     float cycles = 1.0F;
 
     static const char* GetTypeString() { return "UVAnimation"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(xTile, "x Tile", 0x800);
         transfer.Transfer(yTile, "y Tile", 0x800);

@@ -10,12 +10,12 @@
 struct Particle
 {
     Vector3f position;
-    Vector3f velocity;          // units per second
-    float size = 0.0F;          // edge of the drawn quad in world units
-    float rotation = 0.0F;      // radians about the view axis
+    Vector3f velocity;            // units per second
+    float size = 0.0F;            // edge of the drawn quad in world units
+    float rotation = 0.0F;        // radians about the view axis
     float angularVelocity = 0.0F; // radians per second
-    float energy = 0.0F;        // seconds of life left; dead once no longer above 0
-    float startEnergy = 0.0F;   // seconds of life at birth
+    float energy = 0.0F;          // seconds of life left; dead once no longer above 0
+    float startEnergy = 0.0F;     // seconds of life at birth
     ColorRGBA32 color;
 };
 static_assert(sizeof(Particle) == 48, "particles are plain 48-byte records");
@@ -26,7 +26,7 @@ typedef std::vector<Particle> ParticleArray;
 // The per-frame facts an emitter shares with its animator, world collider and renderer.
 struct ParticleEmitterState
 {
-    MinMaxAABB bounds;            // around the particle positions, in the particles' space
+    MinMaxAABB bounds; // around the particle positions, in the particles' space
     float maxSize = 0.0F;
     float maxParticleSize = 0.0F; // largest size a particle may reach; pads the renderer's bounds
     float maxEnergy = 0.0F;

@@ -38,8 +38,7 @@ Vector3f InverseRotate(const Matrix4x4f& m, const Vector3f& v)
 }
 } // namespace
 
-template <class TransferFunction>
-void WorldParticleCollider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void WorldParticleCollider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_BounceFactor, "m_BounceFactor");
@@ -87,8 +86,8 @@ bool WorldParticleCollider::Update(ParticleEmitter& emitter, float deltaTime)
         RaycastHit hit;
         if (!physics->Raycast(Ray(position - step, step / length), length + p.size * 0.5F, hit, m_CollidesWith))
             continue;
-        const Vector3f velocity = Reflect((local ? Rotate(toWorld, p.velocity) : p.velocity) * m_BounceFactor,
-                                          hit.normal);
+        const Vector3f velocity =
+            Reflect((local ? Rotate(toWorld, p.velocity) : p.velocity) * m_BounceFactor, hit.normal);
         const Vector3f placed = hit.point + hit.normal * (0.51F * p.size);
         p.velocity = local ? InverseRotate(toWorld, velocity) : velocity;
         p.position = local ? InverseRotate(toWorld, placed - toWorld.GetPosition()) : placed;
@@ -117,9 +116,8 @@ bool WorldParticleCollider::Update(ParticleEmitter& emitter, float deltaTime)
 bool WorldParticleCollider::SendCollisionMessages(int emitterID, int hitColliderID)
 {
     const int selfID = GetInstanceID();
-    auto survived = [&] {
-        return InstanceIDToObject(selfID) == this && InstanceIDToObject(emitterID) != nullptr && IsActive();
-    };
+    auto survived = [&]
+    { return InstanceIDToObject(selfID) == this && InstanceIDToObject(emitterID) != nullptr && IsActive(); };
     Collider* hitCollider = DynamicCastByClassID<Collider>(InstanceIDToObject(hitColliderID));
     GameObject* hitObject = hitCollider ? hitCollider->GetGameObjectPtr() : nullptr;
     MessageData toSelf = MessageData::FromObject(hitObject, ClassID(GameObject));

@@ -22,9 +22,9 @@ class WorldParticleCollider : public Component
     bool Update(ParticleEmitter& emitter, float deltaTime);
 
     // Settings, as stored.
-    float m_BounceFactor = 0.5F;       // share of the velocity a bounce keeps
-    float m_CollisionEnergyLoss = 0.0F; // seconds of life a bounce takes
-    float m_MinKillVelocity = 0.0F;    // slower after a bounce: the particle dies
+    float m_BounceFactor = 0.5F;           // share of the velocity a bounce keeps
+    float m_CollisionEnergyLoss = 0.0F;    // seconds of life a bounce takes
+    float m_MinKillVelocity = 0.0F;        // slower after a bounce: the particle dies
     uint32_t m_CollidesWith = 0xFFFFFFFFu; // layer mask of the rays
     bool m_SendCollisionMessage = false;
 

@@ -6,7 +6,7 @@ namespace
 {
 const GLenum kSources[4] = {gl::PREVIOUS, gl::TEXTURE, gl::CONSTANT, gl::PRIMARY_COLOR};
 const GLenum kOperands[4] = {gl::SRC_COLOR, gl::SRC_ALPHA, gl::ONE_MINUS_SRC_COLOR, gl::ONE_MINUS_SRC_ALPHA};
-const GLenum kFunctions[8] = {gl::REPLACE,  gl::MODULATE,    gl::ADD,     gl::ADD_SIGNED,
+const GLenum kFunctions[8] = {gl::REPLACE,  gl::MODULATE,    gl::ADD,      gl::ADD_SIGNED,
                               gl::SUBTRACT, gl::INTERPOLATE, gl::DOT3_RGB, gl::DOT3_RGBA};
 
 struct CombinerTargets
@@ -25,7 +25,10 @@ const CombinerTargets kAlphaTargets = {gl::COMBINE_ALPHA,
                                        {gl::OPERAND0_ALPHA, gl::OPERAND1_ALPHA, gl::OPERAND2_ALPHA},
                                        gl::ALPHA_SCALE};
 
-bool IsInterpolation(uint32_t word) { return (word & 0x8000u) != 0; }
+bool IsInterpolation(uint32_t word)
+{
+    return (word & 0x8000u) != 0;
+}
 
 // forceAlpha: every operand names the alpha variant (alpha combiners).
 void SendCombiner(const CombinerTargets& targets, uint32_t word, bool forceAlpha)

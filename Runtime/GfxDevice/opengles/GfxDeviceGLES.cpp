@@ -17,26 +17,57 @@ namespace
 {
 constexpr GLenum kNoBlendFactor = 0xFFFFFFFFu;
 
-const GLenum kCompareFunctions[kFuncCount] = {gl::ALWAYS, gl::NEVER,    gl::LESS,   gl::EQUAL, gl::LEQUAL,
+const GLenum kCompareFunctions[kFuncCount] = {gl::ALWAYS,  gl::NEVER,    gl::LESS,   gl::EQUAL, gl::LEQUAL,
                                               gl::GREATER, gl::NOTEQUAL, gl::GEQUAL, gl::ALWAYS};
 
-const GLenum kBlendSource[kBlendCount] = {
-    gl::ZERO,           gl::ONE,           gl::DST_COLOR,         kNoBlendFactor,          gl::ONE_MINUS_DST_COLOR,
-    gl::SRC_ALPHA,      kNoBlendFactor,    gl::DST_ALPHA,         gl::ONE_MINUS_DST_ALPHA, gl::SRC_ALPHA_SATURATE,
-    gl::ONE_MINUS_SRC_ALPHA, kNoBlendFactor, kNoBlendFactor,     kNoBlendFactor,          kNoBlendFactor};
+const GLenum kBlendSource[kBlendCount] = {gl::ZERO,
+                                          gl::ONE,
+                                          gl::DST_COLOR,
+                                          kNoBlendFactor,
+                                          gl::ONE_MINUS_DST_COLOR,
+                                          gl::SRC_ALPHA,
+                                          kNoBlendFactor,
+                                          gl::DST_ALPHA,
+                                          gl::ONE_MINUS_DST_ALPHA,
+                                          gl::SRC_ALPHA_SATURATE,
+                                          gl::ONE_MINUS_SRC_ALPHA,
+                                          kNoBlendFactor,
+                                          kNoBlendFactor,
+                                          kNoBlendFactor,
+                                          kNoBlendFactor};
 
-const GLenum kBlendDestination[kBlendCount] = {
-    gl::ZERO,           gl::ONE,                 kNoBlendFactor,     gl::SRC_COLOR,           kNoBlendFactor,
-    gl::SRC_ALPHA,      gl::ONE_MINUS_SRC_COLOR, gl::DST_ALPHA,      gl::ONE_MINUS_DST_ALPHA, kNoBlendFactor,
-    gl::ONE_MINUS_SRC_ALPHA, kNoBlendFactor,     kNoBlendFactor,     kNoBlendFactor,          kNoBlendFactor};
+const GLenum kBlendDestination[kBlendCount] = {gl::ZERO,
+                                               gl::ONE,
+                                               kNoBlendFactor,
+                                               gl::SRC_COLOR,
+                                               kNoBlendFactor,
+                                               gl::SRC_ALPHA,
+                                               gl::ONE_MINUS_SRC_COLOR,
+                                               gl::DST_ALPHA,
+                                               gl::ONE_MINUS_DST_ALPHA,
+                                               kNoBlendFactor,
+                                               gl::ONE_MINUS_SRC_ALPHA,
+                                               kNoBlendFactor,
+                                               kNoBlendFactor,
+                                               kNoBlendFactor,
+                                               kNoBlendFactor};
 
 const GLenum kFogModes[4] = {0, gl::LINEAR, gl::EXP, gl::EXP2};
 
-GLenum CompareToGL(int func) { return func >= 0 && func < kFuncCount ? kCompareFunctions[func] : gl::ALWAYS; }
+GLenum CompareToGL(int func)
+{
+    return func >= 0 && func < kFuncCount ? kCompareFunctions[func] : gl::ALWAYS;
+}
 
-GLenum BlendFactor(const GLenum* table, int code) { return code >= 0 && code < kBlendCount ? table[code] : kNoBlendFactor; }
+GLenum BlendFactor(const GLenum* table, int code)
+{
+    return code >= 0 && code < kBlendCount ? table[code] : kNoBlendFactor;
+}
 
-bool ActiveTargetHasColor() { return ActiveTargetHasColorGLES(); }
+bool ActiveTargetHasColor()
+{
+    return ActiveTargetHasColorGLES();
+}
 
 bool IsRenderTextureActive()
 {
@@ -66,9 +97,18 @@ GfxDeviceHooks& GetGfxDeviceHooks()
     return hooks;
 }
 
-GfxDevice& GetGfxDevice() { return *gDevice; }
-bool IsGfxDevice() { return gDevice != nullptr; }
-void SetGfxDevice(GfxDevice* device) { gDevice = device; }
+GfxDevice& GetGfxDevice()
+{
+    return *gDevice;
+}
+bool IsGfxDevice()
+{
+    return gDevice != nullptr;
+}
+void SetGfxDevice(GfxDevice* device)
+{
+    gDevice = device;
+}
 
 GfxDevice::GfxDevice()
 {
@@ -93,7 +133,10 @@ void GfxDevice::SetViewport(int x, int y, int width, int height)
     GetGLES().Viewport(x, y, width, height);
 }
 
-void GfxDevice::GetViewport(int* outRect) const { std::copy(m_Viewport, m_Viewport + 4, outRect); }
+void GfxDevice::GetViewport(int* outRect) const
+{
+    std::copy(m_Viewport, m_Viewport + 4, outRect);
+}
 
 void GfxDevice::SetScissorRect(int x, int y, int width, int height)
 {
@@ -406,9 +449,18 @@ Matrix4x4f RotateProjectionForScreen(const Matrix4x4f& projection)
     return rotated;
 }
 
-const Matrix4x4f& GfxDevice::GetViewMatrix() const { return m_State->viewMatrix; }
-const Matrix4x4f& GfxDevice::GetWorldMatrix() const { return m_State->worldMatrix; }
-const Matrix4x4f& GfxDevice::GetProjectionMatrix() const { return m_State->projectionMatrix; }
+const Matrix4x4f& GfxDevice::GetViewMatrix() const
+{
+    return m_State->viewMatrix;
+}
+const Matrix4x4f& GfxDevice::GetWorldMatrix() const
+{
+    return m_State->worldMatrix;
+}
+const Matrix4x4f& GfxDevice::GetProjectionMatrix() const
+{
+    return m_State->projectionMatrix;
+}
 
 void GfxDevice::SetLightingAndColorMaterial(bool lighting, int colorMaterial)
 {

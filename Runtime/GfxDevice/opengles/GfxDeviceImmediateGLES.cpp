@@ -13,7 +13,10 @@ namespace
 // Batches are flushed once they hold more than this many vertices and end on a whole primitive.
 constexpr size_t kImmediateFlushAfter = 251;
 
-uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F); }
+uint8_t ColorByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F);
+}
 } // namespace
 
 void GfxDevice::ImmediateBegin(int kind)
@@ -101,7 +104,8 @@ void GfxDevice::ImmediateEnd()
         gl.DrawArrays(gl::LINES, 0, n);
         primitives = n / 2;
         break;
-    default: break;
+    default:
+        break;
     }
     m_Stats.AddDrawCall(primitives, n, GetDeviceClockTicks() - start);
     ResetVertexArrayStateGLES(*m_State);

@@ -16,9 +16,15 @@ void ForgetBoundTextures(GfxDeviceStateGLES& state)
 }
 } // namespace
 
-GLESVBO* GfxDevice::CreateVBO() { return new GLESVBO(); }
+GLESVBO* GfxDevice::CreateVBO()
+{
+    return new GLESVBO();
+}
 
-bool GfxDevice::IsTexGenFromPositionActive() const { return m_State->positionTexGen != 0; }
+bool GfxDevice::IsTexGenFromPositionActive() const
+{
+    return m_State->positionTexGen != 0;
+}
 
 DynamicGLESVBO& GfxDevice::GetDynamicVBO()
 {
@@ -27,7 +33,10 @@ DynamicGLESVBO& GfxDevice::GetDynamicVBO()
     return *m_State->dynamicVBO;
 }
 
-void GfxDevice::DeleteVBO(VBO* vbo) { delete vbo; }
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    delete vbo;
+}
 
 void GfxDevice::SetRenderTargets(RenderSurfaceGLES* color, RenderSurfaceGLES* depth, int mipLevel)
 {
@@ -39,9 +48,15 @@ void GfxDevice::SetRenderTargets(RenderSurfaceGLES* color, RenderSurfaceGLES* de
     m_State->currentBlend = nullptr;
 }
 
-RenderSurfaceGLES* GfxDevice::GetActiveRenderColorSurface() const { return GetActiveRenderColorSurfaceGLES(); }
+RenderSurfaceGLES* GfxDevice::GetActiveRenderColorSurface() const
+{
+    return GetActiveRenderColorSurfaceGLES();
+}
 
-RenderSurfaceGLES* GfxDevice::GetActiveRenderDepthSurface() const { return GetActiveRenderDepthSurfaceGLES(); }
+RenderSurfaceGLES* GfxDevice::GetActiveRenderDepthSurface() const
+{
+    return GetActiveRenderDepthSurfaceGLES();
+}
 
 RenderSurfaceGLES* GfxDevice::CreateRenderColorSurface(unsigned int textureName, int width, int height,
                                                        bool isPowerOfTwo, bool isCube, bool hasMipMaps, int format,
@@ -61,8 +76,8 @@ RenderSurfaceGLES* GfxDevice::CreateRenderColorSurface(unsigned int textureName,
     return surface;
 }
 
-RenderSurfaceGLES* GfxDevice::CreateRenderDepthSurface(unsigned int textureName, int width, int height,
-                                                       int depthFormat, bool isPowerOfTwo, int* outBytes)
+RenderSurfaceGLES* GfxDevice::CreateRenderDepthSurface(unsigned int textureName, int width, int height, int depthFormat,
+                                                       bool isPowerOfTwo, int* outBytes)
 {
     GetFramebufferObject();
     int bytes = 0;
@@ -91,11 +106,14 @@ unsigned int GfxDevice::GetFramebufferObject()
     return m_State->framebuffer;
 }
 
-void GfxDevice::CopyScreenToRenderTexture(RenderSurfaceGLES* color, RenderSurfaceGLES* depth, int x, int y,
-                                          int width, int height)
+void GfxDevice::CopyScreenToRenderTexture(RenderSurfaceGLES* color, RenderSurfaceGLES* depth, int x, int y, int width,
+                                          int height)
 {
     CopyFramebufferToRenderTextureGLES(color, depth, x, y, width, height, GetFramebufferObject());
     ForgetBoundTextures(*m_State);
 }
 
-int GfxDevice::GetDefaultRenderTextureFormat() const { return GetCurrentTargetFormatGLES(); }
+int GfxDevice::GetDefaultRenderTextureFormat() const
+{
+    return GetCurrentTargetFormatGLES();
+}

@@ -17,7 +17,10 @@ namespace
 TextureStageBinder* gStageBinder = nullptr;
 bool gTexEnvCaching = false;
 
-bool IsValidUnit(int unit) { return unit >= 0 && unit < TextureUnitCount(); }
+bool IsValidUnit(int unit)
+{
+    return unit >= 0 && unit < TextureUnitCount();
+}
 
 void RefreshTexGenMasks(GfxDeviceStateGLES& state, int unit)
 {
@@ -33,13 +36,31 @@ int TextureUnitCount()
     return std::clamp(GetGraphicsCaps().maxTexUnits, 1, 8);
 }
 
-void SetTextureStageBinder(TextureStageBinder* binder) { gStageBinder = binder; }
-TextureStageBinder* GetTextureStageBinder() { return gStageBinder; }
-void EnableTexEnvCaching() { gTexEnvCaching = true; }
-void DisableTexEnvCaching() { gTexEnvCaching = false; }
-bool IsTexEnvCachingEnabled() { return gTexEnvCaching; }
+void SetTextureStageBinder(TextureStageBinder* binder)
+{
+    gStageBinder = binder;
+}
+TextureStageBinder* GetTextureStageBinder()
+{
+    return gStageBinder;
+}
+void EnableTexEnvCaching()
+{
+    gTexEnvCaching = true;
+}
+void DisableTexEnvCaching()
+{
+    gTexEnvCaching = false;
+}
+bool IsTexEnvCachingEnabled()
+{
+    return gTexEnvCaching;
+}
 
-int GfxDevice::CreateTextureID() { return m_State->textureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
+int GfxDevice::CreateTextureID()
+{
+    return m_State->textureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1;
+}
 
 void GfxDevice::SetActiveTextureUnit(int unit)
 {
@@ -107,8 +128,9 @@ void GfxDevice::SetTextureParams(int textureName, int dimension, int filter, con
     gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<GLint>(isPoint ? gl::NEAREST : gl::LINEAR));
     GLenum minFilter = isPoint ? gl::NEAREST : gl::LINEAR;
     if (params.hasMipMaps)
-        minFilter = isPoint ? gl::NEAREST_MIPMAP_NEAREST
-                            : filter == kTexFilterTrilinear ? gl::LINEAR_MIPMAP_LINEAR : gl::LINEAR_MIPMAP_NEAREST;
+        minFilter = isPoint                         ? gl::NEAREST_MIPMAP_NEAREST
+                    : filter == kTexFilterTrilinear ? gl::LINEAR_MIPMAP_LINEAR
+                                                    : gl::LINEAR_MIPMAP_NEAREST;
     gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
 }
 
@@ -150,7 +172,10 @@ void GfxDevice::DeleteTexture(int textureName)
             texture.Reset();
 }
 
-bool GfxDevice::IsTexture(int textureName) { return GetGLES().IsTexture(static_cast<GLuint>(textureName)) != 0; }
+bool GfxDevice::IsTexture(int textureName)
+{
+    return GetGLES().IsTexture(static_cast<GLuint>(textureName)) != 0;
+}
 
 void GfxDevice::UploadTexture2D(int textureName, int dimension, const uint8_t* data, size_t dataSize, int width,
                                 int height, int format, int mipCount, int mipSkip)
@@ -164,16 +189,23 @@ void GfxDevice::UploadTextureSubData2D(int textureName, const uint8_t* data, int
     UploadTextureSubData2DGLES(*this, textureName, data, mipLevel, x, y, width, height, format);
 }
 
-void GfxDevice::UploadTexture3D() { ErrorString("3D textures are not supported by OpenGLES!"); }
+void GfxDevice::UploadTexture3D()
+{
+    ErrorString("3D textures are not supported by OpenGLES!");
+}
 
-void GfxDevice::UploadTextureCube() { ErrorString("Cube textures are not supported by OpenGLES!"); }
+void GfxDevice::UploadTextureCube()
+{
+    ErrorString("Cube textures are not supported by OpenGLES!");
+}
 
 void GfxDevice::ApplyTextureMatrices()
 {
     GfxDeviceStateGLES& s = *m_State;
     GLESFunctions& gl = GetGLES();
     bool isTextureMode = false;
-    auto load = [&](const Matrix4x4f& matrix) {
+    auto load = [&](const Matrix4x4f& matrix)
+    {
         if (!isTextureMode)
         {
             gl.MatrixMode(gl::TEXTURE);

@@ -23,19 +23,37 @@ bool GetColorFormat(int format, ColorFormatGLES& out)
 {
     switch (format)
     {
-    case kRTFormatARGB32: out = {gl::RGBA, gl::UNSIGNED_BYTE, 4}; return true;
-    case kRTFormatRGB565: out = {gl::RGB, gl::UNSIGNED_SHORT_5_6_5, 2}; return true;
-    case kRTFormatARGB4444: out = {gl::RGBA, gl::UNSIGNED_SHORT_4_4_4_4, 2}; return true;
-    case kRTFormatARGB1555: out = {gl::RGBA, gl::UNSIGNED_SHORT_5_5_5_1, 2}; return true;
-    default: return false;
+    case kRTFormatARGB32:
+        out = {gl::RGBA, gl::UNSIGNED_BYTE, 4};
+        return true;
+    case kRTFormatRGB565:
+        out = {gl::RGB, gl::UNSIGNED_SHORT_5_6_5, 2};
+        return true;
+    case kRTFormatARGB4444:
+        out = {gl::RGBA, gl::UNSIGNED_SHORT_4_4_4_4, 2};
+        return true;
+    case kRTFormatARGB1555:
+        out = {gl::RGBA, gl::UNSIGNED_SHORT_5_5_5_1, 2};
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
 
-RenderSurfaceGLES* GetActiveRenderColorSurfaceGLES() { return gActiveColor; }
-RenderSurfaceGLES* GetActiveRenderDepthSurfaceGLES() { return gActiveDepth; }
+RenderSurfaceGLES* GetActiveRenderColorSurfaceGLES()
+{
+    return gActiveColor;
+}
+RenderSurfaceGLES* GetActiveRenderDepthSurfaceGLES()
+{
+    return gActiveDepth;
+}
 
-bool ActiveTargetHasColorGLES() { return !gActiveColor || !IsDepthRenderTextureFormat(gActiveColor->format); }
+bool ActiveTargetHasColorGLES()
+{
+    return !gActiveColor || !IsDepthRenderTextureFormat(gActiveColor->format);
+}
 
 int GetCurrentTargetFormatGLES()
 {
@@ -48,10 +66,14 @@ int GetCurrentTargetFormatGLES()
     gl.GetRenderbufferParameterivOES(gl::RENDERBUFFER_OES, gl::RENDERBUFFER_INTERNAL_FORMAT_OES, &format);
     switch (static_cast<GLenum>(format))
     {
-    case gl::RGBA4_OES: return kRTFormatARGB4444;
-    case gl::RGB5_A1_OES: return kRTFormatARGB1555;
-    case gl::RGB565_OES: return kRTFormatRGB565;
-    default: return 0;
+    case gl::RGBA4_OES:
+        return kRTFormatARGB4444;
+    case gl::RGB5_A1_OES:
+        return kRTFormatARGB1555;
+    case gl::RGB565_OES:
+        return kRTFormatRGB565;
+    default:
+        return 0;
     }
 }
 
@@ -169,8 +191,8 @@ void DestroyRenderSurfaceGLES(RenderSurfaceGLES*& surface)
     surface = nullptr;
 }
 
-int CopyFramebufferToRenderTextureGLES(RenderSurfaceGLES* color, RenderSurfaceGLES* /*depth*/, int x, int y,
-                                       int width, int height, GLuint /*framebuffer*/)
+int CopyFramebufferToRenderTextureGLES(RenderSurfaceGLES* color, RenderSurfaceGLES* /*depth*/, int x, int y, int width,
+                                       int height, GLuint /*framebuffer*/)
 {
     if (!color || !color->isColor)
         return 0;

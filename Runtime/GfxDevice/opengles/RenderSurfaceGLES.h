@@ -11,12 +11,15 @@ struct RenderSurfaceGLES
     GLuint renderBuffer = 0;      // depth render buffer (0 for colour surfaces and depth format 0)
     int width = 0;
     int height = 0;
-    int format = 0;               // render-texture format (colour) or depth format 0 none, 1 16-bit, 2 24-bit
+    int format = 0; // render-texture format (colour) or depth format 0 none, 1 16-bit, 2 24-bit
     bool hasMipMaps = false;
 };
 
 // Formats 1 and 3 hold depth only.
-inline bool IsDepthRenderTextureFormat(int format) { return format == 1 || format == 3; }
+inline bool IsDepthRenderTextureFormat(int format)
+{
+    return format == 1 || format == 3;
+}
 
 // The colour and depth surfaces last made current (null = the screen).
 RenderSurfaceGLES* GetActiveRenderColorSurfaceGLES();

@@ -32,24 +32,42 @@ UploadRow GetUploadRow(int format)
     const GLint ubyte = static_cast<GLint>(gl::UNSIGNED_BYTE);
     switch (format)
     {
-    case kTexFormatAlpha8: return {static_cast<GLint>(gl::ALPHA), static_cast<GLint>(gl::ALPHA), ubyte, 0};
-    case kTexFormatARGB4444: return {rgba, rgba, static_cast<GLint>(gl::UNSIGNED_SHORT_4_4_4_4), 0};
-    case kTexFormatRGB24: return {rgb, rgb, ubyte, 0};
-    case kTexFormatRGBA32: return {rgba, rgba, ubyte, 0};
-    case kTexFormatARGB32: return {kNone, kNone, kNone, kTexFormatRGBA32};
-    case kTexFormatARGBFloat: return {0, 0, 0, kTexFormatRGBA32};
-    case kTexFormatRGB565: return {rgb, rgb, static_cast<GLint>(gl::UNSIGNED_SHORT_5_6_5), 0};
-    case kTexFormatBGR24: return {kNone, kNone, kNone, kTexFormatRGB24};
-    case kTexFormatAlphaLum16: return {kNone, kNone, kNone, kTexFormatAlpha8};
-    case kTexFormatDXT1: return {static_cast<GLint>(gl::COMPRESSED_RGB_S3TC_DXT1_EXT), kNone, kNone, 0};
-    case kTexFormatDXT3: return {static_cast<GLint>(gl::COMPRESSED_RGBA_S3TC_DXT3_EXT), kNone, kNone, 0};
-    case kTexFormatDXT5: return {static_cast<GLint>(gl::COMPRESSED_RGBA_S3TC_DXT5_EXT), kNone, kNone, 0};
-    case kTexFormatPVRTC_RGB2: return {static_cast<GLint>(gl::COMPRESSED_RGB_PVRTC_2BPPV1_IMG), kNone, kNone, 0};
-    case kTexFormatPVRTC_RGBA2: return {static_cast<GLint>(gl::COMPRESSED_RGBA_PVRTC_2BPPV1_IMG), kNone, kNone, 0};
-    case kTexFormatPVRTC_RGB4: return {static_cast<GLint>(gl::COMPRESSED_RGB_PVRTC_4BPPV1_IMG), kNone, kNone, 0};
-    case kTexFormatPVRTC_RGBA4: return {static_cast<GLint>(gl::COMPRESSED_RGBA_PVRTC_4BPPV1_IMG), kNone, kNone, 0};
-    case kTexFormatETC_RGB4: return {kNone, kNone, kNone, 0};
-    default: return {0, 0, 0, 0};
+    case kTexFormatAlpha8:
+        return {static_cast<GLint>(gl::ALPHA), static_cast<GLint>(gl::ALPHA), ubyte, 0};
+    case kTexFormatARGB4444:
+        return {rgba, rgba, static_cast<GLint>(gl::UNSIGNED_SHORT_4_4_4_4), 0};
+    case kTexFormatRGB24:
+        return {rgb, rgb, ubyte, 0};
+    case kTexFormatRGBA32:
+        return {rgba, rgba, ubyte, 0};
+    case kTexFormatARGB32:
+        return {kNone, kNone, kNone, kTexFormatRGBA32};
+    case kTexFormatARGBFloat:
+        return {0, 0, 0, kTexFormatRGBA32};
+    case kTexFormatRGB565:
+        return {rgb, rgb, static_cast<GLint>(gl::UNSIGNED_SHORT_5_6_5), 0};
+    case kTexFormatBGR24:
+        return {kNone, kNone, kNone, kTexFormatRGB24};
+    case kTexFormatAlphaLum16:
+        return {kNone, kNone, kNone, kTexFormatAlpha8};
+    case kTexFormatDXT1:
+        return {static_cast<GLint>(gl::COMPRESSED_RGB_S3TC_DXT1_EXT), kNone, kNone, 0};
+    case kTexFormatDXT3:
+        return {static_cast<GLint>(gl::COMPRESSED_RGBA_S3TC_DXT3_EXT), kNone, kNone, 0};
+    case kTexFormatDXT5:
+        return {static_cast<GLint>(gl::COMPRESSED_RGBA_S3TC_DXT5_EXT), kNone, kNone, 0};
+    case kTexFormatPVRTC_RGB2:
+        return {static_cast<GLint>(gl::COMPRESSED_RGB_PVRTC_2BPPV1_IMG), kNone, kNone, 0};
+    case kTexFormatPVRTC_RGBA2:
+        return {static_cast<GLint>(gl::COMPRESSED_RGBA_PVRTC_2BPPV1_IMG), kNone, kNone, 0};
+    case kTexFormatPVRTC_RGB4:
+        return {static_cast<GLint>(gl::COMPRESSED_RGB_PVRTC_4BPPV1_IMG), kNone, kNone, 0};
+    case kTexFormatPVRTC_RGBA4:
+        return {static_cast<GLint>(gl::COMPRESSED_RGBA_PVRTC_4BPPV1_IMG), kNone, kNone, 0};
+    case kTexFormatETC_RGB4:
+        return {kNone, kNone, kNone, 0};
+    default:
+        return {0, 0, 0, 0};
     }
 }
 
@@ -75,8 +93,8 @@ const uint8_t* DecompressLevel(int format, int width, int height, const uint8_t*
     // Levels narrower than a block keep only their own columns, rows packed one after the other.
     if (rowLength != width)
         for (int y = 1; y < height; ++y)
-            memmove(scratch.data() + static_cast<size_t>(y) * width, scratch.data() + static_cast<size_t>(y) * rowLength,
-                    static_cast<size_t>(width) * sizeof(uint32_t));
+            memmove(scratch.data() + static_cast<size_t>(y) * width,
+                    scratch.data() + static_cast<size_t>(y) * rowLength, static_cast<size_t>(width) * sizeof(uint32_t));
     return reinterpret_cast<const uint8_t*>(scratch.data());
 }
 
@@ -112,8 +130,8 @@ struct LevelScratch
 };
 
 // The pixels GL receives for one level of the source format, which holds sourceSize bytes.
-const uint8_t* PrepareLevel(int format, int uploadFormat, bool decompress, int width, int height,
-                            const uint8_t* source, size_t sourceSize, LevelScratch& scratch)
+const uint8_t* PrepareLevel(int format, int uploadFormat, bool decompress, int width, int height, const uint8_t* source,
+                            size_t sourceSize, LevelScratch& scratch)
 {
     if (decompress)
         return DecompressLevel(format, width, height, source, sourceSize, scratch.decoded);
@@ -172,7 +190,8 @@ void UploadTexture2DGLES(GfxDevice& device, int textureName, int dimension, cons
     const int skip = std::clamp(mipSkip, 0, mipCount - 1);
     if (caps.hasMipMaxLevel)
         gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAX_LEVEL_APPLE, mipCount - 1);
-    const int levelLimit = static_cast<int>(std::log(static_cast<double>(std::max(caps.maxTextureSize, 1))) / std::log(2.0));
+    const int levelLimit =
+        static_cast<int>(std::log(static_cast<double>(std::max(caps.maxTextureSize, 1))) / std::log(2.0));
 
     LevelScratch scratch;
     size_t offset = 0;

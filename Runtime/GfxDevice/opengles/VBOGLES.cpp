@@ -20,9 +20,9 @@ struct ChannelFormat
     GLenum type;
     int size;
 };
-const ChannelFormat kChannelFormats[kShaderChannelCount] = {
-    {3, gl::FLOAT, 12}, {3, gl::FLOAT, 12}, {4, gl::UNSIGNED_BYTE, 4},
-    {2, gl::FLOAT, 8},  {2, gl::FLOAT, 8},  {4, gl::FLOAT, 16}};
+const ChannelFormat kChannelFormats[kShaderChannelCount] = {{3, gl::FLOAT, 12},        {3, gl::FLOAT, 12},
+                                                            {4, gl::UNSIGNED_BYTE, 4}, {2, gl::FLOAT, 8},
+                                                            {2, gl::FLOAT, 8},         {4, gl::FLOAT, 16}};
 
 // Targets the draw really feeds: the assignment's, less those whose source channel is missing and texture units
 // the device does not have (ES would refuse those units).
@@ -106,7 +106,8 @@ void SetupVertexArraysGLES(GfxDeviceStateGLES& state, const ChannelAssigns& chan
 
     const uint32_t toEnable = targets & ~state.enabledArrays;
     const uint32_t toDisable = state.enabledArrays & ~targets;
-    auto pointerOf = [&](int source, GLsizei& stride) {
+    auto pointerOf = [&](int source, GLsizei& stride)
+    {
         stride = strides[source] ? strides[source] : kChannelFormats[source].size;
         return channelPointers[source];
     };
@@ -191,9 +192,15 @@ void ResetVertexArrayStateGLES(GfxDeviceStateGLES& state)
 
 // ---- GLESVBO ----
 
-GLESVBO::~GLESVBO() { Cleanup(); }
+GLESVBO::~GLESVBO()
+{
+    Cleanup();
+}
 
-void GLESVBO::DeleteVertexArrays() { DeleteVertexArrayObjects(m_VertexArrays); }
+void GLESVBO::DeleteVertexArrays()
+{
+    DeleteVertexArrayObjects(m_VertexArrays);
+}
 
 void GLESVBO::UpdateVertexData(const VertexBufferData& source)
 {
@@ -251,7 +258,10 @@ void GLESVBO::UpdateVertexData(const VertexBufferData& source)
     DeleteVertexArrays();
 }
 
-void GLESVBO::UpdateIndexData(const IndexBufferData& data) { m_Indices = data; }
+void GLESVBO::UpdateIndexData(const IndexBufferData& data)
+{
+    m_Indices = data;
+}
 
 void GLESVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, int indexCount, bool isStrip,
                       int primitiveCount, int firstVertex, int vertexCount, uint32_t missingChannels)
@@ -425,8 +435,8 @@ DynamicGLESVBO::~DynamicGLESVBO()
     delete[] m_QuadIndices;
 }
 
-bool DynamicGLESVBO::GetChunk(uint32_t channelMask, int maxVertices, int maxIndices, int renderMode,
-                              void** outVertices, void** outIndices)
+bool DynamicGLESVBO::GetChunk(uint32_t channelMask, int maxVertices, int maxIndices, int renderMode, void** outVertices,
+                              void** outIndices)
 {
     m_IsChunkInProgress = true;
     m_RenderMode = renderMode;
@@ -511,8 +521,12 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels, int primitiveCoun
     const int64_t start = GetDeviceClockTicks();
     switch (m_RenderMode)
     {
-    case 0: gl.DrawElements(gl::TRIANGLES, m_LastChunkIndices, gl::UNSIGNED_SHORT, m_Indices); break;
-    case 1: gl.DrawArrays(gl::TRIANGLE_STRIP, 0, m_LastChunkVertices); break;
+    case 0:
+        gl.DrawElements(gl::TRIANGLES, m_LastChunkIndices, gl::UNSIGNED_SHORT, m_Indices);
+        break;
+    case 1:
+        gl.DrawArrays(gl::TRIANGLE_STRIP, 0, m_LastChunkVertices);
+        break;
     case 2:
     {
         if (!m_QuadIndices)
@@ -542,8 +556,11 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels, int primitiveCoun
         }
         break;
     }
-    case 3: gl.DrawElements(gl::TRIANGLE_STRIP, m_LastChunkIndices, gl::UNSIGNED_SHORT, m_Indices); break;
-    default: break;
+    case 3:
+        gl.DrawElements(gl::TRIANGLE_STRIP, m_LastChunkIndices, gl::UNSIGNED_SHORT, m_Indices);
+        break;
+    default:
+        break;
     }
     const int64_t elapsed = GetDeviceClockTicks() - start;
     device.GetStats().AddDrawCall(primitiveCount, m_LastChunkVertices, elapsed, primitiveCount);

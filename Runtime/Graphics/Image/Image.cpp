@@ -16,11 +16,8 @@ bool IsValidImage(int width, int height, int format)
 }
 
 ImageReference::ImageReference(int width, int height, int rowBytes, int format, void* pixels)
-    : m_Format(format)
-    , m_Width(width)
-    , m_Height(height)
-    , m_RowBytes(rowBytes)
-    , m_Pixels(IsValidImage(width, height, format) ? static_cast<uint8_t*>(pixels) : nullptr)
+    : m_Format(format), m_Width(width), m_Height(height), m_RowBytes(rowBytes),
+      m_Pixels(IsValidImage(width, height, format) ? static_cast<uint8_t*>(pixels) : nullptr)
 {
 }
 
@@ -37,8 +34,8 @@ ImageReference ImageReference::Clip(int x, int y, int width, int height) const
     clipped.m_Width = clippedWidth;
     clipped.m_Height = clippedHeight;
     clipped.m_RowBytes = m_RowBytes;
-    clipped.m_Pixels = m_Pixels + static_cast<ptrdiff_t>(x) * GetBytesPerPixel(m_Format) +
-                       static_cast<ptrdiff_t>(y) * m_RowBytes;
+    clipped.m_Pixels =
+        m_Pixels + static_cast<ptrdiff_t>(x) * GetBytesPerPixel(m_Format) + static_cast<ptrdiff_t>(y) * m_RowBytes;
     return clipped;
 }
 
@@ -63,7 +60,10 @@ Image::Image(int width, int height, int format)
     m_Pixels = pixels;
 }
 
-Image::~Image() { delete[] m_Pixels; }
+Image::~Image()
+{
+    delete[] m_Pixels;
+}
 
 void Image::ReformatImage(int width, int height, int format, int mode)
 {
@@ -229,8 +229,8 @@ bool SetImagePixels(uint8_t* pixels, int imageWidth, int imageHeight, int format
     RETURN_IF(blockWidth <= 0 || blockHeight <= 0, false, "Width and height must be positive");
     const int64_t needed = int64_t(blockWidth) * blockHeight;
     RETURN_IF(needed > INT32_MAX || needed > colorCount, false, "Array size must be at least width*height");
-    RETURN_IF(x < 0 || y < 0 || int64_t(x) + blockWidth > imageWidth || int64_t(y) + blockHeight > imageHeight,
-              false, "Texture rectangle is out of bounds");
+    RETURN_IF(x < 0 || y < 0 || int64_t(x) + blockWidth > imageWidth || int64_t(y) + blockHeight > imageHeight, false,
+              "Texture rectangle is out of bounds");
     RETURN_IF(!isWritable, false, "%s", kUnsupportedSetPixelsFormat);
     const int bytesPerPixel = GetBytesPerPixel(format);
     for (int row = 0; row < blockHeight; ++row)

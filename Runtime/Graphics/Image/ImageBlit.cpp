@@ -10,7 +10,10 @@
 
 namespace
 {
-uint16_t ReadWord(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+uint16_t ReadWord(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
 
 void WriteWord(uint8_t* bytes, uint16_t word)
 {
@@ -18,7 +21,10 @@ void WriteWord(uint8_t* bytes, uint16_t word)
     bytes[1] = static_cast<uint8_t>(word >> 8);
 }
 
-uint8_t FloatToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F); }
+uint8_t FloatToByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
+}
 
 // Reads count pixels of the format as RGBA. Alpha8 reads as white with its alpha; formats without alpha read
 // as opaque.
@@ -79,8 +85,8 @@ void PackRow(int format, const ColorRGBA32* in, int count, uint8_t* out)
             out[i] = c.a;
             break;
         case kTexFormatARGB4444:
-            WriteWord(out + i * 2, static_cast<uint16_t>(((c.a >> 4) << 12) | ((c.r >> 4) << 8) | ((c.g >> 4) << 4) |
-                                                         (c.b >> 4)));
+            WriteWord(out + i * 2,
+                      static_cast<uint16_t>(((c.a >> 4) << 12) | ((c.r >> 4) << 8) | ((c.g >> 4) << 4) | (c.b >> 4)));
             break;
         case kTexFormatRGB24:
         case kTexFormatBGR24:
@@ -204,7 +210,8 @@ void ResampleRow(const ColorRGBA32* pixels, int sourceWidth, int sourceHeight, i
         const uint8_t* bottomRight = reinterpret_cast<const uint8_t*>(rows[0] + x1);
         const uint8_t* topLeft = reinterpret_cast<const uint8_t*>(rows[1] + x0);
         const uint8_t* topRight = reinterpret_cast<const uint8_t*>(rows[1] + x1);
-        auto mix = [&](int channel) {
+        auto mix = [&](int channel)
+        {
             const float bottom = bottomLeft[channel] + (bottomRight[channel] - bottomLeft[channel]) * fx;
             const float top = topLeft[channel] + (topRight[channel] - topLeft[channel]) * fx;
             return static_cast<uint8_t>(bottom + (top - bottom) * fy + 0.5F);
@@ -227,9 +234,8 @@ void ScaleImage(const ImageReference& source, const ImageReference& destination)
         if (isHalving)
             HalveRow(pixels.data(), sourceWidth, sourceHeight, y, width, halvesX, halvesY, row.data());
         else
-            ResampleRow(pixels.data(), sourceWidth, sourceHeight, y, width,
-                        static_cast<float>(sourceWidth) / width, static_cast<float>(sourceHeight) / height,
-                        row.data());
+            ResampleRow(pixels.data(), sourceWidth, sourceHeight, y, width, static_cast<float>(sourceWidth) / width,
+                        static_cast<float>(sourceHeight) / height, row.data());
         PackRow(destination.GetFormat(), row.data(), width, destination.GetRowPtr(y));
     }
 }
@@ -239,7 +245,8 @@ void BlitImage(const ImageReference& source, const ImageReference& destination, 
 {
     if (!source.GetImageData() || !destination.GetImageData())
         return;
-    const bool isSameSize = source.GetWidth() == destination.GetWidth() && source.GetHeight() == destination.GetHeight();
+    const bool isSameSize =
+        source.GetWidth() == destination.GetWidth() && source.GetHeight() == destination.GetHeight();
     if (mode == kBlitScale && !isSameSize)
         ScaleImage(source, destination);
     else

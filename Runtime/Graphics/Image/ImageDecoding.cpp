@@ -15,7 +15,8 @@ namespace
 // The destination of a decoder: the texture's own level-0 pixels, re-initialised when the image differs from it.
 ImageDecodeDestination TextureDestination(Texture2D& texture, int format)
 {
-    return [&texture, format](int width, int height) -> uint8_t* {
+    return [&texture, format](int width, int height) -> uint8_t*
+    {
         const bool isSame = texture.HasImageData() && texture.GetDataWidth() == width &&
                             texture.GetDataHeight() == height && texture.GetTextureFormat() == format;
         const int flags = texture.HasMipMap() ? Texture2D::kInitMipMaps : 0;
@@ -26,7 +27,10 @@ ImageDecodeDestination TextureDestination(Texture2D& texture, int format)
     };
 }
 
-void ReportJPEGMessage(const char* message) { WarningString(Format("JPEG decoder: %s", message)); }
+void ReportJPEGMessage(const char* message)
+{
+    WarningString(Format("JPEG decoder: %s", message));
+}
 
 // Red rows of the 8x8 question mark, from the bottom row up: bit n set means column n is red.
 const uint8_t kQuestionMarkRows[8] = {0x18, 0x18, 0x00, 0x18, 0x30, 0x66, 0x66, 0x3C};

@@ -46,8 +46,7 @@ void SetUpEngineOnce()
 }
 
 // Keys at 0, 0.5, ... 2 s whose values come from value(i); slopes are left flat, as imported clips often are.
-template <class T, class Curve, class Value>
-Curve MakeCurve(Value value)
+template <class T, class Curve, class Value> Curve MakeCurve(Value value)
 {
     std::vector<KeyframeTpl<T>> keys;
     for (int i = 0; i < kKeys; ++i)
@@ -59,16 +58,19 @@ Curve MakeCurve(Value value)
 
 AnimationClip& MakeClip(int seed)
 {
-    AnimationClip* clip = static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
     clip->SetName(("Clip" + std::to_string(seed)).c_str());
     clip->SetWrapMode(kWrapLoop);
     float phase = 0.1F * static_cast<float>(seed % 17);
     clip->GetPositionCurves().push_back(MakeCurve<Vector3f, Vector3Curve>(
         [&](int i) { return Vector3f(std::sin(phase + i), 0.5F * i, std::cos(phase + i)); }));
-    clip->GetRotationCurves().push_back(MakeCurve<Quaternionf, QuaternionCurve>([&](int i) {
-        float half = 0.4F * (phase + i);
-        return Quaternionf(0, std::sin(half), 0, std::cos(half));
-    }));
+    clip->GetRotationCurves().push_back(MakeCurve<Quaternionf, QuaternionCurve>(
+        [&](int i)
+        {
+            float half = 0.4F * (phase + i);
+            return Quaternionf(0, std::sin(half), 0, std::cos(half));
+        }));
     clip->GetScaleCurves().push_back(
         MakeCurve<Vector3f, Vector3Curve>([&](int i) { return Vector3f(1.0F + 0.1F * i, 1.0F, 1.0F); }));
     clip->DidLoad(kDidLoadCreated);
@@ -84,8 +86,8 @@ void BM_AnimateTransforms(benchmark::State& state)
     time->SetClock(&BenchClock);
     time->ResetTime();
     SetManagerPtrInContext(kTimeManagerSlot, time);
-    NotificationManager* notifications = static_cast<NotificationManager*>(
-        Produce(ClassID(NotificationManager), 0, nullptr, kCreateObjectDefault));
+    NotificationManager* notifications =
+        static_cast<NotificationManager*>(Produce(ClassID(NotificationManager), 0, nullptr, kCreateObjectDefault));
     SetManagerPtrInContext(kNotificationManagerSlot, notifications);
     AnimationManager* manager =
         static_cast<AnimationManager*>(Produce(ClassID(AnimationManager), 0, nullptr, kCreateObjectDefault));
@@ -105,7 +107,8 @@ void BM_AnimateTransforms(benchmark::State& state)
     }
 
     // The time manager's first frames after a reset do not follow the clock.
-    auto nextFrame = [time] {
+    auto nextFrame = [time]
+    {
         gNow += kFrameSeconds;
         time->Update();
     };

@@ -60,8 +60,8 @@ GameObject* NewActiveGameObject()
 
 CountingComponent* AddCounter(GameObject& gameObject)
 {
-    auto* component = static_cast<CountingComponent*>(
-        Produce(CountingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
+    auto* component =
+        static_cast<CountingComponent*>(Produce(CountingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
     gameObject.AddComponentInternal(component);
     return component;
 }

@@ -41,8 +41,8 @@ struct Fountain
         shader->SetScript(FindBuiltinShaderText("Particle Add.shader"));
         Material* material = Material::CreateMaterial(*shader, 0);
 
-        GameObject& effect = CreateGameObject("Fountain", {"Transform", "EllipsoidParticleEmitter", "ParticleAnimator",
-                                                           "ParticleRenderer"});
+        GameObject& effect = CreateGameObject(
+            "Fountain", {"Transform", "EllipsoidParticleEmitter", "ParticleAnimator", "ParticleRenderer"});
         emitter = FindComponentOfClass<EllipsoidParticleEmitter>(effect);
         emitter->m_MinEmission = emitter->m_MaxEmission = 10000.0F;
         emitter->m_MinEnergy = emitter->m_MaxEnergy = 1.0F;

@@ -59,9 +59,8 @@ void SkinTenThousandVertices(benchmark::State& state)
         DeformSkinnedMesh(info);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["time per vertex"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kVertices,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time per vertex"] = benchmark::Counter(static_cast<double>(state.iterations()) * kVertices,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(SkinTenThousandVertices)->Arg(0)->Arg(1)->ArgName("bounds");
 } // namespace

@@ -131,11 +131,11 @@ void BM_TextureFromAsset(benchmark::State& state)
         nlohmann::json fields;
         std::string error;
         DataBuilder builder;
-        const bool isBuilt =
-            MakeTexture2DFields(ImageReference(kSide, kSide, kSide * 4, kTexFormatRGBA32,
-                                               const_cast<uint8_t*>(picture.data())),
-                                kTexFormatRGBA32, false, fields, error) &&
-            builder.AddObject("pictures.assets", "picture", "Texture2D", fields, 1) && builder.WriteFiles(scope.Folder());
+        const bool isBuilt = MakeTexture2DFields(ImageReference(kSide, kSide, kSide * 4, kTexFormatRGBA32,
+                                                                const_cast<uint8_t*>(picture.data())),
+                                                 kTexFormatRGBA32, false, fields, error) &&
+                             builder.AddObject("pictures.assets", "picture", "Texture2D", fields, 1) &&
+                             builder.WriteFiles(scope.Folder());
         if (!isBuilt)
             return state.SkipWithError((error + builder.GetError()).c_str());
     }

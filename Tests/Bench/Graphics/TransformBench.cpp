@@ -34,7 +34,8 @@ public:
 
     Transform* Make(Transform* parent)
     {
-        GameObject* gameObject = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+        GameObject* gameObject =
+            static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
         gameObject->Reset();
         Transform* transform = static_cast<Transform*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault));
         transform->Reset();

@@ -62,8 +62,8 @@ MonoManager* SetUpPlayer()
                      {kInputManagerSlot, ClassID(InputManager)},
                      {kDelayedCallManagerSlot, ClassID(DelayedCallManager)}};
     for (const auto& entry : kManagers)
-        SetManagerPtrInContext(entry.slot, static_cast<GameManager*>(
-                                               Produce(entry.classID, 0, nullptr, kCreateObjectDefault)));
+        SetManagerPtrInContext(entry.slot,
+                               static_cast<GameManager*>(Produce(entry.classID, 0, nullptr, kCreateObjectDefault)));
     GetTimeManager().SetClock(&FakeClock);
     InitializeBehaviourManagers();
     GameObject::InitializeMessageIdentifiers();
@@ -162,7 +162,8 @@ void FrameWithNullYieldingCoroutines(benchmark::State& state)
     std::vector<GameObject*> objects = MakeScripted("NullYielder", static_cast<int>(state.range(0)));
     for (GameObject* gameObject : objects)
     {
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(FindComponentOfClass(*gameObject, ClassID(MonoBehaviour)));
+        MonoBehaviour* behaviour =
+            static_cast<MonoBehaviour*>(FindComponentOfClass(*gameObject, ClassID(MonoBehaviour)));
         CallMonoMethodByName(behaviour->GetInstance(), "StartLoop", nullptr, behaviour);
     }
     Frame();

@@ -33,8 +33,7 @@ struct SmallRecord
     float m_Weight = 0;
 
     static const char* GetTypeString() { return "SmallRecord"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_ID, "m_ID");
         transfer.Transfer(m_Position[0], "x");
@@ -57,8 +56,7 @@ struct StreamImage
     int size = 0;
 };
 
-template <class T>
-StreamImage MakeImage(T& value)
+template <class T> StreamImage MakeImage(T& value)
 {
     BlockMemoryCacher cache;
     BinaryWriteTransfer writer;
@@ -79,8 +77,7 @@ StreamImage MakeImage(T& value)
     return image;
 }
 
-template <class T>
-void ReadAgainstMemcpy(benchmark::State& state, T& source)
+template <class T> void ReadAgainstMemcpy(benchmark::State& state, T& source)
 {
     StreamImage image = MakeImage(source);
     MemoryCacherReadBlocks cache(image.pointers, image.size);

@@ -20,8 +20,9 @@ const size_t kStreamSize = 20 * 1024 * 1024;
 // Game-like data: runs of words from a small vocabulary mixed with short runs of noise (about 3:1 with LZMA).
 std::vector<unsigned char> GameLikeData(size_t size, unsigned int seed)
 {
-    static const char* const kWords[] = {"m_LocalPosition", "m_Name", "GameObject", "Transform", "0.0", "1.0",
-                                         "m_Enabled", "\x01\x00\x00\x00", "m_Component", "PPtr"};
+    static const char* const kWords[] = {
+        "m_LocalPosition", "m_Name",           "GameObject",  "Transform", "0.0", "1.0",
+        "m_Enabled",       "\x01\x00\x00\x00", "m_Component", "PPtr"};
     std::vector<unsigned char> data;
     data.reserve(size);
     unsigned int state = seed;
@@ -41,11 +42,13 @@ std::vector<unsigned char> GameLikeData(size_t size, unsigned int seed)
 // A stream of ten levels of 2 MB each.
 const std::vector<unsigned char>& StreamFile()
 {
-    static std::vector<unsigned char> file = [] {
+    static std::vector<unsigned char> file = []
+    {
         OxbelWebWriter writer;
         for (int level = 0; level < 10; ++level)
         {
-            writer.AddFile("level" + std::to_string(level), GameLikeData(kStreamSize / 10, static_cast<unsigned int>(level)));
+            writer.AddFile("level" + std::to_string(level),
+                           GameLikeData(kStreamSize / 10, static_cast<unsigned int>(level)));
             writer.EndLevel();
         }
         return writer.Write();
@@ -80,8 +83,8 @@ void LzmaDecoderAlone(benchmark::State& state)
         SizeT produced = outputSize;
         SizeT consumed = bodySize;
         ELzmaStatus status;
-        SRes result = LzmaDecode(output.data(), &produced, body + 13, &consumed, body, LZMA_PROPS_SIZE,
-                                 LZMA_FINISH_END, &status, &allocator);
+        SRes result = LzmaDecode(output.data(), &produced, body + 13, &consumed, body, LZMA_PROPS_SIZE, LZMA_FINISH_END,
+                                 &status, &allocator);
         if (result != SZ_OK || produced != outputSize)
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(output.data());

@@ -31,12 +31,9 @@ struct Screen
     const char* name;
     const char* line;
 };
-const Screen kScreens[] = {{"title", "Menu: title"},
-                           {"worlds", "Menu: worlds"},
-                           {"levels", "Menu: levels of"},
-                           {"level", "Menu: level 0"},
-                           {"result", "Result of level"},
-                           {"levels again", "Menu: levels of"}};
+const Screen kScreens[] = {{"title", "Menu: title"},      {"worlds", "Menu: worlds"},
+                           {"levels", "Menu: levels of"}, {"level", "Menu: level 0"},
+                           {"result", "Result of level"}, {"levels again", "Menu: levels of"}};
 const int kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
 const double kLongFrameMs = 50.0;
 // Frames right after a screen shows still belong to the change that brought it.
@@ -59,26 +56,27 @@ struct Session
 Session PlaySession(const fs::path& home, bool isPacing)
 {
     Session session;
-    std::vector<std::string> arguments = {GRIMBLY_PATH, "--headless", "--bundle", OXBEL_GAME_BUNDLE_DIR, "--home",
-                                          home.string(), "--events", OXBEL_SESSION_EVENTS, "--report-frames",
-                                          "--report-timing"};
+    std::vector<std::string> arguments = {GRIMBLY_PATH,      "--headless",     "--bundle", OXBEL_GAME_BUNDLE_DIR,
+                                          "--home",          home.string(),    "--events", OXBEL_SESSION_EVENTS,
+                                          "--report-frames", "--report-timing"};
     if (!isPacing)
         arguments.push_back("--no-pacing");
     int next = 0;
-    BenchClock::time_point exited = RunAndTimeLines(
-        arguments,
-        [&](const std::string& line, BenchClock::time_point now)
-        {
-            int number = 0;
-            double ms = 0.0;
-            if (sscanf(line.c_str(), "grimbly: frame %d after %lf ms", &number, &ms) == 2)
-                session.frames.push_back(Frame{now, ms});
-            else if (line == "grimbly: quit requested")
-                session.quitAt = now;
-            else if (next < kScreenCount && line.rfind(kScreens[next].line, 0) == 0)
-                session.screenAt[next++] = now;
-        });
-    session.ok = exited != BenchClock::time_point{} && next == kScreenCount && session.quitAt != BenchClock::time_point{};
+    BenchClock::time_point exited =
+        RunAndTimeLines(arguments,
+                        [&](const std::string& line, BenchClock::time_point now)
+                        {
+                            int number = 0;
+                            double ms = 0.0;
+                            if (sscanf(line.c_str(), "grimbly: frame %d after %lf ms", &number, &ms) == 2)
+                                session.frames.push_back(Frame{now, ms});
+                            else if (line == "grimbly: quit requested")
+                                session.quitAt = now;
+                            else if (next < kScreenCount && line.rfind(kScreens[next].line, 0) == 0)
+                                session.screenAt[next++] = now;
+                        });
+    session.ok =
+        exited != BenchClock::time_point{} && next == kScreenCount && session.quitAt != BenchClock::time_point{};
     if (!session.ok)
         fprintf(stderr, "the session did not show all %d screens (%d seen)\n", kScreenCount, next);
     return session;
@@ -152,7 +150,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     const fs::path folder = fs::temp_directory_path() / ("oxbel-session-bench-" + std::to_string(getpid()));
-    const auto tail = std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kChangeTailMs));
+    const auto tail =
+        std::chrono::duration_cast<BenchClock::duration>(std::chrono::duration<double, std::milli>(kChangeTailMs));
     std::vector<double> longest[kScreenCount], stalled[kScreenCount], totalStalled;
     ListFrames listThreaded, listOneThread;
     for (int i = 0; i < runs; ++i)

@@ -35,9 +35,9 @@ struct Run
 Run RunPlayer(const fs::path& bundle, const fs::path& home, int frames)
 {
     Run run;
-    std::vector<std::string> arguments = {GRIMBLY_PATH, "--headless", "--bundle", bundle.string(), "--home",
-                                          home.string(), "--frames", std::to_string(frames), "--no-pacing",
-                                          "--report-timing"};
+    std::vector<std::string> arguments = {GRIMBLY_PATH,  "--headless",     "--bundle", bundle.string(),
+                                          "--home",      home.string(),    "--frames", std::to_string(frames),
+                                          "--no-pacing", "--report-timing"};
     Clock::time_point launch = Clock::now();
     Clock::time_point firstFrame{}, quit{};
     double framesPerSecond = 0.0;

@@ -16,12 +16,29 @@ TEST(GpuProgram, KnownKindsAreRecognisedByPrefix)
         bool isUnrecognized;
     };
     const Case kCases[] = {
-        {"!!ARBvp1.0 MOV", false}, {"3.0-!!ARBvp1.0", false}, {"!!ARBfp1.0", false}, {"3.0-!!ARBfp1.0 x", false},
-        {"!!GLSL", false},         {"!!GLES\n#ifdef", false}, {"vs_1_1", false},     {"vs_2_0 dcl", false},
-        {"vs_3_0", false},         {"ps_2_0", false},         {"ps_3_0", false},     {"vs_dx11", false},
-        {"ps_dx11", false},        {"vs_360", false},         {"ps_360", false},     {"sce_vp_rsx", false},
-        {"sce_fp_rsx", false},     {"!!ARBvp2.0", true},      {"!!error", true},     {"!!errors", true},
-        {"", true},                {"VS_2_0", true},          {"hello", true},
+        {"!!ARBvp1.0 MOV", false},
+        {"3.0-!!ARBvp1.0", false},
+        {"!!ARBfp1.0", false},
+        {"3.0-!!ARBfp1.0 x", false},
+        {"!!GLSL", false},
+        {"!!GLES\n#ifdef", false},
+        {"vs_1_1", false},
+        {"vs_2_0 dcl", false},
+        {"vs_3_0", false},
+        {"ps_2_0", false},
+        {"ps_3_0", false},
+        {"vs_dx11", false},
+        {"ps_dx11", false},
+        {"vs_360", false},
+        {"ps_360", false},
+        {"sce_vp_rsx", false},
+        {"sce_fp_rsx", false},
+        {"!!ARBvp2.0", true},
+        {"!!error", true},
+        {"!!errors", true},
+        {"", true},
+        {"VS_2_0", true},
+        {"hello", true},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(IsUnrecognizedProgramText(c.text), c.isUnrecognized) << c.text;

@@ -75,8 +75,8 @@ TEST(ShaderParser, RendererTypeFiltersTypedSubPrograms)
         int renderer;
         std::vector<std::string> kept;
     };
-    const Case kCases[] = {{7, {"a", "b", "c", "d"}}, {8, {"a", "c", "d"}}, {1, {"b", "d"}}, {5, {"d"}},
-                           {0, {"d"}},                {42, {"a", "b", "c", "d"}}};
+    const Case kCases[] = {{7, {"a", "b", "c", "d"}}, {8, {"a", "c", "d"}}, {1, {"b", "d"}}, {5, {"d"}}, {0, {"d"}},
+                           {42, {"a", "b", "c", "d"}}};
     for (const Case& c : kCases)
     {
         ShaderErrors errors;

@@ -18,12 +18,14 @@ protected:
         view.title = "View " + std::to_string(m_Presented++);
         view.buttons = std::move(buttons);
         view.fields = std::move(fields);
-        AppModal::Shared().Present(view, [this](const AppModalAnswer& answer) {
-            std::string text = std::to_string(answer.button) + ":";
-            for (size_t i = 0; i < answer.fields.size(); ++i)
-                text += (i ? "," : "") + answer.fields[i];
-            m_Answers.push_back(text);
-        });
+        AppModal::Shared().Present(view,
+                                   [this](const AppModalAnswer& answer)
+                                   {
+                                       std::string text = std::to_string(answer.button) + ":";
+                                       for (size_t i = 0; i < answer.fields.size(); ++i)
+                                           text += (i ? "," : "") + answer.fields[i];
+                                       m_Answers.push_back(text);
+                                   });
     }
 
     std::vector<std::string> m_Answers;

@@ -127,10 +127,20 @@ TEST(Application, HeadlessOpenURLRecordsTheTextUnchanged)
 TEST(Application, OpenURLRefusesTextsThatAreNotSchemeColonAddress)
 {
     Application::Shared().Start(nullptr, true);
-    struct Case { const char* url; bool opened; };
-    const Case kCases[] = {{"mailto:a@b.invalid", true}, {"x-app+v1.2:go", true}, {"-h", false},
-                           {"--help:x", false},          {"1http://a", false},   {"http:", false},
-                           {":x", false},                {"plain words", false}, {"", false},
+    struct Case
+    {
+        const char* url;
+        bool opened;
+    };
+    const Case kCases[] = {{"mailto:a@b.invalid", true},
+                           {"x-app+v1.2:go", true},
+                           {"-h", false},
+                           {"--help:x", false},
+                           {"1http://a", false},
+                           {"http:", false},
+                           {":x", false},
+                           {"plain words", false},
+                           {"", false},
                            {"ht tp://a", false}};
     for (const Case& c : kCases)
     {

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Platform/AppKit/UserDefaults.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "Platform/GLES/GLESContext.h"
 #include "Platform/AppKit/SdlLibrary.h"
+#include "Platform/GLES/GLESContext.h"
 #include "Platform/GLES/GLESFunctions.h"
 #include "Tests/Support/VirtualDisplay.h"
 
@@ -183,8 +183,8 @@ TEST(GLESContext, AWindowShowsTheScreenUprightAndFittedBetweenBars)
         {3, 0, 0, 60, 40, 0, 0, 60, 40, white, green, blue, red},
         {3, 200, 100, 200, 100, 40, 10, 120, 80, white, green, blue, red},
         {4, 0, 0, 200, 100, 40, 10, 120, 80, red, blue, green, white}, // still landscape: the size stays
-        {1, 0, 0, 40, 60, 0, 0, 40, 60, blue, white, red, green}, // turned to portrait: the portrait shape again
-        {2, 50, 50, 50, 50, 8, 0, 33, 50, green, red, white, blue},       // smaller than the picture: shrunk
+        {1, 0, 0, 40, 60, 0, 0, 40, 60, blue, white, red, green},      // turned to portrait: the portrait shape again
+        {2, 50, 50, 50, 50, 8, 0, 33, 50, green, red, white, blue},    // smaller than the picture: shrunk
     };
     Window window = 0;
     for (const Case& c : kCases)
@@ -217,8 +217,8 @@ TEST(GLESContext, AWindowShowsTheScreenUprightAndFittedBetweenBars)
         {
             Rgb got = at(px, py);
             EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
-                << "orientation " << c.orientation << ", " << where << " at " << px << "," << py << ": " << got.r
-                << " " << got.g << " " << got.b;
+                << "orientation " << c.orientation << ", " << where << " at " << px << "," << py << ": " << got.r << " "
+                << got.g << " " << got.b;
         };
         const int left = c.pictureX, top = c.pictureY;
         const int right = c.pictureX + c.pictureWidth - 1, bottom = c.pictureY + c.pictureHeight - 1;

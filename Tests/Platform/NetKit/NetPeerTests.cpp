@@ -199,14 +199,16 @@ TEST(NetPeer, HandshakesNeverCompletedLockNoOneOut)
     LoopbackServer server(2);
     NetAddress target = NetAddress::Loopback(server.Port());
     std::atomic<bool> flooding{true};
-    std::thread flood([&] {
-        HandshakeFlooder flooder;
-        while (flooding)
+    std::thread flood(
+        [&]
         {
-            EXPECT_TRUE(flooder.SendConnectRequest(target));
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
+            HandshakeFlooder flooder;
+            while (flooding)
+            {
+                EXPECT_TRUE(flooder.SendConnectRequest(target));
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     {
         LoopbackClient elsewhere(server, "", "127.0.0.2");

@@ -11,8 +11,9 @@ const float kSquarePoints[] = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2};
 const uint32_t kSquareTriangles[] = {0, 2, 1, 0, 3, 2};
 
 // The corners of a unit cube, and a point in its middle that the hull drops.
-const float kCubePoints[] = {-0.5F, -0.5F, -0.5F, 0.5F, -0.5F, -0.5F, 0.5F, 0.5F, -0.5F, -0.5F, 0.5F, -0.5F, -0.5F, -0.5F,
-                             0.5F,  0.5F,  -0.5F, 0.5F, 0.5F, 0.5F, 0.5F,  -0.5F, 0.5F, 0.5F,  0.0F,  0.0F,  0.0F};
+const float kCubePoints[] = {-0.5F, -0.5F, -0.5F, 0.5F,  -0.5F, -0.5F, 0.5F, 0.5F,  -0.5F,
+                             -0.5F, 0.5F,  -0.5F, -0.5F, -0.5F, 0.5F,  0.5F, -0.5F, 0.5F,
+                             0.5F,  0.5F,  0.5F,  -0.5F, 0.5F,  0.5F,  0.0F, 0.0F,  0.0F};
 
 KitSimpleMeshDesc MeshDesc(const float* points, uint32_t pointCount, const uint32_t* triangles, uint32_t triangleCount)
 {
@@ -67,7 +68,8 @@ TEST_F(BulletKitTest, TriangleMeshesStopBodiesAndNameTheTriangleARayHits)
     EXPECT_EQ(hit.faceID, 0u);
     EXPECT_GE(hit.u, 0.0F);
     EXPECT_LE(hit.u + hit.v, 1.0F + 1e-4F);
-    ASSERT_NE(m_Scene->RaycastClosestShape(Down(Vector3f(-1.5F, 5, 1)), kKitAllShapes, hit, 0xFFFFFFFF, 100.0F, 0), nullptr);
+    ASSERT_NE(m_Scene->RaycastClosestShape(Down(Vector3f(-1.5F, 5, 1)), kKitAllShapes, hit, 0xFFFFFFFF, 100.0F, 0),
+              nullptr);
     EXPECT_EQ(hit.faceID, 1u);
 
     KitActor* ball = AddBody({Sphere(0.5F)}, Vector3f(0, 2, 0));

@@ -89,7 +89,8 @@ TEST_F(BulletKitTest, RayOfTheLargestFloatIsClippedToTheSceneAndStillHits)
 {
     AddStatic(Box(Vector3f(1, 1, 1)), Vector3f(0, -1000, 0));
     KitRaycastHit hit;
-    KitShape* shape = m_Scene->RaycastClosestShape(Down(Vector3f(0, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, FLT_MAX, 0);
+    KitShape* shape =
+        m_Scene->RaycastClosestShape(Down(Vector3f(0, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, FLT_MAX, 0);
     ASSERT_NE(shape, nullptr);
     EXPECT_NEAR(hit.distance, 1009.0F, 1e-2F);
     EXPECT_TRUE(std::isfinite(hit.worldImpact.y));
@@ -102,7 +103,8 @@ TEST_F(BulletKitTest, RayMissLeavesTheHitRecordAlone)
     AddStatic(Box(Vector3f(1, 1, 1)), Vector3f::zero);
     KitRaycastHit hit;
     hit.distance = 42.0F;
-    EXPECT_EQ(m_Scene->RaycastClosestShape(Down(Vector3f(5, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, 100.0F, 0), nullptr);
+    EXPECT_EQ(m_Scene->RaycastClosestShape(Down(Vector3f(5, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, 100.0F, 0),
+              nullptr);
     EXPECT_EQ(hit.distance, 42.0F);
     EXPECT_EQ(m_Scene->RaycastClosestShape(Down(Vector3f(0, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, NAN, 0), nullptr);
 }
@@ -173,8 +175,8 @@ TEST_F(BulletKitTest, OverlapSphereReportsShapesWhoseBoundsTouchTheSphere)
     KitShape* sphere = AddStatic(onLayer3, Vector3f(2, 0, 0))->GetShapes()[0];
     AddStatic(Box(Vector3f(1, 1, 1)), Vector3f(10, 0, 0));
     OverlapList report;
-    uint32_t count = m_Scene->OverlapSphereShapes(Vector3f(1.2F, 0, 0), 0.5F, kKitAllShapes, 0, nullptr, &report,
-                                                  0xFFFFFFFF, false);
+    uint32_t count =
+        m_Scene->OverlapSphereShapes(Vector3f(1.2F, 0, 0), 0.5F, kKitAllShapes, 0, nullptr, &report, 0xFFFFFFFF, false);
     EXPECT_EQ(count, 2u);
     ASSERT_EQ(report.shapes_.size(), 2u);
     EXPECT_TRUE((report.shapes_[0] == box && report.shapes_[1] == sphere) ||
@@ -198,10 +200,10 @@ TEST_F(BulletKitTest, ExactSphereTestPerShapeType)
     const Case kCases[] = {
         {Box(Vector3f(1, 1, 1)), Vector3f(1.4F, 1.4F, 0), 0.5F, false}, // bounds overlap, corner out of reach
         {Box(Vector3f(1, 1, 1)), Vector3f(1.3F, 1.3F, 0), 0.5F, true},
-        {Box(Vector3f(1, 1, 1)), Vector3f(0, 0, 0), 0.1F, true},         // inside
+        {Box(Vector3f(1, 1, 1)), Vector3f(0, 0, 0), 0.1F, true}, // inside
         {Sphere(1.0F), Vector3f(1.4F, 0, 0), 0.5F, true},
         {Sphere(1.0F), Vector3f(1.2F, 1.2F, 0), 0.5F, false},
-        {Capsule(0.5F, 2.0F), Vector3f(0, 1.9F, 0), 0.5F, true},          // near the upper cap
+        {Capsule(0.5F, 2.0F), Vector3f(0, 1.9F, 0), 0.5F, true}, // near the upper cap
         {Capsule(0.5F, 2.0F), Vector3f(0.9F, 1.9F, 0), 0.5F, false},
     };
     for (const Case& c : kCases)
@@ -226,7 +228,8 @@ TEST_F(BulletKitTest, WorldBoundsFollowTheActorAndTheShapeSize)
     EXPECT_NEAR(low.x, -2.0F, 1e-4F);
     EXPECT_NEAR(high.z, 2.0F, 1e-4F);
     KitRaycastHit hit;
-    ASSERT_NE(m_Scene->RaycastClosestShape(Down(Vector3f(0, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, 100.0F, 0), nullptr);
+    ASSERT_NE(m_Scene->RaycastClosestShape(Down(Vector3f(0, 10, 0)), kKitAllShapes, hit, 0xFFFFFFFF, 100.0F, 0),
+              nullptr);
     EXPECT_NEAR(hit.distance, 8.0F, 1e-3F);
 }
 

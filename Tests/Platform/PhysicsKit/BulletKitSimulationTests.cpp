@@ -130,8 +130,8 @@ TEST_F(BulletKitTest, MassFromShapesPutsTheCentreBetweenTheSolidShapes)
     EXPECT_NEAR(inertia.y, 4.0F / 6.0F + 4.0F, 1e-3F);
     EXPECT_NEAR(body->GetGlobalPosition().y, 5.0F, 1e-5F) << "the actor frame stays where it was";
 
-    KitActor* lopsided = AddBody({Sphere(0.5F), Box(Vector3f(0.5F, 0.5F, 0.5F), Vector3f(0, 0, 2))},
-                                 Vector3f(10, 5, 0), 1.0F);
+    KitActor* lopsided =
+        AddBody({Sphere(0.5F), Box(Vector3f(0.5F, 0.5F, 0.5F), Vector3f(0, 0, 2))}, Vector3f(10, 5, 0), 1.0F);
     EXPECT_GT(lopsided->GetCMassLocalPosition().z, 1.0F);
     EXPECT_NEAR(lopsided->GetGlobalPosition().x, 10.0F, 1e-5F);
     EXPECT_NEAR(lopsided->GetCMassGlobalPosition().z, lopsided->GetCMassLocalPosition().z, 1e-5F);
@@ -188,7 +188,8 @@ TEST_F(BulletKitTest, ForceModesChangeTheVelocityAsDocumented)
         int mode;
         float expectedSpeed; // after one 0.1 s step of a 2 kg body hit with 4 along X
     };
-    const Case kCases[] = {{kKitForce, 0.2F}, {kKitImpulse, 2.0F}, {kKitVelocityChange, 4.0F}, {kKitAcceleration, 0.4F}};
+    const Case kCases[] = {
+        {kKitForce, 0.2F}, {kKitImpulse, 2.0F}, {kKitVelocityChange, 4.0F}, {kKitAcceleration, 0.4F}};
     for (const Case& c : kCases)
     {
         KitActor* body = AddBody({Sphere(0.5F)}, Vector3f(0, 50, 0), 2.0F);
@@ -256,7 +257,8 @@ TEST_F(BulletKitTest, ContactReportsStartTouchAndEndForListenedPairs)
     EXPECT_GT(report.contacts[0].points, 0u);
     EXPECT_EQ(report.contacts.back().events, kKitNotifyOnTouch);
     KitActor* first = report.lastPair.actors[0];
-    EXPECT_TRUE((first == box && report.lastPair.actors[1] == floor) || (first == floor && report.lastPair.actors[1] == box));
+    EXPECT_TRUE((first == box && report.lastPair.actors[1] == floor) ||
+                (first == floor && report.lastPair.actors[1] == box));
     // The patch normal points from the second actor to the first.
     const Vector3f& normal = report.lastPair.stream.at(0).patches.at(0).normal;
     EXPECT_NEAR(normal.y, first == box ? 1.0F : -1.0F, 1e-3F);

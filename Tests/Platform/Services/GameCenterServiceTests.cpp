@@ -27,7 +27,8 @@ TEST_F(GameCenterServiceTest, SignInKeepsOneLocalPlayerInTheDocumentsFolder)
     EXPECT_FALSE(Service().TryGetAlias(alias));
     std::string answers = Describe(Service().Authenticate());
     ASSERT_TRUE(Service().TryGetAlias(alias));
-    EXPECT_EQ(answers, "GameCenterManager.playerDidAuthenticate(" + alias + ") + GameCenterManager.achievementsDidLoad([])");
+    EXPECT_EQ(answers,
+              "GameCenterManager.playerDidAuthenticate(" + alias + ") + GameCenterManager.achievementsDidLoad([])");
     EXPECT_EQ(Describe(Service().Authenticate()), "") << "already signed in";
     std::string playerId;
     Service().TryGetPlayerId(playerId);
@@ -52,16 +53,17 @@ TEST_F(GameCenterServiceTest, ReportsKeepTheBestScorePerCategoryAndNeedASignIn)
     Service().ReportScore(5, "b");
     EXPECT_EQ(Describe(Service().RetrieveScores(2, 1, 10, "a")),
               "GameCenterManager.retrieveScoresDidLoad([{\"category\":\"a\",\"date\":978307300.000000,"
-              "\"formattedValue\":\"30\",\"playerId\":\"" + playerId + "\",\"rank\":1,\"value\":30,\"alias\":\"" +
-                  alias + "\",\"isFriend\":false}])");
-    EXPECT_NE(Describe(Service().RetrieveScoresForPlayer(playerId, "b")).find("\"value\":5,\"alias\":\"" + alias +
-                                                                              "\",\"isFriend\":true"),
+              "\"formattedValue\":\"30\",\"playerId\":\"" +
+                  playerId + "\",\"rank\":1,\"value\":30,\"alias\":\"" + alias + "\",\"isFriend\":false}])");
+    EXPECT_NE(Describe(Service().RetrieveScoresForPlayer(playerId, "b"))
+                  .find("\"value\":5,\"alias\":\"" + alias + "\",\"isFriend\":true"),
               std::string::npos);
     EXPECT_EQ(Describe(Service().RetrieveScoresForPlayer("G:other", "b")),
               "GameCenterManager.retrieveScoresForPlayerIdDidLoad([])");
     // The default leaderboard is the first category by name.
     EXPECT_NE(Describe(Service().RetrieveScores(2, 1, 10, "")).find("\"value\":30"), std::string::npos);
-    EXPECT_EQ(Describe(Service().LoadCategoryTitles()), "GameCenterManager.categoriesDidLoad({\"a\":\"a\",\"b\":\"b\"})");
+    EXPECT_EQ(Describe(Service().LoadCategoryTitles()),
+              "GameCenterManager.categoriesDidLoad({\"a\":\"a\",\"b\":\"b\"})");
 }
 
 TEST_F(GameCenterServiceTest, RetrievalsAnswerTheFailureThenAnEmptyListInOneDelivery)
@@ -80,8 +82,11 @@ TEST_F(GameCenterServiceTest, RetrievalsAnswerTheFailureThenAnEmptyListInOneDeli
         double later;
         bool hasScore;
     };
-    const Case kCases[] = {{0, 1, 1, 3600.0, true},  {0, 1, 1, 90000.0, false}, {1, 1, 1, 90000.0, true},
-                           {2, 1, 5, 1e7, true},     {2, 2, 5, 0.0, false}};
+    const Case kCases[] = {{0, 1, 1, 3600.0, true},
+                           {0, 1, 1, 90000.0, false},
+                           {1, 1, 1, 90000.0, true},
+                           {2, 1, 5, 1e7, true},
+                           {2, 2, 5, 0.0, false}};
     for (const Case& c : kCases)
     {
         m_Now = c.later;
@@ -89,7 +94,8 @@ TEST_F(GameCenterServiceTest, RetrievalsAnswerTheFailureThenAnEmptyListInOneDeli
         EXPECT_EQ(answer.find("\"value\":7") != std::string::npos, c.hasScore) << c.timeScope << " " << c.later;
         m_Now = 0.0;
     }
-    EXPECT_EQ(Describe(Service().RetrieveScores(2, 0, 5, "a")).rfind("GameCenterManager.retrieveScoresDidFail(", 0), 0u);
+    EXPECT_EQ(Describe(Service().RetrieveScores(2, 0, 5, "a")).rfind("GameCenterManager.retrieveScoresDidFail(", 0),
+              0u);
 }
 
 TEST_F(GameCenterServiceTest, AchievementsAreCachedStoredAndResetAndSignOutEmptiesTheCache)
@@ -102,8 +108,9 @@ TEST_F(GameCenterServiceTest, AchievementsAreCachedStoredAndResetAndSignOutEmpti
               "GameCenterManager.achievementsDidLoad([{\"identifier\":\"full\",\"completed\":true,\"hidden\":false,"
               "\"lastReportedDate\":978307201.000000,\"percentComplete\":100},{\"identifier\":\"half\",\"completed\":"
               "false,\"hidden\":false,\"lastReportedDate\":978307201.000000,\"percentComplete\":99}])");
-    EXPECT_NE(Describe(Service().RetrieveAchievementMetadata()).find("{\"achievedDescription\":\"\",\"identifier\":"
-                                                                     "\"full\",\"title\":\"full\""),
+    EXPECT_NE(Describe(Service().RetrieveAchievementMetadata())
+                  .find("{\"achievedDescription\":\"\",\"identifier\":"
+                        "\"full\",\"title\":\"full\""),
               std::string::npos);
     EXPECT_EQ(Describe(Service().SignOut()), "GameCenterManager.playerDidLogOut()");
     EXPECT_EQ(Describe(Service().GetAchievements()), "GameCenterManager.achievementsDidLoad([])");

@@ -13,7 +13,8 @@ protected:
 TEST_F(MultiplayerServiceTest, PacketsCarryTheirThreeTextsInAPlainEncoding)
 {
     std::vector<uint8_t> packet = MultiplayerService::EncodePacket("obj", "Run", "");
-    EXPECT_EQ(packet, std::vector<uint8_t>({0, 0, 0, 1, 0, 0, 0, 3, 'o', 'b', 'j', 0, 0, 0, 3, 'R', 'u', 'n', 0, 0, 0, 0}));
+    EXPECT_EQ(packet,
+              std::vector<uint8_t>({0, 0, 0, 1, 0, 0, 0, 3, 'o', 'b', 'j', 0, 0, 0, 3, 'R', 'u', 'n', 0, 0, 0, 0}));
     std::string receiver, method, parameter;
     ASSERT_TRUE(MultiplayerService::DecodePacket(packet, receiver, method, parameter));
     EXPECT_EQ(receiver + "." + method + "(" + parameter + ")", "obj.Run()");

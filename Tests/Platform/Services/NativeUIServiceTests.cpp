@@ -114,12 +114,14 @@ TEST_F(NativeUIServiceTest, ImagesAreResizedInPlace)
     std::string resized = ReadText(path);
     int width = 0, height = 0;
     std::vector<uint8_t> decoded;
-    ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(resized.data()), resized.size(), [&](int w, int h) {
-        width = w;
-        height = h;
-        decoded.resize(size_t(w) * size_t(h) * 4);
-        return decoded.data();
-    }));
+    ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(resized.data()), resized.size(),
+                          [&](int w, int h)
+                          {
+                              width = w;
+                              height = h;
+                              decoded.resize(size_t(w) * size_t(h) * 4);
+                              return decoded.data();
+                          }));
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 4);
     EXPECT_EQ(decoded[1], 255) << "the bottom row stays red";
@@ -129,6 +131,5 @@ TEST_F(NativeUIServiceTest, ImagesAreResizedInPlace)
     std::ofstream(m_Home / "text.png") << "not an image";
     EXPECT_FALSE(ResizeImageFile((m_Home / "text.png").string(), 2.0F, 2.0F));
     EXPECT_EQ(capture.Count(), 2u);
-
 }
 } // namespace

@@ -33,11 +33,13 @@ TEST(PluginHost, AnswersFromManyThreadsReachThePlayersQueueWholeAndInOrder)
     const int kThreads = 4, kBatches = 50;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([t] {
-            for (int i = 0; i < kBatches; ++i)
-                PostAnswers({PluginAnswer{"t" + std::to_string(t), "failed", std::to_string(i)},
-                             PluginAnswer{"t" + std::to_string(t), "loaded", "[]"}});
-        });
+        threads.emplace_back(
+            [t]
+            {
+                for (int i = 0; i < kBatches; ++i)
+                    PostAnswers({PluginAnswer{"t" + std::to_string(t), "failed", std::to_string(i)},
+                                 PluginAnswer{"t" + std::to_string(t), "loaded", "[]"}});
+            });
     std::vector<std::string> delivered;
     for (std::thread& thread : threads)
     {

@@ -15,9 +15,11 @@ TEST(PluginJsonWriter, QuotesTextsAsTheScriptsParserReadsThem)
         {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
         {"\x01\x1f\x7f", "\"\\u0001\\u001f\\u007f\""},
         {"Ren\xC3\xA9 \xE2\x82\xAC", "\"Ren\\u00e9 \\u20ac\""},
-        {"\xF0\x9F\x98\x80", "\"\\ud83d\\ude00\""},                   // outside the first plane: a surrogate pair
-        {"a\xFF" "b\xC3", "\"a\\ufffdb\\ufffd\""},                     // stray and truncated bytes
-        {"\xE0\x80\x80\xED\xA0\x80", "\"\\ufffd\\ufffd\""},            // overlong form and a lone surrogate
+        {"\xF0\x9F\x98\x80", "\"\\ud83d\\ude00\""}, // outside the first plane: a surrogate pair
+        {"a\xFF"
+         "b\xC3",
+         "\"a\\ufffdb\\ufffd\""},                           // stray and truncated bytes
+        {"\xE0\x80\x80\xED\xA0\x80", "\"\\ufffd\\ufffd\""}, // overlong form and a lone surrogate
         {"", "\"\""},
     };
     for (const Case& c : kCases)

@@ -13,9 +13,8 @@
 
 void ServicesSandbox::StartSandbox(bool recordsAnswers)
 {
-    m_Home = std::filesystem::temp_directory_path() /
-             ("services-" + std::to_string(getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_Home = std::filesystem::temp_directory_path() / ("services-" + std::to_string(getpid()) + "-" +
+                                                       testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_Home);
     AppPaths::SetHomePath(m_Home.string());
     UserDefaults::Standard().RemoveAll();
@@ -23,12 +22,14 @@ void ServicesSandbox::StartSandbox(bool recordsAnswers)
     if (recordsAnswers)
         host.queueAnswers = [this](const std::vector<PluginAnswer>& answers) { m_Queued.push_back(Describe(answers)); };
     host.setPause = [this](bool paused) { m_Pauses.push_back(paused); };
-    host.openURL = [this](const std::string& url) {
+    host.openURL = [this](const std::string& url)
+    {
         m_OpenedURLs.push_back(url);
         return true;
     };
     host.absoluteTime = [this] { return m_Now; };
-    host.takeSnapshot = [](ViewSnapshot& snapshot) {
+    host.takeSnapshot = [](ViewSnapshot& snapshot)
+    {
         snapshot.width = 4;
         snapshot.height = 2;
         snapshot.rgb.assign(4 * 2 * 3, 200);

@@ -44,8 +44,8 @@ std::vector<unsigned char> MakeModule()
         {
             header[22] = (kSampleBytes / 2) >> 8; // length in words, big-endian
             header[23] = (kSampleBytes / 2) & 0xFF;
-            header[25] = 64;                      // volume
-            header[29] = 1;                       // loop length 1 word: no loop
+            header[25] = 64; // volume
+            header[29] = 1;  // loop length 1 word: no loop
         }
         bytes.insert(bytes.end(), header, header + 30);
     }

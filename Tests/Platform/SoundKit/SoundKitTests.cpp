@@ -56,9 +56,9 @@ protected:
         SoundCreateInfo info;
         info.length = static_cast<uint32_t>(bytes.size());
         Sound* sound = nullptr;
-        EXPECT_EQ(system->CreateSound(reinterpret_cast<const char*>(bytes.data()), mode | kSoundOpenMemory, &info,
-                                      &sound),
-                  kSoundOK);
+        EXPECT_EQ(
+            system->CreateSound(reinterpret_cast<const char*>(bytes.data()), mode | kSoundOpenMemory, &info, &sound),
+            kSoundOK);
         return sound;
     }
     // A mono sound of frames samples of 0.5.
@@ -137,13 +137,15 @@ TEST_F(SoundKitTest, StartsMadeUnderTheDspLockLineUpWhileTheMixerRuns)
     // Another thread mixes all the time, as a sound card would.
     std::atomic<bool> stop{false};
     std::atomic<int> updates{0};
-    std::thread mixer([&] {
-        while (!stop)
+    std::thread mixer(
+        [&]
         {
-            system->Update();
-            ++updates;
-        }
-    });
+            while (!stop)
+            {
+                system->Update();
+                ++updates;
+            }
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     system->LockDSP();
     first.SetPaused(false);
@@ -349,8 +351,8 @@ TEST_F(SoundKitTest, EveryDecoderReadsItsContainer)
     };
     for (const Case& c : kCases)
     {
-        Sound* sound = MakeSound(SoundFixtures::Sine(440.0F, kRate / 2, kRate, c.channels), c.channels,
-                                 kSound2D, c.format);
+        Sound* sound =
+            MakeSound(SoundFixtures::Sine(440.0F, kRate / 2, kRate, c.channels), c.channels, kSound2D, c.format);
         ASSERT_NE(sound, nullptr) << c.type;
         int type = 0, format = 0, channels = 0, bits = 0;
         float frequency = 0;
@@ -601,17 +603,19 @@ TEST_F(SoundKitTest, SoundsAreCreatedOnSeveralThreadsWhileTheMixerRuns)
     std::atomic<int> created{0};
     std::vector<std::thread> loaders;
     for (int thread = 0; thread < 3; ++thread)
-        loaders.emplace_back([&] {
-            for (int i = 0; i < 20; ++i)
+        loaders.emplace_back(
+            [&]
             {
-                SoundCreateInfo info;
-                info.length = static_cast<uint32_t>(bytes.size());
-                Sound* sound = nullptr;
-                if (system->CreateSound(reinterpret_cast<const char*>(bytes.data()), kSoundOpenMemory, &info,
-                                        &sound) == kSoundOK)
-                    ++created;
-            }
-        });
+                for (int i = 0; i < 20; ++i)
+                {
+                    SoundCreateInfo info;
+                    info.length = static_cast<uint32_t>(bytes.size());
+                    Sound* sound = nullptr;
+                    if (system->CreateSound(reinterpret_cast<const char*>(bytes.data()), kSoundOpenMemory, &info,
+                                            &sound) == kSoundOK)
+                        ++created;
+                }
+            });
     Sound* mine = MakeConstant(kRate);
     for (int frame = 0; frame < 20; ++frame)
     {

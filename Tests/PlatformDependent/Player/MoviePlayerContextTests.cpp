@@ -32,8 +32,7 @@ protected:
         unlink(m_Movie.c_str());
     }
     // Runs the main loop's posted work until the condition holds (at most three seconds).
-    template <class Condition>
-    bool RunUntil(Condition condition)
+    template <class Condition> bool RunUntil(Condition condition)
     {
         for (int i = 0; i < 300 && !condition(); ++i)
             RunLoop::Main().RunPending(0.01);

@@ -12,9 +12,12 @@ TEST(Reachability, FlagsMapToTheThreeAnswers)
         int answer;
     };
     const Case kCases[] = {
-        {0x2, kReachableViaLocalAreaNetwork},       {0x2 | 0x40000, kReachableViaCarrierDataNetwork},
-        {0x2 | 0x4, kNotReachable},                 {0, kNotReachable},
-        {0x40000, kNotReachable},                   {0x2 | 0x4 | 0x40000, kReachableViaCarrierDataNetwork},
+        {0x2, kReachableViaLocalAreaNetwork},
+        {0x2 | 0x40000, kReachableViaCarrierDataNetwork},
+        {0x2 | 0x4, kNotReachable},
+        {0, kNotReachable},
+        {0x40000, kNotReachable},
+        {0x2 | 0x4 | 0x40000, kReachableViaCarrierDataNetwork},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(InternetReachabilityFromFlags(c.flags), c.answer) << std::hex << c.flags;

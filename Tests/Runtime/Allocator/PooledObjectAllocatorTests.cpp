@@ -58,12 +58,14 @@ TEST(PooledObjectAllocator, ThreadsShareOnePool)
     std::vector<std::thread> threads;
     std::vector<std::vector<void*>> made(4);
     for (std::vector<void*>& mine : made)
-        threads.emplace_back([&pool, &mine] {
-            for (int i = 0; i < 2000; ++i)
-                mine.push_back(pool.Allocate(48));
-            for (size_t i = 0; i < mine.size(); i += 2)
-                pool.Deallocate(mine[i]);
-        });
+        threads.emplace_back(
+            [&pool, &mine]
+            {
+                for (int i = 0; i < 2000; ++i)
+                    mine.push_back(pool.Allocate(48));
+                for (size_t i = 0; i < mine.size(); i += 2)
+                    pool.Deallocate(mine[i]);
+            });
     for (std::thread& thread : threads)
         thread.join();
     std::set<void*> held;

@@ -24,7 +24,8 @@ QuaternionCurve RotationCurve(const char* path, float firstTime, float lastTime)
 
 AnimationClip* ReadClip(const std::vector<unsigned char>& bytes)
 {
-    AnimationClip* clip = static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
     ReadFromBytes(*clip, bytes);
     clip->DidLoad(kDidLoadFromMainThread);
     return clip;
@@ -35,7 +36,8 @@ using AnimationClipTest = AnimationTest;
 
 TEST_F(AnimationClipTest, RangeCoversCurvesAndEvents)
 {
-    AnimationClip* fresh = static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
+    AnimationClip* fresh =
+        static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
     EXPECT_EQ(fresh->GetRange(), std::make_pair(0.0F, 0.0F)) << "never loaded";
     DestroySingleObject(fresh);
 
@@ -95,8 +97,9 @@ TEST_F(AnimationClipTest, NegativeKeysAreReportedOnceWhenCompressing)
     clip.SetCompressed(true);
     LogCapture capture;
     std::vector<unsigned char> bytes = WriteToBytes(clip);
-    EXPECT_EQ(CountReports(capture, "Animation Clip Early contains negative time keys. This may cause your animation to look "
-                            "wrong, as negative time keys are not supported in compressed animation clips!"),
+    EXPECT_EQ(CountReports(capture,
+                           "Animation Clip Early contains negative time keys. This may cause your animation to look "
+                           "wrong, as negative time keys are not supported in compressed animation clips!"),
               1)
         << capture.Console();
     AnimationClip* read = ReadClip(bytes);

@@ -65,7 +65,7 @@ TEST(AnimationCurve, InfinityModesOutsideTheKeys)
         float value;
     };
     const Case kCases[] = {
-        {8, 1.5F, 1.0F},   {8, -0.5F, 0.0F},  // constant: the end keys
+        {8, 1.5F, 1.0F},   {8, -0.5F, 0.0F},   // constant: the end keys
         {2, 1.25F, 0.25F}, {2, -0.25F, 0.75F}, // repeat
         {4, 1.25F, 0.75F}, {4, -0.25F, 0.25F}, // ping-pong
     };
@@ -231,8 +231,8 @@ TEST(AnimationCurve, KeysThatAreNotNumbersAreRefusedAndBadSlopesClamped)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     LogCapture log;
     AnimationCurve curve;
-    Keyframe keys[] = {Key(2.0F, 2.0F), Key(nan, 1.0F), Key(0.0F, 0.0F, nan, -kInf), Key(1.0F, kInf),
-                       Key(kInf, 3.0F), Key(3.0F, nan)};
+    Keyframe keys[] = {Key(2.0F, 2.0F), Key(nan, 1.0F),  Key(0.0F, 0.0F, nan, -kInf),
+                       Key(1.0F, kInf), Key(kInf, 3.0F), Key(3.0F, nan)};
     curve.SetKeys(keys, 6);
     ASSERT_EQ(curve.GetKeyCount(), 2);
     EXPECT_EQ(curve.GetKey(0).time, 0.0F);

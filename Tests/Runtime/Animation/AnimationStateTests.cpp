@@ -18,10 +18,18 @@ TEST(AnimationState, WrapTimeAtAndAroundTheRange)
     };
     const std::pair<float, float> range{1.0F, 3.0F};
     const Case kCases[] = {
-        {3.0F, kWrapLoop, 1.0F},     {3.0F, kWrapOnce, 3.0F},     {3.0F, kWrapHold, 3.0F},
-        {3.0F, kWrapPingPong, 3.0F}, {3.0F, kWrapDefault, 3.0F},  {3.5F, kWrapLoop, 1.5F},
-        {3.5F, kWrapPingPong, 2.5F}, {0.5F, kWrapOnce, 1.0F},     {0.5F, kWrapLoop, 2.5F},
-        {6.0F, kWrapPingPong, 2.0F}, {7.0F, kWrapDefault, 7.0F},  {2.0F, kWrapLoop, 2.0F},
+        {3.0F, kWrapLoop, 1.0F},
+        {3.0F, kWrapOnce, 3.0F},
+        {3.0F, kWrapHold, 3.0F},
+        {3.0F, kWrapPingPong, 3.0F},
+        {3.0F, kWrapDefault, 3.0F},
+        {3.5F, kWrapLoop, 1.5F},
+        {3.5F, kWrapPingPong, 2.5F},
+        {0.5F, kWrapOnce, 1.0F},
+        {0.5F, kWrapLoop, 2.5F},
+        {6.0F, kWrapPingPong, 2.0F},
+        {7.0F, kWrapDefault, 7.0F},
+        {2.0F, kWrapLoop, 2.0F},
         {9.0F, 3, 9.0F},
     };
     for (const Case& c : kCases)

@@ -64,7 +64,8 @@ void AnimationTest::TearDown()
 AnimationClip& AnimationTest::MakeClip(const char* name, std::initializer_list<std::pair<float, float>> positionXKeys,
                                        const char* path)
 {
-    AnimationClip* clip = static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
     clip->SetName(name);
     if (positionXKeys.size() > 0)
     {

@@ -101,7 +101,8 @@ TEST(PackedBitVector, DamagedVectorsUnpackNothing)
     for (const Case& c : kCases)
     {
         std::vector<unsigned char> stored;
-        auto put = [&](uint32_t value) {
+        auto put = [&](uint32_t value)
+        {
             for (int i = 0; i < 4; ++i)
                 stored.push_back(static_cast<unsigned char>(value >> (8 * i)));
         };

@@ -142,8 +142,8 @@ TEST_F(AudioTest, ADecodedClipDropsItsBytesAndKnowsItsFormat)
 TEST_F(AudioTest, AStreamedClipHoldsOneSoundPerPlayAtTheSameTime)
 {
     StartAudio();
-    AudioClip* clip = MakeClip(SoundFixtures::Constant(0.2F, 4 * kStep, 1), 1, AudioClip::kCompressedInMemory,
-                               false, SoundFileFormat::Wav, 16);
+    AudioClip* clip = MakeClip(SoundFixtures::Constant(0.2F, 4 * kStep, 1), 1, AudioClip::kCompressedInMemory, false,
+                               SoundFileFormat::Wav, 16);
     EXPECT_FALSE(clip->GetAudioData().empty()) << "a stream from memory keeps its bytes";
     AudioSource& a = MakeSource(clip, "A");
     AudioSource& b = MakeSource(clip, "B");
@@ -255,16 +255,18 @@ TEST_F(AudioTest, ClipsLoadedOnAnotherThreadMakeTheirSoundsThereWhileTheMainThre
     for (AudioClip*& clip : loaded)
         clip = static_cast<AudioClip*>(Produce(ClassID(AudioClip), 0, nullptr, kCreateObjectDefault));
     // Half of them fail, so that the loading thread records failures while the main thread does too.
-    std::thread loader([&] {
-        for (size_t i = 0; i < loaded.size(); ++i)
+    std::thread loader(
+        [&]
         {
-            if (i % 2 == 0)
-                loaded[i]->SetAudioData(std::vector<uint8_t>(good.begin(), good.end()));
-            else
-                loaded[i]->SetAudioData({1, 2, 3, 4, 5, 6, 7, 8});
-            loaded[i]->DidLoadThreaded();
-        }
-    });
+            for (size_t i = 0; i < loaded.size(); ++i)
+            {
+                if (i % 2 == 0)
+                    loaded[i]->SetAudioData(std::vector<uint8_t>(good.begin(), good.end()));
+                else
+                    loaded[i]->SetAudioData({1, 2, 3, 4, 5, 6, 7, 8});
+                loaded[i]->DidLoadThreaded();
+            }
+        });
     AudioClip* mine = MakeConstantClip(0.5F, kRate);
     AudioSource& source = MakeSource(mine);
     for (int frame = 0; frame < 20; ++frame)

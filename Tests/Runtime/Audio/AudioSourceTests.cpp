@@ -163,10 +163,12 @@ TEST_F(AudioTest, StoppingHandsTheSourceOverBeforeTheMixerCouldSeeItAgain)
     MakeListener();
     AudioClip* clip = MakeClip(SoundFixtures::Constant(0.5F, kRate, 1), 1, 0, true);
     std::atomic<bool> stop{false};
-    std::thread mixer([&] {
-        while (!stop)
-            audio->GetSystem()->Update();
-    });
+    std::thread mixer(
+        [&]
+        {
+            while (!stop)
+                audio->GetSystem()->Update();
+        });
     for (int round = 0; round < 50; ++round)
     {
         AudioSource& source = MakeSource(clip);

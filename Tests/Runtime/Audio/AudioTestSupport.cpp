@@ -25,8 +25,7 @@ double FakeClock()
     return gNow;
 }
 
-template <class T>
-T* ProduceManager(int slot)
+template <class T> T* ProduceManager(int slot)
 {
     T* manager = static_cast<T*>(Produce(T::GetClassIDStatic(), 0, nullptr, kCreateObjectDefault));
     SetManagerPtrInContext(slot, manager);

@@ -32,33 +32,84 @@ struct ClassCase
 
 // Every registered class with its base and abstract flag.
 const ClassCase kClasses[] = {
-    {0, "Object", -1, true}, {1, "GameObject", 18, false}, {2, "Component", 18, false},
-    {3, "LevelGameManager", 9, true}, {4, "Transform", 2, false}, {5, "TimeManager", 6, false},
-    {6, "GlobalGameManager", 9, true}, {8, "Behaviour", 2, true}, {9, "GameManager", 0, true},
-    {11, "AudioManager", 6, false}, {12, "ParticleAnimator", 2, false}, {13, "InputManager", 6, false},
-    {15, "EllipsoidParticleEmitter", 88, false}, {18, "EditorExtension", 0, false}, {20, "Camera", 8, false},
-    {21, "Material", 130, false}, {23, "MeshRenderer", 25, false}, {25, "Renderer", 2, true},
-    {26, "ParticleRenderer", 25, false}, {27, "Texture", 130, true}, {28, "Texture2D", 27, false},
-    {29, "Scene", 3, false}, {30, "RenderManager", 6, false}, {33, "MeshFilter", 2, false},
-    {43, "Mesh", 130, false}, {47, "QualitySettings", 6, false}, {48, "Shader", 49, false},
-    {49, "TextAsset", 130, false}, {52, "NotificationManager", 6, false}, {54, "Rigidbody", 2, false},
-    {55, "PhysicsManager", 6, false}, {56, "Collider", 2, true}, {57, "Joint", 2, true},
-    {59, "HingeJoint", 57, false}, {64, "MeshCollider", 56, false}, {65, "BoxCollider", 56, false},
-    {67, "RenderLayer", 8, true}, {71, "AnimationManager", 6, false}, {74, "AnimationClip", 130, false},
-    {75, "ConstantForce", 8, false}, {76, "WorldParticleCollider", 2, false}, {78, "TagManager", 6, false},
-    {81, "AudioListener", 180, false}, {82, "AudioSource", 180, false}, {83, "AudioClip", 130, false},
-    {84, "RenderTexture", 27, false}, {88, "ParticleEmitter", 2, true}, {89, "Cubemap", 28, false},
-    {94, "ScriptMapper", 6, false}, {96, "TrailRenderer", 25, false}, {98, "DelayedCallManager", 6, false},
-    {104, "RenderSettings", 3, false}, {108, "Light", 8, false}, {111, "Animation", 8, false},
-    {114, "MonoBehaviour", 8, false}, {115, "MonoScript", 49, false}, {116, "MonoManager", 6, false},
-    {124, "FlareLayer", 67, false}, {127, "HaloManager", 3, false}, {128, "Font", 130, false},
-    {129, "PlayerSettings", 6, false}, {130, "NamedObject", 18, true}, {131, "GUITexture", 133, false},
-    {132, "GUIText", 133, false}, {133, "GUIElement", 8, true}, {134, "PhysicMaterial", 130, false},
-    {135, "SphereCollider", 56, false}, {136, "CapsuleCollider", 56, false},
-    {137, "SkinnedMeshRenderer", 25, false}, {141, "BuildSettings", 6, false}, {142, "AssetBundle", 130, false},
-    {143, "CharacterController", 56, false}, {147, "ResourceManager", 6, false}, {148, "NetworkView", 8, false},
-    {149, "NetworkManager", 6, false}, {150, "PreloadData", 130, false},
-    {155, "MasterServerInterface", 6, false}, {157, "LightmapSettings", 3, false},
+    {0, "Object", -1, true},
+    {1, "GameObject", 18, false},
+    {2, "Component", 18, false},
+    {3, "LevelGameManager", 9, true},
+    {4, "Transform", 2, false},
+    {5, "TimeManager", 6, false},
+    {6, "GlobalGameManager", 9, true},
+    {8, "Behaviour", 2, true},
+    {9, "GameManager", 0, true},
+    {11, "AudioManager", 6, false},
+    {12, "ParticleAnimator", 2, false},
+    {13, "InputManager", 6, false},
+    {15, "EllipsoidParticleEmitter", 88, false},
+    {18, "EditorExtension", 0, false},
+    {20, "Camera", 8, false},
+    {21, "Material", 130, false},
+    {23, "MeshRenderer", 25, false},
+    {25, "Renderer", 2, true},
+    {26, "ParticleRenderer", 25, false},
+    {27, "Texture", 130, true},
+    {28, "Texture2D", 27, false},
+    {29, "Scene", 3, false},
+    {30, "RenderManager", 6, false},
+    {33, "MeshFilter", 2, false},
+    {43, "Mesh", 130, false},
+    {47, "QualitySettings", 6, false},
+    {48, "Shader", 49, false},
+    {49, "TextAsset", 130, false},
+    {52, "NotificationManager", 6, false},
+    {54, "Rigidbody", 2, false},
+    {55, "PhysicsManager", 6, false},
+    {56, "Collider", 2, true},
+    {57, "Joint", 2, true},
+    {59, "HingeJoint", 57, false},
+    {64, "MeshCollider", 56, false},
+    {65, "BoxCollider", 56, false},
+    {67, "RenderLayer", 8, true},
+    {71, "AnimationManager", 6, false},
+    {74, "AnimationClip", 130, false},
+    {75, "ConstantForce", 8, false},
+    {76, "WorldParticleCollider", 2, false},
+    {78, "TagManager", 6, false},
+    {81, "AudioListener", 180, false},
+    {82, "AudioSource", 180, false},
+    {83, "AudioClip", 130, false},
+    {84, "RenderTexture", 27, false},
+    {88, "ParticleEmitter", 2, true},
+    {89, "Cubemap", 28, false},
+    {94, "ScriptMapper", 6, false},
+    {96, "TrailRenderer", 25, false},
+    {98, "DelayedCallManager", 6, false},
+    {104, "RenderSettings", 3, false},
+    {108, "Light", 8, false},
+    {111, "Animation", 8, false},
+    {114, "MonoBehaviour", 8, false},
+    {115, "MonoScript", 49, false},
+    {116, "MonoManager", 6, false},
+    {124, "FlareLayer", 67, false},
+    {127, "HaloManager", 3, false},
+    {128, "Font", 130, false},
+    {129, "PlayerSettings", 6, false},
+    {130, "NamedObject", 18, true},
+    {131, "GUITexture", 133, false},
+    {132, "GUIText", 133, false},
+    {133, "GUIElement", 8, true},
+    {134, "PhysicMaterial", 130, false},
+    {135, "SphereCollider", 56, false},
+    {136, "CapsuleCollider", 56, false},
+    {137, "SkinnedMeshRenderer", 25, false},
+    {141, "BuildSettings", 6, false},
+    {142, "AssetBundle", 130, false},
+    {143, "CharacterController", 56, false},
+    {147, "ResourceManager", 6, false},
+    {148, "NetworkView", 8, false},
+    {149, "NetworkManager", 6, false},
+    {150, "PreloadData", 130, false},
+    {155, "MasterServerInterface", 6, false},
+    {157, "LightmapSettings", 3, false},
     {180, "AudioBehaviour", 8, true},
 };
 } // namespace
@@ -100,10 +151,10 @@ TEST_F(ClassRegistryTest, DerivedFromMatrixFollowsTheBaseChain)
         bool derived;
     };
     const Case kCases[] = {
-        {4, 2, true},     {4, 18, true},    {4, 1, false},   {89, 27, true},  {89, 130, true}, {114, 8, true},
-        {114, 2, true},   {0, 18, false},   {18, 0, true},   {143, 56, true}, {56, 143, false}, {5, 6, true},
-        {5, 9, true},     {29, 6, false},   {132, 8, true},  {7, 7, false},   {-1, 0, false},  {0, -1, false},
-        {200, 0, false},  {4, 200, false},  {100000, 2, false}, {2, 100000, false},
+        {4, 2, true},    {4, 18, true},   {4, 1, false},      {89, 27, true},     {89, 130, true},  {114, 8, true},
+        {114, 2, true},  {0, 18, false},  {18, 0, true},      {143, 56, true},    {56, 143, false}, {5, 6, true},
+        {5, 9, true},    {29, 6, false},  {132, 8, true},     {7, 7, false},      {-1, 0, false},   {0, -1, false},
+        {200, 0, false}, {4, 200, false}, {100000, 2, false}, {2, 100000, false},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(IsDerivedFromClassID(c.classID, c.baseID), c.derived) << c.classID << " from " << c.baseID;
@@ -274,7 +325,8 @@ TEST_F(ClassRegistryTest, LazyPointersResolveIDsOnceAndCacheThePointer)
 TEST_F(ClassRegistryTest, ClonedObjectsRemapMembersToTheirCopiesAndKeepOrClearOutsiders)
 {
     std::vector<Object*> made;
-    auto make = [&made] {
+    auto make = [&made]
+    {
         made.push_back(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
         return made.back();
     };
@@ -292,9 +344,8 @@ TEST_F(ClassRegistryTest, ClonedObjectsRemapMembersToTheirCopiesAndKeepOrClearOu
         pairs[7].second = secondCopy;
     Object* outsider = make();
     cloned.Sort();
-    auto pointee = [](const LazyObjectPtr& pointer) {
-        return pointer.IsResolved() ? reinterpret_cast<Object*>(pointer.GetWord()) : nullptr;
-    };
+    auto pointee = [](const LazyObjectPtr& pointer)
+    { return pointer.IsResolved() ? reinterpret_cast<Object*>(pointer.GetWord()) : nullptr; };
 
     for (const auto& [source, copy] : pairs)
     {
@@ -339,11 +390,13 @@ TEST_F(ClassRegistryTest, ObjectLockKeepsOtherThreadsOut)
     LockObjectCreation();
     LockObjectCreation(); // recursive
     bool otherGotIt = true;
-    std::thread other([&] {
-        Object* object = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectFromNonMainThread);
-        otherGotIt = object != nullptr;
-        DestroySingleObject(object);
-    });
+    std::thread other(
+        [&]
+        {
+            Object* object = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectFromNonMainThread);
+            otherGotIt = object != nullptr;
+            DestroySingleObject(object);
+        });
     UnlockObjectCreation();
     UnlockObjectCreation();
     other.join();
@@ -457,10 +510,12 @@ TEST(InstanceIDToObjectMap, EntriesKeepTheirClassThroughGrowthAndShrinking)
         map.Erase(i * 2);
     map.Insert(6000, fake, 3); // shrinks first
     std::map<int32_t, int32_t> seen;
-    map.ForEachWithClassID([&](int32_t key, int32_t classID, Object* object) {
-        EXPECT_EQ(object, fake);
-        seen[key] = classID;
-    });
+    map.ForEachWithClassID(
+        [&](int32_t key, int32_t classID, Object* object)
+        {
+            EXPECT_EQ(object, fake);
+            seen[key] = classID;
+        });
     ASSERT_EQ(seen.size(), 102u);
     for (int i = 901; i <= 1000; ++i)
         EXPECT_EQ(seen[i * 2], i % 7) << i;
@@ -472,7 +527,8 @@ TEST(InstanceIDToObjectMap, EntriesKeepTheirClassThroughGrowthAndShrinking)
 // arrays of megabytes it used before, and ends as a fresh table given the same insertions does, bucket for bucket.
 TEST(InstanceIDToObjectMap, GrowingBackThroughUsedArraysGivesTheFreshTablesBuckets)
 {
-    auto buckets = [](const InstanceIDToObjectMap& map) {
+    auto buckets = [](const InstanceIDToObjectMap& map)
+    {
         std::vector<std::pair<int32_t, Object*>> order;
         map.ForEachWithClassID([&](int32_t key, int32_t, Object* object) { order.emplace_back(key, object); });
         return order;
@@ -543,7 +599,8 @@ TEST_F(ClassRegistryTest, WrapperHandlesArePinnedWeakenedAndReleased)
     ScriptingWrapperHooks hooks = {
         [](void* wrapper) { return NewHandle(wrapper, false); },
         [](void* wrapper) { return NewHandle(wrapper, true); },
-        [](uint32_t handle) -> void* {
+        [](uint32_t handle) -> void*
+        {
             auto found = gCollector->handles.find(handle);
             return found != gCollector->handles.end() ? found->second.first : nullptr;
         },

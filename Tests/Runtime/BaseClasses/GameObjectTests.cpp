@@ -10,8 +10,8 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Runtime/BaseClasses/GameObjectFixture.h"
+#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Support/LogCapture.h"
 
 using Events = std::vector<std::string>;
@@ -83,14 +83,14 @@ TEST_F(GameObjectTest, ActivationWakesComponentsInOrderIncludingOnesAddedMeanwhi
     GameObject* gameObject = NewGameObject("go", false);
     RecordingComponent* a = AddRecordingComponent(*gameObject, "a");
     AddRecordingComponent(*gameObject, "b");
-    a->onDidLoad = [gameObject](RecordingComponent& self) {
+    a->onDidLoad = [gameObject](RecordingComponent& self)
+    {
         self.onDidLoad = nullptr;
         AddRecordingComponent(*gameObject, "c");
     };
     RecordingComponent::Sequence().clear();
     gameObject->Activate();
-    EXPECT_EQ(RecordingComponent::Sequence(),
-              (Events{"a:didload 8", "c:didload 8", "b:didload 8", "c:didload 8"}));
+    EXPECT_EQ(RecordingComponent::Sequence(), (Events{"a:didload 8", "c:didload 8", "b:didload 8", "c:didload 8"}));
 
     RecordingComponent::Sequence().clear();
     gameObject->Activate();
@@ -313,7 +313,8 @@ TEST_F(GameObjectTest, ConsistencyCheckSurvivesANestedLoadThatGrowsTheComponentL
     list.back().second.SetInstanceID(kStoredID);
     NestedLoadPersistentManager manager(kStoredID, stored);
     std::vector<RecordingComponent*> added;
-    manager.duringLoad = [&] {
+    manager.duringLoad = [&]
+    {
         // Enough new entries that the list moves to new storage while the stored entry is being resolved.
         for (int i = 0; i < 16; ++i)
             added.push_back(AddRecordingComponent(*gameObject, "added"));

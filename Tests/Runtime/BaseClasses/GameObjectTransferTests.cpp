@@ -4,10 +4,10 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
-#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeUtility.h"
+#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
+#include "Tests/Runtime/BaseClasses/RegistryFixture.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -98,7 +98,8 @@ TEST_F(GameObjectTransferTest, ComponentWritesItsGameObjectReference)
     ASSERT_EQ(bytes.size(), 8u);
     EXPECT_EQ(WordAt(bytes, 0), owner->GetInstanceID());
 
-    auto* copy = static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
+    auto* copy =
+        static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
     ReadObject(*copy, bytes);
     EXPECT_EQ(copy->GetGameObjectInstanceID(), owner->GetInstanceID());
     EXPECT_EQ(copy->GetGameObjectPtr(), owner);
@@ -179,9 +180,15 @@ TEST_F(GameObjectTransferTest, TypeTreeDescribesTheStoredLayout)
     std::string text = tree.DebugPrint();
     EXPECT_EQ(tree.m_Type, "GameObject");
     EXPECT_EQ(tree.m_Version, 3);
-    const char* const kPaths[] = {"m_Component", "m_Component.Array", "m_Component.Array.data",
-                                  "m_Component.Array.data.first", "m_Component.Array.data.second",
-                                  "m_Component.Array.data.second.m_FileID", "m_Layer", "m_Name", "m_Tag",
+    const char* const kPaths[] = {"m_Component",
+                                  "m_Component.Array",
+                                  "m_Component.Array.data",
+                                  "m_Component.Array.data.first",
+                                  "m_Component.Array.data.second",
+                                  "m_Component.Array.data.second.m_FileID",
+                                  "m_Layer",
+                                  "m_Name",
+                                  "m_Tag",
                                   "m_IsActive"};
     for (const char* path : kPaths)
         EXPECT_NE(FindTypeTreeChildByPath(tree, path), nullptr) << path << "\n" << text;
@@ -204,7 +211,12 @@ TEST_F(GameObjectTransferTest, StoredLayerOutsideTheLayerRangeReadsAsTheDefaultL
     source->SetLayer(9);
     std::vector<unsigned char> good = WriteObject(*source);
     ASSERT_EQ(WordAt(good, 4), 9); // no components: the layer follows the count
-    struct Case { uint32_t stored; uint32_t read; size_t reports; };
+    struct Case
+    {
+        uint32_t stored;
+        uint32_t read;
+        size_t reports;
+    };
     const Case kCases[] = {{31, 31, 0}, {0, 0, 0}, {32, 0, 1}, {33, 0, 1}, {0x7fffffff, 0, 1}, {0xffffffff, 0, 1}};
     for (const Case& c : kCases)
     {

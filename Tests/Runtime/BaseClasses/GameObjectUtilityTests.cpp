@@ -7,8 +7,8 @@
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Runtime/BaseClasses/GameObjectFixture.h"
+#include "Tests/Runtime/BaseClasses/RecordingComponent.h"
 #include "Tests/Support/LogCapture.h"
 
 using Events = std::vector<std::string>;
@@ -112,7 +112,8 @@ TEST_F(GameObjectUtilityTest, DestroyingAComponentDetachesItAndTellsListeners)
     EXPECT_TRUE(keep->events.empty());
 
     // A detached component is destroyed alone.
-    auto* loose = static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
+    auto* loose =
+        static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
     int looseID = loose->GetInstanceID();
     DestroyObjectImmediate(loose);
     EXPECT_EQ(InstanceIDToObject(looseID), nullptr);
@@ -130,10 +131,12 @@ TEST_F(GameObjectUtilityTest, ComponentDestructionOrderAndRefusals)
     component->events.clear();
 
     LogCapture log;
-    SetCanRemoveComponentCallback([](Component*, std::string* error) {
-        *error = "Can't remove RecordingComponent because Other depends on it";
-        return false;
-    });
+    SetCanRemoveComponentCallback(
+        [](Component*, std::string* error)
+        {
+            *error = "Can't remove RecordingComponent because Other depends on it";
+            return false;
+        });
     DestroyObjectImmediate(component);
     SetCanRemoveComponentCallback(nullptr);
     ASSERT_EQ(log.Count(), 1u);
@@ -269,8 +272,8 @@ TEST_F(GameObjectUtilityTest, ReferencesReadFromFilesAreUsedOnlyWhenTheyNameTheR
     Object* asset = Produce(ClassID(TextAsset), 0, nullptr, kCreateObjectDefault);
 
     // A component whose stored game object names something else reads as detached.
-    auto* component = static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr,
-                                                               kCreateObjectDefault));
+    auto* component =
+        static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
     for (Object* wrong : {static_cast<Object*>(notAGameObject), asset})
     {
         component->GetGameObjectPtrInternal().SetInstanceID(wrong->GetInstanceID());

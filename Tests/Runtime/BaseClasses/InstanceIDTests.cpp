@@ -38,7 +38,8 @@ TEST(StartUp, ConsoleStaysSilentUntilThePlayerSettingsAreStored)
 {
     EnsureClassesRegistered();
     EXPECT_EQ(GetConsoleOutputFile(), nullptr);
-    GameManager* settings = static_cast<GameManager*>(Produce(ClassID(PlayerSettings), 0, nullptr, kCreateObjectDefault));
+    GameManager* settings =
+        static_cast<GameManager*>(Produce(ClassID(PlayerSettings), 0, nullptr, kCreateObjectDefault));
     SetManagerPtrInContext(kInputManagerSlot, settings); // another slot does not count
     EXPECT_EQ(GetConsoleOutputFile(), nullptr);
     SetManagerPtrInContext(kInputManagerSlot, nullptr);

@@ -20,7 +20,7 @@ TEST(ManagerContext, SlotsExpectTheirClassesAfterInitialisation)
 {
     EnsureClassesRegistered();
     InitializeManagerClassIDs();
-    const int kSlotClassIDs[kManagerCount] = {129, 13, 78, 11, 94, 116, 30, 5, 71, 98, 55,
+    const int kSlotClassIDs[kManagerCount] = {129, 13, 78, 11,  94,  116, 30, 5,   71,  98, 55,
                                               141, 52, 47, 147, 149, 155, 29, 104, 127, 157};
     for (int slot = 0; slot < kManagerCount; ++slot)
         EXPECT_EQ(GetGameManagerTable().classIDs[slot], kSlotClassIDs[slot]) << slot;

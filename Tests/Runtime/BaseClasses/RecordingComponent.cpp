@@ -71,8 +71,8 @@ void RecordingComponent::WillDestroyComponent()
 
 RecordingComponent* AddRecordingComponent(GameObject& gameObject, const char* label)
 {
-    auto* component = static_cast<RecordingComponent*>(
-        Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
+    auto* component =
+        static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
     component->label = label;
     gameObject.AddComponentInternal(component);
     return component;

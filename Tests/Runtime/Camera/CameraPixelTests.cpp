@@ -49,7 +49,8 @@ TEST(CameraPixels, TwoCamerasClearTheirViewportsAndTheScreenshotKeepsThem)
     GetGraphicsCaps() = GfxCaps();
     std::unique_ptr<GfxDevice> device(GfxDevice::Create());
     SetGfxDevice(device.get());
-    auto* renderManager = static_cast<RenderManager*>(Produce(ClassID(RenderManager), 0, nullptr, kCreateObjectDefault));
+    auto* renderManager =
+        static_cast<RenderManager*>(Produce(ClassID(RenderManager), 0, nullptr, kCreateObjectDefault));
     SetManagerPtrInContext(kRenderManagerSlot, renderManager);
     renderManager->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
     const fs::path home = fs::temp_directory_path() / ("oxbel-camera-" + std::to_string(getpid()));
@@ -79,10 +80,12 @@ TEST(CameraPixels, TwoCamerasClearTheirViewportsAndTheScreenshotKeepsThem)
     EXPECT_FALSE(fs::exists(home / "Documents" / "first.png")) << "a second request replaces the first";
     const std::vector<uint8_t> png = ReadFile(home / "Documents" / "second.png");
     std::vector<uint8_t> argb;
-    ASSERT_TRUE(DecodePNG(png.data(), png.size(), [&](int width, int height) {
-        argb.resize(static_cast<size_t>(width) * height * 4);
-        return width == kWidth && height == kHeight ? argb.data() : nullptr;
-    }));
+    ASSERT_TRUE(DecodePNG(png.data(), png.size(),
+                          [&](int width, int height)
+                          {
+                              argb.resize(static_cast<size_t>(width) * height * 4);
+                              return width == kWidth && height == kHeight ? argb.data() : nullptr;
+                          }));
     EXPECT_EQ(Colour(argb, 100, 200, 1), std::vector<int>({0, 0, 255}));
     EXPECT_EQ(Colour(argb, 400, 50, 1), std::vector<int>({255, 0, 0}));
 

@@ -8,8 +8,7 @@
 
 namespace
 {
-template <const MessageIdentifier& kMessage>
-void Note(Object* receiver, int, MessageData&)
+template <const MessageIdentifier& kMessage> void Note(Object* receiver, int, MessageData&)
 {
     CameraListener* listener = static_cast<CameraListener*>(receiver);
     CameraListener::Heard().push_back(std::string(listener->GetName()) + " " + kMessage.messageName);
@@ -58,6 +57,12 @@ GameObject& MakeCameraObject(const std::string& name, float depth)
     return gameObject;
 }
 
-Camera& CameraOf(GameObject& gameObject) { return *FindComponentOfClass<Camera>(gameObject); }
+Camera& CameraOf(GameObject& gameObject)
+{
+    return *FindComponentOfClass<Camera>(gameObject);
+}
 
-CameraListener& ListenerOf(GameObject& gameObject) { return *FindComponentOfClass<CameraListener>(gameObject); }
+CameraListener& ListenerOf(GameObject& gameObject)
+{
+    return *FindComponentOfClass<CameraListener>(gameObject);
+}

@@ -18,7 +18,10 @@
 namespace
 {
 double gNow = 0.0;
-double FakeClock() { return gNow; }
+double FakeClock()
+{
+    return gNow;
+}
 
 // A render manager with a 480 x 320 window, a time manager and cameras on the recording device.
 class CameraTest : public RecordingDeviceFixture
@@ -169,8 +172,8 @@ TEST_F(CameraTest, ClearFlagsChooseTheBuffersAndUpgradeFromOldValues)
     {
         int stored, loaded;
     };
-    for (const Upgrade& u : {Upgrade{0x4100, 2}, Upgrade{0x4000, 2}, Upgrade{256, 3}, Upgrade{0, 4}, Upgrade{3, 3},
-                             Upgrade{77, 1}})
+    for (const Upgrade& u :
+         {Upgrade{0x4100, 2}, Upgrade{0x4000, 2}, Upgrade{256, 3}, Upgrade{0, 4}, Upgrade{3, 3}, Upgrade{77, 1}})
         EXPECT_EQ(UpgradeClearFlags(u.stored), u.loaded) << u.stored;
 }
 

@@ -96,7 +96,8 @@ TEST_F(CullingTest, TwoCamerasShareOneRecordAndVisibilityIsToldOnce)
     ASSERT_EQ(firstList.size(), 2u) << "the two boxes in front";
     ASSERT_EQ(secondList.size(), 2u);
     EXPECT_EQ(firstList[0], secondList[0]) << "one record per renderer";
-    const auto becameVisible = [] {
+    const auto becameVisible = []
+    {
         int count = 0;
         for (const std::string& line : RenderListener::Heard())
             count += line.find("OnBecameVisible") != std::string::npos;
@@ -136,7 +137,8 @@ TEST_F(CullingTest, NestedCullsAndFlushesWhileRenderingAreReported)
     Culler culler;
     VisibleRecordList visible;
     LogCapture log;
-    Get<RenderListener>(box).onMessage = [&](RenderListener&, const std::string& message) {
+    Get<RenderListener>(box).onMessage = [&](RenderListener&, const std::string& message)
+    {
         if (message == "OnWillRenderObject")
         {
             VisibleRecordList inner;
@@ -164,7 +166,8 @@ TEST_F(CullingTest, ScriptsThatRemoveRenderersLeaveNoFreedRecordsBehind)
     Renderer::UpdateAllRenderers();
     Culler culler;
     VisibleRecordList visible;
-    Get<RenderListener>(first).onMessage = [&](RenderListener& self, const std::string& message) {
+    Get<RenderListener>(first).onMessage = [&](RenderListener& self, const std::string& message)
+    {
         if (message != "OnWillRenderObject")
             return;
         self.onMessage = nullptr;
@@ -181,7 +184,8 @@ TEST_F(CullingTest, ScriptsThatRemoveRenderersLeaveNoFreedRecordsBehind)
     GameObject& third = Watched("Third", 2);
     Renderer::UpdateAllRenderers();
     Cull(culler, visible, 2);
-    Get<RenderListener>(first).onMessage = [&](RenderListener& self, const std::string& message) {
+    Get<RenderListener>(first).onMessage = [&](RenderListener& self, const std::string& message)
+    {
         if (message != "OnBecameInvisible")
             return;
         self.onMessage = nullptr;
@@ -201,7 +205,7 @@ TEST_F(CullingTest, LightmapIndicesAreOneByte)
         int set, read;
         bool lightmapped, reported;
     };
-    const Case kCases[] = {{-1, -1, false, false}, {0, 0, true, false}, {253, 253, true, false},
+    const Case kCases[] = {{-1, -1, false, false},   {0, 0, true, false},     {253, 253, true, false},
                            {254, 254, false, false}, {255, -1, false, false}, {256, -1, false, true}};
     for (const Case& c : kCases)
     {

@@ -26,10 +26,7 @@ protected:
         camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         return camera;
     }
-    Material* Additive()
-    {
-        return MakeMaterial(*MakeShader(FindBuiltinShaderText("Particle Add.shader")));
-    }
+    Material* Additive() { return MakeMaterial(*MakeShader(FindBuiltinShaderText("Particle Add.shader"))); }
     // An effect that does not spawn, holding the given particles, in the scene.
     ParticleRenderer& NewEffect(const std::vector<Particle>& particles, int mode)
     {

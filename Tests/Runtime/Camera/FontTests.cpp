@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/Math/Matrix4x4f.h"
-#include "Runtime/Shaders/Material.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Camera/RenderingFixture.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -102,8 +102,8 @@ TEST_F(FontTest, ARectangleFontLooksGlyphsUpInItsTables)
     font.m_GridFont = false;
     font.m_FontSize = 12;
     font.m_Kerning = 0.5F;
-    font.m_CharacterRects = {Glyph(0, 2), Glyph(1, 4), Glyph(2, 6), Glyph(3, 8), Glyph(4, 10), Glyph(-1, 12),
-                             Glyph(300, 14), Glyph(300, 99)};
+    font.m_CharacterRects = {Glyph(0, 2),  Glyph(1, 4),   Glyph(2, 6),    Glyph(3, 8),
+                             Glyph(4, 10), Glyph(-1, 12), Glyph(300, 14), Glyph(300, 99)};
     font.DidLoad(kDidLoadCreated);
     EXPECT_EQ(font.m_CharacterRects[5].index, 5) << "-1 stands for the position";
     EXPECT_FLOAT_EQ(font.GetCharacterWidth(5), 6.0F);
@@ -202,11 +202,13 @@ TEST_F(FontTest, AGridFontTheDataBuilderWritesDrawsText)
         pen += font->GetCharacterWidth(character);
     }
 
-    auto isText = [this](int x, int y) {
+    auto isText = [this](int x, int y)
+    {
         const std::vector<int> pixel = Pixel(x, y);
         return pixel[0] > 180 && pixel[1] > 180 && pixel[2] < 80;
     };
-    auto isBackground = [this](int x, int y) {
+    auto isBackground = [this](int x, int y)
+    {
         const std::vector<int> pixel = Pixel(x, y);
         return pixel[0] < 60 && pixel[1] < 60 && pixel[2] > 180;
     };

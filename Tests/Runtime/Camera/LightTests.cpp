@@ -179,8 +179,8 @@ TEST_F(LightTest, RenderSettingsPublishFogAndAmbient)
     EXPECT_EQ(m_Device->GetState().ambient, ColorRGBAf(0.5F, 0.25F, 0, 0.5F));
 
     // Stored values out of range are clamped at load.
-    RenderSettings* read = Keep(static_cast<RenderSettings*>(Produce(ClassID(RenderSettings), 0, nullptr,
-                                                                     kCreateObjectDefault)));
+    RenderSettings* read =
+        Keep(static_cast<RenderSettings*>(Produce(ClassID(RenderSettings), 0, nullptr, kCreateObjectDefault)));
     m_Settings->SetFog(true, 3, ColorRGBAf(0, 0, 0, 1), 1);
     std::vector<unsigned char> bytes = WriteObject(*m_Settings);
     const float density = 2.0F, haloStrength = -1.0F;
@@ -199,8 +199,8 @@ TEST_F(LightTest, RenderSettingsPublishFogAndAmbient)
 
 TEST_F(LightTest, LightmapsAreLimitedAndBoundPerObject)
 {
-    LightmapSettings* settings = Keep(static_cast<LightmapSettings*>(
-        Produce(ClassID(LightmapSettings), 0, nullptr, kCreateObjectDefault)));
+    LightmapSettings* settings =
+        Keep(static_cast<LightmapSettings*>(Produce(ClassID(LightmapSettings), 0, nullptr, kCreateObjectDefault)));
     Texture2D* map = Keep(static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault)));
     map->InitTexture(4, 4, 4, 0);
     LightmapData entry;

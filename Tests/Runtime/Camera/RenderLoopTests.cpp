@@ -37,7 +37,10 @@ std::string QueueShader(const std::string& queue)
 class RecordingRenderable : public Renderable
 {
 public:
-    void RenderRenderable(int queue) override { TestRenderer::Drawn().push_back("renderable " + std::to_string(queue)); }
+    void RenderRenderable(int queue) override
+    {
+        TestRenderer::Drawn().push_back("renderable " + std::to_string(queue));
+    }
 };
 
 class RenderLoopTest : public RenderingTest
@@ -138,8 +141,11 @@ TEST_F(RenderLoopTest, EveryPrimitiveKindDrawsItsShape)
         float heightOverWidth;
         int minimumPixels;
     };
-    const Case kCases[] = {{"cube", 1.0F, 100}, {"sphere", 1.0F, 80},      {"capsule", 2.0F, 150},
-                           {"cylinder", 2.0F, 200}, {"plane", 1.0F, kSize * kSize}};
+    const Case kCases[] = {{"cube", 1.0F, 100},
+                           {"sphere", 1.0F, 80},
+                           {"capsule", 2.0F, 150},
+                           {"cylinder", 2.0F, 200},
+                           {"plane", 1.0F, kSize * kSize}};
     for (const Case& c : kCases)
     {
         std::string error;
@@ -191,7 +197,7 @@ TEST_F(RenderLoopTest, OpaqueQueuesDrawFirstThenTransparentOnesFarthestFirst)
     Frame(camera);
     m_RenderManager->RemoveCameraRenderable(&renderable);
     EXPECT_EQ(TestRenderer::Drawn(), (std::vector<std::string>{"Geometry", "Last opaque", "Far transparent",
-                                                                "Near transparent", "renderable 3000", "Overlay"}));
+                                                               "Near transparent", "renderable 3000", "Overlay"}));
 }
 
 TEST_F(RenderLoopTest, WithoutAVertexLitPathTransparentObjectsAreLeftOut)
@@ -213,7 +219,8 @@ TEST_F(RenderLoopTest, TheSkyboxShowsTheFaceTheCameraLooksAt)
     camera.SetClearFlags(Camera::kClearSkybox);
     Material* sky = MakeMaterial(*MakeShader(FindBuiltinShaderText("skybox.shader")));
     const char* const kFaces[] = {"_FrontTex", "_BackTex", "_RightTex", "_LeftTex", "_UpTex", "_DownTex"};
-    const unsigned char kColors[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    const unsigned char kColors[6][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                         {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     for (int face = 0; face < 6; ++face)
         sky->SetTexture(ShaderPropertyName::Init(kFaces[face]),
                         MakeTexture(kColors[face][0], kColors[face][1], kColors[face][2]));
@@ -270,9 +277,10 @@ TEST_F(RenderLoopTest, AReplacementShaderDrawsEachObjectWithTheSubShaderOfItsTag
     Material* opaque = MakeMaterial(*MakeShader(tagged));
     NewCube("Tagged", Vector3f(-1.5F, 0, 0), opaque);
     NewCube("Untagged", Vector3f(1.5F, 0, 0), MakeMaterial(*MakeShader(QueueShader("Geometry"))));
-    Shader* replacement = MakeShader(
-        "Shader \"Test/Replacement\" { SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Color (0, 0, 1, 1) } } "
-        "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1, 0, 0, 1) } } }");
+    Shader* replacement =
+        MakeShader("Shader \"Test/Replacement\" { SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Color "
+                   "(0, 0, 1, 1) } } "
+                   "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1, 0, 0, 1) } } }");
     Renderer::UpdateAllRenderers();
     camera.Cull();
     camera.Render(Camera::kRenderFlagSetRenderTarget, replacement, "RenderType");

@@ -47,7 +47,8 @@ protected:
 
     RenderTexture& NewTexture(int width, int height, bool powerOfTwo = false, bool cube = false)
     {
-        auto* texture = Keep(static_cast<RenderTexture*>(Produce(ClassID(RenderTexture), 0, nullptr, kCreateObjectDefault)));
+        auto* texture =
+            Keep(static_cast<RenderTexture*>(Produce(ClassID(RenderTexture), 0, nullptr, kCreateObjectDefault)));
         texture->Reset();
         texture->SetWidth(width);
         texture->SetHeight(height);
@@ -100,7 +101,7 @@ TEST_F(RenderTextureTest, LoadingRoundsPowerOfTwoSizesAndSquaresCubeMaps)
         Size expected;
     };
     const Case cases[] = {
-        {{0, 3}, true, false, {1, 4}},   {{3, 5}, true, false, {4, 4}},   {{6, 6}, true, false, {8, 8}},
+        {{0, 3}, true, false, {1, 4}},        {{3, 5}, true, false, {4, 4}},   {{6, 6}, true, false, {8, 8}},
         {{100, 30}, false, false, {100, 30}}, {{16, 8}, true, true, {16, 16}}, {{-5, 0}, false, false, {1, 1}},
     };
     for (const Case& c : cases)
@@ -304,12 +305,18 @@ void RecordFilter(Object* component, RenderTexture* source, RenderTexture* desti
     gFilterLog.calls.emplace_back(source, destination);
     gFilterLog.called.push_back(component);
 }
-int RecordedOrder(Object* component) { return gFilterLog.orders[component]; }
+int RecordedOrder(Object* component)
+{
+    return gFilterLog.orders[component];
+}
 void TintFilter(Object*, RenderTexture* source, RenderTexture* destination)
 {
     Graphics::Blit(source, destination, *gFilterLog.tint, -1);
 }
-int NoOrder(Object*) { return 0; }
+int NoOrder(Object*)
+{
+    return 0;
+}
 } // namespace
 
 TEST_F(RenderTextureTest, ImageFiltersRunInOrderBetweenTwoTemporaryTexturesAndEndOnTheTarget)

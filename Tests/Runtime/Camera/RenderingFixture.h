@@ -71,11 +71,7 @@ protected:
     // A new active game object at the position with a Transform and the components, in order.
     GameObject& NewObject(const char* name, std::initializer_list<const char*> components,
                           const Vector3f& position = Vector3f::zero);
-    template <class T>
-    T& Get(GameObject& gameObject)
-    {
-        return *FindComponentOfClass<T>(gameObject);
-    }
+    template <class T> T& Get(GameObject& gameObject) { return *FindComponentOfClass<T>(gameObject); }
     RenderListener& Listen(GameObject& gameObject);
     Shader* MakeShader(const std::string& text);
     Material* MakeMaterial(Shader& shader);
@@ -83,8 +79,7 @@ protected:
     Texture2D* MakeTexture(unsigned char r, unsigned char g, unsigned char b);
     // The colour of a pixel of the frame, as RGB bytes.
     std::vector<int> Pixel(int x, int y);
-    template <class T>
-    T* Keep(T* object)
+    template <class T> T* Keep(T* object)
     {
         m_Objects.push_back(object->GetInstanceID());
         return object;

@@ -237,8 +237,9 @@ TEST_F(DeformAndBatchTest, StripsJoinWithDegenerateTrianglesInBothBatchers)
     StaticBatcher::Clear();
     StaticBatcher::AppendIndices(first, firstIndices);
     EXPECT_EQ(StaticBatcher::AppendIndices(second, secondIndices), 5);
-    EXPECT_EQ(std::vector<uint16_t>(StaticBatcher::GetIndices(), StaticBatcher::GetIndices() + StaticBatcher::GetCount()),
-              (std::vector<uint16_t>{10, 11, 12, 13, 13, 14, 14, 15, 16, 17, 18, 18}));
+    EXPECT_EQ(
+        std::vector<uint16_t>(StaticBatcher::GetIndices(), StaticBatcher::GetIndices() + StaticBatcher::GetCount()),
+        (std::vector<uint16_t>{10, 11, 12, 13, 13, 14, 14, 15, 16, 17, 18, 18}));
 
     // Dynamic: strips [0 1 2 3] and [0 1 2] of 4 and 3 vertices; the second item is moved by its matrix.
     Mesh& four = *Keep(static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault)));

@@ -180,7 +180,8 @@ TEST(VisibilityData, QuadtreeSymbolsFillQuadrantsInsideTheMatrixOnly)
 TEST(VisibilityData, EmptyMatricesReadNoTreesAndBoxesFollowTheObjectTree)
 {
     // W = H = 0: the bounds follow the static numbers at once.
-    std::vector<uint8_t> empty = Stream().Header(0, 0, 0, 0, 0, 1, 0).Map({}).Map({}).Statics({}).Bounds(-1, 1).Leaf(4).Bytes();
+    std::vector<uint8_t> empty =
+        Stream().Header(0, 0, 0, 0, 0, 1, 0).Map({}).Map({}).Statics({}).Bounds(-1, 1).Leaf(4).Bytes();
     VisibilityData none;
     ASSERT_TRUE(none.Decode(empty.data(), empty.size()));
     EXPECT_EQ(none.FindCell(Vector3f(0, 0, 0)), 4);
@@ -214,15 +215,45 @@ TEST(VisibilityData, DamagedStreamsDecodeToNothing)
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"version 4", Stream().Header(0, 0, 0, 0, 0, 1, 0, 4).Map({}).Map({}).Statics({}).Bounds(-1, 1).Leaf(0).Bytes()},
-        {"a tree the quadtree needs is missing",
-         Stream().Header(2, 2, 2, 2, 0, 1, 0).Map({0, 1}).Map({0, 1}).Statics({}).Trees(-1, 1, 1).Bounds(-1, 1).Leaf(0).Bytes()},
-        {"a child reached twice", Stream().Header(0, 0, 0, 0, 0, 2, 0).Map({}).Map({}).Statics({}).Bounds(-1, 1)
-                                      .Split(0, 0, 1, 1).Leaf(0).Bytes()},
-        {"a child outside the tree", Stream().Header(0, 0, 0, 0, 0, 2, 0).Map({}).Map({}).Statics({}).Bounds(-1, 1)
-                                         .Split(0, 0, 1, 9).Leaf(0).Bytes()},
-        {"a cycle below the root", Stream().Header(0, 0, 0, 0, 0, 3, 0).Map({}).Map({}).Statics({}).Bounds(-1, 1)
-                                       .Split(0, 0, 1, 0).Split(0, 0, 2, 0).Split(0, 0, 1, 0).Bytes()},
+        {"version 4",
+         Stream().Header(0, 0, 0, 0, 0, 1, 0, 4).Map({}).Map({}).Statics({}).Bounds(-1, 1).Leaf(0).Bytes()},
+        {"a tree the quadtree needs is missing", Stream()
+                                                     .Header(2, 2, 2, 2, 0, 1, 0)
+                                                     .Map({0, 1})
+                                                     .Map({0, 1})
+                                                     .Statics({})
+                                                     .Trees(-1, 1, 1)
+                                                     .Bounds(-1, 1)
+                                                     .Leaf(0)
+                                                     .Bytes()},
+        {"a child reached twice", Stream()
+                                      .Header(0, 0, 0, 0, 0, 2, 0)
+                                      .Map({})
+                                      .Map({})
+                                      .Statics({})
+                                      .Bounds(-1, 1)
+                                      .Split(0, 0, 1, 1)
+                                      .Leaf(0)
+                                      .Bytes()},
+        {"a child outside the tree", Stream()
+                                         .Header(0, 0, 0, 0, 0, 2, 0)
+                                         .Map({})
+                                         .Map({})
+                                         .Statics({})
+                                         .Bounds(-1, 1)
+                                         .Split(0, 0, 1, 9)
+                                         .Leaf(0)
+                                         .Bytes()},
+        {"a cycle below the root", Stream()
+                                       .Header(0, 0, 0, 0, 0, 3, 0)
+                                       .Map({})
+                                       .Map({})
+                                       .Statics({})
+                                       .Bounds(-1, 1)
+                                       .Split(0, 0, 1, 0)
+                                       .Split(0, 0, 2, 0)
+                                       .Split(0, 0, 1, 0)
+                                       .Bytes()},
         {"counts beyond the stream", Stream().Header(0, 0, 0, 0, 0x7FFFFFFF, 1, 0).Bytes()},
     };
     for (const Case& c : cases)

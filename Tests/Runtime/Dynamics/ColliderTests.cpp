@@ -90,7 +90,8 @@ TEST_F(PhysicsTest, ComponentsAddedToAnObjectFitItsBounds)
     Mesh* mesh = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
     const Vector3f corners[] = {{-1, 0, -0.5F}, {3, 2, 0.5F}};
     mesh->SetVertices(corners, 2);
-    auto withMesh = [&](Mesh* shape) -> GameObject& {
+    auto withMesh = [&](Mesh* shape) -> GameObject&
+    {
         GameObject& object = NewObject("Fitted", {"MeshFilter"});
         Get<MeshFilter>(object).SetMesh(shape);
         return object;
@@ -181,7 +182,8 @@ TEST_F(PhysicsTest, ColliderOnAChildJoinsTheParentBodyAndTurnsStaticWithoutIt)
     BoxCollider& collider = Get<BoxCollider>(child);
     EXPECT_EQ(collider.GetRigidbody(), &Get<Rigidbody>(parent)) << "a parent change rebuilds the shape";
     EXPECT_TRUE(CompareApproximately(ShapeOf(collider).desc.localPose.position, Vector3f(1, 0, 0)));
-    EXPECT_TRUE(m_Kit->Has("actor" + ShapeOf(collider).actor.name.substr(5) + ".UpdateMassFromShapes(0, 1)")) << Calls();
+    EXPECT_TRUE(m_Kit->Has("actor" + ShapeOf(collider).actor.name.substr(5) + ".UpdateMassFromShapes(0, 1)"))
+        << Calls();
 
     parent.Deactivate(kDeactivateByScript);
     ASSERT_NE(collider.GetShape(), nullptr);

@@ -30,15 +30,17 @@ TEST_F(PhysicsTest, HingeLimitsGivenTheWrongWayRoundArePutInOrderWithTheirBounce
 {
     StartPhysics(true);
     GameObject& door = NewObject("Door", {"Rigidbody"});
-    HingeJoint& hinge = AddHinge(door, [](HingeJoint& h) {
-        h.SetUseLimits(true);
-        JointLimits limits;
-        limits.min = 30;
-        limits.max = -30;
-        limits.minBounce = 0.1F;
-        limits.maxBounce = 0.2F;
-        h.SetLimits(limits);
-    });
+    HingeJoint& hinge = AddHinge(door,
+                                 [](HingeJoint& h)
+                                 {
+                                     h.SetUseLimits(true);
+                                     JointLimits limits;
+                                     limits.min = 30;
+                                     limits.max = -30;
+                                     limits.minBounce = 0.1F;
+                                     limits.maxBounce = 0.2F;
+                                     h.SetLimits(limits);
+                                 });
     ASSERT_NE(hinge.GetKitJoint(), nullptr) << Calls();
     const KitRevoluteJointDesc& desc = KitJointOf(hinge).desc;
     EXPECT_EQ(desc.flags, kKitRevoluteLimitEnabled);
@@ -55,10 +57,12 @@ TEST_F(PhysicsTest, HingeToTheWorldTakesTheWorldFrameAsItsSecondSide)
     StartPhysics(true);
     GameObject& door = NewObject("Door", {"Rigidbody"}, Vector3f(2, 0, 0));
     Get<Transform>(door).SetLocalEulerAngles(Vector3f(0, 90, 0));
-    HingeJoint& hinge = AddHinge(door, [](HingeJoint& h) {
-        h.SetAnchor(Vector3f(0, 1, 0));
-        h.SetAxis(Vector3f(0, 0, 1));
-    });
+    HingeJoint& hinge = AddHinge(door,
+                                 [](HingeJoint& h)
+                                 {
+                                     h.SetAnchor(Vector3f(0, 1, 0));
+                                     h.SetAxis(Vector3f(0, 0, 1));
+                                 });
     const KitRevoluteJointDesc& desc = KitJointOf(hinge).desc;
     EXPECT_EQ(desc.actors[0], Get<Rigidbody>(door).GetActor());
     EXPECT_EQ(desc.actors[1], nullptr);
@@ -125,11 +129,13 @@ TEST_F(PhysicsTest, OverloadedHingeTellsItsGameObjectOnceAndIsDestroyed)
     GameObject& weight = NewObject("Weight", {"SphereCollider", "Rigidbody"}, Vector3f(0, 4, 0));
     Get<Rigidbody>(weight).SetMass(10.0F);
     Listen(weight);
-    HingeJoint& hinge = AddHinge(weight, [](HingeJoint& h) {
-        h.SetAnchor(Vector3f(0, 1, 0));
-        h.SetAxis(Vector3f(0, 0, 1));
-        h.SetBreakForce(20.0F);
-    });
+    HingeJoint& hinge = AddHinge(weight,
+                                 [](HingeJoint& h)
+                                 {
+                                     h.SetAnchor(Vector3f(0, 1, 0));
+                                     h.SetAxis(Vector3f(0, 0, 1));
+                                     h.SetBreakForce(20.0F);
+                                 });
     const int hingeID = hinge.GetInstanceID();
     ASSERT_NE(hinge.GetKitJoint(), nullptr);
     Step(30);
@@ -143,10 +149,12 @@ TEST_F(PhysicsTest, UnbrokenHingeHoldsAPendulum)
 {
     StartPhysics(false);
     GameObject& bob = NewObject("Bob", {"SphereCollider", "Rigidbody"}, Vector3f(1, 4, 0));
-    HingeJoint& hinge = AddHinge(bob, [](HingeJoint& h) {
-        h.SetAnchor(Vector3f(-1, 0, 0));
-        h.SetAxis(Vector3f(0, 0, 1));
-    });
+    HingeJoint& hinge = AddHinge(bob,
+                                 [](HingeJoint& h)
+                                 {
+                                     h.SetAnchor(Vector3f(-1, 0, 0));
+                                     h.SetAxis(Vector3f(0, 0, 1));
+                                 });
     ASSERT_NE(hinge.GetKitJoint(), nullptr);
     Step(45);
     EXPECT_NEAR(Magnitude(Get<Transform>(bob).GetPosition() - Vector3f(0, 4, 0)), 1.0F, 0.03F);

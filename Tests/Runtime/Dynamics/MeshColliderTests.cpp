@@ -55,8 +55,8 @@ protected:
     size_t Count(const std::string& text) const
     {
         std::vector<std::string> calls = m_Kit->Matching("");
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                 [&](const std::string& call) { return call.find(text) != std::string::npos; }));
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& call) { return call.find(text) != std::string::npos; }));
     }
 
     std::vector<int> m_Meshes;
@@ -142,7 +142,7 @@ TEST_F(MeshColliderTest, ConvexSwitchUsesTheSharedHullUnscaledAndCooksAHullScale
     const std::vector<Vector3f>& hull = DescOf(scaled).convexMesh->points;
     EXPECT_NE(std::find(hull.begin(), hull.end(), Vector3f(0, 0, 4)), hull.end()) << "the hull of the scaled points";
     EXPECT_EQ(Count("CreateConvexMesh"), 3u) << "the shared hull, then the scaled one twice (smoothing builds anew)\n"
-                                              << Calls();
+                                             << Calls();
 }
 
 TEST_F(MeshColliderTest, TooFewTrianglesGiveNoShapeAndALoneTriangleIsCookedTwice)

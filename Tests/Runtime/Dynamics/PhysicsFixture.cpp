@@ -123,7 +123,8 @@ void PhysicsTest::TearDown()
         if (Object* object = InstanceIDToObject(instanceID))
             DestroyObjectImmediate(object, true);
     m_Objects.clear();
-    for (GameManager** manager : {reinterpret_cast<GameManager**>(&m_Manager), reinterpret_cast<GameManager**>(&m_Time)})
+    for (GameManager** manager :
+         {reinterpret_cast<GameManager**>(&m_Manager), reinterpret_cast<GameManager**>(&m_Time)})
     {
         if (*manager)
             DestroySingleObject(*manager);

@@ -49,8 +49,7 @@ protected:
     // A new active game object at position with the components, in order.
     GameObject& NewObject(const char* name, std::initializer_list<const char*> components,
                           const Vector3f& position = Vector3f::zero);
-    template <class T>
-    T& Get(GameObject& gameObject);
+    template <class T> T& Get(GameObject& gameObject);
     PhysicsListener& Listen(GameObject& gameObject);
     // Fixed steps of the manager (simulate, write back, deliver).
     void Step(int count);
@@ -69,8 +68,7 @@ inline RecordingScene& SceneOf(RecordingPhysicsKit& kit)
     return *kit.GetSDK()->scenes.back();
 }
 
-template <class T>
-T& PhysicsTest::Get(GameObject& gameObject)
+template <class T> T& PhysicsTest::Get(GameObject& gameObject)
 {
     return *FindComponentOfClass<T>(gameObject);
 }

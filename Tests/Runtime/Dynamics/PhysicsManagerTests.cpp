@@ -129,7 +129,8 @@ TEST_F(PhysicsTest, LayerMatrixReadsOnlyTheUpperTriangleAndNeverPastItsEnd)
 TEST_F(PhysicsTest, DefaultMaterialIsCopiedIntoMaterialZeroAndFollowsItsChanges)
 {
     StartPhysics(true);
-    PhysicMaterial* material = static_cast<PhysicMaterial*>(Produce(ClassID(PhysicMaterial), 0, nullptr, kCreateObjectDefault));
+    PhysicMaterial* material =
+        static_cast<PhysicMaterial*>(Produce(ClassID(PhysicMaterial), 0, nullptr, kCreateObjectDefault));
     m_Objects.push_back(material->GetInstanceID());
     material->Reset();
     material->SetBounciness(1.5F);
@@ -153,7 +154,8 @@ TEST_F(PhysicsTest, DefaultMaterialIsCopiedIntoMaterialZeroAndFollowsItsChanges)
 TEST_F(PhysicsTest, ShortAnisotropyDirectionsLeaveAnisotropicFrictionOff)
 {
     StartPhysics(true);
-    PhysicMaterial* material = static_cast<PhysicMaterial*>(Produce(ClassID(PhysicMaterial), 0, nullptr, kCreateObjectDefault));
+    PhysicMaterial* material =
+        static_cast<PhysicMaterial*>(Produce(ClassID(PhysicMaterial), 0, nullptr, kCreateObjectDefault));
     m_Objects.push_back(material->GetInstanceID());
     material->Reset();
     material->SetFrictionDirection2(Vector3f(0.05F, 0, 0));
@@ -178,7 +180,8 @@ TEST_F(PhysicsTest, RaycastPassesTheLargestFloatAndConvertsTheHit)
     RaycastHit hit;
     hit.distance = 42.0F;
     EXPECT_FALSE(m_Manager->Raycast(Ray(Vector3f(0, 10, 0), Vector3f(0, -1, 0)), INFINITY, hit, 0x5));
-    EXPECT_TRUE(m_Kit->Has("scene4.RaycastClosestShape(0, 10, 0, 0, -1, 0, 3, 0x5, 3.40282e+38, 0xFFFFFFFF)")) << Calls();
+    EXPECT_TRUE(m_Kit->Has("scene4.RaycastClosestShape(0, 10, 0, 0, -1, 0, 3, 0x5, 3.40282e+38, 0xFFFFFFFF)"))
+        << Calls();
     EXPECT_EQ(hit.distance, 42.0F) << "a miss leaves the hit alone";
 
     scene.raycastAnswer = std::make_unique<KitRaycastHit>();
@@ -213,10 +216,12 @@ TEST_F(PhysicsTest, OverlapSphereKeepsTheShapesThatReallyOverlapAndReusesItsArra
 TEST_F(PhysicsTest, ResetWorldOnlyReplacesAnEmptySceneAndKeepsMaterialValues)
 {
     StartPhysics(true);
-    BuildSettings* build = static_cast<BuildSettings*>(Produce(ClassID(BuildSettings), 0, nullptr, kCreateObjectDefault));
+    BuildSettings* build =
+        static_cast<BuildSettings*>(Produce(ClassID(BuildSettings), 0, nullptr, kCreateObjectDefault));
     build->Reset();
     SetManagerPtrInContext(kBuildSettingsSlot, build);
-    PhysicMaterial* material = static_cast<PhysicMaterial*>(Produce(ClassID(PhysicMaterial), 0, nullptr, kCreateObjectDefault));
+    PhysicMaterial* material =
+        static_cast<PhysicMaterial*>(Produce(ClassID(PhysicMaterial), 0, nullptr, kCreateObjectDefault));
     m_Objects.push_back(material->GetInstanceID());
     material->Reset();
     material->SetStaticFriction(0.9F);

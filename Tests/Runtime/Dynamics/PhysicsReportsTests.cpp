@@ -38,10 +38,12 @@ TEST_F(PhysicsTest, StartAndEndInOneStepReachBothSidesInOrder)
     GameObject& floor = NewObject("Floor", {"BoxCollider"});
     Listen(ball);
     Listen(floor);
-    SceneOf(*m_Kit).fetchActions.push_back([&](RecordingScene& scene) {
-        KitContactPair pair = PairOf(Get<SphereCollider>(ball), Get<BoxCollider>(floor));
-        scene.contactReport->OnContactNotify(pair, kKitNotifyOnStartTouch | kKitNotifyOnEndTouch);
-    });
+    SceneOf(*m_Kit).fetchActions.push_back(
+        [&](RecordingScene& scene)
+        {
+            KitContactPair pair = PairOf(Get<SphereCollider>(ball), Get<BoxCollider>(floor));
+            scene.contactReport->OnContactNotify(pair, kKitNotifyOnStartTouch | kKitNotifyOnEndTouch);
+        });
     Step(1);
     const std::vector<std::string> expected = {
         "Ball: OnCollisionEnter side 0 Floor", "Floor: OnCollisionEnter side 1 Ball",
@@ -57,13 +59,15 @@ TEST_F(PhysicsTest, ContactRecordsCarryVelocitiesForcesAndPoints)
     Get<Rigidbody>(ball).SetVelocity(Vector3f(0, -3, 0));
     Listen(floor);
     ContactRecord seen;
-    SceneOf(*m_Kit).fetchActions.push_back([&](RecordingScene& scene) {
-        KitContactPair pair = PairOf(Get<SphereCollider>(ball), Get<BoxCollider>(floor));
-        pair.sumNormalForce = Vector3f(0, 20, 0);
-        pair.stream[0].flags = kKitSecondShapeDeleted;
-        scene.contactReport->OnContactNotify(pair, kKitNotifyOnTouch);
-        seen = m_Manager->GetReportRecords().contacts.back();
-    });
+    SceneOf(*m_Kit).fetchActions.push_back(
+        [&](RecordingScene& scene)
+        {
+            KitContactPair pair = PairOf(Get<SphereCollider>(ball), Get<BoxCollider>(floor));
+            pair.sumNormalForce = Vector3f(0, 20, 0);
+            pair.stream[0].flags = kKitSecondShapeDeleted;
+            scene.contactReport->OnContactNotify(pair, kKitNotifyOnTouch);
+            seen = m_Manager->GetReportRecords().contacts.back();
+        });
     Step(1);
     EXPECT_EQ(seen.events, kKitNotifyOnTouch);
     EXPECT_EQ(seen.rigidbody0ID, Get<Rigidbody>(ball).GetInstanceID());
@@ -88,17 +92,19 @@ TEST_F(PhysicsTest, TriggersReachTheTriggerAndTheBodyOfTheOtherCollider)
     Listen(zone);
     Listen(body);
     Listen(part);
-    SceneOf(*m_Kit).fetchActions.push_back([&](RecordingScene& scene) {
-        KitShape& trigger = *Get<BoxCollider>(zone).GetShape();
-        KitShape& other = *Get<SphereCollider>(part).GetShape();
-        scene.triggerReport->OnTrigger(trigger, other, kKitTriggerStatusEnter);
-        scene.triggerReport->OnTrigger(trigger, other, 0x10);
-        scene.triggerReport->OnTrigger(trigger, other, kKitTriggerStatusLeave);
-    });
+    SceneOf(*m_Kit).fetchActions.push_back(
+        [&](RecordingScene& scene)
+        {
+            KitShape& trigger = *Get<BoxCollider>(zone).GetShape();
+            KitShape& other = *Get<SphereCollider>(part).GetShape();
+            scene.triggerReport->OnTrigger(trigger, other, kKitTriggerStatusEnter);
+            scene.triggerReport->OnTrigger(trigger, other, 0x10);
+            scene.triggerReport->OnTrigger(trigger, other, kKitTriggerStatusLeave);
+        });
     Step(1);
-    const std::vector<std::string> expected = {
-        "Zone: OnTriggerEnter Part", "Body: OnTriggerEnter Zone", "Zone: OnTriggerStay Part",
-        "Body: OnTriggerStay Zone",  "Zone: OnTriggerExit Part",  "Body: OnTriggerExit Zone"};
+    const std::vector<std::string> expected = {"Zone: OnTriggerEnter Part", "Body: OnTriggerEnter Zone",
+                                               "Zone: OnTriggerStay Part",  "Body: OnTriggerStay Zone",
+                                               "Zone: OnTriggerExit Part",  "Body: OnTriggerExit Zone"};
     EXPECT_EQ(Heard(), expected);
 }
 
@@ -110,10 +116,12 @@ TEST_F(PhysicsTest, ImmediateDestructionIsRefusedWhileReportsAreDelivered)
     GameObject& ball = NewObject("Ball", {"SphereCollider", "Rigidbody"});
     PhysicsListener& listener = Listen(zone);
     listener.onMessage = [&](PhysicsListener&) { DestroyObjectImmediate(&ball); };
-    SceneOf(*m_Kit).fetchActions.push_back([&](RecordingScene& scene) {
-        scene.triggerReport->OnTrigger(*Get<BoxCollider>(zone).GetShape(), *Get<SphereCollider>(ball).GetShape(),
-                                       kKitTriggerStatusEnter);
-    });
+    SceneOf(*m_Kit).fetchActions.push_back(
+        [&](RecordingScene& scene)
+        {
+            scene.triggerReport->OnTrigger(*Get<BoxCollider>(zone).GetShape(), *Get<SphereCollider>(ball).GetShape(),
+                                           kKitTriggerStatusEnter);
+        });
     Step(1);
     EXPECT_TRUE(log.Contains("Destroying object immediately is not permitted during physics trigger and contact "
                              "callbacks. You must use Destroy instead."));
@@ -129,13 +137,15 @@ TEST_F(PhysicsTest, ReportsOfAPausedStepArriveWithTheNextStepAndDropWhatWasDestr
     GameObject& ball = NewObject("Ball", {"SphereCollider"});
     GameObject& gone = NewObject("Gone", {"SphereCollider"});
     Listen(zone);
-    SceneOf(*m_Kit).fetchActions.push_back([&](RecordingScene& scene) {
-        KitShape& trigger = *Get<BoxCollider>(zone).GetShape();
-        scene.triggerReport->OnTrigger(trigger, *Get<SphereCollider>(gone).GetShape(), kKitTriggerStatusEnter);
-        scene.triggerReport->OnTrigger(trigger, *Get<SphereCollider>(ball).GetShape(), kKitTriggerStatusEnter);
-        KitContactPair pair = PairOf(Get<SphereCollider>(gone), Get<BoxCollider>(zone));
-        scene.contactReport->OnContactNotify(pair, kKitNotifyOnStartTouch);
-    });
+    SceneOf(*m_Kit).fetchActions.push_back(
+        [&](RecordingScene& scene)
+        {
+            KitShape& trigger = *Get<BoxCollider>(zone).GetShape();
+            scene.triggerReport->OnTrigger(trigger, *Get<SphereCollider>(gone).GetShape(), kKitTriggerStatusEnter);
+            scene.triggerReport->OnTrigger(trigger, *Get<SphereCollider>(ball).GetShape(), kKitTriggerStatusEnter);
+            KitContactPair pair = PairOf(Get<SphereCollider>(gone), Get<BoxCollider>(zone));
+            scene.contactReport->OnContactNotify(pair, kKitNotifyOnStartTouch);
+        });
     m_Kit->Clear();
     m_Manager->ZeroTimeScaleUpdate();
     EXPECT_EQ(Calls(), "scene4.Simulate(0)\nscene4.FlushStream()\nscene4.FetchResults(true)\n");

@@ -154,10 +154,10 @@ TEST_F(PhysicsTest, ContactsAndTriggersReachScriptsThroughTheRealKit)
     Listen(ball);
     Step(90);
     std::vector<std::string> heard = PhysicsListener::Heard();
-    auto position = [&](const std::string& line) {
-        return std::find(heard.begin(), heard.end(), line) - heard.begin();
-    };
-    ASSERT_LT(position("Zone: OnTriggerEnter Ball"), static_cast<long>(heard.size())) << ::testing::PrintToString(heard);
+    auto position = [&](const std::string& line)
+    { return std::find(heard.begin(), heard.end(), line) - heard.begin(); };
+    ASSERT_LT(position("Zone: OnTriggerEnter Ball"), static_cast<long>(heard.size()))
+        << ::testing::PrintToString(heard);
     EXPECT_LT(position("Ball: OnTriggerEnter Zone"), static_cast<long>(heard.size()));
     EXPECT_LT(position("Zone: OnTriggerExit Ball"), static_cast<long>(heard.size()));
     long enter = position("Ball: OnCollisionEnter side 0 Floor");

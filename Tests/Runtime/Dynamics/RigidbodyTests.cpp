@@ -33,11 +33,13 @@ TEST_F(PhysicsTest, BodyActorTakesItsFlagsFromTheFields)
 {
     StartPhysics(true);
     GameObject& object = NewObject("Body", {});
-    Rigidbody& body = AddBody(object, [](Rigidbody& b) {
-        b.SetUseGravity(false);
-        b.SetIsKinematic(true);
-        b.SetConstraints(6);
-    });
+    Rigidbody& body = AddBody(object,
+                              [](Rigidbody& b)
+                              {
+                                  b.SetUseGravity(false);
+                                  b.SetIsKinematic(true);
+                                  b.SetConstraints(6);
+                              });
     ASSERT_NE(body.GetActor(), nullptr);
     EXPECT_EQ(ActorOf(body).body.flags, 0x87u);
     EXPECT_EQ(ActorOf(body).body.solverIterationCount, 6u);
@@ -110,7 +112,8 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformAsMoveTargets)
 
     m_Kit->Clear();
     transform.SendTransformChanged(kPositionChanged | kAnimatePhysicsChanged);
-    EXPECT_EQ(Calls(), actor + ".MoveGlobalPosition(1, 0, 0)\n") << "an animation that moves physics only sets a target";
+    EXPECT_EQ(Calls(), actor + ".MoveGlobalPosition(1, 0, 0)\n")
+        << "an animation that moves physics only sets a target";
 
     m_Kit->Clear();
     body.MovePosition(Vector3f(2, 0, 0));
@@ -137,10 +140,10 @@ TEST_F(PhysicsTest, ExplosionsFadeWithDistanceFromTheShapesBounds)
         const char* expected;
     };
     const Case kCases[] = {
-        {Vector3f(0, -2.5F, 0), 0.0F, 0.0F, ".AddForceAtPos(0, 10, 0, 0, -0.5, 0, 0, true)"},  // radius 0: full force
-        {Vector3f(0, -2.5F, 0), 4.0F, 0.0F, ".AddForceAtPos(0, 5, 0, 0, -0.5, 0, 0, true)"},   // half way out
-        {Vector3f(0, -2.5F, 0), 1.0F, 0.0F, ".AddForceAtPos(0, 0, 0, 0, -0.5, 0, 0, true)"},   // out of reach: zero
-        {Vector3f(0, 0, 0), 0.0F, 0.0F, ".AddForceAtPos(0, 10, 0, 0, 0, 0, 0, true)"},         // inside: upwards
+        {Vector3f(0, -2.5F, 0), 0.0F, 0.0F, ".AddForceAtPos(0, 10, 0, 0, -0.5, 0, 0, true)"}, // radius 0: full force
+        {Vector3f(0, -2.5F, 0), 4.0F, 0.0F, ".AddForceAtPos(0, 5, 0, 0, -0.5, 0, 0, true)"},  // half way out
+        {Vector3f(0, -2.5F, 0), 1.0F, 0.0F, ".AddForceAtPos(0, 0, 0, 0, -0.5, 0, 0, true)"},  // out of reach: zero
+        {Vector3f(0, 0, 0), 0.0F, 0.0F, ".AddForceAtPos(0, 10, 0, 0, 0, 0, 0, true)"},        // inside: upwards
     };
     for (const Case& c : kCases)
     {
@@ -193,7 +196,8 @@ TEST_F(PhysicsTest, DeepBodiesShareTheLastBucketAndReportEachTime)
     m_Manager->AddToDepthBucket(70, first);
     m_Manager->AddToDepthBucket(62, second);
     EXPECT_EQ(log.Count(), 1u);
-    EXPECT_TRUE(log.Contains("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"));
+    EXPECT_TRUE(
+        log.Contains("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"));
     m_Manager->AddToDepthBucket(63, first);
     EXPECT_EQ(log.Count(), 2u);
     ListNode::RemoveFromList(first);

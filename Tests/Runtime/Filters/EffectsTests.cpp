@@ -39,7 +39,8 @@ protected:
     void SetUp() override
     {
         ParticleTest::SetUp();
-        m_RenderManager = static_cast<RenderManager*>(Produce(ClassID(RenderManager), 0, nullptr, kCreateObjectDefault));
+        m_RenderManager =
+            static_cast<RenderManager*>(Produce(ClassID(RenderManager), 0, nullptr, kCreateObjectDefault));
         SetManagerPtrInContext(kRenderManagerSlot, m_RenderManager);
         m_RenderManager->SetWindowRect(Rectf(0, 0, 64, 64));
         m_Settings = static_cast<RenderSettings*>(Produce(ClassID(RenderSettings), 0, nullptr, kCreateObjectDefault));
@@ -52,17 +53,15 @@ protected:
     {
         ParticleTest::TearDown();
         for (auto [slot, manager] : {std::pair<int, Object*>{kHaloManagerSlot, m_Halos},
-                                     {kRenderSettingsSlot, m_Settings}, {kRenderManagerSlot, m_RenderManager}})
+                                     {kRenderSettingsSlot, m_Settings},
+                                     {kRenderManagerSlot, m_RenderManager}})
         {
             SetManagerPtrInContext(slot, nullptr);
             DestroySingleObject(manager);
         }
     }
     // A camera at the origin looking along +z.
-    Camera& NewCamera()
-    {
-        return Get<Camera>(NewObject("Camera", {"Camera"}));
-    }
+    Camera& NewCamera() { return Get<Camera>(NewObject("Camera", {"Camera"})); }
 
     RenderManager* m_RenderManager = nullptr;
     RenderSettings* m_Settings = nullptr;
@@ -182,8 +181,8 @@ TEST_F(EffectsTest, HalosFadeWithinTwiceTheirSizeOfTheCamera)
         ColorRGBA32 expected;
     };
     const ColorRGBA32 white(200, 100, 50, 255);
-    const Case kCases[] = {{-1.5F, ColorRGBA32(100, 50, 25, 127)}, {-1.0F, ColorRGBA32(0, 0, 0, 0)},
-                           {-2.0F, white}, {-5.0F, white}};
+    const Case kCases[] = {
+        {-1.5F, ColorRGBA32(100, 50, 25, 127)}, {-1.0F, ColorRGBA32(0, 0, 0, 0)}, {-2.0F, white}, {-5.0F, white}};
     for (const Case& c : kCases)
         EXPECT_EQ(HaloManager::FadeNearCamera(white, c.depthInSizes * 2.0F, 2.0F), c.expected) << c.depthInSizes;
 }
@@ -261,9 +260,9 @@ TEST_F(EffectsTest, FlareCellsOfTheThreeLayouts)
         float u0, u1, d0, d1;
     };
     const Case kCases[] = {
-        {0, 0, 0, 1, 0, 0.5F},       {0, 1, 0, 0.5F, 0.5F, 0.75F},  {0, 4, 0.5F, 1, 0.75F, 1},
-        {1, 0, 0, 1, 0, 0.5F},       {1, 2, 0, 0.5F, 0.75F, 1},     {1, 3, 0.5F, 0.75F, 0.5F, 0.625F},
-        {2, 0, 0, 1, 0, 1},          {3, 3, 0.5F, 1, 0.5F, 1},      {3, 4, 0, 0.5F, 1, 1.5F}, // off the texture
+        {0, 0, 0, 1, 0, 0.5F}, {0, 1, 0, 0.5F, 0.5F, 0.75F}, {0, 4, 0.5F, 1, 0.75F, 1},
+        {1, 0, 0, 1, 0, 0.5F}, {1, 2, 0, 0.5F, 0.75F, 1},    {1, 3, 0.5F, 0.75F, 0.5F, 0.625F},
+        {2, 0, 0, 1, 0, 1},    {3, 3, 0.5F, 1, 0.5F, 1},     {3, 4, 0, 0.5F, 1, 1.5F}, // off the texture
     };
     for (const Case& c : kCases)
     {
@@ -281,7 +280,8 @@ TEST_F(EffectsTest, FlaresFadeInOverAThirdOfASecondAndOutBehindColliders)
     flares.AddCamera(camera);
     const int slot = flares.AddFlare();
     flares.UpdateFlare(slot, nullptr, Vector3f(0, 0, 20), false, 1.0F, ColorRGBAf(1, 1, 1, 1), 1, 6);
-    auto frame = [&](double seconds) {
+    auto frame = [&](double seconds)
+    {
         AdvanceTime(seconds);
         flares.UpdateVisibility(camera);
         return flares.GetFade(camera, slot);

@@ -44,8 +44,10 @@ protected:
             uv1.emplace_back(0.5F, i * 0.01F);
             tangents.emplace_back(0.6F, 0.0F, i % 2 ? 0.8F : -0.8F, i % 3 ? 1.0F : -1.0F);
             BoneInfluence influence;
-            influence.weight[0] = 0.4F, influence.weight[1] = 0.3F, influence.weight[2] = 0.2F, influence.weight[3] = 0.1F;
-            influence.boneIndex[0] = i % 4, influence.boneIndex[1] = 1, influence.boneIndex[2] = 2, influence.boneIndex[3] = 3;
+            influence.weight[0] = 0.4F, influence.weight[1] = 0.3F, influence.weight[2] = 0.2F,
+            influence.weight[3] = 0.1F;
+            influence.boneIndex[0] = i % 4, influence.boneIndex[1] = 1, influence.boneIndex[2] = 2,
+            influence.boneIndex[3] = 3;
             skin.push_back(influence);
             if (i >= 2)
                 triangles.insert(triangles.end(), {0, uint32_t(i - 1), uint32_t(i)});
@@ -255,7 +257,8 @@ TEST_F(MeshStorageTest, UVsOnlyInTheSecondSetAreDroppedWithAReport)
     mesh->SetUV(nullptr, 0);
     mesh->SetMeshCompression(2);
     Mesh* read = RoundTrip(*mesh);
-    EXPECT_TRUE(log.Contains("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no UV0 channel."));
+    EXPECT_TRUE(
+        log.Contains("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no UV0 channel."));
     EXPECT_TRUE(read->GetUV().empty());
     EXPECT_TRUE(read->GetUV1().empty());
 

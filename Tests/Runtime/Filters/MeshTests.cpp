@@ -166,7 +166,8 @@ TEST(TriangleStrips, NormalsWeighFacesByAreaAndLeaveUnusedVerticesZero)
 {
     // Triangle 0 1 2 in the xy plane (area 1) and 0 2 3 tilted (area 2), sharing the edge 0-2; vertex 4 unused;
     // 5 6 7 collinear.
-    const Vector3f positions[8] = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 4}, {5, 5, 5}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
+    const Vector3f positions[8] = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 4},
+                                   {5, 5, 5}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     const uint32_t triangles[9] = {0, 1, 2, 0, 2, 3, 5, 6, 7};
     Vector3f normals[8];
     CalculateNormals(positions, triangles, 8, 3, normals);

@@ -9,9 +9,15 @@
 
 namespace
 {
-uint32_t Bit(int channel) { return 1u << channel; }
+uint32_t Bit(int channel)
+{
+    return 1u << channel;
+}
 // Drawing always asks for positions along with the channels of its pass.
-uint32_t With(int channel) { return Bit(kShaderChannelVertex) | Bit(channel); }
+uint32_t With(int channel)
+{
+    return Bit(kShaderChannelVertex) | Bit(channel);
+}
 
 class MeshUploadTest : public RecordingDeviceFixture
 {

@@ -68,11 +68,11 @@ TEST_F(ParticleColliderTest, BouncesKillOrSpare)
         bool moved;
     };
     const Case kCases[] = {
-        {0.5F, 0.0F, 0.0F, 0xFFFFFFFFu, 10, 1, true},  // a plain bounce
-        {0.0F, 0.0F, 1.0F, 0xFFFFFFFFu, 10, 0, true},  // stopped on the surface, then too slow
-        {0.5F, 6.0F, 0.0F, 0xFFFFFFFFu, 10, 0, true},  // the energy loss exceeds the life left
-        {0.5F, 0.0F, 0.0F, 0u, 10, 1, false},          // no layer: every ray misses
-        {0.5F, 0.0F, 0.0F, 0xFFFFFFFFu, 0, 1, false},  // at rest: never tested
+        {0.5F, 0.0F, 0.0F, 0xFFFFFFFFu, 10, 1, true}, // a plain bounce
+        {0.0F, 0.0F, 1.0F, 0xFFFFFFFFu, 10, 0, true}, // stopped on the surface, then too slow
+        {0.5F, 6.0F, 0.0F, 0xFFFFFFFFu, 10, 0, true}, // the energy loss exceeds the life left
+        {0.5F, 0.0F, 0.0F, 0u, 10, 1, false},         // no layer: every ray misses
+        {0.5F, 0.0F, 0.0F, 0xFFFFFFFFu, 0, 1, false}, // at rest: never tested
     };
     for (const Case& c : kCases)
     {
@@ -131,7 +131,8 @@ TEST_F(ParticleColliderTest, AScriptDestroyingItsOwnEffectStopsTheLoop)
     GameObject& effect = NewCollidingEffect("Doomed", rain);
     const int id = effect.GetInstanceID();
     Get<WorldParticleCollider>(effect).m_SendCollisionMessage = true;
-    Listen(effect).onMessage = [](PhysicsListener& listener) { DestroyObjectImmediate(&listener.GetGameObject(), true); };
+    Listen(effect).onMessage = [](PhysicsListener& listener)
+    { DestroyObjectImmediate(&listener.GetGameObject(), true); };
     Emitter(effect).SetEmit(false);
     AdvanceTime(0.1);
     ParticleEmitter::UpdateAllEmitters();
@@ -145,7 +146,8 @@ TEST_F(ParticleColliderTest, AScriptDestroyingTheNextEmitterIsSafe)
     GameObject& second = NewObject("Second", {"EllipsoidParticleEmitter"});
     const int secondID = second.GetInstanceID();
     Get<WorldParticleCollider>(first).m_SendCollisionMessage = true;
-    Listen(first).onMessage = [secondID](PhysicsListener&) {
+    Listen(first).onMessage = [secondID](PhysicsListener&)
+    {
         Object* next = InstanceIDToObject(secondID);
         if (next)
             DestroyObjectImmediate(next, true);

@@ -51,7 +51,8 @@ void ParticleTest::SetUp()
     // The two frames after a reset advance by a fixed resync step; then the clock rules.
     m_Time->Update();
     m_Time->Update();
-    m_Delayed = static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
+    m_Delayed =
+        static_cast<DelayedCallManager*>(Produce(ClassID(DelayedCallManager), 0, nullptr, kCreateObjectDefault));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_Delayed);
     SeedGenerators();
 }

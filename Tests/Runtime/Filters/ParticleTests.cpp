@@ -28,7 +28,8 @@ TEST_F(ParticleTest, TheFrameHooksSeedTheThreeGeneratorsAsAfterALevelSwitch)
 
 TEST_F(ParticleTest, TheSameSeedsGiveTheSameParticles)
 {
-    auto run = [&] {
+    auto run = [&]
+    {
         SeedGenerators();
         GameObject& effect = NewEffect("Sparks", true);
         EllipsoidParticleEmitter& emitter = Emitter(effect);
@@ -78,9 +79,9 @@ TEST_F(ParticleTest, RateRangesAndNegativeRates)
         float fraction;
     };
     const Case kCases[] = {
-        {10, 10, 10, 0},   // plain stream
-        {10, 10, 10, 0},   // swapped range behaves alike (below)
-        {-4, -4, 0, -4},   // negative rates spawn nothing and the debt is carried
+        {10, 10, 10, 0}, // plain stream
+        {10, 10, 10, 0}, // swapped range behaves alike (below)
+        {-4, -4, 0, -4}, // negative rates spawn nothing and the debt is carried
     };
     for (int i = 0; i < 3; ++i)
     {
@@ -248,14 +249,12 @@ TEST_F(ParticleTest, UVAnimationFrames)
         uint32_t frame;
     };
     const Case kCases[] = {
-        {4, 2, 1.0F, 1.0F, 0},     // a new particle shows frame 0
-        {4, 2, 1.0F, 0.01F, 7},    // one near death the last
-        {4, 2, 1.0F, 0.5F, 4},
-        {4, 2, 2.0F, 0.99F, 0},    // two cycles: the sequence runs twice
-        {4, 2, 2.0F, 0.6F, 6},
-        {4, 2, 2.0F, 0.4F, 1},
-        {4, 2, 0.0F, 0.5F, 7},     // no cycles: 0 - 0 - 1 wraps to frame 7 of 8
-        {4, 2, 1.0F, 1.5F, 4},     // above the start energy the index wraps too
+        {4, 2, 1.0F, 1.0F, 0},                          // a new particle shows frame 0
+        {4, 2, 1.0F, 0.01F, 7},                         // one near death the last
+        {4, 2, 1.0F, 0.5F, 4},  {4, 2, 2.0F, 0.99F, 0}, // two cycles: the sequence runs twice
+        {4, 2, 2.0F, 0.6F, 6},  {4, 2, 2.0F, 0.4F, 1},
+        {4, 2, 0.0F, 0.5F, 7}, // no cycles: 0 - 0 - 1 wraps to frame 7 of 8
+        {4, 2, 1.0F, 1.5F, 4}, // above the start energy the index wraps too
     };
     GameObject& effect = NewEffect("Frames", false);
     ParticleRenderer& renderer = *static_cast<ParticleRenderer*>(AddComponentByName(effect, "ParticleRenderer"));

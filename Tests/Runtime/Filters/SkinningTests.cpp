@@ -135,8 +135,8 @@ TEST(Skinning, EveryLayoutGivesTheSameVerticesWithAndWithoutBounds)
         bool normals;
         int copyOffset, copySize;
     };
-    const Layout kLayouts[] = {{8, true, 24, 8}, {9, true, 24, 12}, {10, true, 24, 16}, {5, false, 12, 8},
-                               {7, false, 12, 16}};
+    const Layout kLayouts[] = {
+        {8, true, 24, 8}, {9, true, 24, 12}, {10, true, 24, 16}, {5, false, 12, 8}, {7, false, 12, 16}};
     for (const Layout& layout : kLayouts)
         for (int bonesPerVertex : {1, 2, 4})
         {
@@ -313,14 +313,16 @@ TEST(Skinning, WritesStayInsideTheFieldsOfEachVertex)
         SkinCase last(8, 5, 3), usual(8, 5, 3);
         for (int v = 0; v < 5; ++v)
             for (int i = 0; i < 8; ++i)
-                usual.source[static_cast<size_t>(v * 8 + i)] = last.source[static_cast<size_t>(v * 8 + kUsualToLast[i])];
+                usual.source[static_cast<size_t>(v * 8 + i)] =
+                    last.source[static_cast<size_t>(v * 8 + kUsualToLast[i])];
         SkinMeshInfo info = last.Info(2, true, 12, 8, withBounds);
         info.normalOffset = 20;
         DeformSkinnedMesh(info);
         DeformSkinnedMesh(usual.Info(2, true, 24, 8, withBounds));
         for (int v = 0; v < 5; ++v)
             for (int i = 0; i < 8; ++i)
-                ASSERT_EQ(last.out[static_cast<size_t>(v * 8 + kUsualToLast[i])], usual.out[static_cast<size_t>(v * 8 + i)])
+                ASSERT_EQ(last.out[static_cast<size_t>(v * 8 + kUsualToLast[i])],
+                          usual.out[static_cast<size_t>(v * 8 + i)])
                     << withBounds << " vertex " << v << " float " << i;
     }
 }

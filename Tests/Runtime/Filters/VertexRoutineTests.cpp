@@ -54,10 +54,9 @@ const XYZRoutine kXYZ[6] = {&s_TransformVertices_Strided_XYZ_0_VFP, &s_Transform
 const XYZRoutine kXYZN[6] = {&s_TransformVertices_Strided_XYZN_0_VFP, &s_TransformVertices_Strided_XYZN_1_VFP,
                              &s_TransformVertices_Strided_XYZN_2_VFP, &s_TransformVertices_Strided_XYZN_3_VFP,
                              &s_TransformVertices_Strided_XYZN_4_VFP, &s_TransformVertices_Strided_XYZN_5_VFP};
-const XYZNTRoutine kXYZNT[6] = {
-    &s_TransformVertices_Strided_XYZNT_0_VFP, &s_TransformVertices_Strided_XYZNT_1_VFP,
-    &s_TransformVertices_Strided_XYZNT_2_VFP, &s_TransformVertices_Strided_XYZNT_3_VFP,
-    &s_TransformVertices_Strided_XYZNT_4_VFP, &s_TransformVertices_Strided_XYZNT_5_VFP};
+const XYZNTRoutine kXYZNT[6] = {&s_TransformVertices_Strided_XYZNT_0_VFP, &s_TransformVertices_Strided_XYZNT_1_VFP,
+                                &s_TransformVertices_Strided_XYZNT_2_VFP, &s_TransformVertices_Strided_XYZNT_3_VFP,
+                                &s_TransformVertices_Strided_XYZNT_4_VFP, &s_TransformVertices_Strided_XYZNT_5_VFP};
 } // namespace
 
 TEST(TransformVertices, FixedRoutinesMatchTheGenericLoopForEveryFormAndWordCount)

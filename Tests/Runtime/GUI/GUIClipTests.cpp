@@ -118,7 +118,8 @@ TEST(GUIClip, MisuseIsReportedAndLeavesTheStackAlone)
     EXPECT_EQ(clip.GetDepth(), 1);
     clip.Push(event, kMouseDown, Rectf(0, 0, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
     clip.End(kMouseDown);
-    EXPECT_TRUE(log.Contains("You are pushing more GUIClips than you are popping. Make sure they are balanced (type:0)"));
+    EXPECT_TRUE(
+        log.Contains("You are pushing more GUIClips than you are popping. Make sure they are balanced (type:0)"));
     clip.EndThroughException();
     EXPECT_EQ(clip.GetDepth(), 0);
 }

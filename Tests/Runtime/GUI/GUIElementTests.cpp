@@ -47,7 +47,10 @@ protected:
     }
     // The pixel at GUI coordinates (y down).
     std::vector<int> GUIPixel(int x, int y) { return Pixel(x, kSize - 1 - y); }
-    Material* BuiltinMaterial(const char* shaderName) { return MakeMaterial(*MakeShader(FindBuiltinShaderText(shaderName))); }
+    Material* BuiltinMaterial(const char* shaderName)
+    {
+        return MakeMaterial(*MakeShader(FindBuiltinShaderText(shaderName)));
+    }
     Texture2D* MakeSizedTexture(int width, int height)
     {
         auto* texture = Keep(static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault)));
@@ -64,7 +67,9 @@ TEST_F(GUIElementTest, PlainTexturesTakeTwoTrianglesAndBordersSliceThemIntoEight
     GUITextureVertex vertices[16];
     uint16_t indices[54];
     const ColorRGBA32 white(255, 255, 255, 255);
-    EXPECT_EQ(MakeGUITextureGeometry(Rectf(0, 0, 10, 10), 64, 64, Rectf(0, 0, 1, 1), 0, 0, 0, 0, white, vertices, indices), 2);
+    EXPECT_EQ(
+        MakeGUITextureGeometry(Rectf(0, 0, 10, 10), 64, 64, Rectf(0, 0, 1, 1), 0, 0, 0, 0, white, vertices, indices),
+        2);
     EXPECT_EQ(vertices[0].y, 10.0F) << "vertex 0 is the bottom left corner, y down";
     EXPECT_EQ(vertices[3].u, 1.0F);
     struct Case
@@ -81,7 +86,8 @@ TEST_F(GUIElementTest, PlainTexturesTakeTwoTrianglesAndBordersSliceThemIntoEight
         EXPECT_FLOAT_EQ(vertices[1].x, std::floor(c.screen.x + 0.5F) + 10.0F);
         EXPECT_EQ(indices[6], 1) << "the second cell starts at vertex 1";
     }
-    EXPECT_EQ(MakeGUITextureGeometry(Rectf(0, 0, 8, 8), 0, 0, Rectf(0, 0, 1, 1), 2, 2, 2, 2, white, vertices, indices), 18)
+    EXPECT_EQ(MakeGUITextureGeometry(Rectf(0, 0, 8, 8), 0, 0, Rectf(0, 0, 1, 1), 2, 2, 2, 2, white, vertices, indices),
+              18)
         << "a texture without pixels gives borders no texture share instead of dividing by zero";
     EXPECT_FLOAT_EQ(vertices[5].u, 0.0F);
 }

@@ -69,23 +69,21 @@ TEST_F(TextMeshTest, LinesBreakAtWordsAndLongWordsBeforeTheGlyphThatDoesNotFit)
         float x, y;
     };
     const Case kCases[] = {
-        {"abcd", 25, 2, 0, 14},    // the word fills the line: c starts the next one
-        {"abcd", 25, 1, 10, 0},    // b still fits
-        {"abcd", 25, 3, 10, 14},   // d follows c
-        {"ab cd", 40, 3, 0, 14},   // d does not fit: the whole word cd moves down
-        {"ab cd", 40, 2, 20, 0},   // the blank stays on the first line
-        {"ab", -1, 0, 0, 14},      // a negative width breaks before every glyph
-        {"ab", -1, 1, 0, 28},
-        {"ab", 5, 0, 0, 14},       // even the first glyph moves when it does not fit
-        {"a\nb", 0, 2, 0, 14},
-        {"a\tb", 0, 2, 16, 0},     // the tab goes to the next stop
-        {"\t\tb", 0, 2, 32, 0},    // a tab at a stop advances a whole tab
+        {"abcd", 25, 2, 0, 14},                         // the word fills the line: c starts the next one
+        {"abcd", 25, 1, 10, 0},                         // b still fits
+        {"abcd", 25, 3, 10, 14},                        // d follows c
+        {"ab cd", 40, 3, 0, 14},                        // d does not fit: the whole word cd moves down
+        {"ab cd", 40, 2, 20, 0},                        // the blank stays on the first line
+        {"ab", -1, 0, 0, 14},                           // a negative width breaks before every glyph
+        {"ab", -1, 1, 0, 28},    {"ab", 5, 0, 0, 14},   // even the first glyph moves when it does not fit
+        {"a\nb", 0, 2, 0, 14},   {"a\tb", 0, 2, 16, 0}, // the tab goes to the next stop
+        {"\t\tb", 0, 2, 32, 0},                         // a tab at a stop advances a whole tab
     };
     for (const Case& c : kCases)
     {
         TextMeshGenerator2& text = Layout(c.text, 0, c.wrap);
-        ExpectPoint(Cursor(text, c.index), c.x, c.y, std::string(c.text) + " wrap " + std::to_string(c.wrap) +
-                                                          " cursor " + std::to_string(c.index));
+        ExpectPoint(Cursor(text, c.index), c.x, c.y,
+                    std::string(c.text) + " wrap " + std::to_string(c.wrap) + " cursor " + std::to_string(c.index));
     }
     EXPECT_FLOAT_EQ(Layout("ab", 0, -1).GetRect().height, 42.0F) << "an empty first line and one line per glyph";
 }

@@ -449,9 +449,7 @@ namespace
 {
 Object* gCascadeTarget = nullptr;
 int gCascadeCleanups = 0;
-void NoOp(Object*, void*)
-{
-}
+void NoOp(Object*, void*) {}
 // A clean-up that releases more than its own call: it cancels every call of the other target, as releasing one
 // script's data may stop that script's other pending calls.
 void CleanupCancellingOthers(void*)
@@ -472,7 +470,12 @@ TEST_F(DelayedCallTest, CleanupThatCancelsTheNextCallLeavesEveryCancelWalkSound)
 {
     Object* other = Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault);
     int data = 0;
-    enum Kind { kByCallback, kByEitherCallback, kAll };
+    enum Kind
+    {
+        kByCallback,
+        kByEitherCallback,
+        kAll
+    };
     for (Kind kind : {kByCallback, kByEitherCallback, kAll})
     {
         // Interleaved in time: the walk over target's calls meets other's call right after the first clean-up.

@@ -9,7 +9,10 @@
 
 TEST(AABB, EncapsulateGrowsOnlyWhereThePointLiesOutside)
 {
-    struct Case { Vector3f point, center, extent; };
+    struct Case
+    {
+        Vector3f point, center, extent;
+    };
     const Case kCases[] = {
         {Vector3f(0.5F, 0, 0), Vector3f(0, 0, 0), Vector3f(1, 1, 1)},
         {Vector3f(3, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 1, 1)},

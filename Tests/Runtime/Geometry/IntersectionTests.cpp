@@ -12,10 +12,15 @@ const AABB kUnit(Vector3f::zero, Vector3f(0.5F, 0.5F, 0.5F));
 
 TEST(Intersection, SqrDistanceAndClosestPoint)
 {
-    struct Case { Vector3f p; float sqrDistance; Vector3f closest; };
+    struct Case
+    {
+        Vector3f p;
+        float sqrDistance;
+        Vector3f closest;
+    };
     const Case kCases[] = {
         {Vector3f(0.1F, 0.2F, -0.3F), 0.0F, Vector3f(0.1F, 0.2F, -0.3F)},
-        {Vector3f(0.5F, 0.5F, 0.5F), 0.0F, Vector3f(0.5F, 0.5F, 0.5F)},  // on a corner
+        {Vector3f(0.5F, 0.5F, 0.5F), 0.0F, Vector3f(0.5F, 0.5F, 0.5F)}, // on a corner
         {Vector3f(2.5F, 0, 0), 4.0F, Vector3f(0.5F, 0, 0)},
         {Vector3f(-1.5F, 1.5F, 0.2F), 2.0F, Vector3f(-0.5F, 0.5F, 0.2F)},
     };
@@ -32,14 +37,24 @@ TEST(Intersection, SqrDistanceAndClosestPoint)
 
 TEST(Intersection, BoxesAndSpheresTouchingDoNotIntersect)
 {
-    struct BoxCase { Vector3f center; bool hit; };
-    const BoxCase kBoxes[] = {{Vector3f(1, 0, 0), false}, {Vector3f(0.999F, 0, 0), true},
-                              {Vector3f(0.5F, 0.5F, 0.5F), true}, {Vector3f(0, 1.5F, 0), false},
+    struct BoxCase
+    {
+        Vector3f center;
+        bool hit;
+    };
+    const BoxCase kBoxes[] = {{Vector3f(1, 0, 0), false},
+                              {Vector3f(0.999F, 0, 0), true},
+                              {Vector3f(0.5F, 0.5F, 0.5F), true},
+                              {Vector3f(0, 1.5F, 0), false},
                               {Vector3f(0.9F, -0.9F, 0.9F), true}};
     for (const BoxCase& c : kBoxes)
         EXPECT_EQ(IntersectAABBAABB(kUnit, AABB(c.center, Vector3f(0.5F, 0.5F, 0.5F))), c.hit) << c.center.x;
 
-    struct SphereCase { Sphere sphere; bool hit; };
+    struct SphereCase
+    {
+        Sphere sphere;
+        bool hit;
+    };
     const SphereCase kSpheres[] = {{Sphere(Vector3f(1.5F, 0, 0), 1.0F), false},
                                    {Sphere(Vector3f(1.5F, 0, 0), 1.001F), true},
                                    {Sphere(Vector3f(0, 0, 0), 0.01F), true},
@@ -51,11 +66,15 @@ TEST(Intersection, BoxesAndSpheresTouchingDoNotIntersect)
 TEST(Intersection, FrustumRejectsOnlyBoxesWhollyOutsideOnePlane)
 {
     // A cube frustum -10..10 on every axis, normals pointing inwards.
-    const Plane kPlanes[6] = {Plane(1, 0, 0, 10), Plane(-1, 0, 0, 10), Plane(0, 1, 0, 10),
-                              Plane(0, -1, 0, 10), Plane(0, 0, 1, 10), Plane(0, 0, -1, 10)};
-    struct Case { Vector3f center; bool inside; };
-    const Case kCases[] = {{Vector3f(0, 0, 0), true},     {Vector3f(10.4F, 0, 0), true},
-                           {Vector3f(10.5F, 0, 0), true},  // touching from outside counts as inside
+    const Plane kPlanes[6] = {Plane(1, 0, 0, 10),  Plane(-1, 0, 0, 10), Plane(0, 1, 0, 10),
+                              Plane(0, -1, 0, 10), Plane(0, 0, 1, 10),  Plane(0, 0, -1, 10)};
+    struct Case
+    {
+        Vector3f center;
+        bool inside;
+    };
+    const Case kCases[] = {{Vector3f(0, 0, 0), true},      {Vector3f(10.4F, 0, 0), true},
+                           {Vector3f(10.5F, 0, 0), true}, // touching from outside counts as inside
                            {Vector3f(10.6F, 0, 0), false}, {Vector3f(0, -11, 0), false},
                            {Vector3f(0, 0, 10.49F), true}};
     for (const Case& c : kCases)

@@ -17,14 +17,17 @@ TEST(TextureCombinerWord, ExpressionsEncodeAsTheShaderLanguageWritesThem)
     };
     const Case kCases[] = {
         {"texture * primary", CombinerBinary(kCombinerTexture, kCombinerModulate, kCombinerPrimary), 0x01010103u},
-        {"texture * primary Double", CombinerBinary(kCombinerTexture, kCombinerModulate, kCombinerPrimary, 2), 0x02010103u},
+        {"texture * primary Double", CombinerBinary(kCombinerTexture, kCombinerModulate, kCombinerPrimary, 2),
+         0x02010103u},
         {"alpha of ', texture'", CombinerAsAlpha(CombinerReplace(kCombinerTexture)), 0x01050004u},
         {"previous * constant + texture Quad",
-         CombinerMultiplyAdd(kCombinerPrevious, kCombinerMultiplyAdd, kCombinerConstant, kCombinerTexture, 4), 0x0400A201u},
+         CombinerMultiplyAdd(kCombinerPrevious, kCombinerMultiplyAdd, kCombinerConstant, kCombinerTexture, 4),
+         0x0400A201u},
         {"one - texture", CombinerReplace(kCombinerOneMinus | kCombinerTexture), 0x01090000u},
         {"previous lerp(texture alpha) texture",
          CombinerLerp(kCombinerPrevious, kCombinerTexture | kCombinerAlpha, kCombinerTexture), 0x01008501u},
-        {"lerp factor drops 'one -'", CombinerLerp(0, kCombinerOneMinus | kCombinerAlpha | kCombinerConstant, 1), 0x01008601u},
+        {"lerp factor drops 'one -'", CombinerLerp(0, kCombinerOneMinus | kCombinerAlpha | kCombinerConstant, 1),
+         0x01008601u},
         {"texture dot3 primary", CombinerBinary(kCombinerTexture, kCombinerDot3, kCombinerPrimary), 0x01010603u},
     };
     for (const Case& c : kCases)
@@ -42,8 +45,14 @@ protected:
     uint32_t cachedColor = 0xFFFFFFFFu;
     uint32_t cachedAlpha = 0xFFFFFFFFu;
 
-    bool Sent(GLenum pname, GLenum value) const { return recorder.Has("TexEnvi", {gl::TEXTURE_ENV, double(pname), double(value)}); }
-    bool SentScale(GLenum pname, double value) const { return recorder.Has("TexEnvf", {gl::TEXTURE_ENV, double(pname), value}); }
+    bool Sent(GLenum pname, GLenum value) const
+    {
+        return recorder.Has("TexEnvi", {gl::TEXTURE_ENV, double(pname), double(value)});
+    }
+    bool SentScale(GLenum pname, double value) const
+    {
+        return recorder.Has("TexEnvf", {gl::TEXTURE_ENV, double(pname), value});
+    }
 };
 
 TEST_F(Combiners, PreviousTimesTextureDoubled)
@@ -135,7 +144,8 @@ TEST_F(Combiners, StagesThatCannotRunGetNoCombiners)
     EXPECT_EQ(two->count, 2);
     device->DeleteTextureCombiners(two);
     EXPECT_EQ(two, nullptr);
-    stages[1].combColor = CombinerMultiplyAdd(kCombinerPrevious, kCombinerMultiplyAdd, kCombinerConstant, kCombinerTexture);
+    stages[1].combColor =
+        CombinerMultiplyAdd(kCombinerPrevious, kCombinerMultiplyAdd, kCombinerConstant, kCombinerTexture);
     EXPECT_EQ(device->CreateTextureCombiners(2, stages, nullptr), nullptr);
     stages[1].combColor = CombinerLerp(kCombinerPrevious, kCombinerTexture | kCombinerAlpha, kCombinerTexture);
     TextureCombiners* lerp = device->CreateTextureCombiners(2, stages, nullptr);

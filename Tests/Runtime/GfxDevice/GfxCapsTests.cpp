@@ -11,8 +11,7 @@
 namespace
 {
 // Creates a device on a recorder prepared by `prepare` and returns the capabilities it found.
-template <class Prepare>
-GfxCaps ProbeWith(Prepare prepare, std::string* console = nullptr)
+template <class Prepare> GfxCaps ProbeWith(Prepare prepare, std::string* console = nullptr)
 {
     LogCapture log;
     RecordingGLES recorder;
@@ -52,10 +51,12 @@ TEST(GfxCaps, TextureUnitsAreClampedToOneToEight)
     const Case kCases[] = {{16, 8}, {0, 1}, {-5, 1}, {4, 4}, {8, 8}, {-1, 2}};
     for (const Case& c : kCases)
     {
-        GfxCaps caps = ProbeWith([&](RecordingGLES& gl) {
-            if (c.reported != -1)
-                gl.SetInteger(gl::MAX_TEXTURE_UNITS, c.reported);
-        });
+        GfxCaps caps = ProbeWith(
+            [&](RecordingGLES& gl)
+            {
+                if (c.reported != -1)
+                    gl.SetInteger(gl::MAX_TEXTURE_UNITS, c.reported);
+            });
         EXPECT_EQ(caps.maxTexUnits, c.expected) << "reported " << c.reported;
     }
 }
@@ -65,10 +66,12 @@ TEST(GfxCaps, SizesDefaultTo1024WhenTheDriverIsSilent)
     GfxCaps caps = ProbeWith([](RecordingGLES&) {});
     EXPECT_EQ(caps.maxTextureSize, 1024);
     EXPECT_EQ(caps.maxRenderTextureSize, 1024);
-    caps = ProbeWith([](RecordingGLES& gl) {
-        gl.SetInteger(gl::MAX_TEXTURE_SIZE, 2048);
-        gl.SetInteger(gl::MAX_RENDERBUFFER_SIZE_OES, 512);
-    });
+    caps = ProbeWith(
+        [](RecordingGLES& gl)
+        {
+            gl.SetInteger(gl::MAX_TEXTURE_SIZE, 2048);
+            gl.SetInteger(gl::MAX_RENDERBUFFER_SIZE_OES, 512);
+        });
     EXPECT_EQ(caps.maxTextureSize, 2048);
     EXPECT_EQ(caps.maxRenderTextureSize, 512);
 }
@@ -104,11 +107,13 @@ TEST(GfxCaps, CompressedFormatsFollowTheirExtensions)
 
 TEST(GfxCaps, TheEightProbedExtensionsSetTheirFlags)
 {
-    GfxCaps caps = ProbeWith([](RecordingGLES& gl) {
-        gl.SetExtensions("GL_EXT_texture_filter_anisotropic GL_EXT_texture_lod_bias GL_APPLE_texture_max_level "
-                         "GL_OES_vertex_array_object");
-        gl.SetInteger(gl::MAX_TEXTURE_UNITS, 2);
-    });
+    GfxCaps caps = ProbeWith(
+        [](RecordingGLES& gl)
+        {
+            gl.SetExtensions("GL_EXT_texture_filter_anisotropic GL_EXT_texture_lod_bias GL_APPLE_texture_max_level "
+                             "GL_OES_vertex_array_object");
+            gl.SetInteger(gl::MAX_TEXTURE_UNITS, 2);
+        });
     EXPECT_TRUE(caps.hasAnisoFilter);
     EXPECT_TRUE(caps.hasMipLevelBias);
     EXPECT_TRUE(caps.hasMipMaxLevel);
@@ -135,10 +140,14 @@ TEST(GfxCaps, ExtensionsAreMatchedAsWholeWords)
         const char* name;
         bool found;
     };
-    const Case kCases[] = {{"GL_OES_vertex_array_object", false}, {"GL_EXT_texture_lod_bias", true},
-                           {"GL_EXT_texture_lod", false},         {"lod_bias", false},
-                           {"GL_A_B", true},                      {"GL_A", false},
-                           {"", false},                           {"GL_EXT_texture_lod_bias GL_A_B", false}};
+    const Case kCases[] = {{"GL_OES_vertex_array_object", false},
+                           {"GL_EXT_texture_lod_bias", true},
+                           {"GL_EXT_texture_lod", false},
+                           {"lod_bias", false},
+                           {"GL_A_B", true},
+                           {"GL_A", false},
+                           {"", false},
+                           {"GL_EXT_texture_lod_bias GL_A_B", false}};
     for (const Case& c : kCases)
         EXPECT_EQ(IsGLExtensionSupported(c.name), c.found) << '"' << c.name << '"';
     // Queried once and kept.
@@ -186,11 +195,13 @@ TEST(GfxCaps, RenderTextureProbeKeepsBindingsAndReadsStatus)
 {
     for (bool complete : {true, false})
     {
-        GfxCaps caps = ProbeWith([&](RecordingGLES& gl) {
-            gl.SetInteger(gl::FRAMEBUFFER_BINDING_OES, 5);
-            gl.SetInteger(gl::RENDERBUFFER_BINDING_OES, 7);
-            gl.SetFramebufferStatus(complete ? gl::FRAMEBUFFER_COMPLETE_OES : 0);
-        });
+        GfxCaps caps = ProbeWith(
+            [&](RecordingGLES& gl)
+            {
+                gl.SetInteger(gl::FRAMEBUFFER_BINDING_OES, 5);
+                gl.SetInteger(gl::RENDERBUFFER_BINDING_OES, 7);
+                gl.SetFramebufferStatus(complete ? gl::FRAMEBUFFER_COMPLETE_OES : 0);
+            });
         EXPECT_TRUE(caps.supportsRenderTextureFormat[kRTFormatARGB32]);
         EXPECT_TRUE(caps.supportsRenderTextureFormat[kRTFormatDepth]);
         EXPECT_FALSE(caps.supportsRenderTextureFormat[2]);

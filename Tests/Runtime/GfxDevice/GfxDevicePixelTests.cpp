@@ -31,7 +31,8 @@ struct Rgb
 class TestStageBinder : public TextureStageBinder
 {
 public:
-    void ApplyStage(GfxDevice& device, int unit, const ParserTextureStage& stage, const ShaderKit::PropertySheet*) override
+    void ApplyStage(GfxDevice& device, int unit, const ParserTextureStage& stage,
+                    const ShaderKit::PropertySheet*) override
     {
         device.SetTexture(unit, stage.textureName, kTexDim2D);
         device.SetTextureTransform(unit, kTexDim2D, kTexGenDisabled, true, nullptr);
@@ -230,7 +231,8 @@ TEST_F(GfxDevicePixels, TexturedLitAndCombinedQuadsReachTheScreen)
         float u, v;
     };
     static_assert(sizeof(ChunkVertex) == 24);
-    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    const uint32_t channels =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
     DynamicGLESVBO& dynamic = device->GetDynamicVBO();
     void* vertices = nullptr;
     ASSERT_TRUE(dynamic.GetChunk(channels, 4, 0, kPrimitiveQuads, &vertices, nullptr));
@@ -276,8 +278,8 @@ TEST_F(GfxDevicePixels, RenderTextureReceivesTheDrawingAndTheScreenComesBack)
 {
     int bytes = 0;
     const int textureID = device->CreateTextureID();
-    RenderSurfaceGLES* color = device->CreateRenderColorSurface(textureID, 16, 16, true, false, false,
-                                                               kRTFormatARGB32, &bytes);
+    RenderSurfaceGLES* color =
+        device->CreateRenderColorSurface(textureID, 16, 16, true, false, false, kRTFormatARGB32, &bytes);
     ASSERT_NE(color, nullptr);
     RenderSurfaceGLES* depth = device->CreateRenderDepthSurface(0, 16, 16, 1, true, &bytes);
     ASSERT_NE(depth, nullptr);

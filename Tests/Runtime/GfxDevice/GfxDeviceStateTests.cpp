@@ -69,7 +69,8 @@ TEST_F(GfxDeviceState, SameBlendStateTwiceSendsNothing)
 
 TEST_F(GfxDeviceState, ChangingOnlyTheReferenceReevaluatesOnlyTheAlphaTest)
 {
-    const DeviceBlendState* state = device->CreateBlendState(Blend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha, kFuncGreater));
+    const DeviceBlendState* state =
+        device->CreateBlendState(Blend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha, kFuncGreater));
     device->SetBlendState(state, 0.5F);
     recorder.Clear();
     device->SetBlendState(state, 0.25F);
@@ -89,7 +90,7 @@ TEST_F(GfxDeviceState, GreaterThanAlmostNothingSwitchesTheAlphaTestOff)
         bool enabled;
     };
     const Case kCases[] = {{kFuncGreater, 0.01F, false}, {kFuncGreater, 0.0101F, true}, {kFuncGreater, 0.0F, false},
-                           {kFuncGEqual, 0.0F, true},    {kFuncDisabled, 0.5F, false}, {kFuncLess, 0.01F, true}};
+                           {kFuncGEqual, 0.0F, true},    {kFuncDisabled, 0.5F, false},  {kFuncLess, 0.01F, true}};
     for (const Case& c : kCases)
     {
         device->InvalidateState();
@@ -196,12 +197,14 @@ TEST_F(GfxDeviceState, ProjectionIsRotatedForTheOrientation)
         recorder.Clear();
         device->SetProjectionMatrix(projection);
         ASSERT_GE(recorder.Calls().size(), 3u);
-        EXPECT_TRUE(recorder.Calls().front().name == "MatrixMode" && recorder.Calls().front().args[0] == gl::PROJECTION);
+        EXPECT_TRUE(recorder.Calls().front().name == "MatrixMode" &&
+                    recorder.Calls().front().args[0] == gl::PROJECTION);
         EXPECT_TRUE(recorder.Calls().back().name == "MatrixMode" && recorder.Calls().back().args[0] == gl::MODELVIEW);
         if (c.angle == 0.0F)
         {
             ASSERT_TRUE(recorder.Has("LoadMatrixf")) << c.orientation;
-            EXPECT_EQ(recorder.Find("LoadMatrixf")->data, std::vector<float>(projection.GetPtr(), projection.GetPtr() + 16));
+            EXPECT_EQ(recorder.Find("LoadMatrixf")->data,
+                      std::vector<float>(projection.GetPtr(), projection.GetPtr() + 16));
             EXPECT_FALSE(recorder.Has("Rotatef"));
         }
         else
@@ -209,7 +212,8 @@ TEST_F(GfxDeviceState, ProjectionIsRotatedForTheOrientation)
             EXPECT_EQ(recorder.Calls()[1].name, "LoadIdentity") << c.orientation;
             EXPECT_TRUE(recorder.Has("Rotatef", {c.angle, 0, 0, 1})) << recorder.Dump();
             ASSERT_TRUE(recorder.Has("MultMatrixf"));
-            EXPECT_EQ(recorder.Find("MultMatrixf")->data, std::vector<float>(projection.GetPtr(), projection.GetPtr() + 16));
+            EXPECT_EQ(recorder.Find("MultMatrixf")->data,
+                      std::vector<float>(projection.GetPtr(), projection.GetPtr() + 16));
         }
         // Stored without the rotation.
         EXPECT_TRUE(CompareApproximately(device->GetProjectionMatrix(), projection));
@@ -332,7 +336,8 @@ TEST_F(GfxDeviceState, ColorMaterialModes)
     EXPECT_EQ(log.Count(), 0u);
     device->SetLightingAndColorMaterial(true, kColorMatEmission);
     ASSERT_EQ(log.Count(), 1u);
-    EXPECT_EQ(log.Entries()[0].message, "Unsupported color material mode (only AmbientAndDiffuse is supported by OpenGLES)!");
+    EXPECT_EQ(log.Entries()[0].message,
+              "Unsupported color material mode (only AmbientAndDiffuse is supported by OpenGLES)!");
     recorder.Clear();
     device->SetLightingAndColorMaterial(false, kColorMatDisabled);
     EXPECT_TRUE(recorder.Has("Disable", {gl::LIGHTING}));
@@ -395,8 +400,8 @@ TEST_F(GfxDeviceState, ClearRestoresMasksAndSendsClearEvenWithNothingToClear)
 TEST_F(GfxDeviceState, DepthOnlyTargetDropsColourClearsAndMasksColour)
 {
     int bytes = 0;
-    RenderSurfaceGLES* color = device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, true, false, false,
-                                                               kRTFormatDepth, &bytes);
+    RenderSurfaceGLES* color =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 64, 64, true, false, false, kRTFormatDepth, &bytes);
     ASSERT_NE(color, nullptr);
     device->SetRenderTargets(color, nullptr, 0);
     EXPECT_EQ(device->GetStats().changes.counters[GfxDeviceStats::kStateChangeRenderTargets], 1);
@@ -415,7 +420,8 @@ TEST_F(GfxDeviceState, RenderTargetsBindTheDeviceFramebufferAndReturnToTheScreen
 {
     recorder.SetInteger(gl::FRAMEBUFFER_BINDING_OES, 9);
     int colorBytes = 0, depthBytes = 0;
-    RenderSurfaceGLES* color = device->CreateRenderColorSurface(77, 32, 16, true, false, false, kRTFormatARGB32, &colorBytes);
+    RenderSurfaceGLES* color =
+        device->CreateRenderColorSurface(77, 32, 16, true, false, false, kRTFormatARGB32, &colorBytes);
     RenderSurfaceGLES* depth = device->CreateRenderDepthSurface(78, 32, 16, 1, true, &depthBytes);
     ASSERT_TRUE(color && depth);
     EXPECT_EQ(colorBytes, 32 * 16 * 4);
@@ -429,7 +435,8 @@ TEST_F(GfxDeviceState, RenderTargetsBindTheDeviceFramebufferAndReturnToTheScreen
     recorder.Clear();
     device->SetRenderTargets(color, depth, 0);
     EXPECT_TRUE(recorder.Has("BindFramebufferOES", {gl::FRAMEBUFFER_OES, static_cast<double>(framebuffer)}));
-    EXPECT_TRUE(recorder.Has("FramebufferTexture2DOES", {gl::FRAMEBUFFER_OES, gl::COLOR_ATTACHMENT0_OES, gl::TEXTURE_2D, 77}));
+    EXPECT_TRUE(
+        recorder.Has("FramebufferTexture2DOES", {gl::FRAMEBUFFER_OES, gl::COLOR_ATTACHMENT0_OES, gl::TEXTURE_2D, 77}));
     EXPECT_EQ(device->GetActiveRenderColorSurface(), color);
     EXPECT_EQ(device->GetDefaultRenderTextureFormat(), kRTFormatARGB32);
     recorder.Clear();

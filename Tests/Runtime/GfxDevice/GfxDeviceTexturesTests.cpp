@@ -20,10 +20,12 @@ TEST_F(GfxDeviceTextures, TextureIDsCountUpAndNeverRepeat)
     std::vector<int> ids[4];
     std::vector<std::thread> threads;
     for (auto& list : ids)
-        threads.emplace_back([&list, this] {
-            for (int i = 0; i < 1000; ++i)
-                list.push_back(device->CreateTextureID());
-        });
+        threads.emplace_back(
+            [&list, this]
+            {
+                for (int i = 0; i < 1000; ++i)
+                    list.push_back(device->CreateTextureID());
+            });
     for (auto& thread : threads)
         thread.join();
     std::set<int> unique;
@@ -83,9 +85,11 @@ TEST_F(GfxDeviceTextures, SamplingParameters)
         params.hasMipMaps = c.mips;
         params.anisoLevel = 16;
         device->SetTextureParams(3, kTexDim2D, c.filter, params);
-        EXPECT_TRUE(recorder.Has("TexParameteri", {gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<double>(c.minFilter)}))
+        EXPECT_TRUE(
+            recorder.Has("TexParameteri", {gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<double>(c.minFilter)}))
             << c.filter << " " << c.mips;
-        EXPECT_TRUE(recorder.Has("TexParameteri", {gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<double>(c.magFilter)}));
+        EXPECT_TRUE(
+            recorder.Has("TexParameteri", {gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<double>(c.magFilter)}));
         EXPECT_TRUE(recorder.Has("TexParameteri", {gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::REPEAT}));
         // The driver said nothing of its anisotropy limit: 1.
         EXPECT_TRUE(recorder.Has("TexParameteri", {gl::TEXTURE_2D, gl::TEXTURE_MAX_ANISOTROPY_EXT, 1}));

@@ -12,8 +12,8 @@ TEST(ParserChannelBindings, SourceNamesAreComparedUpperCased)
         const char* name;
         int channel;
     };
-    const Case kCases[] = {{"vertex", 0}, {"Vertex", 0}, {"NORMAL", 1}, {"color", 2}, {"texcoord", 3},
-                           {"TexCoord1", 4}, {"tangent", 5}, {"texcoord0", -1}, {"", -1}, {"colour", -1}};
+    const Case kCases[] = {{"vertex", 0},    {"Vertex", 0},  {"NORMAL", 1},     {"color", 2}, {"texcoord", 3},
+                           {"TexCoord1", 4}, {"tangent", 5}, {"texcoord0", -1}, {"", -1},     {"colour", -1}};
     for (const Case& c : kCases)
         EXPECT_EQ(ShaderChannelFromName(c.name), c.channel) << c.name;
 }

@@ -32,7 +32,8 @@ struct MeshData
             data.channels[kShaderChannelTangent] = tangents.data();
         data.vertexCount = vertexCount;
         for (int i = 0; i + 2 < vertexCount; ++i)
-            indices.insert(indices.end(), {static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2)});
+            indices.insert(indices.end(),
+                           {static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2)});
     }
 };
 
@@ -83,7 +84,8 @@ TEST_F(VertexBuffers, MeshUploadDropsTangents)
     EXPECT_EQ(vbo->GetStride(), stride);
     EXPECT_EQ(vbo->GetRuntimeMemorySize(), 10 * stride);
     ASSERT_TRUE(recorder.Has("BufferData", {gl::ARRAY_BUFFER, 10.0 * stride}));
-    EXPECT_TRUE(recorder.Has("BufferData", {gl::ARRAY_BUFFER, 10.0 * stride, recorder.Find("BufferData")->args[2], gl::STATIC_DRAW}));
+    EXPECT_TRUE(recorder.Has("BufferData",
+                             {gl::ARRAY_BUFFER, 10.0 * stride, recorder.Find("BufferData")->args[2], gl::STATIC_DRAW}));
     EXPECT_EQ(device->GetStats().changes.counters[GfxDeviceStats::kStateChangeVBOUploads], 1);
     EXPECT_EQ(device->GetStats().changes.counters[GfxDeviceStats::kStateChangeVBOUploadBytes], 10 * stride);
     VertexBufferData info;
@@ -118,7 +120,8 @@ TEST_F(VertexBuffers, VertexArrayObjectIsReusedAndRebuiltAfterAnUpload)
     indices.indices = mesh.indices.data();
     indices.count = static_cast<int>(mesh.indices.size());
     vbo->UpdateIndexData(indices);
-    const ChannelAssigns assigns = Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompNormal}});
+    const ChannelAssigns assigns =
+        Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompNormal}});
     recorder.Clear();
     vbo->DrawVBO(assigns, 0, 12, false, 4, 0, 6, 0);
     EXPECT_EQ(recorder.Count("GenVertexArraysOES"), 1u);
@@ -130,9 +133,11 @@ TEST_F(VertexBuffers, VertexArrayObjectIsReusedAndRebuiltAfterAnUpload)
     EXPECT_EQ(recorder.Count("GenVertexArraysOES"), 0u);
     EXPECT_FALSE(recorder.Has("VertexPointer"));
     // Index offsets are bytes into the buffer's own indices.
-    EXPECT_EQ(recorder.Find("DrawElements")->args[3], static_cast<double>(reinterpret_cast<uintptr_t>(mesh.indices.data()) + 6));
+    EXPECT_EQ(recorder.Find("DrawElements")->args[3],
+              static_cast<double>(reinterpret_cast<uintptr_t>(mesh.indices.data()) + 6));
     // A different assignment with the same source channels gets its own object.
-    const ChannelAssigns swapped = Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompTexCoord0}});
+    const ChannelAssigns swapped =
+        Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompTexCoord0}});
     vbo->DrawVBO(swapped, 0, 3, false, 1, 0, 6, 0);
     EXPECT_EQ(vbo->GetVertexArrayObjectCount(), 2u);
 
@@ -151,7 +156,8 @@ TEST_F(VertexBuffers, MissingChannelsAreNotFed)
     MeshData mesh(3, /*withColors*/ false);
     GLESVBO* vbo = device->CreateVBO();
     vbo->UpdateVertexData(mesh.data);
-    ChannelAssigns assigns = Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelColor, kVertexCompColor}});
+    ChannelAssigns assigns =
+        Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelColor, kVertexCompColor}});
     assigns.isCacheable = false;
     recorder.Clear();
     vbo->DrawCustomIndexed(assigns, mesh.indices.data(), 3, false, 1, 0, 3, 3, 1u << kShaderChannelColor);
@@ -202,7 +208,8 @@ TEST_F(VertexBuffers, ChunkDrawsByMode)
     EXPECT_FALSE(recorder.Has("EnableClientState", {gl::COLOR_ARRAY})); // the chunk has no colours
     ASSERT_TRUE(recorder.Has("TexCoordPointer"));
     EXPECT_EQ(recorder.Find("TexCoordPointer")->args[2], 20); // stride
-    EXPECT_EQ(recorder.Find("TexCoordPointer")->args[3], static_cast<double>(reinterpret_cast<uintptr_t>(vertices) + 12));
+    EXPECT_EQ(recorder.Find("TexCoordPointer")->args[3],
+              static_cast<double>(reinterpret_cast<uintptr_t>(vertices) + 12));
 
     // Indexed triangles released without indices draw nothing.
     ASSERT_TRUE(dynamic.GetChunk(positionsAndUVs, 3, 3, 0, &vertices, &indices));
@@ -269,7 +276,8 @@ TEST_F(VertexBuffers, TwoUnitsIgnoreAssignmentsForHigherUnits)
 TEST_F(VertexBuffers, ArraysAreSwitchedOnlyOnChange)
 {
     DynamicGLESVBO& dynamic = device->GetDynamicVBO();
-    const ChannelAssigns assigns = Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelColor, kVertexCompColor}});
+    const ChannelAssigns assigns =
+        Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelColor, kVertexCompColor}});
     void* vertices = nullptr;
     ASSERT_TRUE(dynamic.GetChunk(0x5, 4, 0, 2, &vertices, nullptr));
     dynamic.ReleaseChunk(4, 0);
@@ -330,7 +338,8 @@ TEST_F(VertexBuffers, GeneratedCoordinatesReadPositionsOrNormals)
     device->SetTextureTransform(0, kTexDim2D, kTexGenEyeLinear, true, nullptr);
     device->SetTexture(1, 5, kTexDim2D);
     device->SetTextureTransform(1, kTexDim2D, kTexGenSphereMap, true, nullptr);
-    const ChannelAssigns assigns = Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompNormal}});
+    const ChannelAssigns assigns =
+        Assign({{kShaderChannelVertex, kVertexCompVertex}, {kShaderChannelNormal, kVertexCompNormal}});
     recorder.Clear();
     vbo->DrawCustomIndexed(assigns, mesh.indices.data(), 3, false, 1, 0, 3, 3, 0);
     // No vertex-array object while coordinates are generated: the arrays depend on the units' modes.

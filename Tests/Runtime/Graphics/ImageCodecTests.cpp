@@ -27,12 +27,16 @@ struct Decoded
 };
 
 std::vector<std::string> gJPEGMessages;
-void RecordJPEGMessage(const char* message) { gJPEGMessages.push_back(message); }
+void RecordJPEGMessage(const char* message)
+{
+    gJPEGMessages.push_back(message);
+}
 
 Decoded Decode(const std::vector<uint8_t>& file, bool isJPEG = false)
 {
     Decoded result;
-    auto destination = [&result, isJPEG](int width, int height) {
+    auto destination = [&result, isJPEG](int width, int height)
+    {
         result.wasAskedForPixels = true;
         result.width = width;
         result.height = height;
@@ -243,7 +247,8 @@ TEST(ImageCodecs, UndecodableBytesGiveTheQuestionMarkAndFail)
     ASSERT_EQ(texture->GetDataWidth(), 8);
     ASSERT_EQ(texture->GetTextureFormat(), kTexFormatRGB24);
     // Red columns per row, bottom row first.
-    const std::vector<std::vector<int>> kRed = {{3, 4}, {3, 4}, {}, {3, 4}, {4, 5}, {1, 2, 5, 6}, {1, 2, 5, 6}, {2, 3, 4, 5}};
+    const std::vector<std::vector<int>> kRed = {{3, 4}, {3, 4},       {},           {3, 4},
+                                                {4, 5}, {1, 2, 5, 6}, {1, 2, 5, 6}, {2, 3, 4, 5}};
     const uint8_t* pixels = texture->GetRawImageData();
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)

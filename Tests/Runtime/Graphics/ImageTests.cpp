@@ -15,13 +15,14 @@ TEST(Image, SizesOfCompressedAndUncompressedImages)
         int64_t bytes;
     };
     const Case kCases[] = {
-        {5, 3, kTexFormatDXT1, 16},        {5, 3, kTexFormatDXT5, 32},      {4, 4, kTexFormatPVRTC_RGB4, 32},
-        {1, 1, kTexFormatETC_RGB4, 8},     {16, 8, kTexFormatPVRTC_RGB2, 32}, {1, 1, kTexFormatPVRTC_RGBA2, 32},
-        {5, 3, kTexFormatETC_RGB4, 16},    // whole blocks, as the decoder reads them
-        {10, 3, kTexFormatRGB24, 90},      {7, 7, kTexFormatARGBFloat, 784}, {-1, 4, kTexFormatRGBA32, 0},
+        {5, 3, kTexFormatDXT1, 16},     {5, 3, kTexFormatDXT5, 32},        {4, 4, kTexFormatPVRTC_RGB4, 32},
+        {1, 1, kTexFormatETC_RGB4, 8},  {16, 8, kTexFormatPVRTC_RGB2, 32}, {1, 1, kTexFormatPVRTC_RGBA2, 32},
+        {5, 3, kTexFormatETC_RGB4, 16}, // whole blocks, as the decoder reads them
+        {10, 3, kTexFormatRGB24, 90},   {7, 7, kTexFormatARGBFloat, 784},  {-1, 4, kTexFormatRGBA32, 0},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(CalculateImageSize(c.width, c.height, c.format), c.bytes) << c.width << "x" << c.height << " " << c.format;
+        EXPECT_EQ(CalculateImageSize(c.width, c.height, c.format), c.bytes)
+            << c.width << "x" << c.height << " " << c.format;
 
     EXPECT_EQ(CalculateMipMapCount(256, 64), 9);
     EXPECT_EQ(CalculateMipMapCount(1, 1), 1);
@@ -68,8 +69,8 @@ TEST(Image, SetPixelsChecksInOrderAndWritesNothingOnFailure)
     for (const Case& c : kCases)
     {
         log.Clear();
-        EXPECT_FALSE(SetImagePixels(pixels.data(), 2, 2, c.format, c.x, c.y, c.width, c.height, c.colorCount,
-                                    colors.data()));
+        EXPECT_FALSE(
+            SetImagePixels(pixels.data(), 2, 2, c.format, c.x, c.y, c.width, c.height, c.colorCount, colors.data()));
         EXPECT_TRUE(log.Contains(c.message)) << c.message;
     }
     EXPECT_EQ(pixels, std::vector<uint8_t>(16, 7));
@@ -91,12 +92,9 @@ TEST(Image, EveryFormatConvertsThroughRGBA)
         uint8_t r, g, b, a;
     };
     const Case kCases[] = {
-        {kTexFormatAlpha8, {77}, 255, 255, 255, 77},
-        {kTexFormatARGB4444, {0x23, 0xF1}, 0x11, 0x22, 0x33, 0xFF},
-        {kTexFormatRGB24, {1, 2, 3}, 1, 2, 3, 255},
-        {kTexFormatRGBA32, {1, 2, 3, 4}, 1, 2, 3, 4},
-        {kTexFormatARGB32, {4, 1, 2, 3}, 1, 2, 3, 4},
-        {kTexFormatRGB565, {0x1F, 0xF8}, 255, 0, 255, 255},
+        {kTexFormatAlpha8, {77}, 255, 255, 255, 77},  {kTexFormatARGB4444, {0x23, 0xF1}, 0x11, 0x22, 0x33, 0xFF},
+        {kTexFormatRGB24, {1, 2, 3}, 1, 2, 3, 255},   {kTexFormatRGBA32, {1, 2, 3, 4}, 1, 2, 3, 4},
+        {kTexFormatARGB32, {4, 1, 2, 3}, 1, 2, 3, 4}, {kTexFormatRGB565, {0x1F, 0xF8}, 255, 0, 255, 255},
         {kTexFormatBGR24, {9, 8, 7}, 9, 8, 7, 255},
     };
     for (const Case& c : kCases)
@@ -122,7 +120,7 @@ TEST(Image, EveryFormatConvertsThroughRGBA)
 TEST(Image, ScalingHalvesByAveragingAndResamplesOtherSizes)
 {
     // Level 0 of 4x2 RGBA32: columns pairs average into 2x1.
-    std::vector<uint8_t> pixels = {0, 0, 0, 0,     100, 100, 100, 100, 10, 20, 30, 40, 10, 20, 30, 40,
+    std::vector<uint8_t> pixels = {0,   0,   0,   0,   100, 100, 100, 100, 10, 20, 30, 40, 10, 20, 30, 40,
                                    200, 200, 200, 200, 100, 100, 100, 100, 10, 20, 30, 40, 10, 20, 30, 40};
     pixels.resize(pixels.size() + static_cast<size_t>(CalculateImageMipMapSize(4, 2, kTexFormatRGBA32)) - 32);
     uint8_t* end = CreateMipMaps(pixels.data(), 4, 2, 1, kTexFormatRGBA32);

@@ -27,8 +27,7 @@ protected:
         Texture::SetGlobalAnisotropicFiltering(1);
         RecordingDeviceFixture::TearDown();
     }
-    template <class T = Texture2D>
-    T* Make(int width, int height, int format = kTexFormatRGBA32, int flags = 0)
+    template <class T = Texture2D> T* Make(int width, int height, int format = kTexFormatRGBA32, int flags = 0)
     {
         T* texture = CreateTestObject<T>();
         m_Made.push_back(texture);
@@ -155,8 +154,9 @@ TEST_F(TextureTest, AnisotropyFollowsTheFilterAndTheGlobalMode)
     {
         int aniso, filter, mode, expected;
     };
-    const Case kCases[] = {{4, kTexFilterNearest, 2, 1}, {4, kTexFilterBilinear, 2, 9}, {32, kTexFilterBilinear, 1, 16},
-                           {0, kTexFilterBilinear, 0, 1}, {0, kTexFilterTrilinear, 1, 1}, {0, kTexFilterBilinear, 2, 1},
+    const Case kCases[] = {{4, kTexFilterNearest, 2, 1},    {4, kTexFilterBilinear, 2, 9},
+                           {32, kTexFilterBilinear, 1, 16}, {0, kTexFilterBilinear, 0, 1},
+                           {0, kTexFilterTrilinear, 1, 1},  {0, kTexFilterBilinear, 2, 1},
                            {8, kTexFilterTrilinear, 0, 1}};
     for (const Case& c : kCases)
     {
@@ -181,8 +181,8 @@ TEST_F(TextureTest, SettingsReachTheDeviceOnlyWhenTheyChange)
     texture->SetWrapMode(kTexWrapRepeat);
     EXPECT_EQ(recorder.Count("TexParameteri"), 0u);
     texture->SetWrapMode(kTexWrapClamp);
-    EXPECT_TRUE(recorder.Has("TexParameteri", {double(gl::TEXTURE_2D), double(gl::TEXTURE_WRAP_S),
-                                               double(gl::CLAMP_TO_EDGE)}));
+    EXPECT_TRUE(
+        recorder.Has("TexParameteri", {double(gl::TEXTURE_2D), double(gl::TEXTURE_WRAP_S), double(gl::CLAMP_TO_EDGE)}));
 
     // Stored values outside their ranges are clamped by the consistency check.
     texture->GetSettingsForEditing().m_FilterMode = 5;
@@ -255,8 +255,9 @@ TEST_F(TextureTest, StoredTexturesReadBackAndMismatchedDataIsDropped)
     EXPECT_EQ(read->GetGLHeight(), 2);
     EXPECT_TRUE(read->HasMipMap());
     ASSERT_EQ(read->GetCompleteImageSize(), texture->GetCompleteImageSize());
-    EXPECT_EQ(std::vector<uint8_t>(read->GetRawImageData(), read->GetRawImageData() + read->GetCompleteImageSize()),
-              std::vector<uint8_t>(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize()));
+    EXPECT_EQ(
+        std::vector<uint8_t>(read->GetRawImageData(), read->GetRawImageData() + read->GetCompleteImageSize()),
+        std::vector<uint8_t>(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize()));
 
     // m_Width follows the empty name: a width of 64 does not fit the stored pixels.
     std::vector<unsigned char> damaged = bytes;

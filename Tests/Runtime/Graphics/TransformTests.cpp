@@ -104,7 +104,8 @@ protected:
     // A game object named name with a Transform (reset, as creation leaves it), under parent when given.
     Transform* Make(const char* name, Transform* parent = nullptr, bool listening = false, bool active = true)
     {
-        GameObject* gameObject = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
+        GameObject* gameObject =
+            static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
         gameObject->Reset();
         gameObject->SetName(name);
         m_Objects.push_back(gameObject);
@@ -133,11 +134,15 @@ protected:
 
 TEST_F(TransformTest, ScaleKindClassifiesTheLocalScale)
 {
-    struct Case { Vector3f scale; int kind; };
+    struct Case
+    {
+        Vector3f scale;
+        int kind;
+    };
     const Case kCases[] = {
-        {Vector3f(1, 1, 1), 1},         {Vector3f(1.00005F, 1, 1), 1}, {Vector3f(2, 2, 2), 2},
-        {Vector3f(1.0002F, 1, 1), 4},   {Vector3f(1, 2, 1), 4},        {Vector3f(-1, 1, 1), 12},
-        {Vector3f(-1, -1, 1), 12},      {Vector3f(0, 0, 0), 12},       {Vector3f(-2, -2, -2), 12},
+        {Vector3f(1, 1, 1), 1},       {Vector3f(1.00005F, 1, 1), 1}, {Vector3f(2, 2, 2), 2},
+        {Vector3f(1.0002F, 1, 1), 4}, {Vector3f(1, 2, 1), 4},        {Vector3f(-1, 1, 1), 12},
+        {Vector3f(-1, -1, 1), 12},    {Vector3f(0, 0, 0), 12},       {Vector3f(-2, -2, -2), 12},
         {Vector3f(1, 0, 1), 12},
     };
     Transform* t = Make("t");
@@ -150,15 +155,16 @@ TEST_F(TransformTest, ScaleKindClassifiesTheLocalScale)
 
 TEST_F(TransformTest, WorldMatrixTypeCombinesTheChain)
 {
-    struct Case { Vector3f rootScale, childScale; int type; };
+    struct Case
+    {
+        Vector3f rootScale, childScale;
+        int type;
+    };
     const Case kCases[] = {
-        {Vector3f(1, 1, 1), Vector3f(1, 1, 1), 1},
-        {Vector3f(1, 1, 1), Vector3f(2, 2, 2), 3},
-        {Vector3f(1, 2, 1), Vector3f(2, 2, 2), 4},
-        {Vector3f(1, 1, 1), Vector3f(1, 2, 1), 5},
-        {Vector3f(1, 1, 1), Vector3f(-1, 1, 1), 12 | 1},
-        {Vector3f(1, 1, 1), Vector3f(-1, -1, 1), 4 | 1},
-        {Vector3f(-1, 1, 1), Vector3f(1, -1, 1), 4},   // two mirrors cancel
+        {Vector3f(1, 1, 1), Vector3f(1, 1, 1), 1},       {Vector3f(1, 1, 1), Vector3f(2, 2, 2), 3},
+        {Vector3f(1, 2, 1), Vector3f(2, 2, 2), 4},       {Vector3f(1, 1, 1), Vector3f(1, 2, 1), 5},
+        {Vector3f(1, 1, 1), Vector3f(-1, 1, 1), 12 | 1}, {Vector3f(1, 1, 1), Vector3f(-1, -1, 1), 4 | 1},
+        {Vector3f(-1, 1, 1), Vector3f(1, -1, 1), 4}, // two mirrors cancel
         {Vector3f(-1, 1, 1), Vector3f(2, 2, 2), 12},
     };
     for (const Case& c : kCases)
@@ -283,7 +289,12 @@ TEST_F(TransformTest, ChangesReachListenersWithTheirMasks)
     Make("grandchild", child, true);
     Make("deaf", root);
 
-    struct Case { void (*change)(Transform*); int rootMask; int descendantMask; };
+    struct Case
+    {
+        void (*change)(Transform*);
+        int rootMask;
+        int descendantMask;
+    };
     const Case kCases[] = {
         {[](Transform* t) { t->SetLocalPosition(Vector3f(1, 0, 0)); }, 1, 1},
         {[](Transform* t) { t->SetLocalRotation(AxisAngleToQuaternion(Vector3f::yAxis, 1.0F)); }, 2, 3},
@@ -405,7 +416,7 @@ TEST_F(TransformTest, ChildListKeepsOrderAndChecksIndices)
     ASSERT_TRUE(a->SetParent(c));
     EXPECT_EQ(root->GetChild(0), b);
     EXPECT_EQ(root->GetChild(1), c);
-    EXPECT_EQ(root->FindChild(a), 2);  // absent: the end
+    EXPECT_EQ(root->FindChild(a), 2); // absent: the end
     EXPECT_EQ(a->GetRoot(), root);
     EXPECT_EQ(a->GetDepth(), 2);
     EXPECT_TRUE(a->IsChildOrSameTransform(root));
@@ -434,17 +445,22 @@ TEST_F(TransformTest, RelativePathsFollowTheFirstMatchingName)
     Transform* sibling = Make("sibling", root);
     Transform* unnamed = Make("", sibling);
 
-    struct Case { Transform* from; const char* path; Transform* result; };
+    struct Case
+    {
+        Transform* from;
+        const char* path;
+        Transform* result;
+    };
     const Case kCases[] = {
         {root, "twin", twinA},
         {root, "twin/leaf", inA},
-        {root, "twin/only-in-b", nullptr},  // the second twin is never tried
+        {root, "twin/only-in-b", nullptr}, // the second twin is never tried
         {root, "..", nullptr},
         {twinA, "..", root},
         {twinA, "../sibling", sibling},
         {inA, "../../sibling", sibling},
         {root, "sibling//", nullptr},
-        {root, "sibling/", unnamed},        // an empty segment matches only an empty name
+        {root, "sibling/", unnamed}, // an empty segment matches only an empty name
         {root, "missing", nullptr},
         {root, "twin/leaf/deeper", nullptr},
     };
@@ -473,7 +489,7 @@ TEST_F(TransformTest, GlobalPathsSearchActiveGameObjects)
     Transform* root = Make("World");
     Transform* child = Make("Player", root);
     Transform* hidden = Make("Hidden", root, false, false);
-    Make("Player", nullptr);  // a root of the same name, found after "World/Player"'s root
+    Make("Player", nullptr); // a root of the same name, found after "World/Player"'s root
 
     EXPECT_EQ(FindActiveTransformWithPath("World/Player"), child);
     EXPECT_EQ(FindActiveTransformWithPath("/World"), root);
@@ -604,7 +620,12 @@ TEST_F(TransformTest, TypeTreeNamesFieldsWithTheirFlags)
     TypeTree tree;
     TypeTreeTransfer transfer(tree, 0, t, sizeof(Transform));
     t->VirtualRedirectTransfer(transfer);
-    struct Case { const char* path; const char* type; int flags; };
+    struct Case
+    {
+        const char* path;
+        const char* type;
+        int flags;
+    };
     const Case kCases[] = {
         {"m_LocalRotation", "Quaternionf", 0x2800},
         {"m_LocalPosition", "Vector3f", 0x2800},
@@ -716,9 +737,16 @@ TEST_F(TransformTest, CheckConsistencyBreaksFatherRingsAndDuplicateChildren)
 TEST_F(TransformTest, LoadingAnnouncesNothingWhileCreationAndActivationAnnounceAll)
 {
     Transform* t = Make("t", nullptr, true);
-    struct Case { int mode; size_t messages; };
-    const Case kCases[] = {{kDidLoadThreadedAndIntegrated, 0}, {kDidLoadFromMainThread, 0}, {kDidLoadCreated, 1},
-                           {kDidLoadActivated, 1}, {kDidLoadAttachedInactive, 1}};
+    struct Case
+    {
+        int mode;
+        size_t messages;
+    };
+    const Case kCases[] = {{kDidLoadThreadedAndIntegrated, 0},
+                           {kDidLoadFromMainThread, 0},
+                           {kDidLoadCreated, 1},
+                           {kDidLoadActivated, 1},
+                           {kDidLoadAttachedInactive, 1}};
     for (const Case& c : kCases)
     {
         HeardMessages().clear();
@@ -784,7 +812,7 @@ TEST_F(TransformTest, SubtreeWalksEndOnDamagedLinksBeforeRepair)
 
     a->InvalidateTransformCache();
     a->DidLoad(kDidLoadCreated);
-    ASSERT_EQ(HeardMessages().size(), 2u);  // a, then b; the stray entry names a root
+    ASSERT_EQ(HeardMessages().size(), 2u); // a, then b; the stray entry names a root
     EXPECT_EQ(HeardMessages()[1].gameObject, "b");
     MessageData data = MessageData::FromInt(5, kMessageParameterInt);
     b->BroadcastMessageToHierarchy(kOnTransformChanged, data);

@@ -97,10 +97,18 @@ TEST_F(InputAxisTest, Fire1FollowsMouseButtonZero)
 TEST_F(InputAxisTest, JoystickVerticalIsInvertedWithADeadZone)
 {
     InputAxis& vertical = Axis("Vertical", InputAxis::kJoystickAxis);
-    struct Case { float position; float value; };
+    struct Case
+    {
+        float position;
+        float value;
+    };
     const Case kCases[] = {
-        {0.5f, -(0.5f - 0.19f) / (1 - 0.19f)}, {-0.5f, (0.5f - 0.19f) / (1 - 0.19f)}, {0.1f, 0.0f},
-        {-0.18f, 0.0f}, {2.0f, -1.0f}, {-3.0f, 1.0f},
+        {0.5f, -(0.5f - 0.19f) / (1 - 0.19f)},
+        {-0.5f, (0.5f - 0.19f) / (1 - 0.19f)},
+        {0.1f, 0.0f},
+        {-0.18f, 0.0f},
+        {2.0f, -1.0f},
+        {-3.0f, 1.0f},
     };
     for (const Case& c : kCases)
     {
@@ -114,7 +122,11 @@ TEST_F(InputAxisTest, JoystickVerticalIsInvertedWithADeadZone)
 TEST_F(InputAxisTest, JoystickAndAxisNumbersFromDataAreCheckedBothWays)
 {
     input.SetJoystickPosition(0, 0, 0.9f);
-    struct Case { int joystick; int axis; };
+    struct Case
+    {
+        int joystick;
+        int axis;
+    };
     const Case kCases[] = {{-1, 0}, {0, -1}, {10, 0}, {0, 20}, {-2147483647 - 1, 0}};
     for (const Case& c : kCases)
     {
@@ -145,10 +157,15 @@ TEST_F(InputAxisTest, MouseAndWindowAxesScaleTheirMovement)
 
 TEST_F(InputAxisTest, DeadZoneCoveringTheWholeRangeReadsZeroNotNaN)
 {
-    struct Case { float dead; float position; float value; };
+    struct Case
+    {
+        float dead;
+        float position;
+        float value;
+    };
     const Case kCases[] = {
-        {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 0.5f, 0.0f}, {1.0f, 1.5f, 1.0f}, {1.0f, -2.0f, -1.0f},
-        {2.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f}, {0.5f, 0.75f, 0.5f}, {0.0f, -0.25f, -0.25f},
+        {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 0.5f, 0.0f},  {1.0f, 1.5f, 1.0f},     {1.0f, -2.0f, -1.0f},
+        {2.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f},  {0.5f, 0.75f, 0.5f}, {0.0f, -0.25f, -0.25f},
     };
     for (const Case& c : kCases)
     {

@@ -18,9 +18,23 @@ TEST(InputManager, SeventeenDefaultAxesInOrder)
     EXPECT_EQ(input.GetClassID(), 13);
     const std::vector<InputAxis>& axes = input.GetAxes();
     ASSERT_EQ(axes.size(), 17u);
-    const char* kNames[] = {"Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y",
-                            "Mouse ScrollWheel", "Window Shake X", "Window Shake Y", "Horizontal", "Vertical",
-                            "Fire1", "Fire2", "Fire3", "Jump"};
+    const char* kNames[] = {"Horizontal",
+                            "Vertical",
+                            "Fire1",
+                            "Fire2",
+                            "Fire3",
+                            "Jump",
+                            "Mouse X",
+                            "Mouse Y",
+                            "Mouse ScrollWheel",
+                            "Window Shake X",
+                            "Window Shake Y",
+                            "Horizontal",
+                            "Vertical",
+                            "Fire1",
+                            "Fire2",
+                            "Fire3",
+                            "Jump"};
     for (size_t i = 0; i < axes.size(); ++i)
         EXPECT_EQ(axes[i].m_Name, kNames[i]) << i;
 

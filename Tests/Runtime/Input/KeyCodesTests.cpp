@@ -4,14 +4,45 @@
 
 TEST(KeyCodes, NamesAndCodesMatchBothWays)
 {
-    struct Case { int code; const char* name; };
+    struct Case
+    {
+        int code;
+        const char* name;
+    };
     const Case kCases[] = {
-        {8, "backspace"}, {32, "space"}, {34, "\""}, {39, "'"}, {48, "0"}, {57, "9"}, {64, "@"}, {92, "\\"},
-        {96, "`"}, {97, "a"}, {122, "z"}, {127, "delete"}, {160, "world 0"}, {255, "world 95"}, {256, "[0]"},
-        {266, "[.]"}, {271, "enter"}, {272, "equals"}, {273, "up"}, {281, "page down"}, {282, "f1"},
-        {296, "f15"}, {300, "numlock"}, {306, "left ctrl"}, {313, "alt gr"}, {322, "undo"}, {323, "mouse 0"},
-        {329, "mouse 6"}, {330, "joystick button 0"}, {349, "joystick button 19"}, {350, "joystick 1 button 0"},
-        {397, "joystick 3 button 7"}, {529, "joystick 9 button 19"},
+        {8, "backspace"},
+        {32, "space"},
+        {34, "\""},
+        {39, "'"},
+        {48, "0"},
+        {57, "9"},
+        {64, "@"},
+        {92, "\\"},
+        {96, "`"},
+        {97, "a"},
+        {122, "z"},
+        {127, "delete"},
+        {160, "world 0"},
+        {255, "world 95"},
+        {256, "[0]"},
+        {266, "[.]"},
+        {271, "enter"},
+        {272, "equals"},
+        {273, "up"},
+        {281, "page down"},
+        {282, "f1"},
+        {296, "f15"},
+        {300, "numlock"},
+        {306, "left ctrl"},
+        {313, "alt gr"},
+        {322, "undo"},
+        {323, "mouse 0"},
+        {329, "mouse 6"},
+        {330, "joystick button 0"},
+        {349, "joystick button 19"},
+        {350, "joystick 1 button 0"},
+        {397, "joystick 3 button 7"},
+        {529, "joystick 9 button 19"},
     };
     for (const Case& c : kCases)
     {

@@ -128,7 +128,11 @@ TEST_F(TimeManagerTest, PauseOfAnyLengthResumesWithOneScaledStep)
 TEST_F(TimeManagerTest, TimeScaleRangeAndItsReport)
 {
     LogCapture capture;
-    struct Case { float scale; bool accepted; };
+    struct Case
+    {
+        float scale;
+        bool accepted;
+    };
     const Case kCases[] = {{100.0f, false}, {99.9f, true}, {0.0f, true}, {-1.0f, true}, {1000.0f, false}};
     for (const Case& c : kCases)
     {
@@ -145,10 +149,17 @@ TEST_F(TimeManagerTest, TimeScaleRangeAndItsReport)
 
 TEST_F(TimeManagerTest, ConsistencyClampsTheFixedTimestep)
 {
-    struct Case { float fixed; float maximum; float expectedFixed; float expectedMaximum; };
+    struct Case
+    {
+        float fixed;
+        float maximum;
+        float expectedFixed;
+        float expectedMaximum;
+    };
     const Case kCases[] = {
-        {0.0f, 0.3f, 0.0001f, 0.3f}, {20.0f, 0.3f, 10.0f, 10.0f}, {0.05f, 0.01f, 0.05f, 0.05f},
-        {0.02f, 1.0f / 3.0f, 0.02f, 1.0f / 3.0f}, {-1.0f, 0.3f, 0.0001f, 0.3f},
+        {0.0f, 0.3f, 0.0001f, 0.3f},  {20.0f, 0.3f, 10.0f, 10.0f},
+        {0.05f, 0.01f, 0.05f, 0.05f}, {0.02f, 1.0f / 3.0f, 0.02f, 1.0f / 3.0f},
+        {-1.0f, 0.3f, 0.0001f, 0.3f},
     };
     for (const Case& c : kCases)
     {
@@ -203,7 +214,13 @@ TEST(TimeManagerSerialization, LoadedStepsOutOfRangeAreRepairedBeforeTheFirstFix
 {
     // Stored fixed timesteps that would never let the fixed-step loop catch up (0, negative, too small to move
     // the clock) or that are too large; the loaders call only DidLoad.
-    struct Case { float fixed; float maximum; float expectedFixed; float expectedMaximum; };
+    struct Case
+    {
+        float fixed;
+        float maximum;
+        float expectedFixed;
+        float expectedMaximum;
+    };
     const Case kCases[] = {
         {0.0f, 0.3f, 0.0001f, 0.3f}, {-0.02f, 0.3f, 0.0001f, 0.3f}, {1e-30f, 0.3f, 0.0001f, 0.3f},
         {50.0f, 0.3f, 10.0f, 10.0f}, {0.02f, 0.001f, 0.02f, 0.02f}, {0.05f, 0.25f, 0.05f, 0.25f},
@@ -236,9 +253,14 @@ TEST(TimeManagerSerialization, LoadedStepsOutOfRangeAreRepairedBeforeTheFirstFix
 TEST(TimeManagerSerialization, LoadedTimeScaleThatWouldBeRefusedIsReportedAndReadsAsOne)
 {
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
-    struct Case { float stored; float loaded; size_t reports; };
-    const Case kCases[] = {{0.5f, 0.5f, 0}, {99.0f, 99.0f, 0}, {0.0f, 0.0f, 0}, {-1.0f, -1.0f, 0},
-                           {100.0f, 1.0f, 1}, {1e30f, 1.0f, 1}, {kNaN, 1.0f, 1}};
+    struct Case
+    {
+        float stored;
+        float loaded;
+        size_t reports;
+    };
+    const Case kCases[] = {{0.5f, 0.5f, 0},   {99.0f, 99.0f, 0}, {0.0f, 0.0f, 0}, {-1.0f, -1.0f, 0},
+                           {100.0f, 1.0f, 1}, {1e30f, 1.0f, 1},  {kNaN, 1.0f, 1}};
     for (const Case& c : kCases)
     {
         TimeManager source(&GetDefaultAllocator(), kCreateObjectDefault);

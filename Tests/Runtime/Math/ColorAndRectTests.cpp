@@ -7,12 +7,15 @@
 
 TEST(Rectf, ClampClipsAndNeverGoesNegative)
 {
-    struct Case { Rectf r, other, expected; };
+    struct Case
+    {
+        Rectf r, other, expected;
+    };
     const Case kCases[] = {
         {Rectf(0, 0, 10, 10), Rectf(5, 5, 10, 10), Rectf(5, 5, 5, 5)},
         {Rectf(2, 2, 2, 2), Rectf(0, 0, 10, 10), Rectf(2, 2, 2, 2)},
-        {Rectf(0, 0, 2, 2), Rectf(5, 5, 1, 1), Rectf(5, 5, 0, 0)},     // disjoint
-        {Rectf(0, 0, 10, 2), Rectf(3, 5, 1, 1), Rectf(3, 5, 1, 0)},    // disjoint in y only
+        {Rectf(0, 0, 2, 2), Rectf(5, 5, 1, 1), Rectf(5, 5, 0, 0)},  // disjoint
+        {Rectf(0, 0, 10, 2), Rectf(3, 5, 1, 1), Rectf(3, 5, 1, 0)}, // disjoint in y only
         {Rectf(-5, -5, 20, 20), Rectf(0, 0, 4, 3), Rectf(0, 0, 4, 3)},
     };
     for (const Case& c : kCases)

@@ -17,8 +17,7 @@
 // The math types through the engine's own transfer kinds: stored bytes, read-back and type trees.
 namespace
 {
-template <class T>
-std::vector<unsigned char> Write(T& value)
+template <class T> std::vector<unsigned char> Write(T& value)
 {
     BlockMemoryCacher cache;
     BinaryWriteTransfer writer;
@@ -30,8 +29,7 @@ std::vector<unsigned char> Write(T& value)
     return bytes;
 }
 
-template <class T>
-void Read(T& value, const std::vector<unsigned char>& bytes)
+template <class T> void Read(T& value, const std::vector<unsigned char>& bytes)
 {
     BlockMemoryCacher cache;
     CachedWriter fill;
@@ -44,8 +42,7 @@ void Read(T& value, const std::vector<unsigned char>& bytes)
     reader.EndRead();
 }
 
-template <class T>
-TypeTree Tree(T& value)
+template <class T> TypeTree Tree(T& value)
 {
     TypeTree tree;
     TypeTreeTransfer transfer(tree, 0, &value, sizeof(T));
@@ -110,7 +107,14 @@ TEST(MathTransfer, ValueTypesRoundTripWithTheirTypeNamesAndFlags)
     Read(packedBack, packedBytes);
     EXPECT_EQ(packedBack, packed);
 
-    struct Case { TypeTree tree; const char* type; bool flowStyle; int version; size_t children; };
+    struct Case
+    {
+        TypeTree tree;
+        const char* type;
+        bool flowStyle;
+        int version;
+        size_t children;
+    };
     Vector2f v2;
     Vector4f v4;
     ColorRGBAf c;

@@ -53,7 +53,8 @@ TEST(Matrix4x4f, ProductAppliesTheRightFactorFirst)
     EXPECT_EQ((t * s).MultiplyPoint3(Vector3f(1, 0, 0)), Vector3f(12, 0, 0));
     EXPECT_EQ((s * t).MultiplyPoint3(Vector3f(1, 0, 0)), Vector3f(22, 0, 0));
 
-    Matrix4x4f a = Sequential(), b = TRS(Vector3f(1, 2, 3), AxisAngleToQuaternion(Vector3f::yAxis, 0.7F), Vector3f(1, 2, 3));
+    Matrix4x4f a = Sequential(),
+               b = TRS(Vector3f(1, 2, 3), AxisAngleToQuaternion(Vector3f::yAxis, 0.7F), Vector3f(1, 2, 3));
     Matrix4x4f out;
     MultiplyMatrices4x4(&out, &a, &b);
     for (int r = 0; r < 4; ++r)
@@ -99,7 +100,11 @@ TEST(Matrix4x4f, InvertHandlesRegularSingularAndAliasedInput)
     EXPECT_EQ(out.GetPtr()[0], 1.0F);
     EXPECT_TRUE(CompareApproximately(out, Matrix4x4f::identity, 1e-7F));
 
-    struct Case { Matrix4x4f m; bool invertible; };
+    struct Case
+    {
+        Matrix4x4f m;
+        bool invertible;
+    };
     Matrix4x4f zeroRow = TRS(Vector3f(1, 2, 3), Quaternionf::identity(), Vector3f(1, 1, 1));
     zeroRow.Get(1, 0) = zeroRow.Get(1, 1) = zeroRow.Get(1, 2) = zeroRow.Get(1, 3) = 0.0F;
     Matrix4x4f duplicateRow = Matrix4x4f::identity;
@@ -119,7 +124,7 @@ TEST(Matrix4x4f, InvertHandlesRegularSingularAndAliasedInput)
     for (const Case& c : kCases)
     {
         Matrix4x4f inverse = c.m;
-        bool inverted = InvertMatrix4x4Full(inverse.GetPtr(), inverse.GetPtr());  // aliased on purpose
+        bool inverted = InvertMatrix4x4Full(inverse.GetPtr(), inverse.GetPtr()); // aliased on purpose
         ASSERT_EQ(inverted, c.invertible);
         if (inverted)
             EXPECT_TRUE(CompareApproximately(c.m * inverse, Matrix4x4f::identity, 1e-4F));
@@ -151,11 +156,14 @@ TEST(Matrix3x3f, SingularInverseAnswersFalseAndZeros)
 
 TEST(Matrix3x3f, FromToRotationTakesFromOntoTo)
 {
-    struct Case { Vector3f from, to; };
+    struct Case
+    {
+        Vector3f from, to;
+    };
     const Case kCases[] = {{Vector3f::xAxis, Vector3f::xAxis},
                            {Vector3f::xAxis, Vector3f::yAxis},
                            {Vector3f::xAxis, -Vector3f::xAxis},
-                           {Vector3f::yAxis, -Vector3f::yAxis},  // the auxiliary axis degenerates here
+                           {Vector3f::yAxis, -Vector3f::yAxis}, // the auxiliary axis degenerates here
                            {Normalize(Vector3f(1, 2, 3)), Normalize(Vector3f(-3, 0.5F, 1))},
                            {Normalize(Vector3f(0, 0.6F, 0.8F)), Normalize(Vector3f(0, -0.6F, -0.8F))}};
     for (const Case& c : kCases)
@@ -181,7 +189,10 @@ TEST(Matrix4x4f, ProjectionsMapTheViewVolumeToClipSpace)
     EXPECT_NEAR(perspective.Get(1, 1), 1.0F, 1e-6F);
     EXPECT_EQ(perspective.Get(3, 2), -1.0F);
     EXPECT_EQ(perspective.Get(3, 3), 0.0F);
-    struct Case { float viewZ, ndcZ; };
+    struct Case
+    {
+        float viewZ, ndcZ;
+    };
     const Case kCases[] = {{-1.0F, -1.0F}, {-100.0F, 1.0F}};
     for (const Case& c : kCases)
     {
@@ -217,7 +228,7 @@ TEST(Matrix4x4f, ArrayHelpersApplyTheSameProducts)
     CopyMatrix(base.GetPtr(), copy.GetPtr());
     EXPECT_TRUE(CompareApproximately(copy, base, 1e-30F));
     copy[7] += 1e-5F;
-    EXPECT_FALSE(CompareApproximately(copy, base, 1e-5F));  // strictly less than the tolerance
+    EXPECT_FALSE(CompareApproximately(copy, base, 1e-5F)); // strictly less than the tolerance
 }
 
 TEST(Matrix4x4f, TransferWritesRowByRow)

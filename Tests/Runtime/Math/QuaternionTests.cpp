@@ -10,9 +10,18 @@
 
 namespace
 {
-Quaternionf AboutX(float angle) { return AxisAngleToQuaternion(Vector3f::xAxis, angle); }
-Quaternionf AboutY(float angle) { return AxisAngleToQuaternion(Vector3f::yAxis, angle); }
-Quaternionf AboutZ(float angle) { return AxisAngleToQuaternion(Vector3f::zAxis, angle); }
+Quaternionf AboutX(float angle)
+{
+    return AxisAngleToQuaternion(Vector3f::xAxis, angle);
+}
+Quaternionf AboutY(float angle)
+{
+    return AxisAngleToQuaternion(Vector3f::yAxis, angle);
+}
+Quaternionf AboutZ(float angle)
+{
+    return AxisAngleToQuaternion(Vector3f::zAxis, angle);
+}
 
 // The same rotation: q and -q both qualify.
 bool SameRotation(const Quaternionf& a, const Quaternionf& b, float tolerance = 1e-5F)
@@ -21,9 +30,14 @@ bool SameRotation(const Quaternionf& a, const Quaternionf& b, float tolerance = 
 }
 
 const Quaternionf kRotations[] = {
-    Quaternionf::identity(), AboutX(0.3F), AboutY(-2.0F), AboutZ(kPI),
-    QuaternionNormalize(Quaternionf(0.1F, -0.7F, 0.2F, 0.4F)), QuaternionNormalize(Quaternionf(1, 1, 1, 0.01F)),
-    AboutX(kPI) * AboutY(0.5F), QuaternionNormalize(Quaternionf(0.5F, 0.5F, -0.5F, -0.5F)),
+    Quaternionf::identity(),
+    AboutX(0.3F),
+    AboutY(-2.0F),
+    AboutZ(kPI),
+    QuaternionNormalize(Quaternionf(0.1F, -0.7F, 0.2F, 0.4F)),
+    QuaternionNormalize(Quaternionf(1, 1, 1, 0.01F)),
+    AboutX(kPI) * AboutY(0.5F),
+    QuaternionNormalize(Quaternionf(0.5F, 0.5F, -0.5F, -0.5F)),
 };
 } // namespace
 
@@ -68,11 +82,13 @@ TEST(Quaternionf, EulerAnglesStandForYThenXThenZ)
 // zeros included: the reference below is that formula as written for any three angles.
 TEST(Quaternionf, ATurnAboutYAloneGivesTheThreeAxisFormulasFloats)
 {
-    auto halfAngle = [](float angle, float& c, float& s) {
+    auto halfAngle = [](float angle, float& c, float& s)
+    {
         c = angle == 0.0F ? 1.0F : std::cos(angle * 0.5F);
         s = angle == 0.0F ? 0.0F : std::sin(angle * 0.5F);
     };
-    auto reference = [&](const Vector3f& e) {
+    auto reference = [&](const Vector3f& e)
+    {
         float cx, sx, cy, sy, cz, sz;
         halfAngle(e.x, cx, sx);
         halfAngle(e.y, cy, sy);
@@ -80,8 +96,8 @@ TEST(Quaternionf, ATurnAboutYAloneGivesTheThreeAxisFormulasFloats)
         float x = cy * sx, y = sy * cx, z = -(sy * sx), w = cy * cx;
         return Quaternionf(x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz);
     };
-    const float kAngles[] = {0.0F, -0.0F, 1e-45F, -1e-45F, 1e-30F, 0.01F, -0.01F, 1.0F, -2.5F, kPI, -kPI, 4.0F,
-                             2.0F * kPI, 7.0F, -100.0F, 1e6F, -3e7F};
+    const float kAngles[] = {0.0F, -0.0F, 1e-45F, -1e-45F,    1e-30F, 0.01F,   -0.01F, 1.0F, -2.5F,
+                             kPI,  -kPI,  4.0F,   2.0F * kPI, 7.0F,   -100.0F, 1e6F,   -3e7F};
     for (float angle : kAngles)
         for (const Vector3f& e : {Vector3f(0.0F, angle, 0.0F), Vector3f(-0.0F, angle, -0.0F)})
         {
@@ -92,7 +108,10 @@ TEST(Quaternionf, ATurnAboutYAloneGivesTheThreeAxisFormulasFloats)
 
 TEST(Quaternionf, EulerRoundTripWrapsIntoOneTurn)
 {
-    struct Case { Vector3f in, out; };
+    struct Case
+    {
+        Vector3f in, out;
+    };
     const Case kCases[] = {
         {Vector3f(0, 0, 0), Vector3f(0, 0, 0)},
         {Vector3f(0, Deg2Rad(-90.0F), 0), Vector3f(0, 3.0F * kPI / 2.0F, 0)},
@@ -119,11 +138,18 @@ TEST(Quaternionf, GimbalPolePutsTheWholeTurnIntoY)
 
 TEST(Quaternionf, MakePositiveRemovesOneTurnWithSlack)
 {
-    struct Case { float in, out; };
-    const Case kCases[] = {{-0.00005F, -0.00005F}, {-0.5F, 5.7831855F}, {0.0F, 0.0F},
-                           {kTwoPI - 0.0002F, kTwoPI - 0.0002F}, {kTwoPI - 0.00005F, -0.00005F},
+    struct Case
+    {
+        float in, out;
+    };
+    const Case kCases[] = {{-0.00005F, -0.00005F},
+                           {-0.5F, 5.7831855F},
+                           {0.0F, 0.0F},
+                           {kTwoPI - 0.0002F, kTwoPI - 0.0002F},
+                           {kTwoPI - 0.00005F, -0.00005F},
                            {7.0F, 7.0F - kTwoPI},
-                           {-7.0F, -7.0F + kTwoPI}, {-20.0F, -20.0F + kTwoPI}};
+                           {-7.0F, -7.0F + kTwoPI},
+                           {-20.0F, -20.0F + kTwoPI}};
     for (const Case& c : kCases)
         EXPECT_NEAR(MakePositive(Vector3f(c.in, c.in, c.in)).y, c.out, 1e-6F) << c.in;
     EXPECT_EQ(MakePositive(Vector3f(-0.5F, 0, 0)).x, 5.7831855F);
@@ -132,8 +158,13 @@ TEST(Quaternionf, MakePositiveRemovesOneTurnWithSlack)
 TEST(Quaternionf, MatrixToQuaternionRecoversEveryBranch)
 {
     // Half turns have trace -1 and exercise the largest-diagonal branch for each axis.
-    const Quaternionf kCases[] = {AboutX(kPI), AboutY(kPI), AboutZ(kPI), AboutX(3.0F), AboutZ(-2.9F),
-                                  Quaternionf::identity(), QuaternionNormalize(Quaternionf(0.3F, -0.6F, 0.1F, 0.2F))};
+    const Quaternionf kCases[] = {AboutX(kPI),
+                                  AboutY(kPI),
+                                  AboutZ(kPI),
+                                  AboutX(3.0F),
+                                  AboutZ(-2.9F),
+                                  Quaternionf::identity(),
+                                  QuaternionNormalize(Quaternionf(0.3F, -0.6F, 0.1F, 0.2F))};
     for (const Quaternionf& q : kCases)
     {
         Matrix3x3f m;
@@ -165,9 +196,12 @@ TEST(Quaternionf, NormalizeSafeGivesTheIdentityForVanishingQuaternions)
 
 TEST(Quaternionf, FromToRotationHandlesOppositeAndTinyVectors)
 {
-    struct Case { Vector3f from, to; };
-    const Case kCases[] = {{Vector3f::xAxis, Vector3f::yAxis}, {Vector3f(0, 0, 2), Vector3f(0, 0, -5)},
-                           {Vector3f::xAxis, -Vector3f::xAxis}, {Vector3f(1, 2, 3), Vector3f(-1, -2, -3)},
+    struct Case
+    {
+        Vector3f from, to;
+    };
+    const Case kCases[] = {{Vector3f::xAxis, Vector3f::yAxis},     {Vector3f(0, 0, 2), Vector3f(0, 0, -5)},
+                           {Vector3f::xAxis, -Vector3f::xAxis},    {Vector3f(1, 2, 3), Vector3f(-1, -2, -3)},
                            {Vector3f(1, 1, 0), Vector3f(1, 1, 0)}, {Vector3f(3, -1, 2), Vector3f(-2, 4, 1)}};
     for (const Case& c : kCases)
     {

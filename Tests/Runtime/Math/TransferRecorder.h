@@ -25,16 +25,14 @@ struct TransferRecorder
     void Transfer(float& value, const char* name, int metaFlags = 0) { Visit(value, name, metaFlags); }
     void Transfer(uint32_t& value, const char* name, int metaFlags = 0) { Visit(value, name, metaFlags); }
 
-    template <class T>
-    void Transfer(T& value, const char* name, int metaFlags = 0)
+    template <class T> void Transfer(T& value, const char* name, int metaFlags = 0)
     {
         fields.push_back({std::string(name) + ":" + T::GetTypeString(), metaFlags, 0.0});
         value.Transfer(*this);
     }
 
 private:
-    template <class T>
-    void Visit(T& value, const char* name, int metaFlags)
+    template <class T> void Visit(T& value, const char* name, int metaFlags)
     {
         fields.push_back({name, metaFlags, static_cast<double>(value)});
         size_t index = fields.size() - 1;

@@ -19,7 +19,10 @@ TEST(Vector3f, AngleConversionsKeepTheirSinglePrecisionValues)
 
 TEST(Vector3f, CrossProductFollowsTheRightHandRule)
 {
-    struct Case { Vector3f a, b, cross; };
+    struct Case
+    {
+        Vector3f a, b, cross;
+    };
     const Case kCases[] = {
         {Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis},
         {Vector3f::yAxis, Vector3f::zAxis, Vector3f::xAxis},
@@ -34,9 +37,12 @@ TEST(Vector3f, CrossProductFollowsTheRightHandRule)
 
 TEST(Vector3f, SafeReciprocalMapsVanishingValuesToZero)
 {
-    struct Case { float value, reciprocal; };
-    const Case kCases[] = {{2.0F, 0.5F}, {-4.0F, -0.25F}, {0.0F, 0.0F}, {1e-5F, 0.0F}, {-1e-5F, 0.0F},
-                           {2e-5F, 50000.0F}, {kInfinity, 0.0F}};
+    struct Case
+    {
+        float value, reciprocal;
+    };
+    const Case kCases[] = {{2.0F, 0.5F},   {-4.0F, -0.25F},   {0.0F, 0.0F},     {1e-5F, 0.0F},
+                           {-1e-5F, 0.0F}, {2e-5F, 50000.0F}, {kInfinity, 0.0F}};
     for (const Case& c : kCases)
         EXPECT_FLOAT_EQ(SafeReciprocal(c.value), c.reciprocal) << c.value;
     EXPECT_EQ(SafeReciprocal(Vector3f(0, 2, -1e-6F)), Vector3f(0, 0.5F, 0));
@@ -52,8 +58,12 @@ TEST(Vector3f, NormalizeSafeFallsBackBelowTheTolerance)
 
 TEST(Vector3f, OrthoNormalVectorIsUnitAndPerpendicular)
 {
-    const Vector3f kNormals[] = {Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis, -Vector3f::zAxis,
-                                 Normalize(Vector3f(1, 1, 1)), Normalize(Vector3f(0.1F, -0.2F, 0.97F)),
+    const Vector3f kNormals[] = {Vector3f::xAxis,
+                                 Vector3f::yAxis,
+                                 Vector3f::zAxis,
+                                 -Vector3f::zAxis,
+                                 Normalize(Vector3f(1, 1, 1)),
+                                 Normalize(Vector3f(0.1F, -0.2F, 0.97F)),
                                  Normalize(Vector3f(0.7F, 0.0F, 0.7072F))};
     for (const Vector3f& n : kNormals)
     {
@@ -65,10 +75,13 @@ TEST(Vector3f, OrthoNormalVectorIsUnitAndPerpendicular)
 
 TEST(Vector3f, OrthoNormalizeRepairsDegenerateInput)
 {
-    struct Case { Vector3f normal, tangent, expectedNormal; };
+    struct Case
+    {
+        Vector3f normal, tangent, expectedNormal;
+    };
     const Case kCases[] = {
         {Vector3f(0, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 0, 0)},
-        {Vector3f(0, 2, 0), Vector3f(0, 5, 0), Vector3f(0, 1, 0)},  // tangent parallel to the normal
+        {Vector3f(0, 2, 0), Vector3f(0, 5, 0), Vector3f(0, 1, 0)}, // tangent parallel to the normal
         {Vector3f(0, 0, 3), Vector3f(1, 0, 1), Vector3f(0, 0, 1)},
     };
     for (const Case& c : kCases)
@@ -92,7 +105,12 @@ TEST(Vector3f, StaticsHoldTheirValues)
 
 TEST(Vector3f, TransferListsComponentsAndMarksTheNode)
 {
-    struct Case { const char* type; int nodeFlags; std::vector<std::string> names; };
+    struct Case
+    {
+        const char* type;
+        int nodeFlags;
+        std::vector<std::string> names;
+    };
     TransferRecorder v2, v3, v4;
     Vector2f a(1, 2);
     Vector3f b(1, 2, 3);

@@ -12,9 +12,10 @@ TEST(VersionStringToNumber, PacksMajorMinorPatchTypeAndBuild)
         unsigned int packed;
     };
     const Case kCases[] = {
-        {"1.6.0", 0x01608000u}, {"3.3.0f4", 0x03308004u}, {"2.7a1", 0x02704001u}, {"3.2.0b12", 0x03206012u},
-        {"10.2.1", 0x10218000u}, {"", 0u}, {"3", 0x03008000u}, {"3.1", 0x03108000u}, {"4.0.1d123", 0x04012123u},
-        {"2.5.0x7", 0x02500007u}, {"3.3.0F", 0x03308000u},
+        {"1.6.0", 0x01608000u},    {"3.3.0f4", 0x03308004u}, {"2.7a1", 0x02704001u},
+        {"3.2.0b12", 0x03206012u}, {"10.2.1", 0x10218000u},  {"", 0u},
+        {"3", 0x03008000u},        {"3.1", 0x03108000u},     {"4.0.1d123", 0x04012123u},
+        {"2.5.0x7", 0x02500007u},  {"3.3.0F", 0x03308000u},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(VersionStringToNumber(c.version), c.packed) << '"' << c.version << '"';

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -32,7 +32,8 @@ namespace
 // Removes the object's (and its children's) scripts and the components that name one of the dropped assets.
 void RemoveScripts(nlohmann::json& gameObject, const std::vector<std::string>& droppedAssets)
 {
-    auto namesDropped = [&droppedAssets](const nlohmann::json& component) {
+    auto namesDropped = [&droppedAssets](const nlohmann::json& component)
+    {
         std::string text = component.dump();
         for (const std::string& key : droppedAssets)
             if (text.find("\"@" + key + "\"") != std::string::npos)
@@ -119,9 +120,9 @@ protected:
         std::vector<Rigidbody*> bodies;
         for (Object* object : found)
             bodies.push_back(static_cast<Rigidbody*>(object));
-        std::sort(bodies.begin(), bodies.end(), [](Rigidbody* a, Rigidbody* b) {
-            return strcmp(a->GetGameObject().GetName(), b->GetGameObject().GetName()) < 0;
-        });
+        std::sort(bodies.begin(), bodies.end(),
+                  [](Rigidbody* a, Rigidbody* b)
+                  { return strcmp(a->GetGameObject().GetName(), b->GetGameObject().GetName()) < 0; });
         return bodies;
     }
 
@@ -207,15 +208,17 @@ TEST_F(PhysicsDemoLevelTest, BallsRollInTheMeshTerrainAndTheSwingBreaksLoose)
     ASSERT_EQ(bodies.size(), 5u); // Ball 1 to 4, Swing
     std::map<Rigidbody*, float> lowest;
     int brokenAt = 0;
-    StepAndLog(bodies, 300, [&](int step) {
-        for (Rigidbody* body : bodies)
-        {
-            const float y = body->GetTransform().GetPosition().y;
-            lowest[body] = lowest.count(body) ? std::min(lowest[body], y) : y;
-        }
-        if (!brokenAt && !InstanceIDToObject(hingeID))
-            brokenAt = step;
-    });
+    StepAndLog(bodies, 300,
+               [&](int step)
+               {
+                   for (Rigidbody* body : bodies)
+                   {
+                       const float y = body->GetTransform().GetPosition().y;
+                       lowest[body] = lowest.count(body) ? std::min(lowest[body], y) : y;
+                   }
+                   if (!brokenAt && !InstanceIDToObject(hingeID))
+                       brokenAt = step;
+               });
 
     printf("The swing broke loose at step %d\n", brokenAt);
     // Released level, the swing pulls hardest on its hinge as it nears the bottom: it breaks on the way down.

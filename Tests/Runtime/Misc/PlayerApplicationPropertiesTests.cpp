@@ -96,8 +96,7 @@ TEST_F(PlayerApplicationTest, LevelsAreFoundByNameOrIndexAndMissingOnesReported)
         EXPECT_EQ(levelPath, c.levelPath ? c.levelPath : "") << c.name << c.index;
         EXPECT_EQ(assetPath, c.assetPath) << c.name << c.index;
         EXPECT_EQ(levelIndex, c.levelIndex) << c.name << c.index;
-        EXPECT_EQ(capture.Contains("couldn't be loaded because it has not been added to the build settings"),
-                  !found);
+        EXPECT_EQ(capture.Contains("couldn't be loaded because it has not been added to the build settings"), !found);
     }
     ResetLevelState(1);
     EXPECT_EQ(GetLoadedLevelName(), "Game");

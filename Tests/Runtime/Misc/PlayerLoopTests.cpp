@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/GLES/RecordingGLES.h"
 #include "Runtime/Allocator/FrameArena.h"
 #include "Runtime/Allocator/LinearAllocator.h"
 #include "Runtime/Allocator/OxbelDefaultAllocator.h"
@@ -13,15 +14,14 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Platform/GLES/RecordingGLES.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderingFrameHooks.h"
-#include "Runtime/GfxDevice/GfxCaps.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GUI/GUIManagerHooks.h"
 #include "Runtime/GameCode/BaseBehaviourManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/GfxCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceFrameHooks.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"

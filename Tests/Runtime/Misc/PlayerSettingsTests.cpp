@@ -4,9 +4,9 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeUtility.h"
+#include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 
 namespace
@@ -65,12 +65,26 @@ TEST_F(PlayerSettingsTest, StoredFieldsFollowTheirOrderAndAlignment)
     std::vector<std::string> names;
     for (const TypeTree& child : tree.m_Children)
         names.push_back(child.m_Name);
-    const std::vector<std::string> kExpected = {
-        "AndroidProfiler", "defaultScreenOrientation", "targetDevice", "targetPlatform", "targetResolution",
-        "companyName", "productName", "defaultScreenWidth", "defaultScreenHeight", "defaultScreenWidthWeb",
-        "defaultScreenHeightWeb", "m_RenderingPath", "displayResolutionDialog", "defaultIsFullScreen",
-        "useAlphaInDashboard", "runInBackground", "captureSingleScreen", "Override IPod Music", "usePlayerLog",
-        "m_SupportedAspectRatios"};
+    const std::vector<std::string> kExpected = {"AndroidProfiler",
+                                                "defaultScreenOrientation",
+                                                "targetDevice",
+                                                "targetPlatform",
+                                                "targetResolution",
+                                                "companyName",
+                                                "productName",
+                                                "defaultScreenWidth",
+                                                "defaultScreenHeight",
+                                                "defaultScreenWidthWeb",
+                                                "defaultScreenHeightWeb",
+                                                "m_RenderingPath",
+                                                "displayResolutionDialog",
+                                                "defaultIsFullScreen",
+                                                "useAlphaInDashboard",
+                                                "runInBackground",
+                                                "captureSingleScreen",
+                                                "Override IPod Music",
+                                                "usePlayerLog",
+                                                "m_SupportedAspectRatios"};
     EXPECT_EQ(names, kExpected);
     EXPECT_EQ(tree.m_Version, 2);
 

@@ -62,9 +62,16 @@ TEST_F(QualitySettingsTest, TypeTreeNamesTheLevelsAndMarksEveryField)
         names.push_back(child.m_Name);
         EXPECT_TRUE(child.m_MetaFlag & 0x800) << child.m_Name;
     }
-    const std::vector<std::string> kExpected = {"m_DefaultStandaloneQuality", "m_DefaultWebPlayerQuality",
-                                                "m_DefaultMobileQuality", "m_EditorQuality", "Fastest", "Fast",
-                                                "Simple", "Good", "Beautiful", "Fantastic"};
+    const std::vector<std::string> kExpected = {"m_DefaultStandaloneQuality",
+                                                "m_DefaultWebPlayerQuality",
+                                                "m_DefaultMobileQuality",
+                                                "m_EditorQuality",
+                                                "Fastest",
+                                                "Fast",
+                                                "Simple",
+                                                "Good",
+                                                "Beautiful",
+                                                "Fantastic"};
     EXPECT_EQ(names, kExpected);
     const TypeTree& good = *std::next(tree.m_Children.begin(), 7);
     EXPECT_EQ(good.m_Type, "QualitySetting");

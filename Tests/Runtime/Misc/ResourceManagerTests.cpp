@@ -91,7 +91,8 @@ TEST(PreloadData, ReadsExactlyTheStoredList)
 {
     SetUpEngineClassesOnce();
     PreloadData* stored = CreateTestObject<PreloadData>();
-    stored->GetAssetsForEditing() = {PPtr<Object>::FromInstanceID(-8), PPtr<Object>(), PPtr<Object>::FromInstanceID(-6)};
+    stored->GetAssetsForEditing() = {PPtr<Object>::FromInstanceID(-8), PPtr<Object>(),
+                                     PPtr<Object>::FromInstanceID(-6)};
     PreloadData* read = CreateTestObject<PreloadData>();
     read->GetAssetsForEditing().resize(7);
     ReadObject(*read, WriteObject(*stored));

@@ -121,11 +121,13 @@ TEST(StackTraceUtility, BadArgumentsRaiseArgumentErrors)
     MonoString* message = nullptr;
     MonoString* stack = nullptr;
     void* nullException[] = {nullptr, &message, &stack};
-    EXPECT_EQ(ClassNameOf(CallEngine("StackTraceUtility", "ExtractStringFromExceptionInternal", nullException).exception),
-              "ArgumentException");
+    EXPECT_EQ(
+        ClassNameOf(CallEngine("StackTraceUtility", "ExtractStringFromExceptionInternal", nullException).exception),
+        "ArgumentException");
     void* notAnException[] = {MonoStringFromUTF8("text"), &message, &stack};
-    EXPECT_EQ(ClassNameOf(CallEngine("StackTraceUtility", "ExtractStringFromExceptionInternal", notAnException).exception),
-              "ArgumentException");
+    EXPECT_EQ(
+        ClassNameOf(CallEngine("StackTraceUtility", "ExtractStringFromExceptionInternal", notAnException).exception),
+        "ArgumentException");
     void* notAString[] = {Box(3)};
     EXPECT_EQ(ClassNameOf(CallEngine("StackTraceUtility", "IsLibraryFrameLine", notAString).exception),
               "InvalidCastException");

@@ -110,7 +110,8 @@ TEST(ManagedWrapper, TwoThreadsBindingAtOnceEndWithOneWrapper)
     {
         Object* object = NewObject(kClassIDGameObject);
         MonoObject* results[2] = {};
-        auto bind = [&](int slot) {
+        auto bind = [&](int slot)
+        {
             mono_thread_attach(mono_get_root_domain());
             results[slot] = GetManagedWrapper(object);
             MonoThread* self = mono_thread_current();
@@ -168,11 +169,13 @@ TEST(ManagedWrapper, AnAttachedThreadCanMakeWrappers)
 {
     Object* object = NewObject(kClassIDGameObject);
     MonoObject* made = nullptr;
-    std::thread loader([&] {
-        AttachCurrentThreadToMono();
-        made = InstanceIDToManagedWrapper(object->GetInstanceID(), true);
-        DetachCurrentThreadFromMono();
-    });
+    std::thread loader(
+        [&]
+        {
+            AttachCurrentThreadToMono();
+            made = InstanceIDToManagedWrapper(object->GetInstanceID(), true);
+            DetachCurrentThreadFromMono();
+        });
     loader.join();
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(made, object->GetCachedManagedObject());

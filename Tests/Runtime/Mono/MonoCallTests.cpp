@@ -22,8 +22,7 @@ int Unbox(MonoObject* boxed)
     return *static_cast<int*>(mono_object_unbox(boxed));
 }
 
-template <class T>
-T FieldOf(MonoObject* object, const char* name)
+template <class T> T FieldOf(MonoObject* object, const char* name)
 {
     T value{};
     mono_field_get_value(object, mono_class_get_field_from_name(mono_object_get_class(object), name), &value);
@@ -79,7 +78,8 @@ TEST(MonoCall, FittingArgumentsArePassedDirectly)
 {
     MonoObject* target = NewTestScriptObject("CallTarget");
     LogCapture capture;
-    MonoObject* result = CallMonoMethod(nullptr, target, GetTestScriptMethod("CallTarget", "TakesInt"), Box(41), nullptr);
+    MonoObject* result =
+        CallMonoMethod(nullptr, target, GetTestScriptMethod("CallTarget", "TakesInt"), Box(41), nullptr);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(Unbox(result), 41);
     EXPECT_EQ(FieldOf<int>(target, "lastInt"), 41);

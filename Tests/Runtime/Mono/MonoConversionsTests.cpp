@@ -8,10 +8,11 @@ TEST(MonoConversions, StringsRoundTripThroughBothPaths)
 {
     const std::string cases[] = {
         "",
-        std::string(256, 'a'),             // longest string of the narrowing path
-        std::string(257, 'b'),             // one past it: the runtime's conversion
+        std::string(256, 'a'), // longest string of the narrowing path
+        std::string(257, 'b'), // one past it: the runtime's conversion
         std::string(300, 'c'),
-        "Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\x96\xE7\x95\x8C", // non-ASCII, short
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE4\xB8\x96\xE7\x95\x8C",       // non-ASCII, short
         std::string(255, 'd') + "\xC3\xA9", // non-ASCII within 256 units
     };
     for (const std::string& text : cases)
@@ -97,7 +98,8 @@ TEST(MonoConversions, OnlyABoxedTrueBooleanIsTrue)
 TEST(MonoConversions, SystemTypeObjectsGiveTheirClass)
 {
     MonoClass* klass = GetTestScriptClass("CallTarget");
-    MonoObject* type = reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)));
+    MonoObject* type =
+        reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)));
     EXPECT_EQ(MonoClassFromSystemType(type), klass);
     EXPECT_EQ(MonoClassFromSystemType(nullptr), nullptr);
 }

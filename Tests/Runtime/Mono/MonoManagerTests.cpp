@@ -101,10 +101,8 @@ TEST(MonoManager, EngineClassesWithoutAManagedClassUseTheNearestBase)
         const char* managedName;
     };
     const Case cases[] = {
-        {kClassIDObject, "Object"},
-        {kClassIDGameObject, "GameObject"},
-        {kClassIDTransform, "Transform"},
-        {kClassIDMonoBehaviour, "MonoBehaviour"},
+        {kClassIDObject, "Object"},          {kClassIDGameObject, "GameObject"},
+        {kClassIDTransform, "Transform"},    {kClassIDMonoBehaviour, "MonoBehaviour"},
         {kClassIDTrailRenderer, "Renderer"}, // no TrailRenderer class in the assembly
     };
     for (const Case& c : cases)

@@ -156,7 +156,8 @@ TEST(MonoRuntime, ClassLibrariesComeFromTheAssemblyFolder)
     MonoObject* count = CallStatic("CoreLibraryUser", "CountAbove", arguments);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(*static_cast<int*>(mono_object_unbox(count)), 3);
-    std::string core = MonoStringToStdString(reinterpret_cast<MonoString*>(CallStatic("CoreLibraryUser", "CoreLocation", nullptr)));
+    std::string core =
+        MonoStringToStdString(reinterpret_cast<MonoString*>(CallStatic("CoreLibraryUser", "CoreLocation", nullptr)));
     EXPECT_EQ(core.rfind(GetMonoTestManagedFolder() + "/", 0), 0u) << core;
 }
 

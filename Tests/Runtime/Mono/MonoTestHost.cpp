@@ -54,7 +54,8 @@ public:
         LogCapture capture;
         RegisterMonoModules();
         ASSERT_TRUE(InitializeMono({GetMonoTestManagedFolder()}, GetMonoTestManagedFolder()));
-        mono_add_internal_call("InternalCallProbe::ResolveInstanceID", reinterpret_cast<const void*>(&ResolveInstanceID));
+        mono_add_internal_call("InternalCallProbe::ResolveInstanceID",
+                               reinterpret_cast<const void*>(&ResolveInstanceID));
         mono_add_internal_call("InternalCallProbe::Nop", reinterpret_cast<const void*>(&Nop));
         mono_add_internal_call("InternalCallProbe::Missing", reinterpret_cast<const void*>(&Missing));
         mono_add_internal_call("FinalizedRecordOwner::ReleaseRecord", reinterpret_cast<const void*>(&ReleaseRecord));

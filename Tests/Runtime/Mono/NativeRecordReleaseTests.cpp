@@ -24,11 +24,13 @@ TEST(NativeRecordRelease, ReleasesOnTheMainThreadRunAtOnce)
 TEST(NativeRecordRelease, ReleasesFromOtherThreadsWaitForTheMainThread)
 {
     int released = 0;
-    std::thread finalizer([&] {
-        EXPECT_FALSE(IsScriptingMainThread());
-        ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
-        ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
-    });
+    std::thread finalizer(
+        [&]
+        {
+            EXPECT_FALSE(IsScriptingMainThread());
+            ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
+            ReleaseNativeRecordOnMainThread(&CountRecordRelease, &released);
+        });
     finalizer.join();
     EXPECT_EQ(released, 0);
     EXPECT_EQ(GetPendingNativeRecordReleaseCount(), 2);

@@ -61,10 +61,12 @@ protected:
     // Updates the peer, the interface and the master server until the condition holds.
     bool Pump(const std::function<bool()>& condition)
     {
-        return PumpUntil({m_Peer.get()}, condition, [&] {
-            m_MasterServer.Update();
-            m_Peer->Run([&](NetworkManager&) { m_Interface->NetworkUpdate(); });
-        });
+        return PumpUntil({m_Peer.get()}, condition,
+                         [&]
+                         {
+                             m_MasterServer.Update();
+                             m_Peer->Run([&](NetworkManager&) { m_Interface->NetworkUpdate(); });
+                         });
     }
     void Run(const std::function<void(MasterServerInterface&)>& body)
     {
@@ -102,13 +104,15 @@ TEST_F(MasterServerTest, AHostRegistersOnceAndGetsItsRow)
 TEST_F(MasterServerTest, RegistrationsThatCannotBeMadeAreRefused)
 {
     LogCapture log;
-    Run([](MasterServerInterface& master) {
-        master.RegisterHost("", "Duel", "");
-        master.RegisterHost(kGameType, "", "");
-        master.RegisterHost(kGameType, "Duel", "");
-    });
-    EXPECT_EQ(m_Peer->Messages(), (std::vector<std::string>{"OnMasterServerEvent 0", "OnMasterServerEvent 1",
-                                                              "OnMasterServerEvent 2"}));
+    Run(
+        [](MasterServerInterface& master)
+        {
+            master.RegisterHost("", "Duel", "");
+            master.RegisterHost(kGameType, "", "");
+            master.RegisterHost(kGameType, "Duel", "");
+        });
+    EXPECT_EQ(m_Peer->Messages(),
+              (std::vector<std::string>{"OnMasterServerEvent 0", "OnMasterServerEvent 1", "OnMasterServerEvent 2"}));
     EXPECT_TRUE(log.Contains("It's not possible to register a host until it is running."));
 }
 
@@ -140,12 +144,11 @@ TEST_F(MasterServerTest, AHostListListsValidRowsAndRefusesDamagedOnes)
     EXPECT_EQ(m_Interface->GetHostList()[0].gameName, "Odd");
     EXPECT_TRUE(m_Interface->GetHostList()[0].ip.empty());
     EXPECT_TRUE(log.Contains("Malformed data inside IP information packet. Size was 40"));
-    EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
-                            [](const LogCapture::Entry& entry) {
-                                return entry.message.find("Received malformed data in the host list") !=
-                                       std::string::npos;
-                            }),
-              2);
+    EXPECT_EQ(
+        std::count_if(log.Entries().begin(), log.Entries().end(),
+                      [](const LogCapture::Entry& entry)
+                      { return entry.message.find("Received malformed data in the host list") != std::string::npos; }),
+        2);
 
     Run([](MasterServerInterface& master) { master.QueryHostList("no-such-game"); });
     ASSERT_TRUE(Pump([&] { return log.Contains("Unkown game type"); }));
@@ -189,16 +192,15 @@ TEST_F(MasterServerTest, TextsAndRedirectsAreTakenOnlyAsTheyShouldBe)
     ASSERT_TRUE(second.Start(0, "127.0.0.1"));
     second.AddRow(kGameType, HostRow("Elsewhere", AddressCell({"10.0.0.9"}), 26000));
     m_MasterServer.SendRedirect(queryPeer, NetAddress::Loopback(second.GetPort()), NetAddress::Loopback(50005));
-    ASSERT_TRUE(PumpUntil({m_Peer.get()},
-                          [&] {
-                              return m_Interface->GetHostList().size() == 1 &&
-                                     m_Interface->GetHostList()[0].gameName == "Elsewhere";
-                          },
-                          [&] {
-                              m_MasterServer.Update();
-                              second.Update();
-                              m_Peer->Run([&](NetworkManager&) { m_Interface->NetworkUpdate(); });
-                          }));
+    ASSERT_TRUE(PumpUntil(
+        {m_Peer.get()},
+        [&] { return m_Interface->GetHostList().size() == 1 && m_Interface->GetHostList()[0].gameName == "Elsewhere"; },
+        [&]
+        {
+            m_MasterServer.Update();
+            second.Update();
+            m_Peer->Run([&](NetworkManager&) { m_Interface->NetworkUpdate(); });
+        }));
     EXPECT_EQ(m_Interface->GetMasterServerAddress(), NetAddress::Loopback(second.GetPort()));
 }
 
@@ -245,7 +247,8 @@ TEST_F(MasterServerTest, RowsComeOnlyFromConnectedHostsAFewEachAndLiveWhileTheyS
     NetPeer host;
     ASSERT_TRUE(host.Startup(1, 1, 0, "127.0.0.1"));
     ASSERT_TRUE(host.Connect("127.0.0.1", master.port, ""));
-    PumpUntil({}, [&] { return host.IsConnected(master); }, [&] { m_MasterServer.Update(); });
+    PumpUntil(
+        {}, [&] { return host.IsConnected(master); }, [&] { m_MasterServer.Update(); });
     for (int i = 0; i < 50; ++i)
     {
         BitStream each = NewRowRequest(i % 2 ? kGameType : "type " + std::to_string(i), row);
@@ -255,7 +258,8 @@ TEST_F(MasterServerTest, RowsComeOnlyFromConnectedHostsAFewEachAndLiveWhileTheyS
     huge.push_back({"Comment", DatabaseCell::Text(std::string(LocalMasterServer::kMaxRowBytes, 'x'))});
     host.Send(NewRowRequest("huge", huge), NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
     pump(300);
-    auto hostRows = [&] {
+    auto hostRows = [&]
+    {
         size_t rows = m_MasterServer.GetRowCount(kGameType);
         for (int i = 0; i < 50; i += 2)
             rows += m_MasterServer.GetRowCount("type " + std::to_string(i));

@@ -91,9 +91,8 @@ TEST(NetworkInstantiate, AClientsSpawnAppearsOnEveryPeerAndOnLaterOnes)
                                       NetworkViewID::Allocated(12)};
     std::vector<std::string> lines;
     SendCall(game.first, NetworkManager::kInstantiateCall, InstantiatePayload(kCrateGUID, 255, ids));
-    ASSERT_TRUE(PumpLogUntil({&game.server, &game.first, &game.second}, lines, [&] {
-        return FindViewOf(game.server, ids[2]) && FindViewOf(game.second, ids[2]);
-    }));
+    ASSERT_TRUE(PumpLogUntil({&game.server, &game.first, &game.second}, lines,
+                             [&] { return FindViewOf(game.server, ids[2]) && FindViewOf(game.second, ids[2]); }));
     EXPECT_EQ(FindViewOf(game.first, ids[0]), nullptr) << "the sender made its own copy";
     NetworkView* root = FindViewOf(game.second, ids[0]);
     EXPECT_STREQ(root->GetGameObject().GetName(), "Crate(Clone)");
@@ -116,10 +115,12 @@ TEST(NetworkInstantiate, AClientsSpawnAppearsOnEveryPeerAndOnLaterOnes)
     SendCall(game.second, NetworkManager::kDestroyCall, destroy);
     ASSERT_TRUE(game.Pump([&] { return log.Contains("was refused: the sender does not own the view"); }));
     SendCall(game.first, NetworkManager::kDestroyCall, destroy);
-    ASSERT_TRUE(game.Pump([&] {
-        RunDelayedCalls();
-        return !FindViewOf(game.server, ids[0]) && !FindViewOf(game.second, ids[0]);
-    }));
+    ASSERT_TRUE(game.Pump(
+        [&]
+        {
+            RunDelayedCalls();
+            return !FindViewOf(game.server, ids[0]) && !FindViewOf(game.second, ids[0]);
+        }));
     DrainScriptLog();
 }
 
@@ -165,16 +166,18 @@ TEST(NetworkInstantiate, BatchesAreHandedOutOnRequestAndOnlyTakenFromTheServer)
     EXPECT_EQ(game.server->GetAllocator().FindOwner(NetworkViewID::Allocated(200)), 1);
 
     LogCapture log;
-    game.first.Run([&](NetworkManager& manager) {
-        BitStream arguments;
-        arguments.Write(static_cast<int32_t>(9));
-        BitStream frame;
-        NetRemoteCalls::WriteFrame(frame, NetworkManager::kReceiveViewIDBatchCall, arguments, nullptr, nullptr);
-        NetPacket packet;
-        packet.data.assign(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
-        packet.systemAddress = NetAddress::Loopback(1);
-        manager.HandlePacket(packet);
-    });
+    game.first.Run(
+        [&](NetworkManager& manager)
+        {
+            BitStream arguments;
+            arguments.Write(static_cast<int32_t>(9));
+            BitStream frame;
+            NetRemoteCalls::WriteFrame(frame, NetworkManager::kReceiveViewIDBatchCall, arguments, nullptr, nullptr);
+            NetPacket packet;
+            packet.data.assign(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+            packet.systemAddress = NetAddress::Loopback(1);
+            manager.HandlePacket(packet);
+        });
     EXPECT_TRUE(log.Contains("Failed receiving RPC batch index"));
     EXPECT_EQ(game.first->GetAllocator().GetOwnBatches().size(), 3u);
 }

@@ -106,10 +106,13 @@ TEST(NetworkManager, RefusalsReachTheScriptsAsTheirCodes)
     wrongPassword.ConnectTo(guarded, "guess");
     banned.ConnectTo(banning);
     LogCapture log;
-    ASSERT_TRUE(PumpUntil({&full, &guarded, &banning, &turnedAway, &wrongPassword, &banned}, [&] {
-        return turnedAway.Heard("OnFailedToConnect 18") && wrongPassword.Heard("OnFailedToConnect 23") &&
-               banned.Heard("OnFailedToConnect 22");
-    }));
+    ASSERT_TRUE(PumpUntil({&full, &guarded, &banning, &turnedAway, &wrongPassword, &banned},
+                          [&]
+                          {
+                              return turnedAway.Heard("OnFailedToConnect 18") &&
+                                     wrongPassword.Heard("OnFailedToConnect 23") &&
+                                     banned.Heard("OnFailedToConnect 22");
+                          }));
     EXPECT_TRUE(log.Contains("The system we attempted to connect to is not accepting new connections."));
     EXPECT_TRUE(log.Contains("The remote system is using a password and has refused our connection"));
     EXPECT_TRUE(log.Contains("We are banned from the system we attempted to connect to."));
@@ -117,10 +120,12 @@ TEST(NetworkManager, RefusalsReachTheScriptsAsTheirCodes)
 
     // No peer of this kit sends 21 (it offers no key exchange); a peer that does is reported all the same.
     TestPeer client;
-    client.Run([](NetworkManager& manager) {
-        manager.HandlePacket(MakePacket({kNetIdPublicKeyMismatch}, NetAddress::Loopback(1)));
-        manager.HandlePacket(MakePacket({kNetIdConnectionAttemptFailed}, NetAddress::Loopback(1)));
-    });
+    client.Run(
+        [](NetworkManager& manager)
+        {
+            manager.HandlePacket(MakePacket({kNetIdPublicKeyMismatch}, NetAddress::Loopback(1)));
+            manager.HandlePacket(MakePacket({kNetIdConnectionAttemptFailed}, NetAddress::Loopback(1)));
+        });
     EXPECT_EQ(client.Messages(), (std::vector<std::string>{"OnFailedToConnect 21", "OnFailedToConnect 15"}));
     EXPECT_TRUE(log.Contains("The connection request to 127.0.0.1:1 failed."));
 }
@@ -129,11 +134,13 @@ TEST(NetworkManager, ShortTimestampedAndUnknownMessagesAreReportedAndDropped)
 {
     TestPeer peer;
     LogCapture log;
-    peer.Run([](NetworkManager& manager) {
-        EXPECT_TRUE(manager.HandlePacket(MakePacket({27, 0, 0, 0, 0, 0, 0, 0, 1}, NetAddress::Loopback(7))));
-        EXPECT_TRUE(manager.HandlePacket(MakePacket({150}, NetAddress::Loopback(7))));
-        EXPECT_TRUE(manager.HandlePacket(MakePacket({1}, NetAddress::Loopback(7))));
-    });
+    peer.Run(
+        [](NetworkManager& manager)
+        {
+            EXPECT_TRUE(manager.HandlePacket(MakePacket({27, 0, 0, 0, 0, 0, 0, 0, 1}, NetAddress::Loopback(7))));
+            EXPECT_TRUE(manager.HandlePacket(MakePacket({150}, NetAddress::Loopback(7))));
+            EXPECT_TRUE(manager.HandlePacket(MakePacket({1}, NetAddress::Loopback(7))));
+        });
     EXPECT_TRUE(log.Contains("Unhandled message 27 from 127.0.0.1:7"));
     EXPECT_TRUE(log.Contains("Unhandled message 150 from 127.0.0.1:7"));
     EXPECT_EQ(log.Count(), 2u);
@@ -148,20 +155,23 @@ TEST(NetworkManager, AConnectedClientRefusesASecondServerInit)
     NetAddress serverAddress = client->GetPlayers()[0].address;
 
     LogCapture log;
-    client.Run([&](NetworkManager& manager) { manager.HandlePacket(MakePacket(ServerInit(0, 9, 50, {40}), serverAddress)); });
+    client.Run([&](NetworkManager& manager)
+               { manager.HandlePacket(MakePacket(ServerInit(0, 9, 50, {40}), serverAddress)); });
     EXPECT_TRUE(log.Contains("Refused a server initialisation from"));
     EXPECT_EQ(client->GetPlayerID(), 1);
     EXPECT_EQ(client->GetPlayers().size(), 1u);
     EXPECT_EQ(client->GetAllocator().GetOwnBatches(), (std::vector<uint32_t>{0, 1}));
 
     // Nor does a server take one, or register the same client twice.
-    server.Run([&](NetworkManager& manager) {
-        manager.HandlePacket(MakePacket(ServerInit(0, 9, 50, {40}), manager.GetPlayers()[0].address));
-        BitStream init;
-        init.Write(static_cast<uint8_t>(NetworkManager::kClientInit));
-        init.Write(static_cast<int32_t>(1));
-        manager.HandlePacket(MakePacket(init, manager.GetPlayers()[0].address));
-    });
+    server.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.HandlePacket(MakePacket(ServerInit(0, 9, 50, {40}), manager.GetPlayers()[0].address));
+            BitStream init;
+            init.Write(static_cast<uint8_t>(NetworkManager::kClientInit));
+            init.Write(static_cast<int32_t>(1));
+            manager.HandlePacket(MakePacket(init, manager.GetPlayers()[0].address));
+        });
     EXPECT_TRUE(server->IsServer());
     EXPECT_EQ(server->GetPlayers().size(), 1u);
     EXPECT_TRUE(log.Contains("it is already a connected player"));
@@ -176,9 +186,9 @@ TEST(NetworkManager, ServerInitsThatCannotBeTrustedAreRefused)
     };
     BitStream cut = ServerInit(0, 1, 50, {0, 1});
     Case cases[] = {
-        {ServerInit(0, 1, 0, {0}), "Malformed server initialisation"},        // batch size 0
-        {ServerInit(0, 1, 50, {}), ""},                                       // no batches: accepted
-        {ServerInit(0, 1, 50, {-1}), "which the network cannot carry"},       // negative batch
+        {ServerInit(0, 1, 0, {0}), "Malformed server initialisation"},  // batch size 0
+        {ServerInit(0, 1, 50, {}), ""},                                 // no batches: accepted
+        {ServerInit(0, 1, 50, {-1}), "which the network cannot carry"}, // negative batch
         {BitStream(cut.GetData(), cut.GetNumberOfBytesUsed() - 2), "Malformed server initialisation"},
     };
     for (Case& c : cases)
@@ -186,15 +196,17 @@ TEST(NetworkManager, ServerInitsThatCannotBeTrustedAreRefused)
         TestPeer client;
         LogCapture log;
         NetAddress server = NetAddress::Loopback(9);
-        client.Run([&](NetworkManager& manager) {
-            manager.GetPeer().Startup(1, 1, 0, "127.0.0.1");
-            manager.Connect("127.0.0.1", 9, "");
-            manager.HandlePacket(MakePacket(c.message, server)); // not the server it asked: refused
-            EXPECT_FALSE(manager.IsClient());
-            // Pretend the handshake got as far as the init request.
-            manager.HandlePacket(MakePacket({kNetIdConnectionAccepted}, server));
-            manager.HandlePacket(MakePacket(c.message, server));
-        });
+        client.Run(
+            [&](NetworkManager& manager)
+            {
+                manager.GetPeer().Startup(1, 1, 0, "127.0.0.1");
+                manager.Connect("127.0.0.1", 9, "");
+                manager.HandlePacket(MakePacket(c.message, server)); // not the server it asked: refused
+                EXPECT_FALSE(manager.IsClient());
+                // Pretend the handshake got as far as the init request.
+                manager.HandlePacket(MakePacket({kNetIdConnectionAccepted}, server));
+                manager.HandlePacket(MakePacket(c.message, server));
+            });
         if (*c.error)
             EXPECT_TRUE(log.Contains(c.error)) << c.error;
         else
@@ -214,13 +226,16 @@ TEST(NetworkManager, RelayedMessagesAreTakenOnlyFromTheProxy)
     relayed.Write(static_cast<int32_t>(1));
 
     LogCapture log;
-    server.Run([&](NetworkManager& manager) {
-        manager.HandlePacket(MakePacket(relayed, NetAddress::Loopback(5000)));
-        manager.SetUseProxy(true);
-        manager.SetProxyAddress(NetAddress::Loopback(6000));
-        manager.HandlePacket(MakePacket(relayed, NetAddress::Loopback(5000)));
-        manager.HandlePacket(MakePacket({NetworkManager::kProxyRelay, 0, 0, 0, 1, 0x10, 0}, NetAddress::Loopback(5000)));
-    });
+    server.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.HandlePacket(MakePacket(relayed, NetAddress::Loopback(5000)));
+            manager.SetUseProxy(true);
+            manager.SetProxyAddress(NetAddress::Loopback(6000));
+            manager.HandlePacket(MakePacket(relayed, NetAddress::Loopback(5000)));
+            manager.HandlePacket(
+                MakePacket({NetworkManager::kProxyRelay, 0, 0, 0, 1, 0x10, 0}, NetAddress::Loopback(5000)));
+        });
     EXPECT_TRUE(server->GetPlayers().empty());
     EXPECT_TRUE(log.Contains("Refused a relayed message from 127.0.0.1:5000"));
     EXPECT_TRUE(log.Contains("Refused a relay answer from 127.0.0.1:5000"));
@@ -239,24 +254,30 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
     ASSERT_TRUE(proxy.Start(0, "127.0.0.1"));
     NetAddress proxyAddress = NetAddress::Loopback(proxy.GetPort());
     TestPeer server, client;
-    server.Run([&](NetworkManager& manager) {
-        manager.SetDebugLevel(2);
-        manager.SetUseProxy(true);
-        manager.SetProxyAddress(proxyAddress);
-        manager.SetIncomingPassword("swordfish");
-    });
+    server.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.SetDebugLevel(2);
+            manager.SetUseProxy(true);
+            manager.SetProxyAddress(proxyAddress);
+            manager.SetIncomingPassword("swordfish");
+        });
     server.StartServer();
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
     EXPECT_TRUE(server.Heard("OnServerInitialized -2"));
 
     LogCapture log;
-    client.Run([&](NetworkManager& manager) {
-        manager.SetDebugLevel(2);
-        manager.SetUseProxy(true);
-        manager.SetProxyAddress(proxyAddress);
-    });
+    client.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.SetDebugLevel(2);
+            manager.SetUseProxy(true);
+            manager.SetProxyAddress(proxyAddress);
+        });
     client.ConnectTo(server, "swordfish");
-    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client->IsClient(); }, [&] { proxy.Update(); }));
+    ASSERT_TRUE(PumpUntil(
+        {&server, &client}, [&] { return client->IsClient(); }, [&] { proxy.Update(); }));
     EXPECT_EQ(client->GetPlayerID(), 1);
     EXPECT_EQ(client->GetServerAddress(), proxyAddress);
     ASSERT_EQ(server->GetPlayers().size(), 1u);
@@ -274,13 +295,15 @@ TEST(NetworkManager, AClientConnectsThroughTheRelayProxy)
         NetworkView& follower = id.IsScene() ? clientView : serverView;
         FindComponentOfClass<Transform>(moved.GetGameObject())->SetLocalPosition(Vector3f(4, 4, 4));
         Transform& followed = *FindComponentOfClass<Transform>(follower.GetGameObject());
-        EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return followed.GetLocalPosition() == Vector3f(4, 4, 4); },
-                              [&] { proxy.Update(); }))
+        EXPECT_TRUE(PumpUntil(
+            {&server, &client}, [&] { return followed.GetLocalPosition() == Vector3f(4, 4, 4); },
+            [&] { proxy.Update(); }))
             << ViewIDToString(id);
     }
 
     client.Run([](NetworkManager& manager) { manager.Disconnect(200, true); });
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetPlayers().empty(); }, [&] { proxy.Update(); }));
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return server->GetPlayers().empty(); }, [&] { proxy.Update(); }));
     EXPECT_TRUE(server.Heard("OnPlayerDisconnected 1"));
 }
 
@@ -289,7 +312,8 @@ TEST(NetworkManager, AProxiedClientNeedsTheServersPasswordToo)
     LocalRelayProxy proxy;
     ASSERT_TRUE(proxy.Start(0, "127.0.0.1"));
     NetAddress proxyAddress = NetAddress::Loopback(proxy.GetPort());
-    auto useProxy = [&](NetworkManager& manager) {
+    auto useProxy = [&](NetworkManager& manager)
+    {
         manager.SetUseProxy(true);
         manager.SetProxyAddress(proxyAddress);
     };
@@ -297,7 +321,8 @@ TEST(NetworkManager, AProxiedClientNeedsTheServersPasswordToo)
     server.Run(useProxy);
     server->SetIncomingPassword("swordfish");
     server.StartServer();
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
 
     LogCapture log;
     for (const char* password : {"", "swordfis", "swordfish!"})
@@ -305,8 +330,8 @@ TEST(NetworkManager, AProxiedClientNeedsTheServersPasswordToo)
         TestPeer client;
         client.Run(useProxy);
         client.ConnectTo(server, password);
-        EXPECT_TRUE(PumpUntil({&server, &client}, [&] { return client.Heard("OnFailedToConnect 23"); },
-                              [&] { proxy.Update(); }))
+        EXPECT_TRUE(PumpUntil(
+            {&server, &client}, [&] { return client.Heard("OnFailedToConnect 23"); }, [&] { proxy.Update(); }))
             << "password '" << password << "'";
         EXPECT_FALSE(client->IsClient());
         EXPECT_TRUE(server->GetPlayers().empty());

@@ -195,8 +195,8 @@ TEST(NetworkProbe, MessagesOfEveryIdNeedAConnectionAndThePassword)
     for (const std::vector<uint8_t>& message : messages)
     {
         if (!IsRegistration(message))
-            EXPECT_TRUE(insider.Send(message.data(), message.size(), NetPriority::High,
-                                     NetReliability::ReliableOrdered, 0, server, false));
+            EXPECT_TRUE(insider.Send(message.data(), message.size(), NetPriority::High, NetReliability::ReliableOrdered,
+                                     0, server, false));
     }
     PumpFor({&guarded.server, &guarded.client}, 300);
     guarded.ExpectOnlyTheGoodClient("connected messages");
@@ -205,8 +205,8 @@ TEST(NetworkProbe, MessagesOfEveryIdNeedAConnectionAndThePassword)
 
     // Its introduction makes it a player: a connection with the password is all it takes.
     std::vector<uint8_t> init = ClientInit();
-    EXPECT_TRUE(insider.Send(init.data(), init.size(), NetPriority::High, NetReliability::ReliableOrdered, 0, server,
-                             false));
+    EXPECT_TRUE(
+        insider.Send(init.data(), init.size(), NetPriority::High, NetReliability::ReliableOrdered, 0, server, false));
     EXPECT_TRUE(PumpUntil({&guarded.server}, [&] { return guarded.server->GetPlayers().size() == 2; }));
 }
 
@@ -221,20 +221,22 @@ TEST(NetworkProbe, FloodsLeaveTheServersMemoryAndTheGoodClientAlone)
     // requests that are never completed; the server and the client keep running their frames meanwhile.
     std::atomic<bool> flooding{true};
     std::atomic<int> sent{0};
-    std::thread flood([&] {
-        NetPeer stranger;
-        HandshakeFlooder flooder;
-        if (!stranger.Startup(1, 1, 0, "127.0.0.1"))
-            return;
-        std::vector<uint8_t> datagram(1024, 1);
-        while (flooding)
+    std::thread flood(
+        [&]
         {
-            datagram[0] = static_cast<uint8_t>(sent.fetch_add(1));
-            stranger.SendRawDatagram(datagram.data(), datagram.size(), server);
-            if (sent % 16 == 0)
-                flooder.SendConnectRequest(server);
-        }
-    });
+            NetPeer stranger;
+            HandshakeFlooder flooder;
+            if (!stranger.Startup(1, 1, 0, "127.0.0.1"))
+                return;
+            std::vector<uint8_t> datagram(1024, 1);
+            while (flooding)
+            {
+                datagram[0] = static_cast<uint8_t>(sent.fetch_add(1));
+                stranger.SendRawDatagram(datagram.data(), datagram.size(), server);
+                if (sent % 16 == 0)
+                    flooder.SendConnectRequest(server);
+            }
+        });
     PumpFor({&guarded.server, &guarded.client}, 1000);
     flooding = false;
     flood.join();

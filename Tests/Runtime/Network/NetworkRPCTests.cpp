@@ -70,7 +70,7 @@ TEST(NetworkRPC, RelayedCallsRunEverywhereButAtTheirSender)
     EXPECT_TRUE(Sees(lines, "Jump 4 from 0 view 2"));
 
     lines.clear();
-    CallJump(game.first, 0, 6); // the server alone
+    CallJump(game.first, 0, 6);    // the server alone
     CallJump(game.first, 3, 7, 2); // player 2 alone, relayed by the server
     ASSERT_TRUE(game.PumpLog(lines, [&] { return lines.size() >= 2; }));
     EXPECT_EQ(lines, (std::vector<std::string>{"Jump 6 from 1 view 2", "Jump 7 from 0 view 2"}));
@@ -123,7 +123,6 @@ TEST(NetworkRPC, OnlyTheFirstScriptThatTakesTheCallRunsIt)
     ASSERT_TRUE(PumpLogUntil({&server, &client}, lines, [&] { return lines.size() >= 2; }));
     EXPECT_EQ(lines, (std::vector<std::string>{"Jump 1 from 1 view 2", "second Fail 2"}));
     EXPECT_TRUE(log.Contains("the call failed")) << "the first script's exception is logged";
-
 }
 
 TEST(NetworkRPC, ArgumentsOfEveryKindAndDamagedOnesAreChecked)
@@ -134,7 +133,8 @@ TEST(NetworkRPC, ArgumentsOfEveryKindAndDamagedOnesAreChecked)
     TestPeer client;
     client.ConnectTo(server);
     ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client->IsClient(); }));
-    auto call = [&](const char* name, const BitStream& payload) {
+    auto call = [&](const char* name, const BitStream& payload)
+    {
         uint64_t now = GetNetTime();
         client->GetPeer().RemoteCall(name, payload, NetPriority::High, NetReliability::ReliableOrdered, 0,
                                      client.ServerAddress(), false, &now);
@@ -167,9 +167,8 @@ TEST(NetworkRPC, ArgumentsOfEveryKindAndDamagedOnesAreChecked)
 
     LogCapture log;
     std::vector<std::string> lines;
-    ASSERT_TRUE(PumpLogUntil({&server, &client}, lines, [&] {
-        return !lines.empty() && log.Contains("does not have the RPC attribute");
-    }));
+    ASSERT_TRUE(PumpLogUntil({&server, &client}, lines,
+                             [&] { return !lines.empty() && log.Contains("does not have the RPC attribute"); }));
     EXPECT_EQ(lines, std::vector<std::string>{"Describe True 1.5 hello 2 1 4 77 3:250"});
     EXPECT_TRUE(log.Contains("parameters didn't match the function declaration. 'Describe' of 'CallReceiver'"));
 }
@@ -179,17 +178,19 @@ TEST(NetworkRPC, TheBufferIsBounded)
     CallingGame game;
     NetAddress firstAddress = game.server->GetPlayers()[0].address;
     LogCapture log;
-    game.server.Run([&](NetworkManager& manager) {
-        BitStream payload = CallPayload(kView, 6);
-        payload.Write(static_cast<int32_t>(1));
-        BitStream frame;
-        NetRemoteCalls::WriteFrame(frame, "Jump", payload, nullptr, nullptr);
-        NetPacket packet;
-        packet.data.assign(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
-        packet.systemAddress = firstAddress;
-        for (int i = 0; i <= NetworkManager::kMaxBufferedCallsPerPlayer; ++i)
-            manager.HandlePacket(packet);
-    });
+    game.server.Run(
+        [&](NetworkManager& manager)
+        {
+            BitStream payload = CallPayload(kView, 6);
+            payload.Write(static_cast<int32_t>(1));
+            BitStream frame;
+            NetRemoteCalls::WriteFrame(frame, "Jump", payload, nullptr, nullptr);
+            NetPacket packet;
+            packet.data.assign(frame.GetData(), frame.GetData() + frame.GetNumberOfBytesUsed());
+            packet.systemAddress = firstAddress;
+            for (int i = 0; i <= NetworkManager::kMaxBufferedCallsPerPlayer; ++i)
+                manager.HandlePacket(packet);
+        });
     EXPECT_EQ(game.server->GetRPCBuffer().size(), static_cast<size_t>(NetworkManager::kMaxBufferedCallsPerPlayer));
     EXPECT_TRUE(log.Contains("RPC 'Jump' of player 1 is not buffered: the RPC buffer is full"));
     DrainScriptLog();

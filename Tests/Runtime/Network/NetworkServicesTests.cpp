@@ -59,11 +59,13 @@ private:
 // Updates the peer until the ping is done.
 bool WaitForPing(TestPeer& peer, PingTime& ping, EchoSocket* echo = nullptr)
 {
-    return PumpUntil({&peer}, [&] {
-        if (echo)
-            echo->AnswerWithDecoyFirst();
-        return ping.IsDone();
-    });
+    return PumpUntil({&peer},
+                     [&]
+                     {
+                         if (echo)
+                             echo->AnswerWithDecoyFirst();
+                         return ping.IsDone();
+                     });
 }
 
 bool IsICMPEchoAllowed()
@@ -86,21 +88,28 @@ TEST(NetworkNAT, AClientReachesAServerByItsIdentityThroughTheFacilitator)
         (*peer)->SetFacilitatorAddress(facilitatorAddress);
     server->SetUseNAT(true);
     server.StartServer();
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return facilitator.GetPeer().NumberOfConnections() == 1; }, services));
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return facilitator.GetPeer().NumberOfConnections() == 1; }, services));
 
-    client.Run([&](NetworkManager& manager) {
-        manager.GetPeer().Startup(4, 1, 0, "127.0.0.1");
-        EXPECT_EQ(manager.ConnectThroughNAT(server->GetPeer().GetGuid(), ""), 0);
-    });
-    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client->IsClient(); }, services));
+    client.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.GetPeer().Startup(4, 1, 0, "127.0.0.1");
+            EXPECT_EQ(manager.ConnectThroughNAT(server->GetPeer().GetGuid(), ""), 0);
+        });
+    ASSERT_TRUE(PumpUntil(
+        {&server, &client}, [&] { return client->IsClient(); }, services));
     EXPECT_EQ(client->GetPlayerID(), 1);
 
     LogCapture log;
-    stranger.Run([&](NetworkManager& manager) {
-        manager.GetPeer().Startup(4, 1, 0, "127.0.0.1");
-        EXPECT_EQ(manager.ConnectThroughNAT(NetGuid{12345}, ""), 0);
-    });
-    ASSERT_TRUE(PumpUntil({&stranger}, [&] { return stranger.Heard("OnFailedToConnect 69"); }, services));
+    stranger.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.GetPeer().Startup(4, 1, 0, "127.0.0.1");
+            EXPECT_EQ(manager.ConnectThroughNAT(NetGuid{12345}, ""), 0);
+        });
+    ASSERT_TRUE(PumpUntil(
+        {&stranger}, [&] { return stranger.Heard("OnFailedToConnect 69"); }, services));
     EXPECT_TRUE(log.Contains("NAT target 12345 not connected to NAT facilitator"));
 }
 
@@ -108,17 +117,19 @@ TEST(NetworkNAT, ResultsOfThePunchThroughReachTheScripts)
 {
     TestPeer client;
     LogCapture log;
-    client.Run([](NetworkManager& manager) {
-        NetPacket lost;
-        lost.data = {kNetIdNatTargetConnectionLost, 0, 0, 0, 0, 0, 0, 0, 7};
-        manager.HandlePacket(lost);
-        NetPacket failedHere;
-        failedHere.data = {kNetIdNatPunchthroughFailed, 0x80};
-        manager.HandlePacket(failedHere);
-        NetPacket failedThere;
-        failedThere.data = {kNetIdNatPunchthroughFailed, 0x00};
-        manager.HandlePacket(failedThere);
-    });
+    client.Run(
+        [](NetworkManager& manager)
+        {
+            NetPacket lost;
+            lost.data = {kNetIdNatTargetConnectionLost, 0, 0, 0, 0, 0, 0, 0, 7};
+            manager.HandlePacket(lost);
+            NetPacket failedHere;
+            failedHere.data = {kNetIdNatPunchthroughFailed, 0x80};
+            manager.HandlePacket(failedHere);
+            NetPacket failedThere;
+            failedThere.data = {kNetIdNatPunchthroughFailed, 0x00};
+            manager.HandlePacket(failedThere);
+        });
     EXPECT_EQ(client.Messages(), (std::vector<std::string>{"OnFailedToConnect 71", "OnFailedToConnect 73"}));
     EXPECT_TRUE(log.Contains("Connection to target 7 lost"));
     EXPECT_TRUE(log.Contains("Receiving NAT punchthrough attempt from target"));
@@ -128,10 +139,12 @@ TEST(NetworkNAT, TheFirstAddressAnsweringAPingIsConnectedTo)
 {
     TestPeer server, client;
     int port = server.StartServer();
-    client.Run([&](NetworkManager& manager) {
-        manager.GetPeer().Startup(4, 1, 0, "127.0.0.1");
-        EXPECT_EQ(manager.ConnectToFirstAnswering({"127.0.0.1"}, port, ""), 0);
-    });
+    client.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.GetPeer().Startup(4, 1, 0, "127.0.0.1");
+            EXPECT_EQ(manager.ConnectToFirstAnswering({"127.0.0.1"}, port, ""), 0);
+        });
     ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client->IsClient(); }));
 }
 
@@ -143,16 +156,21 @@ TEST(ConnectionTester, ThePublicAddressTestSucceedsWhenTheTesterConnectsBack)
     TestPeer server, client;
     server.StartServer();
     server->SetTesterAddress(NetAddress::Loopback(tester.GetPort()));
-    server.Run([](NetworkManager& manager) { EXPECT_EQ(manager.TestConnection(ConnectionTester::kPublicAddressTest), -1); });
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return server->GetTesterStatus() == 2; }, services));
+    server.Run([](NetworkManager& manager)
+               { EXPECT_EQ(manager.TestConnection(ConnectionTester::kPublicAddressTest), -1); });
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return server->GetTesterStatus() == 2; }, services));
 
     // A peer that takes no connections cannot be reached: the tester answers 254.
-    client.Run([&](NetworkManager& manager) {
-        manager.GetPeer().Startup(2, 1, 0, "127.0.0.1");
-        manager.SetTesterAddress(NetAddress::Loopback(tester.GetPort()));
-        manager.TestConnection(ConnectionTester::kPublicAddressTest);
-    });
-    ASSERT_TRUE(PumpUntil({&client}, [&] { return client->GetTesterStatus() == 3; }, services));
+    client.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.GetPeer().Startup(2, 1, 0, "127.0.0.1");
+            manager.SetTesterAddress(NetAddress::Loopback(tester.GetPort()));
+            manager.TestConnection(ConnectionTester::kPublicAddressTest);
+        });
+    ASSERT_TRUE(PumpUntil(
+        {&client}, [&] { return client->GetTesterStatus() == 3; }, services));
 }
 
 TEST(ConnectionTester, TheNATTestReportsTheTypeTheTesterSaw)
@@ -162,7 +180,8 @@ TEST(ConnectionTester, TheNATTestReportsTheTypeTheTesterSaw)
     ASSERT_TRUE(facilitator.Start(0, "127.0.0.1"));
     ASSERT_TRUE(tester.Start(0, "127.0.0.1"));
     ASSERT_TRUE(tester.ConnectToFacilitator(NetAddress::Loopback(facilitator.GetPort())));
-    auto services = [&] {
+    auto services = [&]
+    {
         facilitator.Update();
         tester.Update();
     };
@@ -180,7 +199,8 @@ TEST(ConnectionTester, TheNATTestReportsTheTypeTheTesterSaw)
         peer->SetTesterAddress(NetAddress::Loopback(tester.GetPort()));
         peer.StartServer();
         peer.Run([](NetworkManager& manager) { manager.TestConnection(ConnectionTester::kNATTest); });
-        EXPECT_TRUE(PumpUntil({&peer}, [&] { return peer->GetTesterStatus() == c.status; }, services))
+        EXPECT_TRUE(PumpUntil(
+            {&peer}, [&] { return peer->GetTesterStatus() == c.status; }, services))
             << "NAT type " << int(c.natType);
     }
 }

@@ -58,7 +58,8 @@ TEST(NetworkStateSync, TransformsOfObservedObjectsFollowOnEveryPeer)
     EXPECT_EQ(firstAvatar.GetOwnerAddress(), game.first->GetPeer().GetOwnAddress());
     LogCapture log;
     TransformOf(firstAvatar).SetLocalPosition(Vector3f(-4, 5, 6));
-    ASSERT_TRUE(game.Pump([&] { return IsAt(serverAvatar, Vector3f(-4, 5, 6)) && IsAt(secondAvatar, Vector3f(-4, 5, 6)); }));
+    ASSERT_TRUE(
+        game.Pump([&] { return IsAt(serverAvatar, Vector3f(-4, 5, 6)) && IsAt(secondAvatar, Vector3f(-4, 5, 6)); }));
     TransformOf(serverCrate).SetLocalPosition(Vector3f(0, 1, 0));
     ASSERT_TRUE(game.Pump([&] { return IsAt(firstCrate, Vector3f(0, 1, 0)); }));
     EXPECT_EQ(log.Count(), 0u) << "the owner is never sent its own state: " << log.Console();
@@ -74,14 +75,17 @@ TEST(NetworkStateSync, RigidBodiesFollowWithTheirMotion)
     {
         ConnectedPeers game;
         NetworkViewID id = NetworkViewID::Scene(6, 0);
-        auto makeBall = [&](TestPeer& peer) -> Rigidbody& {
+        auto makeBall = [&](TestPeer& peer) -> Rigidbody&
+        {
             NetworkView& view = peer.MakeView(id);
             Rigidbody* body = nullptr;
-            peer.Run([&](NetworkManager&) {
-                body = static_cast<Rigidbody*>(AddComponentByName(view.GetGameObject(), "Rigidbody"));
-                body->SetUseGravity(false);
-                view.SetObserved(body);
-            });
+            peer.Run(
+                [&](NetworkManager&)
+                {
+                    body = static_cast<Rigidbody*>(AddComponentByName(view.GetGameObject(), "Rigidbody"));
+                    body->SetUseGravity(false);
+                    view.SetObserved(body);
+                });
             return *body;
         };
         Rigidbody& serverBall = makeBall(game.server);
@@ -89,9 +93,10 @@ TEST(NetworkStateSync, RigidBodiesFollowWithTheirMotion)
         serverBall.SetPosition(Vector3f(1, 2, 3));
         serverBall.SetVelocity(Vector3f(0, 5, 0));
         serverBall.SetAngularVelocity(Vector3f(0, 0, 1));
-        ASSERT_TRUE(game.Pump([&] {
-            return clientBall.GetVelocity() == Vector3f(0, 5, 0) && clientBall.GetPosition() == Vector3f(1, 2, 3);
-        }));
+        ASSERT_TRUE(game.Pump(
+            [&] {
+                return clientBall.GetVelocity() == Vector3f(0, 5, 0) && clientBall.GetPosition() == Vector3f(1, 2, 3);
+            }));
         EXPECT_EQ(clientBall.GetAngularVelocity(), Vector3f(0, 0, 1));
     }
     SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
@@ -110,14 +115,17 @@ TEST(NetworkStateSync, AnimationStatesFollowTheirEnabledFlagWeightAndTime)
     {
         ConnectedPeers game;
         NetworkViewID id = NetworkViewID::Scene(7, 0);
-        auto makeAnimated = [&](TestPeer& peer) -> Animation& {
+        auto makeAnimated = [&](TestPeer& peer) -> Animation&
+        {
             NetworkView& view = peer.MakeView(id);
             Animation* animation = nullptr;
-            peer.Run([&](NetworkManager&) {
-                animation = static_cast<Animation*>(AddComponentByName(view.GetGameObject(), "Animation"));
-                animation->SetClips(clips);
-                view.SetObserved(animation);
-            });
+            peer.Run(
+                [&](NetworkManager&)
+                {
+                    animation = static_cast<Animation*>(AddComponentByName(view.GetGameObject(), "Animation"));
+                    animation->SetClips(clips);
+                    view.SetObserved(animation);
+                });
             return *animation;
         };
         Animation& serverAnimation = makeAnimated(game.server);
@@ -126,10 +134,12 @@ TEST(NetworkStateSync, AnimationStatesFollowTheirEnabledFlagWeightAndTime)
         wave.SetEnabled(true);
         wave.SetWeight(0.5f);
         wave.SetTime(1.25f);
-        ASSERT_TRUE(game.Pump([&] {
-            AnimationState* copy = clientAnimation.GetStateAtIndex(1);
-            return copy && copy->GetEnabled() && copy->GetTime() == 1.25;
-        }));
+        ASSERT_TRUE(game.Pump(
+            [&]
+            {
+                AnimationState* copy = clientAnimation.GetStateAtIndex(1);
+                return copy && copy->GetEnabled() && copy->GetTime() == 1.25;
+            }));
         EXPECT_FLOAT_EQ(clientAnimation.GetStateAtIndex(1)->GetWeight(), 0.5f);
         EXPECT_FALSE(clientAnimation.GetStateAtIndex(0)->GetEnabled());
     }
@@ -180,7 +190,8 @@ TEST(NetworkStateSync, StateFromAnyoneButTheRightSenderIsIgnored)
     NetworkView& serverView = game.server.MakeView(othersView);
     NetworkView& serverScene = game.server.MakeView(scene);
 
-    auto stateMessage = [](uint8_t id, const NetworkViewID& view) {
+    auto stateMessage = [](uint8_t id, const NetworkViewID& view)
+    {
         BitStream stream;
         stream.Write(static_cast<uint8_t>(kNetIdTimestamp));
         stream.Write(GetNetTime());
@@ -198,24 +209,28 @@ TEST(NetworkStateSync, StateFromAnyoneButTheRightSenderIsIgnored)
 
     LogCapture log;
     // A client drops an update that comes before the view's initial state.
-    game.first.Run([&](NetworkManager& manager) {
-        NetPacket update = stateMessage(NetworkManager::kStateUpdate, scene);
-        update.systemAddress = manager.GetServerAddress();
-        manager.HandlePacket(update);
-    });
+    game.first.Run(
+        [&](NetworkManager& manager)
+        {
+            NetPacket update = stateMessage(NetworkManager::kStateUpdate, scene);
+            update.systemAddress = manager.GetServerAddress();
+            manager.HandlePacket(update);
+        });
     EXPECT_TRUE(log.Contains("no initial state has ever been sent"));
     EXPECT_EQ(TransformOf(clientView).GetLocalPosition(), Vector3f());
 
     // The server takes state only from the player owning the view.
     NetAddress secondAddress = game.server->GetPlayers()[1].address;
-    game.server.Run([&](NetworkManager& manager) {
-        for (const NetworkViewID& view : {othersView, scene})
+    game.server.Run(
+        [&](NetworkManager& manager)
         {
-            NetPacket initial = stateMessage(NetworkManager::kStateInitial, view);
-            initial.systemAddress = secondAddress;
-            manager.HandlePacket(initial);
-        }
-    });
+            for (const NetworkViewID& view : {othersView, scene})
+            {
+                NetPacket initial = stateMessage(NetworkManager::kStateInitial, view);
+                initial.systemAddress = secondAddress;
+                manager.HandlePacket(initial);
+            }
+        });
     EXPECT_TRUE(log.Contains("from " + secondAddress.ToString() + " was ignored: the sender does not own the view"));
     EXPECT_EQ(TransformOf(serverView).GetLocalPosition(), Vector3f());
     EXPECT_EQ(TransformOf(serverScene).GetLocalPosition(), Vector3f());
@@ -241,9 +256,8 @@ TEST(NetworkStateSync, UnsupportedObservedClassesAndScriptState)
     clientScripted.SetObserved(clientScripted.GetGameObject().GetComponentPtrAtIndex(2));
     DrainScriptLog();
     std::vector<std::string> lines;
-    ASSERT_TRUE(PumpLogUntil({&game.server, &game.first, &game.second}, lines, [&] {
-        return clientScripted.HasReceivedInitialState();
-    }));
+    ASSERT_TRUE(PumpLogUntil({&game.server, &game.first, &game.second}, lines,
+                             [&] { return clientScripted.HasReceivedInitialState(); }));
     EXPECT_EQ(lines.front(), "packing");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "unpacking from 0"), lines.end());
 }

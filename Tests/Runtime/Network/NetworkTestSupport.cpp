@@ -59,8 +59,8 @@ public:
     }
     static void RegisterClassAndBase()
     {
-        RegisterClassWithBase(kClassID, ClassID(Component), &Component::RegisterClassAndBase,
-                              "NetworkMessageRecorder", sizeof(NetworkMessageRecorder), &ProduceInstance, false);
+        RegisterClassWithBase(kClassID, ClassID(Component), &Component::RegisterClassAndBase, "NetworkMessageRecorder",
+                              sizeof(NetworkMessageRecorder), &ProduceInstance, false);
     }
 };
 
@@ -77,9 +77,15 @@ std::vector<HeardMessage>& HeardMessages()
 }
 
 const MessageIdentifier* const kRecordedMessages[] = {
-    &kOnServerInitialized,  &kOnPlayerConnected,        &kOnConnectedToServer,
-    &kOnPlayerDisconnected, &kOnDisconnectedFromServer, &kOnFailedToConnect,
-    &kOnFailedToConnectToMasterServer, &kOnDisconnectedFromMasterServer, &kOnMasterServerEvent,
+    &kOnServerInitialized,
+    &kOnPlayerConnected,
+    &kOnConnectedToServer,
+    &kOnPlayerDisconnected,
+    &kOnDisconnectedFromServer,
+    &kOnFailedToConnect,
+    &kOnFailedToConnectToMasterServer,
+    &kOnDisconnectedFromMasterServer,
+    &kOnMasterServerEvent,
 };
 
 void Record(Object*, int messageID, MessageData& data)
@@ -195,12 +201,14 @@ TestPeer::TestPeer()
 
 TestPeer::~TestPeer()
 {
-    Run([&](NetworkManager& manager) {
-        manager.Disconnect(0, true);
-        for (int instanceID : m_GameObjects)
-            if (Object* gameObject = InstanceIDToObject(instanceID))
-                DestroyObjectImmediate(gameObject, true);
-    });
+    Run(
+        [&](NetworkManager& manager)
+        {
+            manager.Disconnect(0, true);
+            for (int instanceID : m_GameObjects)
+                if (Object* gameObject = InstanceIDToObject(instanceID))
+                    DestroyObjectImmediate(gameObject, true);
+        });
     DestroySingleObject(m_Manager);
 }
 
@@ -235,24 +243,28 @@ bool TestPeer::Heard(const std::string& message) const
 int TestPeer::StartServer(int connections)
 {
     int port = 0;
-    Run([&](NetworkManager& manager) {
-        EXPECT_EQ(manager.InitializeServer(connections, 0, "127.0.0.1"), 0);
-        port = manager.GetPeer().GetListeningPort();
-    });
+    Run(
+        [&](NetworkManager& manager)
+        {
+            EXPECT_EQ(manager.InitializeServer(connections, 0, "127.0.0.1"), 0);
+            port = manager.GetPeer().GetListeningPort();
+        });
     return port;
 }
 
 void TestPeer::ConnectTo(TestPeer& server, const std::string& password)
 {
     int port = server->GetPeer().GetListeningPort();
-    Run([&](NetworkManager& manager) {
-        // Started here so that the client's socket, too, listens on loopback only.
-        if (!manager.GetPeer().IsActive())
+    Run(
+        [&](NetworkManager& manager)
         {
-            EXPECT_TRUE(manager.GetPeer().Startup(4, 1, 0, "127.0.0.1"));
-        }
-        EXPECT_EQ(manager.Connect("127.0.0.1", port, password), 0);
-    });
+            // Started here so that the client's socket, too, listens on loopback only.
+            if (!manager.GetPeer().IsActive())
+            {
+                EXPECT_TRUE(manager.GetPeer().Startup(4, 1, 0, "127.0.0.1"));
+            }
+            EXPECT_EQ(manager.Connect("127.0.0.1", port, password), 0);
+        });
 }
 
 NetAddress TestPeer::ServerAddress()
@@ -265,17 +277,19 @@ NetworkView& TestPeer::MakeView(const NetworkViewID& id, std::initializer_list<c
                                 int synchronization)
 {
     NetworkView* view = nullptr;
-    Run([&](NetworkManager&) {
-        GameObject& gameObject = CreateGameObject("Networked", {"Transform"});
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        view = static_cast<NetworkView*>(Produce(ClassID(NetworkView), 0, nullptr, kCreateObjectDefault));
-        view->SetStateSynchronization(synchronization);
-        gameObject.AddComponentInternal(view);
-        view->Reset();
-        view->AssignViewID(id);
-        for (const char* script : scripts)
-            AddTestScript(gameObject, script);
-    });
+    Run(
+        [&](NetworkManager&)
+        {
+            GameObject& gameObject = CreateGameObject("Networked", {"Transform"});
+            m_GameObjects.push_back(gameObject.GetInstanceID());
+            view = static_cast<NetworkView*>(Produce(ClassID(NetworkView), 0, nullptr, kCreateObjectDefault));
+            view->SetStateSynchronization(synchronization);
+            gameObject.AddComponentInternal(view);
+            view->Reset();
+            view->AssignViewID(id);
+            for (const char* script : scripts)
+                AddTestScript(gameObject, script);
+        });
     return *view;
 }
 
@@ -299,7 +313,8 @@ bool PumpUntil(std::initializer_list<TestPeer*> peers, const std::function<bool(
 void PumpFor(std::initializer_list<TestPeer*> peers, int milliseconds, const std::function<void()>& services)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    PumpUntil(peers, [&] { return std::chrono::steady_clock::now() >= deadline; }, services);
+    PumpUntil(
+        peers, [&] { return std::chrono::steady_clock::now() >= deadline; }, services);
 }
 
 std::string DrainScriptLog()
@@ -359,16 +374,18 @@ NetworkView* FindViewOf(TestPeer& peer, const NetworkViewID& id)
 bool PumpLogUntil(std::initializer_list<TestPeer*> peers, std::vector<std::string>& lines,
                   const std::function<bool()>& condition)
 {
-    return PumpUntil(peers, [&] {
-        std::string log = DrainScriptLog();
-        for (size_t start = 0; !log.empty() && start <= log.size();)
-        {
-            size_t end = log.find('|', start);
-            if (end == std::string::npos)
-                end = log.size();
-            lines.push_back(log.substr(start, end - start));
-            start = end + 1;
-        }
-        return condition();
-    });
+    return PumpUntil(peers,
+                     [&]
+                     {
+                         std::string log = DrainScriptLog();
+                         for (size_t start = 0; !log.empty() && start <= log.size();)
+                         {
+                             size_t end = log.find('|', start);
+                             if (end == std::string::npos)
+                                 end = log.size();
+                             lines.push_back(log.substr(start, end - start));
+                             start = end + 1;
+                         }
+                         return condition();
+                     });
 }

@@ -55,8 +55,7 @@ TEST(NetworkViewID, WritesItsFieldsAsSpecifiedBits)
 TEST(NetworkViewID, RefusesWhatTheWireCannotCarry)
 {
     const NetworkViewID kBad[] = {NetworkViewID::Scene(16384, 0), NetworkViewID::Scene(1, 32768),
-                                  NetworkViewID::Allocated(NetworkViewID::kMaxAllocatedID + 1),
-                                  NetworkViewID{0, 1, 7}};
+                                  NetworkViewID::Allocated(NetworkViewID::kMaxAllocatedID + 1), NetworkViewID{0, 1, 7}};
     for (const NetworkViewID& id : kBad)
     {
         BitStream stream;

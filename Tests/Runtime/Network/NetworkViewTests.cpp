@@ -22,7 +22,8 @@ NetworkView* MakeViewObject(const char* name, const NetworkViewID& id, int synch
     auto* gameObject = static_cast<GameObject*>(Produce(ClassID(GameObject), 0, nullptr, kCreateObjectDefault));
     gameObject->Reset();
     gameObject->SetName(name);
-    gameObject->AddComponentInternal(static_cast<Component*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault)));
+    gameObject->AddComponentInternal(
+        static_cast<Component*>(Produce(ClassID(Transform), 0, nullptr, kCreateObjectDefault)));
     auto* view = static_cast<NetworkView*>(Produce(ClassID(NetworkView), 0, nullptr, kCreateObjectDefault));
     view->SetStateSynchronization(synchronization);
     view->SetViewIDInternal(id);
@@ -41,57 +42,63 @@ void DestroyViewObject(NetworkView* view)
 TEST(NetworkView, ResetObservesTheTransformUnlessSomethingIsObserved)
 {
     TestPeer peer;
-    peer.Run([](NetworkManager&) {
-        NetworkView* view = MakeViewObject("Observer", NetworkViewID::Scene(1, 0));
-        Transform* transform = FindComponentOfClass<Transform>(view->GetGameObject());
-        EXPECT_EQ(view->GetObserved(), transform);
-        view->SetObserved(view);
-        view->Reset();
-        EXPECT_EQ(view->GetObserved(), view);
-        DestroyViewObject(view);
-    });
+    peer.Run(
+        [](NetworkManager&)
+        {
+            NetworkView* view = MakeViewObject("Observer", NetworkViewID::Scene(1, 0));
+            Transform* transform = FindComponentOfClass<Transform>(view->GetGameObject());
+            EXPECT_EQ(view->GetObserved(), transform);
+            view->SetObserved(view);
+            view->Reset();
+            EXPECT_EQ(view->GetObserved(), view);
+            DestroyViewObject(view);
+        });
 }
 
 TEST(NetworkView, ScopeGrowsOnDemandAndInitialStateOnlyWhenSet)
 {
     TestPeer peer;
-    peer.Run([](NetworkManager&) {
-        NetworkView* view = MakeViewObject("Scoped", NetworkViewID::Scene(2, 0));
-        view->SetScope(1, true);
-        EXPECT_TRUE(view->IsInScope(5));
-        for (int index = 2; index <= 4; ++index)
-            EXPECT_FALSE(view->IsInScope(index)) << index;
-        EXPECT_TRUE(view->IsInScope(1));
-        EXPECT_FALSE(view->IsInScope(0));
+    peer.Run(
+        [](NetworkManager&)
+        {
+            NetworkView* view = MakeViewObject("Scoped", NetworkViewID::Scene(2, 0));
+            view->SetScope(1, true);
+            EXPECT_TRUE(view->IsInScope(5));
+            for (int index = 2; index <= 4; ++index)
+                EXPECT_FALSE(view->IsInScope(index)) << index;
+            EXPECT_TRUE(view->IsInScope(1));
+            EXPECT_FALSE(view->IsInScope(0));
 
-        view->SetInitialStateSent(7, false);
-        EXPECT_FALSE(view->HasInitialStateSent(7));
-        view->SetInitialStateSent(7, true);
-        EXPECT_TRUE(view->HasInitialStateSent(7));
-        view->ClearInitialState();
-        EXPECT_FALSE(view->HasInitialStateSent(7));
-        DestroyViewObject(view);
-    });
+            view->SetInitialStateSent(7, false);
+            EXPECT_FALSE(view->HasInitialStateSent(7));
+            view->SetInitialStateSent(7, true);
+            EXPECT_TRUE(view->HasInitialStateSent(7));
+            view->ClearInitialState();
+            EXPECT_FALSE(view->HasInitialStateSent(7));
+            DestroyViewObject(view);
+        });
 }
 
 TEST(NetworkView, EnabledViewsJoinTheirSynchronisationListAndLeaveIt)
 {
     TestPeer peer;
-    peer.Run([](NetworkManager& manager) {
-        NetworkView* synced = MakeViewObject("Synced", NetworkViewID::Scene(3, 0), 1);
-        NetworkView* unsynced = MakeViewObject("Unsynced", NetworkViewID::Scene(4, 0), 0);
-        EXPECT_EQ(manager.FindView(NetworkViewID::Scene(3, 0)), synced);
-        EXPECT_EQ(manager.FindView(NetworkViewID::Scene(4, 0)), unsynced);
-        EXPECT_TRUE(synced->GetSyncListNode().IsInList());
+    peer.Run(
+        [](NetworkManager& manager)
+        {
+            NetworkView* synced = MakeViewObject("Synced", NetworkViewID::Scene(3, 0), 1);
+            NetworkView* unsynced = MakeViewObject("Unsynced", NetworkViewID::Scene(4, 0), 0);
+            EXPECT_EQ(manager.FindView(NetworkViewID::Scene(3, 0)), synced);
+            EXPECT_EQ(manager.FindView(NetworkViewID::Scene(4, 0)), unsynced);
+            EXPECT_TRUE(synced->GetSyncListNode().IsInList());
 
-        synced->SetEnabled(false);
-        LogCapture log;
-        EXPECT_EQ(manager.FindView(NetworkViewID::Scene(3, 0)), nullptr);
-        EXPECT_TRUE(log.Contains("View ID SceneID: 3 Level Prefix: 0 not found during lookup"));
-        DestroyViewObject(synced);
-        DestroyViewObject(unsynced);
-        EXPECT_TRUE(manager.GetAllViews().IsEmptyList());
-    });
+            synced->SetEnabled(false);
+            LogCapture log;
+            EXPECT_EQ(manager.FindView(NetworkViewID::Scene(3, 0)), nullptr);
+            EXPECT_TRUE(log.Contains("View ID SceneID: 3 Level Prefix: 0 not found during lookup"));
+            DestroyViewObject(synced);
+            DestroyViewObject(unsynced);
+            EXPECT_TRUE(manager.GetAllViews().IsEmptyList());
+        });
 }
 
 TEST(NetworkView, AManagerGoingFirstLeavesItsViewsDetached)
@@ -163,20 +170,23 @@ TEST_F(NetworkViewLevelTest, ViewsLoadWithTheirIdentifiersAndTheLevelPrefix)
 
     TestPeer peer;
     peer->SetLevelPrefix(3);
-    peer.Run([](NetworkManager& manager) {
-        auto load = [](int localIdentifier) {
-            int instanceID = GetPersistentManager().InstanceIDForPathAndFileID("level0", localIdentifier);
-            return static_cast<NetworkView*>(InstanceIDToObjectLoading(instanceID));
-        };
-        NetworkView* scene = load(3);
-        NetworkView* dynamic = load(6);
-        ASSERT_NE(scene, nullptr);
-        ASSERT_NE(dynamic, nullptr);
-        EXPECT_EQ(scene->GetViewID(), NetworkViewID::Scene(5, 3));
-        EXPECT_EQ(dynamic->GetViewID(), NetworkViewID::Allocated(7));
-        EXPECT_EQ(manager.FindView(NetworkViewID::Scene(5, 3)), scene);
-        EXPECT_EQ(manager.FindView(NetworkViewID::Allocated(7)), dynamic);
-        DestroyObjectImmediate(&scene->GetGameObject(), true);
-        DestroyObjectImmediate(&dynamic->GetGameObject(), true);
-    });
+    peer.Run(
+        [](NetworkManager& manager)
+        {
+            auto load = [](int localIdentifier)
+            {
+                int instanceID = GetPersistentManager().InstanceIDForPathAndFileID("level0", localIdentifier);
+                return static_cast<NetworkView*>(InstanceIDToObjectLoading(instanceID));
+            };
+            NetworkView* scene = load(3);
+            NetworkView* dynamic = load(6);
+            ASSERT_NE(scene, nullptr);
+            ASSERT_NE(dynamic, nullptr);
+            EXPECT_EQ(scene->GetViewID(), NetworkViewID::Scene(5, 3));
+            EXPECT_EQ(dynamic->GetViewID(), NetworkViewID::Allocated(7));
+            EXPECT_EQ(manager.FindView(NetworkViewID::Scene(5, 3)), scene);
+            EXPECT_EQ(manager.FindView(NetworkViewID::Allocated(7)), dynamic);
+            DestroyObjectImmediate(&scene->GetGameObject(), true);
+            DestroyObjectImmediate(&dynamic->GetGameObject(), true);
+        });
 }

@@ -94,7 +94,8 @@ TEST(StatePacker, DeltaRoundTripRebuildsTheStateAndBaseline)
     unsigned char byte = 200;
     uint8_t bytes[3] = {1, 0, 3};
     auto serializeAll = [](StatePacker& packer, Vector3f& p, Quaternionf& r, NetworkViewID& v, int& c, bool& f,
-                           unsigned char& b, uint8_t* raw) {
+                           unsigned char& b, uint8_t* raw)
+    {
         packer.Serialize(p, 0.0001f);
         packer.Serialize(r, 0.0001f);
         packer.Serialize(v);

@@ -54,8 +54,14 @@ struct Download
     }
     ~Download() { request->Release(); }
     WWW* operator->() const { return request; }
-    bool Finish() const { return PumpUntil([this] { return request->IsDone(); }); }
-    std::string Text() const { return std::string(reinterpret_cast<const char*>(request->GetData()), request->GetSize()); }
+    bool Finish() const
+    {
+        return PumpUntil([this] { return request->IsDone(); });
+    }
+    std::string Text() const
+    {
+        return std::string(reinterpret_cast<const char*>(request->GetData()), request->GetSize());
+    }
     std::string Error() const { return request->GetError() ? request->GetError() : "no error"; }
 };
 
@@ -169,7 +175,8 @@ TEST_F(WebRequestTest, HeadersGoWithGetAndPostAndPostDataMakesAPost)
         int postLength; // -2: the post's size, or -1 when empty
         const char* method;
     };
-    const Case kCases[] = {{"", -1, "GET"}, {"", 0, "GET"}, {"a=1&b=2", -2, "POST"}, {std::string(5000, 'p'), -2, "POST"}};
+    const Case kCases[] = {
+        {"", -1, "GET"}, {"", 0, "GET"}, {"a=1&b=2", -2, "POST"}, {std::string(5000, 'p'), -2, "POST"}};
     for (const Case& c : kCases)
     {
         Download download(m_Server.GetURL("/form"), c.post, headers, c.postLength);
@@ -237,8 +244,10 @@ TEST_F(WebRequestTest, CredentialsInTheURLAnswerOnlyTheirOwnHostsChallenge)
 {
     LocalHttpServer other;
     const std::string expected = BasicAuthorization("ann", "se:cret");
-    auto guarded = [&](LocalHttpServer::Response granted) {
-        return [expected, granted](const LocalHttpServer::Request& request) {
+    auto guarded = [&](LocalHttpServer::Response granted)
+    {
+        return [expected, granted](const LocalHttpServer::Request& request)
+        {
             auto authorization = request.headers.find("authorization");
             if (authorization != request.headers.end() && authorization->second == expected)
                 return granted;
@@ -331,7 +340,8 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(m_Certificate), 3600);
         X509_set_pubkey(m_Certificate, m_Key);
         X509_NAME* name = X509_get_subject_name(m_Certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(m_Certificate, name);
         X509_sign(m_Certificate, m_Key, EVP_sha256());
         m_Context = SSL_CTX_new(TLS_server_method());

@@ -105,7 +105,13 @@ TEST(CachedReader, AlignmentRunningPastTheRangeEndStopsThereWithoutAReport)
     BlockMemoryCacher cache;
     Fill(cache, Sequence(600));
     // Ranges ending inside a block, one byte before a block end and right on a 4-byte boundary.
-    struct Case { int start; int size; int readTo; int alignedTo; };
+    struct Case
+    {
+        int start;
+        int size;
+        int readTo;
+        int alignedTo;
+    };
     const Case kCases[] = {{8, 13, 21, 21}, {8, 14, 21, 22}, {8, 16, 21, 24}, {200, 55, 255, 255}, {4, 5, 6, 8}};
     for (const Case& c : kCases)
     {

@@ -26,11 +26,8 @@ TEST(TextAsset, SetScriptDropsHighBytesOfInvalidText)
         std::string stored;
     };
     const Case kCases[] = {
-        {"H\xE9llo", false, "Hllo"},
-        {"H\xE9llo", true, "H\xE9llo"},
-        {"caf\xC3\xA9", false, "caf\xC3\xA9"},
-        {"\x7F\x7E", false, "\x7F\x7E"},
-        {"\xED\xA0\x80x\x7F", false, "x"},
+        {"H\xE9llo", false, "Hllo"},     {"H\xE9llo", true, "H\xE9llo"},    {"caf\xC3\xA9", false, "caf\xC3\xA9"},
+        {"\x7F\x7E", false, "\x7F\x7E"}, {"\xED\xA0\x80x\x7F", false, "x"},
     };
     TextAsset* asset = CreateTestObject<TextAsset>();
     for (const Case& c : kCases)

@@ -8,8 +8,7 @@
 #include "Runtime/Serialize/SerializeUtility.h"
 
 // Creates an object of class T with a fresh run-time instance ID, as engine code does for known classes.
-template <class T>
-T* CreateTestObject()
+template <class T> T* CreateTestObject()
 {
     void* memory = GetDefaultAllocator().Allocate(sizeof(T));
     T* object = new (memory) T(&GetDefaultAllocator(), kCreateObjectDefault);

@@ -11,7 +11,7 @@ TEST(PathNameUtility, JoinPathPutsOneSeparatorAtTheSeam)
         const char* joined;
     };
     const Case kCases[] = {{"a/", "/b", "a/b"}, {"a", "b", "a/b"}, {"a/", "b", "a/b"},
-                           {"a", "/b", "a/b"},  {"", "b", "b"},     {"a", "", "a"}};
+                           {"a", "/b", "a/b"},  {"", "b", "b"},    {"a", "", "a"}};
     for (const Case& c : kCases)
         EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
 }

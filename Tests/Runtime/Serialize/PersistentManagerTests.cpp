@@ -29,8 +29,7 @@ public:
     void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override { Transfer(transfer); }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TextAsset::Transfer(transfer);
         transfer.Transfer(m_Other, "m_Other", kStrongPPtrMask);
@@ -47,7 +46,8 @@ public:
     static void Register()
     {
         TextAsset::RegisterClassAndBase();
-        RegisterClass(kLinkedAssetClassID, ClassID(TextAsset), "LinkedAsset", sizeof(PersistedLinkedAsset), &Produce, false);
+        RegisterClass(kLinkedAssetClassID, ClassID(TextAsset), "LinkedAsset", sizeof(PersistedLinkedAsset), &Produce,
+                      false);
     }
 };
 
@@ -83,8 +83,7 @@ protected:
         SetBasePath(m_OldBase);
         DeleteFileOrDirectory(m_Folder);
     }
-    template <class T>
-    T* Create()
+    template <class T> T* Create()
     {
         T* object = CreateTestObject<T>();
         m_Objects.push_back(object);
@@ -99,8 +98,7 @@ protected:
         delete m_Manager;
         m_Manager = new PathNamePersistentManager(2);
     }
-    template <class T>
-    T* Load(int instanceID)
+    template <class T> T* Load(int instanceID)
     {
         Object* object = InstanceIDToObjectLoading(instanceID);
         if (object)
@@ -201,7 +199,11 @@ TEST_F(PersistentManagerTest, FilesThatCannotBeOpenedAreReportedOnceWithTheCause
 {
     ASSERT_TRUE(CreateDirectory(m_Folder + "/folder.assets"));
     ASSERT_EQ(symlink((m_Folder + "/loop.assets").c_str(), (m_Folder + "/loop.assets").c_str()), 0);
-    struct Case { const char* name; const char* cause; };
+    struct Case
+    {
+        const char* name;
+        const char* cause;
+    };
     std::vector<Case> cases = {{"absent.assets", "No such file or directory"},
                                {"folder.assets", "it is not a regular file"},
                                {"loop.assets", "Too many levels of symbolic links"}};
@@ -304,7 +306,8 @@ TEST_F(PersistentManagerTest, BuiltinResourcesGetAllHideFlagsAndImagesAreFound)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetHideFlags(), 0xF);
     m_Manager->Lock();
-    PersistentManager::StreamNameSpace& entry = m_Manager->GetStreamNameSpace(m_Manager->InsertPathName("library/oxbel default resources", false));
+    PersistentManager::StreamNameSpace& entry =
+        m_Manager->GetStreamNameSpace(m_Manager->InsertPathName("library/oxbel default resources", false));
     EXPECT_EQ(entry.resourceImages[0], nullptr);
     ASSERT_NE(entry.resourceImages[1], nullptr);
     EXPECT_EQ(entry.resourceImages[1]->GetSize(), 5);

@@ -21,8 +21,7 @@ public:
     void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override { Transfer(transfer); }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TextAsset::Transfer(transfer);
         transfer.Transfer(m_Strong, "m_Strong", kStrongPPtrMask);
@@ -41,8 +40,7 @@ struct LazyHolder
 {
     LazyObjectPtr m_GameObject;
     static const char* GetTypeString() { return "LazyHolder"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TransferLazyObjectPtr(transfer, m_GameObject, "m_GameObject", "PPtr<GameObject>", kStrongPPtrMask);
     }

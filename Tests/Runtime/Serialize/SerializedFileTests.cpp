@@ -108,8 +108,8 @@ TEST(SerializedFile, RejectsBadHeaders)
         bool accepted;
     };
     const Case kCases[] = {
-        {"version 8", 8, 0, true},   {"version 7", 7, 0, true},   {"version 1", 1, 0, false},
-        {"version 9", 9, 0, false},  {"size too big", 8, 1, false}, {"size too small", 8, -1, false},
+        {"version 8", 8, 0, true},  {"version 7", 7, 0, true},     {"version 1", 1, 0, false},
+        {"version 9", 9, 0, false}, {"size too big", 8, 1, false}, {"size too small", 8, -1, false},
     };
     for (const Case& c : kCases)
     {
@@ -228,11 +228,13 @@ struct HandMadeFile
     std::vector<unsigned char> Build() const
     {
         std::vector<unsigned char> metadata;
-        auto putUInt = [&metadata](unsigned int value) {
+        auto putUInt = [&metadata](unsigned int value)
+        {
             for (int i = 0; i < 4; ++i)
                 metadata.push_back(static_cast<unsigned char>(value >> (8 * i)));
         };
-        auto putString = [&metadata](const std::string& text) {
+        auto putString = [&metadata](const std::string& text)
+        {
             metadata.insert(metadata.end(), text.begin(), text.end());
             metadata.push_back(0);
         };

@@ -37,8 +37,8 @@ TEST(Tags, HighestBit)
         unsigned int value;
         int bit;
     };
-    const Case kCases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 1}, {0x80000000u, 31}, {0x00F00000u, 23}, {0xFFFFFFFFu, 31},
-                           {0x100, 8}};
+    const Case kCases[] = {{0, -1},           {1, 0},    {2, 1}, {3, 1}, {0x80000000u, 31}, {0x00F00000u, 23},
+                           {0xFFFFFFFFu, 31}, {0x100, 8}};
     for (const Case& c : kCases)
         EXPECT_EQ(HighestBit(c.value), c.bit) << c.value;
 }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Serialize/BlockMemoryCacher.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/BlockMemoryCacher.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -24,8 +24,7 @@ struct TestColor
 {
     float r = 0, g = 0, b = 0, a = 0;
     static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.AddMetaFlag(0x2000);
         transfer.Transfer(r, "r");
@@ -54,8 +53,7 @@ struct TestRecord
     double m_Double = 0;
 
     static const char* GetTypeString() { return "TestRecord"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
         transfer.Transfer(m_Count, "m_Count");
@@ -78,8 +76,7 @@ struct TestRecord
 };
 
 // Writes value into a fresh memory stream and returns the stream's bytes.
-template <class T>
-std::vector<unsigned char> WriteToBytes(T& value, int options = 0)
+template <class T> std::vector<unsigned char> WriteToBytes(T& value, int options = 0)
 {
     BlockMemoryCacher cache;
     BinaryWriteTransfer writer;
@@ -101,8 +98,7 @@ inline void FillCache(BlockMemoryCacher& cache, const std::vector<unsigned char>
 }
 
 // Reads value from bytes with the native reader; returns the final position.
-template <class T>
-int ReadFromBytes(T& value, const std::vector<unsigned char>& bytes, int options = 0)
+template <class T> int ReadFromBytes(T& value, const std::vector<unsigned char>& bytes, int options = 0)
 {
     BlockMemoryCacher cache;
     FillCache(cache, bytes);

@@ -55,8 +55,7 @@ struct Bools
     int next = 0x01020304;
     bool aligned = true;
     static const char* GetTypeString() { return "Bools"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(a, "a");
         transfer.Transfer(b, "b");
@@ -71,8 +70,7 @@ struct Blob
     std::vector<unsigned char> data;
     int after = 77;
     static const char* GetTypeString() { return "Blob"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         int size = static_cast<int>(data.size());
         transfer.TransferTypeless(&size, "image data");
@@ -101,16 +99,14 @@ struct SwapTransfer
     }
     void SetVersion(int) {}
     void AddMetaFlag(int) {}
-    template <class T>
-    void Put(const T& value)
+    template <class T> void Put(const T& value)
     {
         unsigned char bytes[sizeof(T)];
         memcpy(bytes, &value, sizeof(T));
         for (size_t i = sizeof(T); i > 0; --i)
             out.push_back(bytes[i - 1]);
     }
-    template <class T>
-    void Transfer(T& value, const char*, int = 0)
+    template <class T> void Transfer(T& value, const char*, int = 0)
     {
         if constexpr (std::is_same_v<T, bool>)
             out.push_back(value ? 1 : 0);

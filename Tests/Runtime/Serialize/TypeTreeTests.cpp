@@ -4,8 +4,7 @@
 
 namespace
 {
-template <class T>
-TypeTree BuildTree(T& value, int options = 0)
+template <class T> TypeTree BuildTree(T& value, int options = 0)
 {
     TypeTree tree;
     TypeTreeTransfer transfer(tree, options, &value, sizeof(T));
@@ -16,19 +15,14 @@ TypeTree BuildTree(T& value, int options = 0)
 struct Empty
 {
     static const char* GetTypeString() { return "Empty"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Align();
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Align(); }
 };
 
 struct WithDebugField
 {
     int a = 0, b = 0, c = 0;
     static const char* GetTypeString() { return "WithDebugField"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(a, "a");
         transfer.Transfer(b, "b", 0x1000);
@@ -42,8 +36,7 @@ struct Fixed
     bool b = false;
     TestColor m_Color;
     static const char* GetTypeString() { return "Fixed"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(a, "a");
         transfer.Transfer(b, "b");
@@ -114,7 +107,8 @@ TEST(TypeTree, ShapesOfContainersAndReferences)
     const TypeTree* fileID = FindTypeTreeChildByPath(tree, "m_Texture.m_FileID");
     const TypeTree* pathID = FindTypeTreeChildByPath(tree, "m_Texture.m_PathID");
     ASSERT_TRUE(fileID && pathID);
-    EXPECT_EQ(fileID->m_ByteOffset, static_cast<int>(reinterpret_cast<char*>(&record.m_Texture) - reinterpret_cast<char*>(&record)));
+    EXPECT_EQ(fileID->m_ByteOffset,
+              static_cast<int>(reinterpret_cast<char*>(&record.m_Texture) - reinterpret_cast<char*>(&record)));
     EXPECT_EQ(pathID->m_ByteOffset, -1);
 
     const TypeTree* table = FindTypeTreeChildByPath(tree, "m_Table.Array.data");

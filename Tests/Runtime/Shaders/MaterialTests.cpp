@@ -51,8 +51,7 @@ protected:
         ShaderTestDevice::TearDown();
     }
 
-    template <class T>
-    T* Keep(T* object)
+    template <class T> T* Keep(T* object)
     {
         m_Objects.push_back(object->GetInstanceID());
         return object;
@@ -207,7 +206,8 @@ TEST_F(MaterialTest, TexturesOfAnotherDimensionAreReportedAndTexelSizesFollow)
     Cubemap* cube = Keep(static_cast<Cubemap*>(Produce(ClassID(Cubemap), 0, nullptr, kCreateObjectDefault)));
     ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0));
     sheet.SetTexture(Id("_MainTex"), cube);
-    EXPECT_TRUE(log.Contains("Error assigning cubemap texture to 2D texture property '_MainTex': Dimensions must match"));
+    EXPECT_TRUE(
+        log.Contains("Error assigning cubemap texture to 2D texture property '_MainTex': Dimensions must match"));
     EXPECT_EQ(sheet.GetTexEnv(Id("_MainTex"))->GetAssignedDimension(), ShaderKit::TexEnv::kCube) << "kept all the same";
 
     // The environment follows the texture's mip bias while it holds it, also in a copied sheet.
@@ -246,10 +246,12 @@ TEST_F(MaterialTest, DefaultTexturesAreMadeOnceAndBoundToTheBuiltinNames)
         const char* name;
         unsigned char rgba[4];
     };
-    const Case kCases[] = {{"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 0}},   {"lightmap", {0, 0, 0, 0}},
-                           {"red", {255, 0, 0, 0}},         {"grey", {127, 127, 127, 127}}, {"gray", {127, 127, 127, 127}},
+    const Case kCases[] = {{"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 0}},
+                           {"lightmap", {0, 0, 0, 0}},      {"red", {255, 0, 0, 0}},
+                           {"grey", {127, 127, 127, 127}},  {"gray", {127, 127, 127, 127}},
                            {"bump", {127, 127, 255, 127}}};
-    const auto boundTexture = [&](const char* name) -> Texture2D* {
+    const auto boundTexture = [&](const char* name) -> Texture2D*
+    {
         int index = 0;
         if (!BuiltinShaderParams::FindTexture(name, &index))
             return nullptr;
@@ -298,7 +300,8 @@ TEST_F(MaterialTest, TheBuiltinShadersTheDataBuilderWritesParseAndDraw)
     Shader* diffuse = MakeShader(FindBuiltinShaderText("Normal-Diffuse.shader").c_str());
     EXPECT_EQ(diffuse->GetRuntimeShader()->GetPathSubShader(1), 0) << "lightmapped objects draw the second pass";
     EXPECT_EQ(std::string(diffuse->GetName()), "Diffuse");
-    EXPECT_EQ(MakeShader(FindBuiltinShaderText("skybox.shader").c_str())->GetRuntimeShader()->GetSubShader(0).GetPassCount(),
-              6);
+    EXPECT_EQ(
+        MakeShader(FindBuiltinShaderText("skybox.shader").c_str())->GetRuntimeShader()->GetSubShader(0).GetPassCount(),
+        6);
     EXPECT_EQ(FindBuiltinMaterialShader("Default-Diffuse.mat"), "Normal-Diffuse.shader");
 }

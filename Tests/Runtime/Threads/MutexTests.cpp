@@ -19,11 +19,14 @@ TEST(Mutex, HolderMayLockAgainAndMustUnlockAsOften)
     EXPECT_FALSE(takenElsewhere) << "one lock is still held";
 
     mutex.Unlock();
-    std::thread([&] {
-        takenElsewhere = mutex.TryLock();
-        if (takenElsewhere)
-            mutex.Unlock();
-    }).join();
+    std::thread(
+        [&]
+        {
+            takenElsewhere = mutex.TryLock();
+            if (takenElsewhere)
+                mutex.Unlock();
+        })
+        .join();
     EXPECT_TRUE(takenElsewhere);
 }
 
@@ -45,7 +48,8 @@ TEST(Mutex, AutoLockGuardsACounterAcrossThreads)
 {
     Mutex mutex;
     int counter = 0;
-    auto work = [&] {
+    auto work = [&]
+    {
         for (int i = 0; i < 10000; ++i)
         {
             Mutex::AutoLock lock(mutex);

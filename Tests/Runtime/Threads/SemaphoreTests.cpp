@@ -12,11 +12,13 @@ TEST(Semaphore, SignalHandsOverToAWaitingThread)
 {
     Semaphore toWorker, toMain;
     std::atomic<int> stage{0};
-    std::thread worker([&] {
-        toWorker.WaitForSignal();
-        stage = 1;
-        toMain.Signal();
-    });
+    std::thread worker(
+        [&]
+        {
+            toWorker.WaitForSignal();
+            stage = 1;
+            toMain.Signal();
+        });
     EXPECT_EQ(stage.load(), 0);
     toWorker.Signal();
     toMain.WaitForSignal();

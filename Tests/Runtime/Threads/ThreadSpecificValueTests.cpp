@@ -14,11 +14,14 @@ TEST(ThreadSpecificValue, EachThreadSeesItsOwnValueStartingAtNull)
     void* seenBeforeSet = &mainData;
     void* seenAfterSet = nullptr;
     int otherData = 2;
-    std::thread([&] {
-        seenBeforeSet = value.GetValue();
-        value = &otherData;
-        seenAfterSet = value;
-    }).join();
+    std::thread(
+        [&]
+        {
+            seenBeforeSet = value.GetValue();
+            value = &otherData;
+            seenAfterSet = value;
+        })
+        .join();
 
     EXPECT_EQ(seenBeforeSet, nullptr);
     EXPECT_EQ(seenAfterSet, &otherData);

@@ -94,11 +94,16 @@ TEST(Thread, NeverStartedThreadNeedsNoCleanUp)
 
 TEST(Thread, PriorityKindsMapIntoThePolicyRange)
 {
-    struct Case { int kind; int expected; };
+    struct Case
+    {
+        int kind;
+        int expected;
+    };
     // Policy range 10..50, default priority 31.
     const Case kCases[] = {
-        {Thread::kLowestPriority, 10}, {Thread::kBelowNormalPriority, 20}, {Thread::kNormalPriority, 31},
-        {3, 10}, {Thread::kHighestPriority, 50}, {7, 10},
+        {Thread::kLowestPriority, 10},  {Thread::kBelowNormalPriority, 20},
+        {Thread::kNormalPriority, 31},  {3, 10},
+        {Thread::kHighestPriority, 50}, {7, 10},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(Thread::PriorityForKind(c.kind, 31, 10, 50), c.expected) << "kind " << c.kind;
@@ -123,10 +128,15 @@ TEST(Thread, PrioritySetBeforeRunIsAppliedWithoutReports)
 
 TEST(Thread, SleepIntervalHasMicrosecondResolution)
 {
-    struct Case { double seconds; long wholeSeconds; long nanoseconds; };
+    struct Case
+    {
+        double seconds;
+        long wholeSeconds;
+        long nanoseconds;
+    };
     const Case kCases[] = {
-        {1.5, 1, 500000000}, {0.0000004, 0, 0}, {0.0000015, 0, 1000}, {2.0, 2, 0},
-        {0.99999999, 0, 999999000}, {0.0, 0, 0}, {-0.5, 0, 0},
+        {1.5, 1, 500000000},        {0.0000004, 0, 0}, {0.0000015, 0, 1000}, {2.0, 2, 0},
+        {0.99999999, 0, 999999000}, {0.0, 0, 0},       {-0.5, 0, 0},
     };
     for (const Case& c : kCases)
     {

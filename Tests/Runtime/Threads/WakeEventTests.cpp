@@ -10,7 +10,7 @@ TEST(WakeEvent, ASignalGivenBeforeTheWaitIsKeptAndSeveralCountAsOne)
     WakeEvent event;
     event.Signal();
     event.Signal();
-    EXPECT_TRUE(event.WaitFor(10.0)); // returns at once: the signal was kept
+    EXPECT_TRUE(event.WaitFor(10.0));   // returns at once: the signal was kept
     EXPECT_FALSE(event.WaitFor(0.001)); // the two signals were one
 }
 
@@ -18,13 +18,15 @@ TEST(WakeEvent, AnotherThreadWakesTheWaiter)
 {
     WakeEvent toWorker, toMain;
     std::atomic<int> stage{0};
-    std::thread worker([&] {
-        while (!toWorker.WaitFor(10.0))
+    std::thread worker(
+        [&]
         {
-        }
-        stage = 1;
-        toMain.Signal();
-    });
+            while (!toWorker.WaitFor(10.0))
+            {
+            }
+            stage = 1;
+            toMain.Signal();
+        });
     toWorker.Signal();
     while (!toMain.WaitFor(10.0))
     {

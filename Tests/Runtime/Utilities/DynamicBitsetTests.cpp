@@ -36,7 +36,12 @@ TEST(DynamicBitset, ReferencesWriteSingleBits)
 
 TEST(DynamicBitset, ResizeWithValueKeepsOldBitsAndFillsNewOnes)
 {
-    struct Case { size_t from; size_t to; bool value; };
+    struct Case
+    {
+        size_t from;
+        size_t to;
+        bool value;
+    };
     const Case kCases[] = {
         {0, 530, false}, {0, 530, true}, {10, 40, true}, {32, 70, true}, {70, 33, true}, {40, 70, false}, {5, 0, true},
     };

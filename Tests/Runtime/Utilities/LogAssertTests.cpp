@@ -7,9 +7,13 @@
 
 TEST(LogAssert, LogTypeFromModeTakesTheFirstMatchingGroup)
 {
-    struct Case { int mode; int type; };
+    struct Case
+    {
+        int mode;
+        int type;
+    };
     const Case kCases[] = {
-        {0x20104, kLogTypeException}, {0x804, kLogTypeError}, {0x8011, kLogTypeError}, {0x44, kLogTypeError},
+        {0x20104, kLogTypeException}, {0x804, kLogTypeError},  {0x8011, kLogTypeError},  {0x44, kLogTypeError},
         {0x2, kLogTypeAssert},        {0x80, kLogTypeWarning}, {0x200, kLogTypeWarning}, {0x1000, kLogTypeWarning},
         {0x4, kLogTypeLog},           {0x4400, kLogTypeLog},   {0, kLogTypeLog},
     };

@@ -8,15 +8,16 @@
 
 TEST(StringUtilities, StrICmpIgnoresAsciiCaseOnly)
 {
-    struct Case { const char* a; const char* b; int result; };
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int result;
+    };
     const Case kCases[] = {
-        {"abc", "ABD", -1},
-        {"Data", "dATA", 0},
-        {"a", "ab", -98},
-        {"ab", "a", 98},
-        {"", "", 0},
-        {"\xC4", "A", -60 - 97}, // bytes of 128 and more are negative, below every letter
-        {"Z", "[", 122 - 91},     // compared after lowering
+        {"abc", "ABD", -1},   {"Data", "dATA", 0},     {"a", "ab", -98}, {"ab", "a", 98},
+        {"", "", 0},          {"\xC4", "A", -60 - 97}, // bytes of 128 and more are negative, below every letter
+        {"Z", "[", 122 - 91},                          // compared after lowering
     };
     for (const Case& c : kCases)
         EXPECT_EQ(StrICmp(c.a, c.b), c.result) << c.a << " vs " << c.b;
@@ -45,7 +46,12 @@ TEST(StringUtilities, CaseInsensitiveMapFindsAnyCase)
 
 TEST(StringUtilities, BeginsWithTable)
 {
-    struct Case { const char* text; const char* prefix; bool result; };
+    struct Case
+    {
+        const char* text;
+        const char* prefix;
+        bool result;
+    };
     const Case kCases[] = {
         {"library/cache", "", true}, {"abc", "abc", true}, {"ab", "abc", false}, {"Abc", "abc", false}, {"", "", true},
     };
@@ -63,9 +69,19 @@ TEST(StringUtilities, NumberConversions)
     EXPECT_EQ(IntToString(1, "%0300d").size(), 254u) << "cut to the 255-byte buffer";
     EXPECT_EQ(Append("sharedassets", "0.assets"), "sharedassets0.assets");
 
-    struct Case { const char* text; int value; };
+    struct Case
+    {
+        const char* text;
+        int value;
+    };
     const Case kCases[] = {
-        {"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"42", 42},
+        {"  -17x", -17},
+        {"+5", 5},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(StringToInt(c.text), c.value) << '"' << c.text << '"';

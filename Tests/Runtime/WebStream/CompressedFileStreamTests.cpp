@@ -67,7 +67,8 @@ TEST(CompressedFileStream, OversizedOrUnknownSizesAreRefusedBeforeAllocation)
         SetLittleEndian32(body, 9, c.high);
         CompressedFileStreamMemory stream;
         stream.Process(body.data(), static_cast<int>(body.size()));
-        EXPECT_STREQ(stream.GetError(), "Invalid Oxbel Web File (Couldn't Decode Properties).") << c.low << " " << c.high;
+        EXPECT_STREQ(stream.GetError(), "Invalid Oxbel Web File (Couldn't Decode Properties).")
+            << c.low << " " << c.high;
         EXPECT_EQ(stream.GetBlockCount(), 0);
     }
 }
@@ -164,13 +165,14 @@ TEST(CompressedFileStream, DirectoryErrorsKeepTheEntriesReadBefore)
         unsigned int size;
     };
     const Case kCases[] = {
-        {"third", true, 1},       {"../outside", false, 1}, {"/etc/passwd", false, 1},
-        {"a/../../b", false, 1},  {"", false, 1},           {"big", false, 0x7FFFFFF0u},
+        {"third", true, 1},      {"../outside", false, 1}, {"/etc/passwd", false, 1},
+        {"a/../../b", false, 1}, {"", false, 1},           {"big", false, 0x7FFFFFF0u},
     };
     for (const Case& c : kCases)
     {
         std::vector<unsigned char> directory = {0, 0, 0, 3};
-        auto add = [&](const std::string& name, unsigned int start, unsigned int size, bool cut) {
+        auto add = [&](const std::string& name, unsigned int start, unsigned int size, bool cut)
+        {
             directory.insert(directory.end(), name.begin(), name.end());
             if (cut)
                 return;

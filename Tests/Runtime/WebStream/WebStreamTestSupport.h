@@ -36,8 +36,7 @@ inline void FeedAll(OxbelWebStream& stream, const std::vector<unsigned char>& by
 }
 
 // Polls until the condition holds or two seconds passed.
-template <class Condition>
-bool WaitUntil(Condition condition)
+template <class Condition> bool WaitUntil(Condition condition)
 {
     for (int i = 0; i < 2000 && !condition(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -167,8 +167,7 @@ TEST_F(AnimatedSpriteTest, ColourTagsParseTheSameInEveryCultureAndBadOnesGiveThe
 
 TEST_F(AnimatedSpriteTest, TextWrapsAtBlanksSplitsLongWordsAndMasksPasswords)
 {
-    EXPECT_EQ(Probe("SpriteTextProbe", "Wrapping", {Font()}),
-              "AV/AV(2,0) AA/AA/A(2,1)(4,1) A/AA [A  V] **/* **/*");
+    EXPECT_EQ(Probe("SpriteTextProbe", "Wrapping", {Font()}), "AV/AV(2,0) AA/AA/A(2,1)(4,1) A/AA [A  V] **/* **/*");
 }
 
 TEST_F(AnimatedSpriteTest, TextsShareFontsAndKeepATextSetBeforeTheirFont)

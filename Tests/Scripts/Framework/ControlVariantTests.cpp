@@ -126,13 +126,10 @@ TEST_F(RadioTest, SelectingOneTurnsTheRestOfItsGroupOff)
     {
         SCOPED_TRACE(kind);
         MakeRadios(kind);
-        EXPECT_EQ(Radio("r1", "TAP"),
-                  "r0 OFF From On|r1 ON From Off|r2 OFF From On|r3 OFF From On|o0 ON From Off");
+        EXPECT_EQ(Radio("r1", "TAP"), "r0 OFF From On|r1 ON From Off|r2 OFF From On|r3 OFF From On|o0 ON From Off");
         // Only invokeOn selects.
-        EXPECT_EQ(Radio("r2", "PRESS"),
-                  "r0 OFF From On|r1 ON From Off|r2 OFF From On|r3 OFF From On|o0 ON From Off");
-        EXPECT_EQ(Radio("r3", "TAP"),
-                  "r0 OFF From On|r1 ON From Off|r2 OFF From On|r3 ON From Off|o0 ON From Off");
+        EXPECT_EQ(Radio("r2", "PRESS"), "r0 OFF From On|r1 ON From Off|r2 OFF From On|r3 OFF From On|o0 ON From Off");
+        EXPECT_EQ(Radio("r3", "TAP"), "r0 OFF From On|r1 ON From Off|r2 OFF From On|r3 ON From Off|o0 ON From Off");
         // Disabled, a button ignores taps; enabled again it leaves DISABLED by that state's own transition.
         EXPECT_EQ(Radio("r1", "disable"),
                   "r0 OFF From On|r1 DISABLED From On|r2 OFF From On|r3 ON From Off|o0 ON From Off");

@@ -11,8 +11,8 @@
 
 std::string Probe(const char* className, const char* method, std::initializer_list<void*> arguments)
 {
-    MonoMethod* probe = mono_class_get_method_from_name(GetScriptTestClass(className), method,
-                                                        static_cast<int>(arguments.size()));
+    MonoMethod* probe =
+        mono_class_get_method_from_name(GetScriptTestClass(className), method, static_cast<int>(arguments.size()));
     EXPECT_NE(probe, nullptr) << className << "." << method;
     if (!probe)
         return std::string();
@@ -21,7 +21,7 @@ std::string Probe(const char* className, const char* method, std::initializer_li
     {
         MonoObject* boxed = static_cast<MonoObject*>(argument);
         values.push_back(boxed && mono_class_is_valuetype(mono_object_get_class(boxed)) ? mono_object_unbox(boxed)
-                                                                                         : argument);
+                                                                                        : argument);
     }
     MonoObject* result = CallStaticMonoMethod(probe, values.empty() ? nullptr : values.data());
     return result && mono_object_get_class(result) == mono_get_string_class()

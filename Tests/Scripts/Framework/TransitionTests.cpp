@@ -51,15 +51,13 @@ protected:
     static std::string Count(const char* label, float duration, float delay, bool backAndForth = false,
                              bool delayRepeats = false)
     {
-        Probe("AnimationProbe", "Count",
-              {ManagedString(label), BoxFloat(duration), BoxFloat(delay), BoxBool(backAndForth), BoxBool(delayRepeats)});
+        Probe(
+            "AnimationProbe", "Count",
+            {ManagedString(label), BoxFloat(duration), BoxFloat(delay), BoxBool(backAndForth), BoxBool(delayRepeats)});
         return DrainScriptLog();
     }
 
-    static std::string Local(const char* name)
-    {
-        return Probe("AnimationProbe", "Local", {ManagedString(name)});
-    }
+    static std::string Local(const char* name) { return Probe("AnimationProbe", "Local", {ManagedString(name)}); }
 
     static std::string Transition(const char* method, const char* name)
     {
@@ -169,8 +167,13 @@ TEST_F(TransitionTest, PumpMakesEveryKindAndPoolsFinishedOnes)
     {
         int type;
         const char* made;
-    } kCases[] = {{0, "ClipPlayer 0 False"},   {4, "PositionTween 4 True"}, {6, "PositionJitter 6 False"},
-                  {12, "RotationPunch 12 True"}, {16, "PitchTween 16 False"}, {17, "none"}, {-1, "none"}};
+    } kCases[] = {{0, "ClipPlayer 0 False"},
+                  {4, "PositionTween 4 True"},
+                  {6, "PositionJitter 6 False"},
+                  {12, "RotationPunch 12 True"},
+                  {16, "PitchTween 16 False"},
+                  {17, "none"},
+                  {-1, "none"}};
     for (const auto& c : kCases)
         EXPECT_EQ(Probe("AnimationProbe", "CreateKind", {BoxInt(c.type)}), c.made) << c.type;
     EXPECT_EQ(Probe("AnimationProbe", "PoolReuse"), "False");
@@ -244,7 +247,8 @@ TEST_F(TransitionTest, ClipPlayerPlaysAClipUntilItStops)
     AnimationManager* manager =
         static_cast<AnimationManager*>(Produce(ClassID(AnimationManager), 0, nullptr, kCreateObjectDefault));
     SetManagerPtrInContext(kAnimationManagerSlot, manager);
-    AnimationClip* clip = static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
+    AnimationClip* clip =
+        static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
     clip->SetName("slide");
     clip->SetWrapMode(kWrapOnce);
     KeyframeTpl<Vector3f> keys[] = {KeyframeTpl<Vector3f>(0.0F, Vector3f(0.0F, 0.0F, 0.0F)),

@@ -36,7 +36,10 @@ protected:
     }
 
     static std::string Tween(const char* method) { return Probe("TweenProbe", method); }
-    static std::string Tween(const char* method, const char* name) { return Probe("TweenProbe", method, {ManagedString(name)}); }
+    static std::string Tween(const char* method, const char* name)
+    {
+        return Probe("TweenProbe", method, {ManagedString(name)});
+    }
     static std::string Family(const char* method) { return Probe("TweenFamilyProbe", method); }
     static std::string Family(const char* method, const char* name)
     {
@@ -73,8 +76,8 @@ protected:
     MonoObject* ClipOfSeconds(int seconds)
     {
         const int rate = 48000;
-        std::vector<unsigned char> bytes = SoundFixtures::Encode(
-            SoundFileFormat::Wav, SoundFixtures::Constant(0.25F, rate * seconds, 1), 1, rate);
+        std::vector<unsigned char> bytes =
+            SoundFixtures::Encode(SoundFileFormat::Wav, SoundFixtures::Constant(0.25F, rate * seconds, 1), 1, rate);
         m_Clip = static_cast<AudioClip*>(Produce(ClassID(AudioClip), 0, nullptr, kCreateObjectDefault));
         m_Clip->SetAudioData(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         m_Clip->DidLoad(kDidLoadCreated);
@@ -338,8 +341,7 @@ TEST_F(TweenTest, MoveFacingItsDestinationTurnsTowardsIt)
 TEST_F(TweenTest, PathCurvesAndFollowers)
 {
     LogCapture capture;
-    EXPECT_EQ(Probe("TweenPathProbe", "Curves"),
-              "(1,0,0) (0,0,0) (2,2,0) (4,0,0) (0,0,0) (0,0,0)|(1,2,3) 0 (0,0,0)");
+    EXPECT_EQ(Probe("TweenPathProbe", "Curves"), "(1,0,0) (0,0,0) (2,2,0) (4,0,0) (0,0,0) (0,0,0)|(1,2,3) 0 (0,0,0)");
     EXPECT_NE(capture.Console().find("A path needs at least one point"), std::string::npos) << capture.Console();
     EXPECT_EQ(Probe("TweenPathProbe", "ControlPoints"),
               "(-1,0,0)(0,0,0)(1,0,0)(1,1,0)(1,2,0)|(1,1,0)(0,0,0)(1,0,0)(1,1,0)(0,0,0)(1,0,0)");

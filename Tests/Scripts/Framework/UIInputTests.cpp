@@ -167,7 +167,8 @@ TEST_F(ButtonTest, SettingsMirrorReappliesEditedLabelSettings)
 {
     MakeButton();
     LogCapture capture;
-    EXPECT_EQ(Probe("ButtonProbe", "Mirror"), "same False depth True -0.5 3 text True Go again False") << capture.Console();
+    EXPECT_EQ(Probe("ButtonProbe", "Mirror"), "same False depth True -0.5 3 text True Go again False")
+        << capture.Console();
 }
 
 TEST_F(ButtonTest, HidingTwiceAndShowingOnceRestoresTheCollider)

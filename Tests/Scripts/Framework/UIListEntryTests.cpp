@@ -25,10 +25,7 @@ protected:
         Probe("ListProbe", "Make", {BoxInt(orientation), BoxFloat(gap), BoxInt(count)});
     }
 
-    static std::string Drag(float dx)
-    {
-        return Probe("ListProbe", "Drag", {BoxFloat(dx), BoxFloat(0)});
-    }
+    static std::string Drag(float dx) { return Probe("ListProbe", "Drag", {BoxFloat(dx), BoxFloat(0)}); }
 
     static void Frames(int count)
     {
@@ -36,10 +33,7 @@ protected:
             RunFrame(0.033F);
     }
 
-    static float Position()
-    {
-        return std::stof(Probe("ListProbe", "Exact"));
-    }
+    static float Position() { return std::stof(Probe("ListProbe", "Exact")); }
 };
 
 TEST_F(ListTest, FirstItemSitsAGapInsideTheWindowAndAppendingMovesNoOther)
@@ -199,10 +193,7 @@ protected:
         DrainScriptLog();
     }
 
-    static std::string Type(const char* typed)
-    {
-        return Probe("EntryProbe", "Type", {ManagedString(typed)});
-    }
+    static std::string Type(const char* typed) { return Probe("EntryProbe", "Type", {ManagedString(typed)}); }
 };
 
 TEST_F(EntryTest, TextPastMaxLengthIsCutAndRejectedWithoutTellingTheListener)
@@ -259,10 +250,7 @@ protected:
         return Probe("PopupProbe", "Send", {ManagedString(kind), BoxBool(forwarded), BoxBool(newPress)});
     }
 
-    static std::string PressOn(const char* owner)
-    {
-        return Probe("PopupProbe", "PressOn", {ManagedString(owner)});
-    }
+    static std::string PressOn(const char* owner) { return Probe("PopupProbe", "PressOn", {ManagedString(owner)}); }
 };
 
 TEST_F(PopupTest, TapShowsASecondTapKeepsAndAPressOnNothingDismisses)

@@ -24,10 +24,7 @@ protected:
     {
         return ProbeObject("FieldProbe", method, std::move(arguments));
     }
-    MonoObject* Position(float x, float y = 0)
-    {
-        return Make("At", {BoxFloat(x), BoxFloat(y)});
-    }
+    MonoObject* Position(float x, float y = 0) { return Make("At", {BoxFloat(x), BoxFloat(y)}); }
     MonoObject* MakeShot(const char* kind, float x) { return Make("MakeShot", {ManagedString(kind), Position(x)}); }
     MonoObject* Body(const char* name, int layer, float x, bool withBody)
     {
@@ -52,7 +49,8 @@ protected:
 TEST_F(FieldTest, ALevelLeavesNoObjectsMaterialsOrMeshesBehind)
 {
     const int kCounted[] = {ClassID(GameObject), ClassID(MonoBehaviour), ClassID(Material), ClassID(Mesh)};
-    auto counts = [&] {
+    auto counts = [&]
+    {
         std::vector<int> result;
         for (int classID : kCounted)
             result.push_back(FindObjectsOfType(classID, nullptr));
@@ -176,7 +174,8 @@ TEST_F(FieldTest, ExplosivesChainAfterAQuarterSecond)
     EXPECT_EQ(Field("Count", {ManagedString("Barrel")}), "2");
     Touch(first, shot);
     RunFrame(0.1F);
-    EXPECT_EQ(Field("Count", {ManagedString("Barrel")}) + Field("ShotState", {shot}), "1gone sparks 0 booms 1 live False");
+    EXPECT_EQ(Field("Count", {ManagedString("Barrel")}) + Field("ShotState", {shot}),
+              "1gone sparks 0 booms 1 live False");
     RunFrame(0.1F);
     EXPECT_EQ(Field("Count", {ManagedString("Barrel")}), "1");
     RunFrame(0.1F);
@@ -206,7 +205,8 @@ TEST_F(FieldTest, CratesBreakOnceAndStoppersSpendShotsAtOnce)
         {"ShotStopper", {"Pebble", "Block", "Plain"}, "standing debris 0 stays stays stays live "},
     };
     // Shots of their kind; a pebble is a body of the shot layer without a shot's script.
-    auto toucher = [&](const std::string& kind, float x) {
+    auto toucher = [&](const std::string& kind, float x)
+    {
         if (kind == "Shot" || kind == "BombShot")
             return MakeShot(kind.c_str(), x);
         return Body(kind.c_str(), kind == "Pebble" ? 9 : kind == "Plain" ? 8 : 0, x, kind != "Plain");

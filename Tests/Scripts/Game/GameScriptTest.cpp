@@ -6,15 +6,15 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentUtility.h"
-#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/WrapperConversion.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/StringUtilities.h"
 
 void GameScriptTest::SetUp()
@@ -98,8 +98,7 @@ void GameScriptTest::AddPrefab(const std::string& path, MonoObject* prefab)
     AddPrefab(path, *gameObject);
 }
 
-MonoObject* GameScriptTest::ProbeObject(const char* className, const char* method,
-                                        std::vector<MonoObject*> arguments)
+MonoObject* GameScriptTest::ProbeObject(const char* className, const char* method, std::vector<MonoObject*> arguments)
 {
     MonoMethod* probe =
         mono_class_get_method_from_name(GetScriptTestClass(className), method, static_cast<int>(arguments.size()));

@@ -31,7 +31,8 @@ protected:
         Material* material = sharesWith ? m_Materials[sharesWith] : Material::CreateMaterial(*m_Shader, 0);
         m_Materials[path] = material;
         m_Made.push_back(material->GetInstanceID());
-        AddPrefab(path, ProbeObject("LevelFileProbe", "TexturedPrefab", {ManagedString(path), GetManagedWrapper(material)}));
+        AddPrefab(path,
+                  ProbeObject("LevelFileProbe", "TexturedPrefab", {ManagedString(path), GetManagedWrapper(material)}));
     }
     void TearDown() override
     {
@@ -42,8 +43,8 @@ protected:
     }
     std::string Load(const std::string& text, const char* world = "Meadow", bool lowResolution = false)
     {
-        return Probe("LevelFileProbe", "Load", {ManagedString(text.c_str()), ManagedString(world),
-                                                BoxBool(lowResolution)});
+        return Probe("LevelFileProbe", "Load",
+                     {ManagedString(text.c_str()), ManagedString(world), BoxBool(lowResolution)});
     }
 
 private:
@@ -63,9 +64,9 @@ TEST_F(LevelFileTest, EntriesBecomePlacedClones)
     const std::string place = R"("z":0,"rx":0,"ry":0,"rz":0,"rw":1,"sz":2,"cx":0,"cy":0,"cz":0)";
     const std::string level = R"([{"name":"ShotList","count":"3","shot0":"Shots/Bomb","shot1":"Shots/Plain",)"
                               R"("shot2":"Shots/Bomb"},)"
-                              R"({"name":"Wall","x":-14.5,"y":0,"sx":1,"sy":20,)" + place + "}," +
-                              R"({"name":"Wall","x":"14.5","y":"0","sx":"1.25","sy":"20",)" + place + "}," +
-                              R"({"name":""}, {"x":1}])";
+                              R"({"name":"Wall","x":-14.5,"y":0,"sx":1,"sy":20,)" +
+                              place + "}," + R"({"name":"Wall","x":"14.5","y":"0","sx":"1.25","sy":"20",)" + place +
+                              "}," + R"({"name":""}, {"x":1}])";
     LogCapture capture;
     EXPECT_EQ(Load(level), "Wall@0 1x20 at -14.5;Wall@0 1.25x20 at 14.5 shots [Shots/Bomb,Shots/Plain,Shots/Bomb]")
         << capture.Console();
@@ -85,11 +86,9 @@ TEST_F(LevelFileTest, PrefabsAreLookedUpInOrder)
     for (const char* name : names)
         level += std::string(R"({"name":")") + name + R"(","x":0,"y":0,"z":0,"rx":0,"ry":0,"rz":0,"rw":1},)";
     level += "]";
-    EXPECT_EQ(Load(level, "Meadow", true),
-              "All@1 at 0;NoWorldLow@2 at 0;CommonOnly@3 at 0;BareOnly@4 at 0 shots []");
-    EXPECT_EQ(Load(level, "Meadow", false),
-              "All@1 at 0;NoWorldLow@2 at 0;CommonOnly@3 at 0;BareOnly@4 at 0;"
-              "All@2 at 0;NoWorldLow@2 at 0;CommonOnly@4 at 0;BareOnly@4 at 0 shots []");
+    EXPECT_EQ(Load(level, "Meadow", true), "All@1 at 0;NoWorldLow@2 at 0;CommonOnly@3 at 0;BareOnly@4 at 0 shots []");
+    EXPECT_EQ(Load(level, "Meadow", false), "All@1 at 0;NoWorldLow@2 at 0;CommonOnly@3 at 0;BareOnly@4 at 0;"
+                                            "All@2 at 0;NoWorldLow@2 at 0;CommonOnly@4 at 0;BareOnly@4 at 0 shots []");
 }
 
 // A malformed file stops the build with an error; what was built stays. A shot count of 0 empties the list.
@@ -107,8 +106,8 @@ TEST_F(LevelFileTest, MalformedLevelsStopWithAnError)
     };
     const Case kCases[] = {
         {R"({"name":"Block"})", " shots []", "not a JSON array"},
-        {"[" + block + R"(,{"name":"Block","x":"1,5"},)" + block + "]", "Block@0 2x1 at 1;Block@0 1x1 at 0 shots [] FormatException",
-         ""},
+        {"[" + block + R"(,{"name":"Block","x":"1,5"},)" + block + "]",
+         "Block@0 2x1 at 1;Block@0 1x1 at 0 shots [] FormatException", ""},
         {"[" + block + R"(,{"name":"Missing"},)" + block + "]", "Block@0 2x1 at 1 shots []",
          "entry 1 names \"Missing\", which is no prefab"},
         {"[" + block + R"(,3,)" + block + "]", "Block@0 2x1 at 1 shots []", "entry 1 is not an object"},
@@ -151,9 +150,10 @@ TEST_F(LevelFileTest, PreloadingALevelTakesAFramePerNewTextureAndBuildsNothing)
     };
     const Case kCases[] = {
         // The shots' texture (which the hut shares), then the low-resolution tree's (which the rock shares).
-        {"Full", R"([{"name":"ShotList","count":2,"shot0":"Shots/Plain","shot1":"Shots/Bomb"},{"name":"Tree")" + place +
-                     R"(,{"name":"Tree")" + place + R"(,{"name":"Rock")" + place + R"(,{"name":"Wall")" + place +
-                     R"(,{"name":"Missing")" + place + R"(,3,{"x":1},{"name":"Hut")" + place + "]",
+        {"Full",
+         R"([{"name":"ShotList","count":2,"shot0":"Shots/Plain","shot1":"Shots/Bomb"},{"name":"Tree")" + place +
+             R"(,{"name":"Tree")" + place + R"(,{"name":"Rock")" + place + R"(,{"name":"Wall")" + place +
+             R"(,{"name":"Missing")" + place + R"(,3,{"x":1},{"name":"Hut")" + place + "]",
          "2 frames; shots []"},
         {"Walls", R"([{"name":"Wall")" + place + "]", "0 frames; shots []"},
         {"NotALevel", R"({"name":"Tree"})", "0 frames; shots []"},

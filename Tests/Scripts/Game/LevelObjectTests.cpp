@@ -20,9 +20,8 @@ protected:
 TEST_F(LevelObjectTest, EntriesReadNumbersAndNumericTextsAlike)
 {
     LogCapture capture;
-    EXPECT_EQ(Level("ReadsNumbersAndNumericTexts"),
-              "1.5,-2.25,0|90|4.5,1,2|0,0.5,0|Block:1.5:4.5:0.5|FormatException|"
-              "Level file entry \"Block\": \"sy\" is missing")
+    EXPECT_EQ(Level("ReadsNumbersAndNumericTexts"), "1.5,-2.25,0|90|4.5,1,2|0,0.5,0|Block:1.5:4.5:0.5|FormatException|"
+                                                    "Level file entry \"Block\": \"sy\" is missing")
         << capture.Console();
 }
 

@@ -32,7 +32,8 @@ protected:
     }
     void MakeGameScene(int levelNumber, const char* world = "Meadow")
     {
-        SetTextResource(testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(levelNumber), "[]");
+        SetTextResource(testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(levelNumber),
+                        "[]");
         Progress("MakeGameScene", {BoxInt(levelNumber), ManagedString(world)});
     }
     std::string Win(int score, int shots) { return Progress("Win", {BoxInt(score), BoxInt(shots)}); }
@@ -191,8 +192,8 @@ TEST_F(ProgressTest, ALevelNumberOutsideTheTableReturnsToTheMenu)
     EXPECT_EQ(Progress("ControllerState"), "level 120 built True leaving True completed False time 1");
 }
 
-// The menu opens on the title at first (storing the first world), on the world list after a world's last level, and on the level list
-// at the page of the level just played otherwise; arrows show only where there is a page to go to.
+// The menu opens on the title at first (storing the first world), on the world list after a world's last level, and on
+// the level list at the page of the level just played otherwise; arrows show only where there is a page to go to.
 TEST_F(ProgressTest, TheMenuOpensWhereThePlayerLeft)
 {
     MakeMenuScene(0, 0);

@@ -71,8 +71,8 @@ TEST_F(DeviceAdaptationTest, ScreensUpTo480By320AreLowResolution)
         int width, height;
         const char* isLow;
     };
-    const Case kCases[] = {{480, 320, "True"}, {320, 480, "True"}, {481, 320, "False"}, {960, 640, "False"},
-                           {1024, 768, "False"}};
+    const Case kCases[] = {
+        {480, 320, "True"}, {320, 480, "True"}, {481, 320, "False"}, {960, 640, "False"}, {1024, 768, "False"}};
     for (const Case& c : kCases)
     {
         SetScreenSize(c.width, c.height);
@@ -92,10 +92,10 @@ TEST_F(DeviceAdaptationTest, OnlyAPadFollowsTheDeviceOrientationAndOnlyTheFirstK
         int screenAfter;
     };
     const Case kCases[] = {
-        {"iPhone3,1", 960, 640, 3, 1}, // a phone: nothing changes
-        {"iPad1,1", 1024, 768, 3, 3},  // a pad in landscape turns the screen
-        {"iPad1,1", 1024, 768, 5, 1},  // lying flat: no change
-        {"iPad1,1", 1024, 768, 1, 1},  // portrait while the game keeps to landscape
+        {"iPhone3,1", 960, 640, 3, 1},  // a phone: nothing changes
+        {"iPad1,1", 1024, 768, 3, 3},   // a pad in landscape turns the screen
+        {"iPad1,1", 1024, 768, 5, 1},   // lying flat: no change
+        {"iPad1,1", 1024, 768, 1, 1},   // portrait while the game keeps to landscape
         {"iPhone3,1", 768, 1024, 4, 4}, // a pad's screen, whatever the machine
     };
     for (const Case& c : kCases)

@@ -40,7 +40,8 @@ protected:
     void SetUp() override
     {
         // Bound when a script first calls it, which no test did before this.
-        static const bool isPlatformReplaced = [] {
+        static const bool isPlatformReplaced = []
+        {
             mono_add_internal_call("OxbelEngine.Application::get_platform",
                                    reinterpret_cast<const void*>(&Application_get_platform_ForTests));
             return true;
@@ -53,7 +54,8 @@ protected:
         for (const char* manager : {"GameCenterManager", "GameCenterMultiplayerManager", "NativeUIHelperManager"})
             m_Managers.push_back(AddScript(MakeGameObject("receiver"), manager));
         GameObject& loggers = MakeGameObject("loggers");
-        for (const char* logger : {"GameCenterEventLogger", "GameCenterMultiplayerEventLogger", "NativeUIHelperEventLogger"})
+        for (const char* logger :
+             {"GameCenterEventLogger", "GameCenterMultiplayerEventLogger", "NativeUIHelperEventLogger"})
             AddScript(loggers, logger);
     }
 
@@ -83,8 +85,7 @@ protected:
     }
 
     // Calls a static method of the probes with text (const char*) and integer arguments; its text result.
-    template <class... Arguments>
-    std::string Probe(const char* method, Arguments... arguments)
+    template <class... Arguments> std::string Probe(const char* method, Arguments... arguments)
     {
         std::deque<Number> numbers; // the runtime reads numbers through pointers, which a deque keeps valid
         std::vector<void*> values;
@@ -107,14 +108,8 @@ private:
         int integer;
         float single;
     };
-    static void* Argument(const char* text, std::deque<Number>&)
-    {
-        return MonoStringFromUTF8(text);
-    }
-    static void* Argument(std::nullptr_t, std::deque<Number>&)
-    {
-        return nullptr;
-    }
+    static void* Argument(const char* text, std::deque<Number>&) { return MonoStringFromUTF8(text); }
+    static void* Argument(std::nullptr_t, std::deque<Number>&) { return nullptr; }
     static void* Argument(int value, std::deque<Number>& numbers)
     {
         numbers.push_back(Number{value});

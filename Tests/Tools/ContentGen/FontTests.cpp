@@ -161,7 +161,8 @@ TEST(BitmapFont, TheWrittenDescriptionReadsBackIntoTheGlyphTableItCameFrom)
 {
     for (int size : {24, 48})
     {
-        BitmapFont font = Generate(R"({"face": "UI", "size": )" + std::to_string(size) + R"(, "kerning": {"AV": -0.6, "To": -0.6}})");
+        BitmapFont font =
+            Generate(R"({"face": "UI", "size": )" + std::to_string(size) + R"(, "kerning": {"AV": -0.6, "To": -0.6}})");
         ReadFont read = ReadLikeSpriteText(font.ToText());
         EXPECT_EQ(read.face, "UI");
         EXPECT_EQ(read.pixelSize, size);
@@ -174,7 +175,8 @@ TEST(BitmapFont, TheWrittenDescriptionReadsBackIntoTheGlyphTableItCameFrom)
         {
             const ReadGlyph& got = read.glyphs[glyph.id];
             EXPECT_FLOAT_EQ(got.uv[0], static_cast<float>(glyph.x) / font.texture.GetWidth()) << glyph.id;
-            EXPECT_FLOAT_EQ(got.uv[1], 1 - static_cast<float>(glyph.y + glyph.height) / font.texture.GetHeight()) << glyph.id;
+            EXPECT_FLOAT_EQ(got.uv[1], 1 - static_cast<float>(glyph.y + glyph.height) / font.texture.GetHeight())
+                << glyph.id;
             EXPECT_FLOAT_EQ(got.uv[2], static_cast<float>(glyph.width) / font.texture.GetWidth()) << glyph.id;
             EXPECT_FLOAT_EQ(got.xOffset, glyph.xOffset);
             EXPECT_FLOAT_EQ(got.yOffset, -glyph.yOffset);
@@ -216,8 +218,11 @@ TEST(BitmapFont, GlyphsHoldTheirInkAndSitOnTheBaseLine)
 TEST(BitmapFont, BadRecipesAreRefused)
 {
     const char* const recipes[] = {
-        R"({"face": "Has space", "size": 24})", R"({"face": "A", "size": 4})", R"({"face": "A", "size": 24, "characters": "\t"})",
-        R"({"face": "A", "size": 24, "characters": ""})", R"({"face": "A", "size": 24, "weight": 0})",
+        R"({"face": "Has space", "size": 24})",
+        R"({"face": "A", "size": 4})",
+        R"({"face": "A", "size": 24, "characters": "\t"})",
+        R"({"face": "A", "size": 24, "characters": ""})",
+        R"({"face": "A", "size": 24, "weight": 0})",
         R"({"face": "A", "size": 24, "kerning": {"ABC": 1}})",
     };
     for (const char* recipe : recipes)

@@ -18,7 +18,8 @@ const std::string kGameFolder = std::string(OXBEL_SOURCE_DIR) + "/Content/Game";
 // The game's content, generated once for all tests of this file.
 const GameContent& Content()
 {
-    static const GameContent content = [] {
+    static const GameContent content = []
+    {
         GameContent made;
         std::string error;
         EXPECT_TRUE(GenerateGameContent(kGameFolder, made, error)) << error;
@@ -50,7 +51,8 @@ TEST(GameContent, TheSameRecipesGiveTheSameBytes)
         EXPECT_EQ(first.atlases[i].FrameTableText(), again.atlases[i].FrameTableText()) << first.atlases[i].name;
     }
     for (size_t i = 0; i < first.backdrops.size(); ++i)
-        EXPECT_EQ(first.backdrops[i].image.GetPixels(), again.backdrops[i].image.GetPixels()) << first.backdrops[i].name;
+        EXPECT_EQ(first.backdrops[i].image.GetPixels(), again.backdrops[i].image.GetPixels())
+            << first.backdrops[i].name;
     for (size_t i = 0; i < first.fonts.size(); ++i)
     {
         EXPECT_EQ(first.fonts[i].ToText(), again.fonts[i].ToText()) << first.fonts[i].face;
@@ -75,11 +77,12 @@ TEST(GameContent, AtlasFramesLieInsideTheTextureAndApart)
         {
             float uvs[4];
             atlas.GetUVs(frame, uvs);
-            EXPECT_TRUE(uvs[0] >= 0 && uvs[1] >= 0 && uvs[2] > 0 && uvs[3] > 0 && uvs[0] + uvs[2] <= 1 && uvs[1] + uvs[3] <= 1)
+            EXPECT_TRUE(uvs[0] >= 0 && uvs[1] >= 0 && uvs[2] > 0 && uvs[3] > 0 && uvs[0] + uvs[2] <= 1 &&
+                        uvs[1] + uvs[3] <= 1)
                 << atlas.name << " " << frame.name;
             for (const auto& other : rects)
-                EXPECT_TRUE(uvs[0] + uvs[2] <= other[0] || other[0] + other[2] <= uvs[0] || uvs[1] + uvs[3] <= other[1] ||
-                            other[1] + other[3] <= uvs[1])
+                EXPECT_TRUE(uvs[0] + uvs[2] <= other[0] || other[0] + other[2] <= uvs[0] ||
+                            uvs[1] + uvs[3] <= other[1] || other[1] + other[3] <= uvs[1])
                     << atlas.name << " " << frame.name;
             rects.push_back({uvs[0], uvs[1], uvs[2], uvs[3]});
             int ink = 0;
@@ -115,7 +118,8 @@ TEST(GameContent, FontsBackdropsAndSoundsAreComplete)
             << digit;
     for (const std::string& world : content.literals.GetWorlds())
     {
-        auto find = [&](const std::string& name) {
+        auto find = [&](const std::string& name)
+        {
             return std::find_if(content.backdrops.begin(), content.backdrops.end(),
                                 [&](const GameContent::NamedImage& image) { return image.name == name; });
         };
@@ -180,7 +184,8 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
                                    summary.objectNames.end();
             EXPECT_TRUE(named) << level.name << " brings in " << level.introduces;
         }
-        for (size_t before = i; before-- > 0 && content.levels[before].world == level.world && level.introduces.empty();)
+        for (size_t before = i;
+             before-- > 0 && content.levels[before].world == level.world && level.introduces.empty();)
             if (content.levels[before].introduces.empty())
             {
                 EXPECT_GE(level.targets, content.levels[before].targets) << level.name;
@@ -191,8 +196,9 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
     }
     // By the last world of each pack every kind has appeared; the first world already has blocks and a barrel.
     for (const std::set<std::string>& seen : kindsSeen)
-        for (const std::string& kind : {rules.blockName, rules.target.name, rules.walker.name, rules.stopper.name, rules.slider.name,
-                                        rules.platform.name, rules.explosive.name, rules.breakable.name})
+        for (const std::string& kind :
+             {rules.blockName, rules.target.name, rules.walker.name, rules.stopper.name, rules.slider.name,
+              rules.platform.name, rules.explosive.name, rules.breakable.name})
             EXPECT_TRUE(seen.count(kind)) << kind;
     for (const LevelRules::TargetKind& kind : rules.targetKinds)
         EXPECT_TRUE(kindsSeen[0].count(kind.kind.name) && kindsSeen[1].count(kind.kind.name)) << kind.kind.name;
@@ -265,8 +271,10 @@ std::vector<BombStop> BombStops(const LevelRules& rules, const GameLiterals& lit
             continue;
         const double x = entry[literals.LevelKey("positionX")], y = entry[literals.LevelKey("positionY")];
         const double endX = entry.value(literals.LevelKey("targetX"), x);
-        BombStop stop{name, {std::min(x, endX) - kind.width / 2, y - kind.height / 2, std::max(x, endX) + kind.width / 2,
-                             y + kind.height / 2}, {{endX, y}}};
+        BombStop stop{name,
+                      {std::min(x, endX) - kind.width / 2, y - kind.height / 2, std::max(x, endX) + kind.width / 2,
+                       y + kind.height / 2},
+                      {{endX, y}}};
         if (target && target->aimAbove != 0)
             stop.aims.push_back({x, y + target->aimAbove});
         stops.push_back(stop);
@@ -298,14 +306,16 @@ TEST(GameContent, APlannedBombMeetsTheObjectItIsForFirst)
             const double dx = level.plan[shot].aimX - rules.launcher.x, dy = level.plan[shot].aimY - rules.launcher.y;
             const double vx = rules.bombSpeed * dx / std::hypot(dx, dy), vy = rules.bombSpeed * dy / std::hypot(dx, dy);
             auto at = [&](double t) {
-                return LevelModel::Vec2{rules.launcher.x + vx * t, rules.launcher.y + vy * t - rules.gravity * t * t / 2};
+                return LevelModel::Vec2{rules.launcher.x + vx * t,
+                                        rules.launcher.y + vy * t - rules.gravity * t * t / 2};
             };
             const double r = rules.shotRadius;
             const BombStop* met = nullptr;
             double metAt = 0;
             for (double t = 0; t < 5 && !met; t += 0.001)
                 for (const BombStop& stop : stops)
-                    if (LevelModel::Box{stop.box.left - r, stop.box.bottom - r, stop.box.right + r, stop.box.top + r}.Contains(at(t)))
+                    if (LevelModel::Box{stop.box.left - r, stop.box.bottom - r, stop.box.right + r, stop.box.top + r}
+                            .Contains(at(t)))
                         met = &stop, metAt = t;
             ASSERT_NE(met, nullptr) << level.name << " bomb " << shot;
             double nearest = 1e9;

@@ -217,8 +217,9 @@ TEST(GameLiterals, NamesLevelsAndBuildsTheCollisionMatrix)
     const std::string csharp = literals.ToCSharp("GameLiterals");
     EXPECT_NE(csharp.find("public const string Pause = \"PausePanel\";"), std::string::npos);
     EXPECT_NE(csharp.find("public const string Separator = \"\\n\";"), std::string::npos);
-    EXPECT_NE(csharp.find("public static readonly string[] Worlds = { \"Meadow\", \"Harbor\", \"Quarry\", \"Glacier\" };"),
-              std::string::npos);
+    EXPECT_NE(
+        csharp.find("public static readonly string[] Worlds = { \"Meadow\", \"Harbor\", \"Quarry\", \"Glacier\" };"),
+        std::string::npos);
     EXPECT_NE(csharp.find("public const string _15 = \"SwitchBody\";"), std::string::npos);
 }
 
@@ -277,25 +278,90 @@ TEST(LevelFileCheck, RefusesLevelsThatBreakTheRules)
         {"no shot list", [](nlohmann::json& level) { level.erase(0); }, "no shot list"},
         {"short shot list", [](nlohmann::json& level) { level[0]["count"] = 9; }, "\"shot"},
         {"locked shot kind", [](nlohmann::json& level) { level[0]["shot0"] = "Shots/Bomb"; }, "does not have yet"},
-        {"hidden target", [](nlohmann::json& level) {
-             level.push_back({{"name", "ShelledTarget"}, {"x", 13.9}, {"y", 8.9}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1}});
-         }, "(ShelledTarget): the target at (13.9"},
-        {"walker on the floor", [](nlohmann::json& level) {
-             level.push_back({{"name", "Walker"}, {"x", 5}, {"y", -8.4}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
-                              {"tx", 8}, {"ty", -8.4}, {"tz", 0}, {"time", 3}});
-         }, ""},
-        {"walker in the air", [](nlohmann::json& level) {
-             level.push_back({{"name", "Walker"}, {"x", 5}, {"y", 2}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
-                              {"tx", 8}, {"ty", 2}, {"tz", 0}, {"time", 3}});
-         }, "(Walker): no floor or block carries the walker"},
-        {"walker climbing", [](nlohmann::json& level) {
-             level.push_back({{"name", "Walker"}, {"x", 5}, {"y", -8.4}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
-                              {"tx", 8}, {"ty", -6}, {"tz", 0}, {"time", 3}});
-         }, "walks level"},
-        {"switch out of reach", [](nlohmann::json& level) {
-             level.push_back({{"name", "Platform"}, {"x", 0}, {"y", 0}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1},
-                              {"tx", 2}, {"ty", 0}, {"tz", 0}, {"time", 2}, {"ax", 13.9}, {"ay", 8.9}, {"az", 0}});
-         }, "(Platform): the switch at"},
+        {"hidden target",
+         [](nlohmann::json& level)
+         {
+             level.push_back({{"name", "ShelledTarget"},
+                              {"x", 13.9},
+                              {"y", 8.9},
+                              {"z", 0},
+                              {"rx", 0},
+                              {"ry", 0},
+                              {"rz", 0},
+                              {"rw", 1}});
+         },
+         "(ShelledTarget): the target at (13.9"},
+        {"walker on the floor",
+         [](nlohmann::json& level)
+         {
+             level.push_back({{"name", "Walker"},
+                              {"x", 5},
+                              {"y", -8.4},
+                              {"z", 0},
+                              {"rx", 0},
+                              {"ry", 0},
+                              {"rz", 0},
+                              {"rw", 1},
+                              {"tx", 8},
+                              {"ty", -8.4},
+                              {"tz", 0},
+                              {"time", 3}});
+         },
+         ""},
+        {"walker in the air",
+         [](nlohmann::json& level)
+         {
+             level.push_back({{"name", "Walker"},
+                              {"x", 5},
+                              {"y", 2},
+                              {"z", 0},
+                              {"rx", 0},
+                              {"ry", 0},
+                              {"rz", 0},
+                              {"rw", 1},
+                              {"tx", 8},
+                              {"ty", 2},
+                              {"tz", 0},
+                              {"time", 3}});
+         },
+         "(Walker): no floor or block carries the walker"},
+        {"walker climbing",
+         [](nlohmann::json& level)
+         {
+             level.push_back({{"name", "Walker"},
+                              {"x", 5},
+                              {"y", -8.4},
+                              {"z", 0},
+                              {"rx", 0},
+                              {"ry", 0},
+                              {"rz", 0},
+                              {"rw", 1},
+                              {"tx", 8},
+                              {"ty", -6},
+                              {"tz", 0},
+                              {"time", 3}});
+         },
+         "walks level"},
+        {"switch out of reach",
+         [](nlohmann::json& level)
+         {
+             level.push_back({{"name", "Platform"},
+                              {"x", 0},
+                              {"y", 0},
+                              {"z", 0},
+                              {"rx", 0},
+                              {"ry", 0},
+                              {"rz", 0},
+                              {"rw", 1},
+                              {"tx", 2},
+                              {"ty", 0},
+                              {"tz", 0},
+                              {"time", 2},
+                              {"ax", 13.9},
+                              {"ay", 8.9},
+                              {"az", 0}});
+         },
+         "(Platform): the switch at"},
     };
     for (const Case& c : cases)
     {

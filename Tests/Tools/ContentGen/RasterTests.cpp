@@ -182,7 +182,8 @@ TEST(Atlas, SpritesUseOtherSpritesAndGetPressedAndDisabledFaces)
     EXPECT_EQ(atlas.FindFrame("Base"), nullptr);
     for (const char* frame : {"Icon", "Button", "ButtonPressed", "ButtonDisabled"})
         ASSERT_NE(atlas.FindFrame(frame), nullptr) << frame;
-    auto pixel = [&](const char* frame, int x, int y) {
+    auto pixel = [&](const char* frame, int x, int y)
+    {
         const AtlasFrame& found = *atlas.FindFrame(frame);
         return atlas.image.Pixel(found.x + x, found.y + y);
     };

@@ -42,7 +42,8 @@ TEST(Synthesizer, NotesNameTheirEqualTemperedFrequencies)
         const char* note;
         double frequency;
     };
-    const Case cases[] = {{"A4", 440}, {"C4", 261.626}, {"A#4", 466.164}, {"Bb4", 466.164}, {"C0", 16.352}, {"E2", 82.407}};
+    const Case cases[] = {{"A4", 440},      {"C4", 261.626}, {"A#4", 466.164},
+                          {"Bb4", 466.164}, {"C0", 16.352},  {"E2", 82.407}};
     for (const Case& c : cases)
     {
         double frequency = 0;
@@ -96,17 +97,18 @@ TEST(Synthesizer, SongsPlayTheirPatternsInOrderWithHeldNotes)
 
 TEST(Synthesizer, WavFilesHaveAValidHeaderAndTheSamples)
 {
-    SynthSound sound = Make(R"({"rate": 22050, "seconds": 0.1, "voices": [{"wave": "noise", "frequency": 4000, "seconds": 0.1}]})");
+    SynthSound sound =
+        Make(R"({"rate": 22050, "seconds": 0.1, "voices": [{"wave": "noise", "frequency": 4000, "seconds": 0.1}]})");
     const std::vector<uint8_t> wav = sound.ToWav();
     ASSERT_EQ(wav.size(), 44 + sound.samples.size() * 2);
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
     EXPECT_EQ(Word(wav, 4, 4), wav.size() - 8);
     EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(Word(wav, 20, 2), 1u);      // PCM
-    EXPECT_EQ(Word(wav, 22, 2), 1u);      // mono
-    EXPECT_EQ(Word(wav, 24, 4), 22050u);  // rate
-    EXPECT_EQ(Word(wav, 28, 4), 44100u);  // bytes a second
-    EXPECT_EQ(Word(wav, 34, 2), 16u);     // bits
+    EXPECT_EQ(Word(wav, 20, 2), 1u);     // PCM
+    EXPECT_EQ(Word(wav, 22, 2), 1u);     // mono
+    EXPECT_EQ(Word(wav, 24, 4), 22050u); // rate
+    EXPECT_EQ(Word(wav, 28, 4), 44100u); // bytes a second
+    EXPECT_EQ(Word(wav, 34, 2), 16u);    // bits
     EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
     EXPECT_EQ(Word(wav, 40, 4), sound.samples.size() * 2);
     EXPECT_EQ(static_cast<int16_t>(Word(wav, 44 + 200, 2)), sound.samples[100]);
@@ -127,7 +129,8 @@ TEST(Synthesizer, BadRecipesAreRefusedNamingTheVoiceOrStep)
         {R"({"voices": [{"envelope": {"sustain": 2}}]})", "voice 0"},
         {R"({"voices": [{"filter": {"type": "bandpass"}}]})", "\"type\""},
         {R"({"music": {"instruments": {"x": {}}, "patterns": {"p": {"x": "C4 Q9"}}, "song": ["p"]}})", "step 1: 'Q9'"},
-        {R"({"music": {"instruments": {"x": {}}, "patterns": {"p": {"y": "C4"}}, "song": ["p"]}})", "'y' is no instrument"},
+        {R"({"music": {"instruments": {"x": {}}, "patterns": {"p": {"y": "C4"}}, "song": ["p"]}})",
+         "'y' is no instrument"},
         {R"({"music": {"patterns": {}, "song": ["missing"]}})", "\"missing\", which is no pattern"},
         {R"({"music": {"tempo": 5, "song": []}})", "tempo"},
         {R"({"seconds": 500, "voices": [{}]})", "\"seconds\""},

@@ -13,7 +13,8 @@ namespace
 {
 const GameLiterals& Literals()
 {
-    static const GameLiterals literals = [] {
+    static const GameLiterals literals = []
+    {
         GameLiterals loaded;
         std::ifstream in(std::string(OXBEL_SOURCE_DIR) + "/Content/Game/Literals.json");
         std::string error;
@@ -100,49 +101,82 @@ TEST(ContentRules, EachBrokenRuleIsNamedWithItsPlace)
         const char* message;
     };
     auto pausePanel = [](nlohmann::json& project) -> nlohmann::json& { return project["scenes"][1]["gameObjects"][0]; };
-    auto page = [](nlohmann::json& project) -> nlohmann::json& { return project["scenes"][0]["gameObjects"][3]["children"]; };
+    auto page = [](nlohmann::json& project) -> nlohmann::json&
+    { return project["scenes"][0]["gameObjects"][3]["children"]; };
     const Case cases[] = {
-        {"menu not first", [](nlohmann::json& p) { std::swap(p["scenes"][0], p["scenes"][1]); }, "'Menu' must be the first scene"},
+        {"menu not first", [](nlohmann::json& p) { std::swap(p["scenes"][0], p["scenes"][1]); },
+         "'Menu' must be the first scene"},
         {"no low scene", [](nlohmann::json& p) { p["scenes"].erase(2); }, "a scene 'GameLow'"},
-        {"pause locks input", [&](nlohmann::json& p) { pausePanel(p)["components"][0]["fields"]["lockInput"][2] = true; },
+        {"pause locks input",
+         [&](nlohmann::json& p) { pausePanel(p)["components"][0]["fields"]["lockInput"][2] = true; },
          "scene 'Game': object 'PausePanel': \"lockInput\"[2] is set"},
-        {"pause slides in", [&](nlohmann::json& p) {
-             pausePanel(p)["components"][0]["fields"]["transitions"]["transitions"][0]["elementParams"][0]["duration"] = 0.3; },
+        {"pause slides in",
+         [&](nlohmann::json& p) {
+             pausePanel(p)["components"][0]["fields"]["transitions"]["transitions"][0]["elementParams"][0]["duration"] =
+                 0.3;
+         },
          "transition 'Bring in' element 0 has a duration of 0.3"},
-        {"result waits", [&](nlohmann::json& p) {
+        {"result waits",
+         [&](nlohmann::json& p)
+         {
              pausePanel(p)["name"] = "ResultPanel";
-             pausePanel(p)["components"][0]["fields"]["transitions"]["transitions"][0]["elementParams"][0]["delay"] = 1; },
+             pausePanel(p)["components"][0]["fields"]["transitions"]["transitions"][0]["elementParams"][0]["delay"] = 1;
+         },
          "object 'ResultPanel'"},
-        {"aim under pause button", [](nlohmann::json& p) { p["scenes"][1]["gameObjects"][2]["components"][0]["fields"]["m_Size"] = {30, 20, 1}; },
+        {"aim under pause button",
+         [](nlohmann::json& p) {
+             p["scenes"][1]["gameObjects"][2]["components"][0]["fields"]["m_Size"] = {30, 20, 1};
+         },
          "object 'AimPlane': its aim collider (layer 12) lies under the control 'PauseButton'"},
-        {"pause button waits", [&](nlohmann::json& p) {
-             pausePanel(p)["children"][0]["components"][0]["fields"]["invokeDelay"] = 0.1; },
+        {"pause button waits",
+         [&](nlohmann::json& p) { pausePanel(p)["children"][0]["components"][0]["fields"]["invokeDelay"] = 0.1; },
          "object 'Resume': \"invokeDelay\" is 0.1 s"},
-        {"pause button eases", [&](nlohmann::json& p) {
-             pausePanel(p)["children"][0]["components"][0]["fields"]["transitions"][0]["transitions"][0]["elementParams"][0]["duration"] = 0.2; },
+        {"pause button eases",
+         [&](nlohmann::json& p)
+         {
+             pausePanel(p)["children"][0]["components"][0]["fields"]["transitions"][0]["transitions"][0]
+                          ["elementParams"][0]["duration"] = 0.2;
+         },
          "object 'Resume': transition 'From Active' element 0 has a duration of 0.2"},
-        {"unbatched level button", [&](nlohmann::json& p) { page(p)[1]["components"][0]["fields"]["m_Managed"] = false; },
+        {"unbatched level button",
+         [&](nlohmann::json& p) { page(p)[1]["components"][0]["fields"]["m_Managed"] = false; },
          "object 'Level01': a level button must be a batched sprite"},
         {"names out of level order", [&](nlohmann::json& p) { page(p)[0]["name"] = "Level00"; },
          "the level button 'Level01' sorts after 'Level00' by name but not by \"indexInWorld\""},
-        {"two state toggle", [](nlohmann::json& p) { p["scenes"][0]["gameObjects"][1]["components"][0]["fields"]["stateAnimations"].erase(2); },
+        {"two state toggle",
+         [](nlohmann::json& p)
+         { p["scenes"][0]["gameObjects"][1]["components"][0]["fields"]["stateAnimations"].erase(2); },
          "\"soundToggle\": the toggle's state animations must be named [\"On\",\"Off\",\"Disabled\"]"},
-        {"toggle missing", [](nlohmann::json& p) { p["scenes"][0]["gameObjects"][0]["components"][0]["fields"]["soundToggle"] = "@nothing"; },
+        {"toggle missing",
+         [](nlohmann::json& p)
+         { p["scenes"][0]["gameObjects"][0]["components"][0]["fields"]["soundToggle"] = "@nothing"; },
          "\"soundToggle\" names no component"},
         {"short animation", [](nlohmann::json& p) { p["sharedAssets"][0]["fields"]["animation"]["layouts"].erase(1); },
          "content.sharedAssets[0].fields.animation: the sprite animation 'Blink' has 2 source ids for 1 layouts"},
-        {"missing receiver", [&](nlohmann::json& p) { page(p)[0]["components"][0]["fields"]["receiverMethod"] = "NextPag"; },
+        {"missing receiver",
+         [&](nlohmann::json& p) { page(p)[0]["components"][0]["fields"]["receiverMethod"] = "NextPag"; },
          "\"receiverMethod\" 'NextPag' is no method of MenuController"},
-        {"receiver not a script", [&](nlohmann::json& p) { page(p)[0]["components"][0]["fields"]["receiverScript"] = "@batch"; },
+        {"receiver not a script",
+         [&](nlohmann::json& p) { page(p)[0]["components"][0]["fields"]["receiverScript"] = "@batch"; },
          "\"receiverScript\" names no script component"},
-        {"weak spot alone", [](nlohmann::json& p) {
-             p["prefabs"]["Odd"] = {{"name", "Odd"}, {"children", {{{"name", "Spot"}, {"components", {{{"script", "TargetWeakSpot"}}}}}}}}; },
+        {"weak spot alone",
+         [](nlohmann::json& p)
+         {
+             p["prefabs"]["Odd"] = {
+                 {"name", "Odd"}, {"children", {{{"name", "Spot"}, {"components", {{{"script", "TargetWeakSpot"}}}}}}}};
+         },
          "prefab 'Odd': object 'Spot': a weak spot on no target or walker"},
-        {"switch alone", [](nlohmann::json& p) {
-             p["prefabs"]["Lever"] = {{"name", "Lever"}, {"components", {{{"script", "ToggleSwitch"}, {"fields", {{"platform", ""}}}}}}}; },
+        {"switch alone",
+         [](nlohmann::json& p)
+         {
+             p["prefabs"]["Lever"] = {{"name", "Lever"},
+                                      {"components", {{{"script", "ToggleSwitch"}, {"fields", {{"platform", ""}}}}}}};
+         },
          "prefab 'Lever': object 'Lever': a switch with no platform to move"},
-        {"walker without end", [](nlohmann::json& p) {
-             p["prefabs"]["Walker"] = {{"name", "Walker"}, {"components", {{{"script", "WalkingTarget"}}}}}; },
+        {"walker without end",
+         [](nlohmann::json& p) {
+             p["prefabs"]["Walker"] = {{"name", "Walker"}, {"components", {{{"script", "WalkingTarget"}}}}};
+         },
          "a walker with no end marker"},
     };
     for (const Case& c : cases)

@@ -12,8 +12,9 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Scene.h"
-#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GameCode/BaseBehaviourManager.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GfxDevice/TextureDecompression.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -24,6 +25,9 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -32,10 +36,6 @@
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 #include "Tools/DataBuilder/Builder/TextureBuilder.h"
-#include "Runtime/GameCode/BaseBehaviourManager.h"
-#include "Runtime/Mono/ManagedWrapper.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
 
 namespace
 {
@@ -56,8 +56,7 @@ protected:
     }
     void TearDown() override { m_Data.reset(); }
 
-    template <class T>
-    T* Load(const std::string& path, int localIdentifier)
+    template <class T> T* Load(const std::string& path, int localIdentifier)
     {
         return dynamic_cast<T*>(m_Data->Load(path, localIdentifier));
     }
@@ -75,7 +74,8 @@ protected:
 
 TEST_F(DataFolderTest, TheBuilderWritesEveryFileOfTheDataFolder)
 {
-    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets", "oxbel default resources"})
+    for (const char* name :
+         {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets", "oxbel default resources"})
         EXPECT_TRUE(IsRegularFile(m_Data->Folder() + "/" + name)) << name;
 }
 
@@ -135,7 +135,8 @@ TEST_F(DataFolderTest, SceneObjectsLoadOnDemandWithTheirHierarchy)
     ASSERT_NE(camera, nullptr);
     EXPECT_STREQ(camera->GetName(), "Camera");
     ASSERT_EQ(camera->GetComponentCount(), 2);
-    Transform* transform = dynamic_cast<Transform*>(m_Data->LoadID(camera->GetComponentContainerInternal()[0].second.GetInstanceID()));
+    Transform* transform =
+        dynamic_cast<Transform*>(m_Data->LoadID(camera->GetComponentContainerInternal()[0].second.GetInstanceID()));
     ASSERT_NE(transform, nullptr);
     EXPECT_FLOAT_EQ(transform->GetLocalPosition().y, 2.0f);
 
@@ -181,9 +182,12 @@ TEST_F(DataFolderTest, BrokenHeadersAndTablesRefuseTheFile)
         {"format version 9", [](std::vector<unsigned char>& b) { b[11] = 9; }},
         {"format version 1", [](std::vector<unsigned char>& b) { b[11] = 1; }},
         {"endianness byte 7", [](std::vector<unsigned char>& b) { b[b.size() - ReadBigEndian(b, 0)] = 7; }},
-        {"object beyond the data", [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset + 8, 1 << 30); }},
-        {"negative byte start", [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset + 4, -8); }},
-        {"object count past the table", [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset - 4, 0x10000000); }},
+        {"object beyond the data",
+         [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset + 8, 1 << 30); }},
+        {"negative byte start",
+         [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset + 4, -8); }},
+        {"object count past the table",
+         [](std::vector<unsigned char>& b) { PutNative(b, ReadObjectTable(b)[0].recordOffset - 4, 0x10000000); }},
     };
     for (const Case& c : kCases)
     {
@@ -193,7 +197,8 @@ TEST_F(DataFolderTest, BrokenHeadersAndTablesRefuseTheFile)
             LogCapture log;
             EXPECT_EQ(m_Data->Load("mainData", 1), nullptr) << c.what;
             ASSERT_EQ(log.Count(), 1u) << c.what;
-            EXPECT_TRUE(log.Contains("The serialized file \"" + m_Data->Folder() + "/mainData\" is damaged")) << log.Entries()[0].message;
+            EXPECT_TRUE(log.Contains("The serialized file \"" + m_Data->Folder() + "/mainData\" is damaged"))
+                << log.Entries()[0].message;
         }
         m_Data->DestroyLoaded();
         m_Data->Manager().UnloadStream("mainData");
@@ -204,10 +209,12 @@ TEST_F(DataFolderTest, BrokenHeadersAndTablesRefuseTheFile)
 TEST_F(DataFolderTest, DamagedObjectDataIsReportedAndNeverReadPastTheObject)
 {
     // The player settings' company name length made huge: the read stays inside the object and reports.
-    Corrupt("mainData", [](std::vector<unsigned char>& b) {
-        StoredObject settings = ReadObjectTable(b)[0];
-        PutNative(b, (size_t)settings.byteStart + 20, 0x7FFFFFF0);
-    });
+    Corrupt("mainData",
+            [](std::vector<unsigned char>& b)
+            {
+                StoredObject settings = ReadObjectTable(b)[0];
+                PutNative(b, (size_t)settings.byteStart + 20, 0x7FFFFFF0);
+            });
     LogCapture log;
     Object* settings = m_Data->Load("mainData", 1);
     EXPECT_GT(log.Count(), 0u);
@@ -216,11 +223,13 @@ TEST_F(DataFolderTest, DamagedObjectDataIsReportedAndNeverReadPastTheObject)
 
 TEST_F(DataFolderTest, AnUnknownClassIDGivesAReportAndNoObject)
 {
-    Corrupt("mainData", [](std::vector<unsigned char>& b) {
-        StoredObject settings = ReadObjectTable(b)[0];
-        b[settings.recordOffset + 16] = 0xE7; // class 999
-        b[settings.recordOffset + 17] = 0x03;
-    });
+    Corrupt("mainData",
+            [](std::vector<unsigned char>& b)
+            {
+                StoredObject settings = ReadObjectTable(b)[0];
+                b[settings.recordOffset + 16] = 0xE7; // class 999
+                b[settings.recordOffset + 17] = 0x03;
+            });
     LogCapture log;
     EXPECT_EQ(m_Data->Load("mainData", 1), nullptr);
     EXPECT_TRUE(log.Contains("Could not produce class with ID 999"));
@@ -229,10 +238,12 @@ TEST_F(DataFolderTest, AnUnknownClassIDGivesAReportAndNoObject)
 TEST_F(DataFolderTest, AReferenceThroughAnUnknownFileIDIsNull)
 {
     // The preload list's one reference names file ID 9; the file has no such external reference.
-    Corrupt("sharedassets0.assets", [](std::vector<unsigned char>& b) {
-        StoredObject preload = ReadObjectTable(b)[0];
-        PutNative(b, (size_t)preload.byteStart + 8, 9);
-    });
+    Corrupt("sharedassets0.assets",
+            [](std::vector<unsigned char>& b)
+            {
+                StoredObject preload = ReadObjectTable(b)[0];
+                PutNative(b, (size_t)preload.byteStart + 8, 9);
+            });
     PreloadData* preload = Load<PreloadData>("sharedassets0.assets", 1);
     ASSERT_NE(preload, nullptr);
     ASSERT_EQ(preload->GetAssets().size(), 1u);
@@ -360,8 +371,8 @@ TEST(DataBuilder, SoundRecipesBecomeTheDataOfAudioClips)
     {
         DataBuilder failing;
         ContentBuilder failingContent(failing);
-        nlohmann::json broken = {{"sharedAssets", {{{"key", "bad"}, {"class", "AudioClip"},
-                                                    {"sound", nlohmann::json::parse(c.recipe)}}}}};
+        nlohmann::json broken = {
+            {"sharedAssets", {{{"key", "bad"}, {"class", "AudioClip"}, {"sound", nlohmann::json::parse(c.recipe)}}}}};
         EXPECT_FALSE(failingContent.Build(broken, error)) << c.recipe;
         EXPECT_NE(error.find("'bad': sound"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -529,10 +540,10 @@ TEST(DataFolder, ComponentsTheirGameObjectDoesNotListAreDetachedAndNeverWalkedIn
     DataBuilder builder;
     ASSERT_TRUE(builder.AddObject("claims.assets", "stranger", "GameObject", {{"m_Name", "Stranger"}}, 1));
     ASSERT_TRUE(builder.AddObject("claims.assets", "parent", "GameObject", {{"m_Component", {{4, "@pt"}}}}, 2));
-    ASSERT_TRUE(builder.AddObject("claims.assets", "pt", "Transform", {{"m_GameObject", "@parent"}, {"m_Children", {"@ct"}}},
-                                  3));
-    ASSERT_TRUE(builder.AddObject("claims.assets", "ct", "Transform", {{"m_GameObject", "@stranger"}, {"m_Father", "@pt"}},
-                                  4));
+    ASSERT_TRUE(builder.AddObject("claims.assets", "pt", "Transform",
+                                  {{"m_GameObject", "@parent"}, {"m_Children", {"@ct"}}}, 3));
+    ASSERT_TRUE(
+        builder.AddObject("claims.assets", "ct", "Transform", {{"m_GameObject", "@stranger"}, {"m_Father", "@pt"}}, 4));
     ASSERT_TRUE(builder.WriteFiles(scope.Folder())) << builder.GetError();
 
     LogCapture log;
@@ -630,11 +641,13 @@ TEST(DemoContent, EveryObjectOfTheDemoDataLoads)
             serialized->GetAllFileIDs(pathIDs);
         // The build's scripting manager is the host's (the file's would load the assemblies a second time); the
         // built-in resources' script component is a placeholder without a script.
-        std::erase_if(pathIDs, [&](int pathID) {
-            int classID = serialized->GetClassID(pathID);
-            return classID == ClassID(MonoManager) ||
-                   (classID == ClassID(MonoBehaviour) && file == ContentBuilder::kBuiltinResourcesFile);
-        });
+        std::erase_if(pathIDs,
+                      [&](int pathID)
+                      {
+                          int classID = serialized->GetClassID(pathID);
+                          return classID == ClassID(MonoManager) ||
+                                 (classID == ClassID(MonoBehaviour) && file == ContentBuilder::kBuiltinResourcesFile);
+                      });
         scope.Manager().Unlock();
         ASSERT_NE(serialized, nullptr) << file;
         EXPECT_FALSE(pathIDs.empty()) << file;
@@ -666,7 +679,8 @@ TEST_F(DataFolderTest, NoSingleByteChangeOrTruncationCrashesTheLoad)
     for (const StoredObject& object : ReadObjectTable(good))
         if (object.classID != ClassID(MonoManager))
             pathIDs.push_back(object.pathID);
-    auto loadEverything = [&](const std::vector<unsigned char>& bytes) {
+    auto loadEverything = [&](const std::vector<unsigned char>& bytes)
+    {
         WriteBytes(m_Data->Folder() + "/mainData", bytes);
         LogCapture log;
         for (int pathID : pathIDs)

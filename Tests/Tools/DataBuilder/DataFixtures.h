@@ -56,15 +56,15 @@ inline std::vector<StoredObject> ReadObjectTable(const std::vector<unsigned char
 {
     size_t metadataSize = ReadBigEndian(bytes, 0);
     size_t cursor = bytes.size() - metadataSize;
-    cursor += 1;                               // endianness
+    cursor += 1;                                       // endianness
     cursor += strlen((const char*)&bytes[cursor]) + 1; // version
-    cursor += 12;                              // platform, type trees, long IDs
+    cursor += 12;                                      // platform, type trees, long IDs
     int count = ReadNative(bytes, cursor);
     cursor += 4;
     std::vector<StoredObject> objects;
     for (int i = 0; i < count; ++i, cursor += 20)
-        objects.push_back({cursor, ReadNative(bytes, cursor), ReadNative(bytes, cursor + 4), ReadNative(bytes, cursor + 8),
-                           (short)(bytes[cursor + 16] | bytes[cursor + 17] << 8)});
+        objects.push_back({cursor, ReadNative(bytes, cursor), ReadNative(bytes, cursor + 4),
+                           ReadNative(bytes, cursor + 8), (short)(bytes[cursor + 16] | bytes[cursor + 17] << 8)});
     return objects;
 }
 

@@ -4,12 +4,12 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
@@ -35,8 +35,9 @@ nlohmann::json GameProject()
                               "children": [ { "name": "Face" } ] }
         }
     })");
-    for (const char* name : {"Wall", "Block", "Target", "WeakSpotTarget", "ShelledTarget", "CappedTarget", "Walker", "Stopper",
-                             "Crate", "Barrel", "Slider", "Platform", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
+    for (const char* name :
+         {"Wall", "Block", "Target", "WeakSpotTarget", "ShelledTarget", "CappedTarget", "Walker", "Stopper", "Crate",
+          "Barrel", "Slider", "Platform", "Shots/Plain", "Shots/Spread", "Shots/Bomb", "Shots/Split"})
         project["prefabs"][name] = {{"name", std::string(name).substr(std::string(name).find('/') + 1)}};
     return project;
 }
@@ -44,7 +45,8 @@ nlohmann::json GameProject()
 // The game's content, generated once for the tests of this file.
 const GameContentAssets& Generated()
 {
-    static const GameContentAssets& assets = *[] {
+    static const GameContentAssets& assets = *[]
+    {
         auto* made = new GameContentAssets();
         std::string error;
         EXPECT_TRUE(made->Generate(kContentFolder + "/Game", std::string(), error)) << error;
@@ -56,7 +58,8 @@ const GameContentAssets& Generated()
 // The builder of GameProject(), made once: generating the game's content takes seconds.
 DataBuilder& GameBuilder()
 {
-    static DataBuilder& builder = *[] {
+    static DataBuilder& builder = *[]
+    {
         SetUpEngineClassesOnce();
         auto* made = new DataBuilder();
         ContentBuilder content(*made);
@@ -81,11 +84,11 @@ protected:
     }
     void TearDown() override { m_Data.reset(); }
 
-    template <class T>
-    T* Resource(const std::string& path)
+    template <class T> T* Resource(const std::string& path)
     {
         ResourceManager::Range range = m_Resources->GetPathRange(path);
-        return range.first == range.second ? nullptr : dynamic_cast<T*>(m_Data->LoadID(range.first->second.GetInstanceID()));
+        return range.first == range.second ? nullptr
+                                           : dynamic_cast<T*>(m_Data->LoadID(range.first->second.GetInstanceID()));
     }
 
     DataBuilder& m_Builder = GameBuilder();
@@ -207,7 +210,8 @@ TEST(GameContentAssets, UnknownAtlasValuesAndReferencesAreRefusedNamingTheField)
     };
     for (const Case& c : cases)
     {
-        nlohmann::json project = {{"scenes", {{{"gameObjects", {{{"name", "Button"}, {"fields", {{"m_Frame", c.value}}}}}}}}}};
+        nlohmann::json project = {
+            {"scenes", {{{"gameObjects", {{{"name", "Button"}, {"fields", {{"m_Frame", c.value}}}}}}}}}};
         DataBuilder builder;
         std::string error;
         EXPECT_FALSE(Generated().AddToProject(builder, project, error)) << c.value;
@@ -219,10 +223,12 @@ TEST(GameContentAssets, UnknownAtlasValuesAndReferencesAreRefusedNamingTheField)
     nlohmann::json project = nlohmann::json::object();
     std::string error;
     ASSERT_TRUE(Generated().AddToProject(builder, project, error)) << error;
-    ASSERT_TRUE(builder.AddObject("sharedassets0.assets", "clipUser", "AudioSource", {{"m_audioClip", "@gen:sound:Click"}}));
+    ASSERT_TRUE(
+        builder.AddObject("sharedassets0.assets", "clipUser", "AudioSource", {{"m_audioClip", "@gen:sound:Click"}}));
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(builder.BuildFile("sharedassets0.assets", bytes)) << builder.GetError();
-    ASSERT_TRUE(builder.AddObject("sharedassets1.assets", "badClipUser", "AudioSource", {{"m_audioClip", "@gen:sound:Nope"}}));
+    ASSERT_TRUE(
+        builder.AddObject("sharedassets1.assets", "badClipUser", "AudioSource", {{"m_audioClip", "@gen:sound:Nope"}}));
     EXPECT_FALSE(builder.BuildFile("sharedassets1.assets", bytes));
     EXPECT_NE(builder.GetError().find("'badClipUser'"), std::string::npos) << builder.GetError();
     EXPECT_NE(builder.GetError().find("m_audioClip"), std::string::npos) << builder.GetError();

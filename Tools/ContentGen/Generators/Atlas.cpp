@@ -92,7 +92,8 @@ RgbaImage PressedFace(const RgbaImage& normal, float scale)
     for (int y = 0; y < pressed.GetHeight(); ++y)
         for (int x = 0; x < pressed.GetWidth(); ++x)
             for (int channel = 0; channel < 3; ++channel)
-                pressed.Pixel(x, y)[channel] = static_cast<uint8_t>(std::lround(pressed.Pixel(x, y)[channel] * kPressedShade));
+                pressed.Pixel(x, y)[channel] =
+                    static_cast<uint8_t>(std::lround(pressed.Pixel(x, y)[channel] * kPressedShade));
     return pressed;
 }
 
@@ -131,7 +132,8 @@ bool AddFaces(const std::string& name, const nlohmann::json& sprite, float scale
         else if (face == "Disabled")
             frames.push_back({name + "Disabled", DisabledFace(normal)});
         else
-            return error = "sprite '" + name + "': face " + face.dump() + " is neither \"Pressed\" nor \"Disabled\"", false;
+            return error = "sprite '" + name + "': face " + face.dump() + " is neither \"Pressed\" nor \"Disabled\"",
+                   false;
     }
     return true;
 }
@@ -189,7 +191,8 @@ bool AddNamedAnimations(const nlohmann::json& recipe, Atlas& atlas, std::string&
         for (const nlohmann::json& frame : frames)
         {
             if (!frame.is_string() || !atlas.FindFrame(frame.get<std::string>()))
-                return error = "animation '" + animation.name + "': " + frame.dump() + " is no frame of the atlas", false;
+                return error = "animation '" + animation.name + "': " + frame.dump() + " is no frame of the atlas",
+                       false;
             animation.frames.push_back(frame.get<std::string>());
         }
         atlas.animations.push_back(animation);
@@ -294,7 +297,10 @@ RgbaImage Atlas::ContactSheet() const
 {
     const int margin = 8, labelHeight = 14, sheetWidth = 1024;
     // Lay the cells out in rows, as wide as the frame or its label.
-    struct Cell { int x, y, width; };
+    struct Cell
+    {
+        int x, y, width;
+    };
     std::vector<Cell> cells;
     int x = margin, y = margin, rowHeight = 0;
     const StrokeFont& font = StrokeFont::Get();
@@ -328,8 +334,8 @@ RgbaImage Atlas::ContactSheet() const
                                 {texel[0] / 255.0F, texel[1] / 255.0F, texel[2] / 255.0F, texel[3] / 255.0F}, 1);
             }
         Canvas canvas(sheet);
-        canvas.Fill(font.TextShape(frame.name, static_cast<float>(cells[i].x), static_cast<float>(cells[i].y + frame.height + 10),
-                                   unit, weight),
+        canvas.Fill(font.TextShape(frame.name, static_cast<float>(cells[i].x),
+                                   static_cast<float>(cells[i].y + frame.height + 10), unit, weight),
                     Paint::Solid({0.1F, 0.1F, 0.1F, 1}));
     }
     return sheet;

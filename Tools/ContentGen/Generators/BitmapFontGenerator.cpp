@@ -50,7 +50,8 @@ RgbaImage DrawGlyph(const StrokeFont::Glyph& glyph, float unit, float weight, in
     metrics.height = static_cast<int>(std::ceil(maxY)) + padding - top;
     RgbaImage image(metrics.width, metrics.height);
     Canvas canvas(image);
-    canvas.Fill(font.GlyphShape(glyph, penToInk - left, static_cast<float>(-top), unit, weight), Paint::Solid({1, 1, 1, 1}));
+    canvas.Fill(font.GlyphShape(glyph, penToInk - left, static_cast<float>(-top), unit, weight),
+                Paint::Solid({1, 1, 1, 1}));
     return image;
 }
 
@@ -104,7 +105,8 @@ bool GenerateBitmapFont(const nlohmann::json& recipe, BitmapFont& font, std::str
             continue;
         const StrokeFont::Glyph* glyph = StrokeFont::Get().Find(static_cast<char>(character));
         if (!glyph)
-            return error = std::string("the stroke font has no character '") + static_cast<char>(character) + "'", false;
+            return error = std::string("the stroke font has no character '") + static_cast<char>(character) + "'",
+                   false;
         BitmapFont::Glyph metrics;
         pictures.push_back(DrawGlyph(*glyph, unit, weight, font.base, padding, metrics));
         font.glyphs.push_back(metrics);
@@ -141,19 +143,22 @@ std::string BitmapFont::ToText() const
              << " xadvance=" << glyph.xAdvance << " page=0 chnl=15\n";
     text << "kernings count=" << kernings.size() << "\n";
     for (const Kerning& kerning : kernings)
-        text << "kerning first=" << kerning.first << " second=" << kerning.second << " amount=" << kerning.amount << "\n";
+        text << "kerning first=" << kerning.first << " second=" << kerning.second << " amount=" << kerning.amount
+             << "\n";
     return text.str();
 }
 
 RgbaImage BitmapFont::RenderSample(const std::vector<std::string>& lines) const
 {
-    auto findGlyph = [&](int id) -> const Glyph* {
+    auto findGlyph = [&](int id) -> const Glyph*
+    {
         for (const Glyph& glyph : glyphs)
             if (glyph.id == id)
                 return &glyph;
         return nullptr;
     };
-    auto kerningOf = [&](int first, int second) {
+    auto kerningOf = [&](int first, int second)
+    {
         for (const Kerning& kerning : kernings)
             if (kerning.first == first && kerning.second == second)
                 return kerning.amount;
@@ -186,7 +191,8 @@ RgbaImage BitmapFont::RenderSample(const std::vector<std::string>& lines) const
                 for (int x = 0; x < glyph->width; ++x)
                 {
                     const uint8_t* texel = texture.Pixel(glyph->x + x, glyph->y + y);
-                    sample.BlendOver(pen + glyph->xOffset + x, top + glyph->yOffset + y, {1, 1, 1, 1}, texel[3] / 255.0F);
+                    sample.BlendOver(pen + glyph->xOffset + x, top + glyph->yOffset + y, {1, 1, 1, 1},
+                                     texel[3] / 255.0F);
                 }
             pen += glyph->xAdvance;
         }

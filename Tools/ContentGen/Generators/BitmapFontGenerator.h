@@ -25,9 +25,9 @@ struct BitmapFont
     };
 
     std::string face;
-    int size = 0;       // nominal size: the line height in texels
+    int size = 0; // nominal size: the line height in texels
     int lineHeight = 0;
-    int base = 0;       // from the line's top down to the base line
+    int base = 0; // from the line's top down to the base line
     std::string textureFile;
     RgbaImage texture;
     std::vector<Glyph> glyphs; // by character code

@@ -26,9 +26,8 @@ void FindCrossings(const Shape& shape, float y, std::vector<Crossing>& crossings
             float t = (y - a.y) / (b.y - a.y);
             crossings.push_back({a.x + (b.x - a.x) * t, b.y > a.y ? 1 : -1});
         }
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) {
-        return p.x < q.x || (p.x == q.x && p.winding < q.winding);
-    });
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& p, const Crossing& q) { return p.x < q.x || (p.x == q.x && p.winding < q.winding); });
 }
 } // namespace
 

@@ -12,7 +12,9 @@ class OperationReader
 {
 public:
     OperationReader(const nlohmann::json& operation, const DrawTransform& transform, float time)
-        : m_Operation(operation), m_Transform(transform), m_Time(time) {}
+        : m_Operation(operation), m_Transform(transform), m_Time(time)
+    {
+    }
 
     bool Failed() const { return !m_Error.empty(); }
     const std::string& Error() const { return m_Error; }
@@ -29,10 +31,7 @@ public:
         Fail(field, "expected a number or {\"from\": a, \"to\": b}");
         return 0;
     }
-    float Number(const char* field, float fallback)
-    {
-        return Has(field) ? Number(Field(field), field) : fallback;
-    }
+    float Number(const char* field, float fallback) { return Has(field) ? Number(Field(field), field) : fallback; }
     // A length in pixels.
     float Length(const char* field, float fallback) { return Number(field, fallback) * m_Transform.scale; }
 
@@ -146,7 +145,8 @@ Shape ReadTextShape(OperationReader& reader, const DrawTransform& transform, flo
     float weight = reader.Number("weight", 0.9F);
     const StrokeFont& font = StrokeFont::Get();
     float width = font.TextWidth(text, weight) * unit;
-    std::string align = reader.Has("align") && reader.Field("align").is_string() ? reader.Field("align").get<std::string>() : "left";
+    std::string align =
+        reader.Has("align") && reader.Field("align").is_string() ? reader.Field("align").get<std::string>() : "left";
     float left = align == "center" ? at.x - width * 0.5F : align == "right" ? at.x - width : at.x;
     return font.TextShape(text, left, at.y, unit, weight, weight + 2.0F * grow / unit);
 }
@@ -180,7 +180,8 @@ Shape ReadShape(OperationReader& reader, const std::string& kind, const DrawTran
                            static_cast<int>(reader.Number("points", 5)), reader.Number("rotation", 0));
     if (kind == "line")
         return Shape::Stroke(reader.Points("points"), reader.Length("width", 1) + 2.0F * grow,
-                             reader.Has("closed") && reader.Field("closed").is_boolean() && reader.Field("closed").get<bool>());
+                             reader.Has("closed") && reader.Field("closed").is_boolean() &&
+                                 reader.Field("closed").get<bool>());
     if (kind == "text")
         return ReadTextShape(reader, transform, grow);
     reader.Fail("shape", "'" + kind + "' is none of rect, circle, polygon, star, line, text");
@@ -205,8 +206,7 @@ void DrawShadow(OperationReader& reader, Canvas& canvas, const Shape& shape, flo
 }
 
 // outlineOf makes the outline's shape for a width in pixels.
-template <class OutlineOf>
-void DrawOutline(OperationReader& reader, Canvas& canvas, float alpha, OutlineOf outlineOf)
+template <class OutlineOf> void DrawOutline(OperationReader& reader, Canvas& canvas, float alpha, OutlineOf outlineOf)
 {
     const nlohmann::json& outline = reader.Field("outline");
     float width = outline.contains("width") ? reader.Number(outline["width"], "outline") : 1.0F;

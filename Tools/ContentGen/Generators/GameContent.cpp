@@ -12,8 +12,8 @@
 
 namespace
 {
-const std::vector<std::string> kFontSample = {"The quick brown fox jumps over the lazy dog.", "AVATAR WAVY Lyt To: 0123456789 +-",
-                                               "!\"#$%&'()*,./:;<=>?@[\\]^_`{|}~"};
+const std::vector<std::string> kFontSample = {"The quick brown fox jumps over the lazy dog.",
+                                              "AVATAR WAVY Lyt To: 0123456789 +-", "!\"#$%&'()*,./:;<=>?@[\\]^_`{|}~"};
 
 bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& value, std::string& error)
 {
@@ -27,8 +27,7 @@ bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& value, std:
 }
 
 // Runs one generator step, turning a type fault deep in a recipe into a message instead of an exception.
-template <class Step>
-bool Guarded(const std::string& where, std::string& error, Step step)
+template <class Step> bool Guarded(const std::string& where, std::string& error, Step step)
 {
     try
     {
@@ -189,9 +188,9 @@ bool GenerateGameContent(const std::string& folder, GameContent& content, std::s
     content = GameContent();
     const std::filesystem::path root(folder);
     nlohmann::json literals, backdrops, fonts, sounds, levels;
-    if (!ReadJsonFile(root / "Literals.json", literals, error) || !ReadJsonFile(root / "Backdrops.json", backdrops, error) ||
-        !ReadJsonFile(root / "Fonts.json", fonts, error) || !ReadJsonFile(root / "Sounds.json", sounds, error) ||
-        !ReadJsonFile(root / "Levels.json", levels, error))
+    if (!ReadJsonFile(root / "Literals.json", literals, error) ||
+        !ReadJsonFile(root / "Backdrops.json", backdrops, error) || !ReadJsonFile(root / "Fonts.json", fonts, error) ||
+        !ReadJsonFile(root / "Sounds.json", sounds, error) || !ReadJsonFile(root / "Levels.json", levels, error))
         return false;
     const std::string prefix = root.string() + "/";
     bool ok = Guarded(prefix + "Literals.json", error, [&] { return content.literals.Load(literals, error); }) &&
@@ -199,7 +198,8 @@ bool GenerateGameContent(const std::string& folder, GameContent& content, std::s
               Guarded(prefix + "Backdrops.json", error, [&] { return GenerateBackdrops(backdrops, content, error); }) &&
               Guarded(prefix + "Fonts.json", error, [&] { return GenerateFonts(fonts, content, error); }) &&
               Guarded(prefix + "Sounds.json", error, [&] { return GenerateSounds(sounds, content, error); }) &&
-              Guarded(prefix + "Levels.json", error, [&] { return GenerateLevels(levels, content.literals, content.levels, error); }) &&
+              Guarded(prefix + "Levels.json", error,
+                      [&] { return GenerateLevels(levels, content.literals, content.levels, error); }) &&
               ReadShaders(root, content, error);
     if (ok)
         content.levelTable = MakeLevelTable(content.levels, content.literals);
@@ -235,6 +235,7 @@ bool WriteGameContent(const GameContent& content, const std::string& folder, std
     for (const GameContent::NamedText& shader : content.shaders)
         if (!WriteText(root / "Shaders" / (shader.name + ".shader"), shader.text, error))
             return false;
-    return WriteText(root / "Levels" / (content.literals.GetLevelTableResource() + ".txt"), content.levelTable, error) &&
+    return WriteText(root / "Levels" / (content.literals.GetLevelTableResource() + ".txt"), content.levelTable,
+                     error) &&
            WriteText(root / "GameLiterals.cs", content.literals.ToCSharp("GameLiterals"), error);
 }

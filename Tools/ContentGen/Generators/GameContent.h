@@ -29,9 +29,9 @@ struct GameContent
     };
 
     GameLiterals literals;
-    std::vector<Atlas> atlases;         // every variant of every atlas ("UI", "UILow")
-    std::vector<NamedImage> backdrops;  // one per world and variant ("Meadow", "MeadowLow")
-    std::vector<BitmapFont> fonts;      // one per font and variant ("UI", "UILow")
+    std::vector<Atlas> atlases;        // every variant of every atlas ("UI", "UILow")
+    std::vector<NamedImage> backdrops; // one per world and variant ("Meadow", "MeadowLow")
+    std::vector<BitmapFont> fonts;     // one per font and variant ("UI", "UILow")
     std::vector<NamedSound> sounds;
     std::vector<NamedText> shaders;     // shader texts by file name without extension
     std::vector<GeneratedLevel> levels; // pack by pack, world by world, in index order

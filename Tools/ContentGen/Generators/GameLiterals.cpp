@@ -14,9 +14,9 @@ const int kFirstUserLayer = 8;
 
 // The level-file roles the level loader and the generators need.
 const char* const kLevelFileRoles[] = {
-    "objectName", "positionX", "positionY", "positionZ", "rotationX", "rotationY", "rotationZ", "rotationW",
-    "sizeX", "sizeY", "sizeZ", "centerX", "centerY", "centerZ", "targetX", "targetY", "targetZ", "moveTime",
-    "shotList", "shotCount", "shotPrefix",
+    "objectName", "positionX", "positionY", "positionZ", "rotationX", "rotationY", "rotationZ",
+    "rotationW",  "sizeX",     "sizeY",     "sizeZ",     "centerX",   "centerY",   "centerZ",
+    "targetX",    "targetY",   "targetZ",   "moveTime",  "shotList",  "shotCount", "shotPrefix",
 };
 
 void CollectTexts(const nlohmann::json& value, const std::string& path, std::map<std::string, std::string>& texts)
@@ -105,7 +105,8 @@ void WriteCSharpMembers(const nlohmann::json& object, const std::string& indent,
         {
             out += indent + "public static readonly string[] " + name + " = {";
             for (size_t i = 0; i < value.size(); ++i)
-                out += (i ? ", " : " ") + CSharpString(value[i].is_string() ? value[i].get<std::string>() : value[i].dump());
+                out += (i ? ", " : " ") +
+                       CSharpString(value[i].is_string() ? value[i].get<std::string>() : value[i].dump());
             out += " };\n";
         }
     }
@@ -114,7 +115,10 @@ void WriteCSharpMembers(const nlohmann::json& object, const std::string& indent,
 
 GameLiterals::GameLiterals() : m_Table(std::make_unique<nlohmann::json>()) {}
 GameLiterals::~GameLiterals() = default;
-GameLiterals::GameLiterals(const GameLiterals& other) { *this = other; }
+GameLiterals::GameLiterals(const GameLiterals& other)
+{
+    *this = other;
+}
 
 GameLiterals& GameLiterals::operator=(const GameLiterals& other)
 {
@@ -181,7 +185,8 @@ bool GameLiterals::LoadCollisions(const nlohmann::json& pairs, std::string& erro
     for (const nlohmann::json& pair : pairs)
     {
         bool all = pair.is_array() && pair.size() == 2 && pair[1] == "all";
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || (!all && !pair[1].is_number_integer()))
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+            (!all && !pair[1].is_number_integer()))
             return error = "\"collisionsOff\": " + pair.dump() + " is not [layer, layer or \"all\"]", false;
         int first = pair[0].get<int>();
         int second = all ? 0 : pair[1].get<int>();
@@ -206,7 +211,8 @@ std::string GameLiterals::LevelName(int pack, int world, int index) const
     const std::pair<std::string, std::string> parts[] = {
         {"{pack}", std::to_string(pack + 1)}, {"{world}", std::to_string(world + 1)}, {"{NN}", number}};
     for (const auto& [placeholder, value] : parts)
-        for (size_t at = name.find(placeholder); at != std::string::npos; at = name.find(placeholder, at + value.size()))
+        for (size_t at = name.find(placeholder); at != std::string::npos;
+             at = name.find(placeholder, at + value.size()))
             name.replace(at, placeholder.size(), value);
     return name;
 }

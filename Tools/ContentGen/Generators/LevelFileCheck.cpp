@@ -71,7 +71,8 @@ bool ReadShotList(const nlohmann::json& entry, size_t index, const GameLiterals&
     {
         const std::string key = literals.LevelKey("shotPrefix") + std::to_string(i);
         const nlohmann::json* shot = entry.contains(key) ? &entry[key] : nullptr;
-        auto kind = shot && shot->is_string() ? std::find(kinds.begin(), kinds.end(), shot->get<std::string>()) : kinds.end();
+        auto kind =
+            shot && shot->is_string() ? std::find(kinds.begin(), kinds.end(), shot->get<std::string>()) : kinds.end();
         if (kind == kinds.end())
             return error = "entry " + std::to_string(index) + ": \"" + key + "\" names no shot prefab", false;
         if (kind - kinds.begin() > world)
@@ -95,10 +96,12 @@ bool WallsCloseField(const LevelModel::Box& inside, const std::vector<LevelModel
     };
     for (const LevelModel::Box& side : sides)
     {
-        bool covered = std::any_of(walls.begin(), walls.end(), [&](const LevelModel::Box& wall) {
-            return wall.left <= side.left + 1e-6 && wall.right >= side.right - 1e-6 && wall.bottom <= side.bottom + 1e-6 &&
-                   wall.top >= side.top - 1e-6;
-        });
+        bool covered = std::any_of(walls.begin(), walls.end(),
+                                   [&](const LevelModel::Box& wall)
+                                   {
+                                       return wall.left <= side.left + 1e-6 && wall.right >= side.right - 1e-6 &&
+                                              wall.bottom <= side.bottom + 1e-6 && wall.top >= side.top - 1e-6;
+                                   });
         if (!covered)
             return false;
     }
@@ -125,12 +128,16 @@ std::string Describe(size_t index, const std::string& name)
 bool HasFloor(const LevelRules& rules, const Walk& walk, const std::vector<LevelModel::Box>& blocks)
 {
     const double feet = walk.from.y - walk.halfHeight, tolerance = 0.05;
-    const double left = std::min(walk.from.x, walk.to.x) - walk.halfWidth, right = std::max(walk.from.x, walk.to.x) + walk.halfWidth;
+    const double left = std::min(walk.from.x, walk.to.x) - walk.halfWidth,
+                 right = std::max(walk.from.x, walk.to.x) + walk.halfWidth;
     if (std::fabs(feet - rules.inside.bottom) <= tolerance)
         return true;
-    return std::any_of(blocks.begin(), blocks.end(), [&](const LevelModel::Box& block) {
-        return std::fabs(feet - block.top) <= tolerance && block.left <= left + tolerance && block.right >= right - tolerance;
-    });
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const LevelModel::Box& block)
+                       {
+                           return std::fabs(feet - block.top) <= tolerance && block.left <= left + tolerance &&
+                                  block.right >= right - tolerance;
+                       });
 }
 } // namespace
 
@@ -191,7 +198,8 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
             if (name == rules.walker.name)
             {
                 if (end.y != position.y)
-                    return error = Describe(i, name) + ": a walker walks level, but its end stands higher or lower", false;
+                    return error = Describe(i, name) + ": a walker walks level, but its end stands higher or lower",
+                           false;
                 walks.push_back({i, position, end, kind.width / 2, kind.height / 2});
             }
             else if (rules.FindTargetKind(name))
@@ -202,15 +210,15 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
                 model.AddAbsorber(footprint); // stoppers, barrels and crates take the shot
         }
         else
-            return error = "entry " + std::to_string(i) + ": '" + name + "' is no object kind of the level rules", false;
+            return error = "entry " + std::to_string(i) + ": '" + name + "' is no object kind of the level rules",
+                   false;
     }
     if (summary.shots.empty())
         return error = "the level has no shot list", false;
     if (!WallsCloseField(rules.inside, walls))
         return error = "the walls leave the field open", false;
-    auto at = [](const LevelModel::Vec2& point) {
-        return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
-    };
+    auto at = [](const LevelModel::Vec2& point)
+    { return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")"; };
     for (const auto& [index, target] : targets)
         if (!model.CanReach(target))
             return error = Describe(index, summary.objectNames[index]) + ": the target at " + at(target) +

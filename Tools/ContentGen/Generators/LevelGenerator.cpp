@@ -26,15 +26,25 @@ const double kWalkerSettleSeconds = 1.0;
 // One object of a level being laid out.
 struct Placed
 {
-    enum class Entry { Plain, Box, Slide, Platform, Walker };
-    Placed(std::string kindName, Entry kindEntry, const LevelModel::Box& footprint, double distance = 0, double seconds = 0)
-        : name(std::move(kindName)), entry(kindEntry), box(footprint), travel(distance), moveTime(seconds) {}
+    enum class Entry
+    {
+        Plain,
+        Box,
+        Slide,
+        Platform,
+        Walker
+    };
+    Placed(std::string kindName, Entry kindEntry, const LevelModel::Box& footprint, double distance = 0,
+           double seconds = 0)
+        : name(std::move(kindName)), entry(kindEntry), box(footprint), travel(distance), moveTime(seconds)
+    {
+    }
     std::string name;
     Entry entry = Entry::Plain;
-    LevelModel::Box box;         // its footprint (a slider or walker: where it starts)
-    double travel = 0;           // a slider or platform: how far it moves to the right; a walker: signed
+    LevelModel::Box box; // its footprint (a slider or walker: where it starts)
+    double travel = 0;   // a slider or platform: how far it moves to the right; a walker: signed
     double moveTime = 0;
-    LevelModel::Vec2 switchAt;   // a platform: where its switch stands
+    LevelModel::Vec2 switchAt; // a platform: where its switch stands
 
     // Its footprint swept along its whole path: what it may cover at any time.
     LevelModel::Box Path() const
@@ -83,7 +93,9 @@ class LevelLayout
 public:
     LevelLayout(const LevelRules& rules, int world, int index, SeededRandom& random)
         : m_Rules(rules), m_World(world), m_Index(index), m_Random(random),
-          m_Model(rules.inside, rules.launcher, rules.shotRadius, PlannedClearance(rules)) {}
+          m_Model(rules.inside, rules.launcher, rules.shotRadius, PlannedClearance(rules))
+    {
+    }
 
     bool Build(int targetCount, int blockCount);
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
@@ -104,10 +116,10 @@ private:
     // What a standing object placed on a support must satisfy besides room.
     struct Demand
     {
-        bool reachable = false;  // a target: a planned line reaches it
-        bool bounceOnly = false; // and only by a bounce
-        bool onBlock = false;    // it stands on a block, not the floor
-        bool inLineOfFire = false; // a prop: a straight line reaches it
+        bool reachable = false;                 // a target: a planned line reaches it
+        bool bounceOnly = false;                // and only by a bounce
+        bool onBlock = false;                   // it stands on a block, not the floor
+        bool inLineOfFire = false;              // a prop: a straight line reaches it
         const LevelModel::Vec2* near = nullptr; // it stands within the blast around this point
     };
 
@@ -202,7 +214,7 @@ void LevelLayout::PlaceStopper()
 }
 
 LevelLayout::TravellingBox LevelLayout::RandomTravellingBox(const LevelRules::Kind& kind,
-                                                           const LevelRules::Range& travelRange)
+                                                            const LevelRules::Range& travelRange)
 {
     const LevelModel::Box& inside = m_Rules.inside;
     double travel = m_Random.Range(travelRange.low, travelRange.high);
@@ -272,7 +284,8 @@ bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, const Demand& dem
 {
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
-        const size_t which = static_cast<size_t>(m_Random.RangeInt(demand.onBlock ? 1 : 0, static_cast<int>(m_Supports.size()) - 1));
+        const size_t which =
+            static_cast<size_t>(m_Random.RangeInt(demand.onBlock ? 1 : 0, static_cast<int>(m_Supports.size()) - 1));
         if (which >= m_Supports.size())
             return false;
         const LevelModel::Box& support = m_Supports[which];
@@ -290,7 +303,8 @@ bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, const Demand& dem
         double centerX = m_Random.Range(low, high);
         LevelModel::Box box = BoxAt(centerX, support.top, kind.width, kind.height);
         LevelModel::Vec2 center = CenterOf(box);
-        if (demand.near && std::hypot(center.x - demand.near->x, center.y - demand.near->y) > m_Rules.blastRadius - kBlastMargin)
+        if (demand.near &&
+            std::hypot(center.x - demand.near->x, center.y - demand.near->y) > m_Rules.blastRadius - kBlastMargin)
             continue;
         // Tested lifted by the margin, so that the support it stands on does not count as in the way.
         const double margin = 0.3;
@@ -302,7 +316,8 @@ bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, const Demand& dem
         LevelModel withProp = m_Model;
         if (!demand.reachable)
             withProp.AddAbsorber(box);
-        if (std::any_of(m_Switches.begin(), m_Switches.end(), [&](const LevelModel::Vec2& at) { return !withProp.CanReachDirectly(at); }))
+        if (std::any_of(m_Switches.begin(), m_Switches.end(),
+                        [&](const LevelModel::Vec2& at) { return !withProp.CanReachDirectly(at); }))
             continue;
         if (demand.inLineOfFire && !withProp.CanReachDirectly(center))
             continue;
@@ -320,7 +335,8 @@ bool LevelLayout::PlaceWalker()
     const LevelRules::Kind& kind = m_Rules.walker;
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
-        const LevelModel::Box& support = m_Supports[static_cast<size_t>(m_Random.RangeInt(0, static_cast<int>(m_Supports.size()) - 1))];
+        const LevelModel::Box& support =
+            m_Supports[static_cast<size_t>(m_Random.RangeInt(0, static_cast<int>(m_Supports.size()) - 1))];
         double travel = m_Random.Range(m_Rules.walkerTravel.low, m_Rules.walkerTravel.high);
         if (support.right - support.left < kind.width + travel)
             continue;
@@ -335,7 +351,8 @@ bool LevelLayout::PlaceWalker()
         end.x += rightwards ? travel : -travel;
         if (!m_Model.CanReachDirectly(end))
             continue;
-        m_Objects.push_back({kind.name, Placed::Entry::Walker, start, rightwards ? travel : -travel, travel / m_Rules.walkerSpeed});
+        m_Objects.push_back(
+            {kind.name, Placed::Entry::Walker, start, rightwards ? travel : -travel, travel / m_Rules.walkerSpeed});
         return true;
     }
     return false;
@@ -620,13 +637,15 @@ bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, GeneratedL
     const LevelRules::WorldRules& world = rules.worlds[static_cast<size_t>(level.world)];
     const int steps = rules.levelsPerWorld;
     level.introduces = rules.IntroducedAt(level.world, level.index);
-    level.targets = level.introduces.empty() ? world.minTargets + level.index * (world.maxTargets - world.minTargets + 1) / steps +
-                                                   rules.packTargetBonus[static_cast<size_t>(level.pack)]
-                                             : 1;
+    level.targets = level.introduces.empty()
+                        ? world.minTargets + level.index * (world.maxTargets - world.minTargets + 1) / steps +
+                              rules.packTargetBonus[static_cast<size_t>(level.pack)]
+                        : 1;
     const int blocks = world.minBlocks + level.index * (world.maxBlocks - world.minBlocks + 1) / steps;
-    uint64_t seed = SeededRandom::Combine(SeededRandom::Combine(SeededRandom::Combine(rules.seed, static_cast<uint64_t>(level.pack)),
-                                                                static_cast<uint64_t>(level.world)),
-                                          static_cast<uint64_t>(level.index));
+    uint64_t seed = SeededRandom::Combine(
+        SeededRandom::Combine(SeededRandom::Combine(rules.seed, static_cast<uint64_t>(level.pack)),
+                              static_cast<uint64_t>(level.world)),
+        static_cast<uint64_t>(level.index));
     std::string lastProblem = "no room";
     for (int attempt = 0; attempt < kLayoutAttempts; ++attempt)
     {

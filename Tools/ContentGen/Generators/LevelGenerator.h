@@ -17,16 +17,16 @@ struct PlannedShot
 // One generated level: its resource name, its place, its file text, its star limits and how to win it.
 struct GeneratedLevel
 {
-    std::string name;  // the level's resource name, also its entry in the level table
-    int pack = 0;      // 0-based
-    int world = 0;     // 0-based
-    int index = 0;     // 0-based within the world
+    std::string name; // the level's resource name, also its entry in the level table
+    int pack = 0;     // 0-based
+    int world = 0;    // 0-based
+    int index = 0;    // 0-based within the world
     int targets = 0;
     int shots = 0;
-    int twoStarLimit = 0;   // most shots for two stars
-    int threeStarLimit = 0; // most shots for three stars
-    std::string fileText;   // the level file (a JSON array of object entries)
-    std::string introduces; // the element this level brings in alone (LevelRules::Introduction), or empty
+    int twoStarLimit = 0;          // most shots for two stars
+    int threeStarLimit = 0;        // most shots for three stars
+    std::string fileText;          // the level file (a JSON array of object entries)
+    std::string introduces;        // the element this level brings in alone (LevelRules::Introduction), or empty
     std::vector<PlannedShot> plan; // fires the level's first shots in order and wins it
 };
 

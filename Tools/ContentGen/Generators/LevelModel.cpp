@@ -12,7 +12,8 @@ bool SegmentEntersBox(const LevelModel::Vec2& a, const LevelModel::Vec2& b, cons
 {
     double enter = 0, leave = 1;
     const double start[2] = {a.x, a.y}, delta[2] = {b.x - a.x, b.y - a.y};
-    const double low[2] = {box.left + kEpsilon, box.bottom + kEpsilon}, high[2] = {box.right - kEpsilon, box.top - kEpsilon};
+    const double low[2] = {box.left + kEpsilon, box.bottom + kEpsilon},
+                 high[2] = {box.right - kEpsilon, box.top - kEpsilon};
     for (int axis = 0; axis < 2; ++axis)
     {
         if (std::fabs(delta[axis]) < 1e-12)
@@ -118,7 +119,8 @@ bool LevelModel::ComesBackTo(const Vec2& point, double distance) const
         {
             double t = 0;
             int face = 0;
-            if (RayEntersBox(m_Launcher, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t, face) &&
+            if (RayEntersBox(m_Launcher, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t,
+                             face) &&
                 t < nearest)
                 nearest = t, axis = face, absorbed = boxes == &m_Absorbers;
         }

@@ -82,14 +82,16 @@ bool ReadIntroductions(RuleReader& reader, const nlohmann::json& world, LevelRul
     for (auto item = introduce.begin(); item != introduce.end(); ++item)
     {
         if (!item.value().is_number_integer() || item.value().get<int>() < 0 || item.value().get<int>() >= levels)
-            return reader.Fail("introduce", "\"" + item.key() + "\" must name a level index from 0 to " + std::to_string(levels - 1));
+            return reader.Fail("introduce", "\"" + item.key() + "\" must name a level index from 0 to " +
+                                                std::to_string(levels - 1));
         entry.introductions.push_back({item.key(), item.value().get<int>()});
     }
     std::sort(entry.introductions.begin(), entry.introductions.end(),
               [](const LevelRules::Introduction& a, const LevelRules::Introduction& b) { return a.index < b.index; });
     for (size_t i = 1; i < entry.introductions.size(); ++i)
         if (entry.introductions[i].index == entry.introductions[i - 1].index)
-            return reader.Fail("introduce", "two elements come in at level index " + std::to_string(entry.introductions[i].index));
+            return reader.Fail("introduce",
+                               "two elements come in at level index " + std::to_string(entry.introductions[i].index));
     return true;
 }
 
@@ -186,9 +188,10 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
         for (const Introduction& introduction : world.introductions)
         {
             Kind ignored;
-            if (introduction.element != "Bounce" && introduction.element != blockName && !FindKind(introduction.element, ignored))
-                return reader.Fail("introduce", "\"" + introduction.element + "\" is no kind of the rules, \"" + blockName +
-                                                    "\" or \"Bounce\"");
+            if (introduction.element != "Bounce" && introduction.element != blockName &&
+                !FindKind(introduction.element, ignored))
+                return reader.Fail("introduce", "\"" + introduction.element + "\" is no kind of the rules, \"" +
+                                                    blockName + "\" or \"Bounce\"");
         }
     return reader.Ok();
 }

@@ -44,13 +44,13 @@ struct LevelRules
 
     uint64_t seed = 1;
     int levelsPerWorld = 60;
-    LevelModel::Box inside;      // the open field inside the walls
+    LevelModel::Box inside; // the open field inside the walls
     double wallThickness = 1;
-    double depth = 2;            // the boxes' size along z
+    double depth = 2; // the boxes' size along z
     LevelModel::Vec2 launcher;
     double launcherClearance = 3; // no object within this distance of the launcher
     double shotRadius = 0.3;
-    double aimClearance = 0.2;    // extra room the planned lines keep, for the real shot's small aim errors
+    double aimClearance = 0.2; // extra room the planned lines keep, for the real shot's small aim errors
     std::string wallName;
     std::string blockName;
     Range blockWidth, blockHeight;
@@ -58,18 +58,18 @@ struct LevelRules
     std::vector<TargetKind> targetKinds; // besides the plain target
     Kind walker;
     Range walkerTravel;
-    double walkerSpeed = 1;           // field units per second
-    Kind stopper;                     // floats like a block and spends every shot that touches it
+    double walkerSpeed = 1; // field units per second
+    Kind stopper;           // floats like a block and spends every shot that touches it
     Kind slider;
     Range sliderTravel, sliderMoveTime;
-    Kind platform;                    // moves to the right while its switch is on
+    Kind platform; // moves to the right while its switch is on
     Range platformTravel, platformMoveTime;
-    double switchSize = 1;            // the platform's switch: a square trigger anywhere a shot can reach
-    Kind explosive;                   // a prop that blows up what stands within blastRadius when shot
+    double switchSize = 1; // the platform's switch: a square trigger anywhere a shot can reach
+    Kind explosive;        // a prop that blows up what stands within blastRadius when shot
     double blastRadius = 3;
-    Kind breakable;                   // a prop that breaks and spends the shot
-    int extraShots = 1;               // shots beyond the two-star limit
-    std::string bombShot;             // the shot kind that falls: a bomb, and its launch speed and gravity
+    Kind breakable;       // a prop that breaks and spends the shot
+    int extraShots = 1;   // shots beyond the two-star limit
+    std::string bombShot; // the shot kind that falls: a bomb, and its launch speed and gravity
     double bombSpeed = 30;
     double gravity = 9.81;
     std::string straightOnlyShot;     // the shot kind that breaks up where it first bounces

@@ -86,7 +86,10 @@ bool ParseColor(const std::string& text, ColorF& color)
         for (size_t k = 1 + i * 2; k < 3 + i * 2; ++k)
         {
             char c = text[k];
-            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
             if (digit < 0)
                 return false;
             value = value * 16 + digit;

@@ -27,7 +27,12 @@ public:
     void ScaleAlpha(float factor);
 
 private:
-    enum class Kind { Solid, Linear, Radial };
+    enum class Kind
+    {
+        Solid,
+        Linear,
+        Radial
+    };
     ColorF StopsAt(float offset) const;
 
     Kind m_Kind = Kind::Solid;

@@ -14,7 +14,10 @@ class RgbaImage
 {
 public:
     RgbaImage() = default;
-    RgbaImage(int width, int height) : m_Width(width), m_Height(height), m_Pixels(static_cast<size_t>(width) * height * 4, 0) {}
+    RgbaImage(int width, int height)
+        : m_Width(width), m_Height(height), m_Pixels(static_cast<size_t>(width) * height * 4, 0)
+    {
+    }
 
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }

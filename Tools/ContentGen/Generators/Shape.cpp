@@ -56,7 +56,8 @@ void Shape::AppendArc(Contour& contour, Point center, float radiusX, float radiu
     {
         float degrees = startDegrees + (endDegrees - startDegrees) * static_cast<float>(i) / pieces;
         float radians = degrees * kPi / 180.0F;
-        contour.push_back({center.x + radiusX * scale * std::cos(radians), center.y - radiusY * scale * std::sin(radians)});
+        contour.push_back(
+            {center.x + radiusX * scale * std::cos(radians), center.y - radiusY * scale * std::sin(radians)});
     }
 }
 

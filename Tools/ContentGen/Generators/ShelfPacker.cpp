@@ -33,9 +33,12 @@ bool ShelfPacker::Pack(std::vector<Item>& items, int padding, int maxSize, int& 
             return false;
     std::vector<size_t> order(items.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return items[a].height > items[b].height || (items[a].height == items[b].height && items[a].width > items[b].width);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b)
+                     {
+                         return items[a].height > items[b].height ||
+                                (items[a].height == items[b].height && items[a].width > items[b].width);
+                     });
     // Sizes by growing area: 16x16, 32x16, 32x32, 64x32, ...
     for (int side = 16; side <= maxSize; side *= 2)
         for (int candidateHeight : {side / 2, side})

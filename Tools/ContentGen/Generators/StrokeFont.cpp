@@ -131,7 +131,8 @@ std::vector<Point> ParseStroke(const std::string& text)
         if (token[0] == 'A')
         {
             float arc[6] = {};
-            if (std::sscanf(token.c_str(), "A(%f,%f,%f,%f,%f,%f)", &arc[0], &arc[1], &arc[2], &arc[3], &arc[4], &arc[5]) != 6)
+            if (std::sscanf(token.c_str(), "A(%f,%f,%f,%f,%f,%f)", &arc[0], &arc[1], &arc[2], &arc[3], &arc[4],
+                            &arc[5]) != 6)
                 std::abort();
             // The arc helper works in y-down pixels: mirror y around it and back.
             std::vector<Point> arcPoints;

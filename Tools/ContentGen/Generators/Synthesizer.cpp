@@ -14,8 +14,20 @@ const double kTwoPi = 6.283185307179586;
 const double kMaxSeconds = 120.0;
 const float kPeak = 0.9F;
 
-enum class Wave { Sine, Square, Saw, Triangle, Noise };
-enum class FilterType { None, LowPass, HighPass };
+enum class Wave
+{
+    Sine,
+    Square,
+    Saw,
+    Triangle,
+    Noise
+};
+enum class FilterType
+{
+    None,
+    LowPass,
+    HighPass
+};
 
 struct Voice
 {
@@ -34,8 +46,11 @@ struct Voice
 
 bool ReadWave(const std::string& name, Wave& wave)
 {
-    const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw},
-                                                   {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+    const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                   {"square", Wave::Square},
+                                                   {"saw", Wave::Saw},
+                                                   {"triangle", Wave::Triangle},
+                                                   {"noise", Wave::Noise}};
     for (const auto& [text, value] : kWaves)
         if (name == text)
             return wave = value, true;
@@ -98,7 +113,8 @@ bool ReadVoice(const nlohmann::json& description, Voice& voice, std::string& err
 
 double EnvelopeAt(const Voice& voice, double time)
 {
-    auto held = [&](double t) {
+    auto held = [&](double t)
+    {
         if (t < voice.attack)
             return t / voice.attack;
         if (t < voice.attack + voice.decay)
@@ -169,11 +185,21 @@ void RenderVoice(const Voice& voice, int rate, std::vector<float>& mix)
         double value = 0;
         switch (voice.wave)
         {
-        case Wave::Sine: value = std::sin(kTwoPi * phase); break;
-        case Wave::Square: value = phase < voice.duty ? 1.0 : -1.0; break;
-        case Wave::Saw: value = 2.0 * phase - 1.0; break;
-        case Wave::Triangle: value = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-        case Wave::Noise: value = held; break;
+        case Wave::Sine:
+            value = std::sin(kTwoPi * phase);
+            break;
+        case Wave::Square:
+            value = phase < voice.duty ? 1.0 : -1.0;
+            break;
+        case Wave::Saw:
+            value = 2.0 * phase - 1.0;
+            break;
+        case Wave::Triangle:
+            value = 1.0 - 4.0 * std::fabs(phase - 0.5);
+            break;
+        case Wave::Noise:
+            value = held;
+            break;
         }
         phase += frequency / rate;
         if (phase >= 1.0)
@@ -237,7 +263,8 @@ bool SequencePattern(const nlohmann::json& pattern, const std::map<std::string, 
                 continue;
             Voice voice = instrument->second;
             if (!NoteFrequency(tokens[i], voice.frequency))
-                return error = "'" + part.key() + "' step " + std::to_string(i) + ": '" + tokens[i] + "' is no note", false;
+                return error = "'" + part.key() + "' step " + std::to_string(i) + ": '" + tokens[i] + "' is no note",
+                       false;
             size_t held = 1;
             while (i + held < tokens.size() && tokens[i + held] == "-")
                 ++held;
@@ -310,7 +337,8 @@ bool SynthesizeSound(const nlohmann::json& recipe, SynthSound& sound, std::strin
     {
         const double seconds = recipe.value("seconds", 0.0);
         if (!(seconds > 0 && seconds <= kMaxSeconds))
-            return error = "\"seconds\" must be above 0 and at most " + std::to_string(static_cast<int>(kMaxSeconds)), false;
+            return error = "\"seconds\" must be above 0 and at most " + std::to_string(static_cast<int>(kMaxSeconds)),
+                   false;
         mix.resize(static_cast<size_t>(std::llround(seconds * sound.rate)), 0.0F);
     }
     float peak = 0;
@@ -328,7 +356,8 @@ std::vector<uint8_t> SynthSound::ToWav() const
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> file;
     auto text = [&](const char* four) { file.insert(file.end(), four, four + 4); };
-    auto word = [&](uint32_t value, int bytes) {
+    auto word = [&](uint32_t value, int bytes)
+    {
         for (int i = 0; i < bytes; ++i)
             file.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };

@@ -29,7 +29,8 @@ bool Generate(BitmapFont& font, std::string& error)
     static bool made = false;
     if (!made)
     {
-        if (!GenerateBitmapFont({{"face", "Arial"}, {"size", kFontSize}, {"weight", 0.8}, {"padding", 1}}, cached, error))
+        if (!GenerateBitmapFont({{"face", "Arial"}, {"size", kFontSize}, {"weight", 0.8}, {"padding", 1}}, cached,
+                                error))
             return error = "built-in font: " + error, false;
         RgbaImage padded(NextPowerOfTwo(cached.texture.GetWidth()), NextPowerOfTwo(cached.texture.GetHeight()));
         padded.CopyFrom(cached.texture, 0, 0);
@@ -75,8 +76,9 @@ bool MakeBuiltinFontFields(nlohmann::json& fields, std::string& error)
     nlohmann::json glyphs = nlohmann::json::array();
     for (const BitmapFont::Glyph& glyph : font.glyphs)
         glyphs.push_back({{"index", glyph.id},
-                          {"uv", {glyph.x / width, (height - glyph.y - glyph.height) / height, glyph.width / width,
-                                  glyph.height / height}},
+                          {"uv",
+                           {glyph.x / width, (height - glyph.y - glyph.height) / height, glyph.width / width,
+                            glyph.height / height}},
                           {"vert", {glyph.xOffset, -glyph.yOffset, glyph.width, -glyph.height}},
                           {"width", glyph.xAdvance}});
     fields["m_AsciiStartOffset"] = 0;

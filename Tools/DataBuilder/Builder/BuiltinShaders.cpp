@@ -9,8 +9,8 @@ namespace
 // lightmap through the second texture coordinates, doubled onto the texture.
 std::string LitPasses(const std::string& material, bool separateSpecular, const std::string& blendState)
 {
-    return "Pass { Tags { \"LightMode\" = \"Vertex\" } " + blendState + " Material { " + material +
-           " } Lighting On" + (separateSpecular ? " SeparateSpecular On" : "") +
+    return "Pass { Tags { \"LightMode\" = \"Vertex\" } " + blendState + " Material { " + material + " } Lighting On" +
+           (separateSpecular ? " SeparateSpecular On" : "") +
            "\n"
            "  SetTexture [_MainTex] { combine texture * primary DOUBLE, texture * primary } }\n"
            "Pass { Tags { \"LightMode\" = \"VertexLM\" } " +
@@ -37,7 +37,8 @@ std::string LitShader(const std::string& name, bool vertexLit, bool transparent)
     properties += "  _MainTex (\"Base\", 2D) = \"white\" { }";
     const std::string tags = transparent ? "Tags { \"Queue\" = \"Transparent\" }\n" : "";
     return "Shader \"" + name + "\" {\nProperties { " + properties + " }\nSubShader { " + tags +
-           LitPasses(vertexLit ? kVertexLitMaterial : kDiffuseMaterial, vertexLit, transparent ? kTransparentState : "") +
+           LitPasses(vertexLit ? kVertexLitMaterial : kDiffuseMaterial, vertexLit,
+                     transparent ? kTransparentState : "") +
            "}\n}\n";
 }
 
@@ -61,7 +62,8 @@ std::string SkyboxShader()
 }
 
 // Screen-space drawing: no depth, no culling (GUI projections flip y), alpha blended.
-const char* const kScreenState = "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off } Blend SrcAlpha OneMinusSrcAlpha";
+const char* const kScreenState =
+    "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off } Blend SrcAlpha OneMinusSrcAlpha";
 
 // Text: the glyph texture's alpha times the material colour.
 std::string FontShader()
@@ -76,8 +78,9 @@ std::string FontShader()
 // Textures in screen space tinted by the vertex colour, doubled: a mid-grey colour shows the texture as it is.
 std::string GUITextureShader()
 {
-    return std::string("Shader \"Hidden/Internal-GUITexture\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
-                       "SubShader { ") +
+    return std::string(
+               "Shader \"Hidden/Internal-GUITexture\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+               "SubShader { ") +
            kScreenState +
            "\nPass { BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n"
            "  SetTexture [_MainTex] { combine texture * primary DOUBLE, texture * primary DOUBLE } } }\n}\n";
@@ -87,7 +90,8 @@ std::string GUITextureShader()
 // "_Color". Clipping to the GUI's clip rectangle is done by the device's scissor test.
 std::string GUIClipShader(const char* name, bool blended)
 {
-    return std::string("Shader \"") + name + "\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\nSubShader { " +
+    return std::string("Shader \"") + name +
+           "\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\nSubShader { " +
            (blended ? kScreenState : "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off }") +
            "\nPass { BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n"
            "  SetTexture [_MainTex] { combine texture * primary, texture * primary } } }\n}\n";
@@ -95,7 +99,8 @@ std::string GUIClipShader(const char* name, bool blended)
 
 std::string GUITextShader()
 {
-    return std::string("Shader \"Hidden/Internal-GUITextureClipText\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {}\n"
+    return std::string("Shader \"Hidden/Internal-GUITextureClipText\" {\nProperties { _MainTex (\"Texture\", 2D) = "
+                       "\"white\" {}\n"
                        "  _Color (\"Color\", Color) = (1, 1, 1, 1) }\nSubShader { ") +
            kScreenState +
            "\nPass { SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant } } }\n}\n";

@@ -61,7 +61,8 @@ nlohmann::json Describe(const CompressedAnimationCurve& compressed, int preInfin
     const PackedBitVectorFloat& slopes = compressed.GetSlopes();
     return {
         {"m_Path", compressed.GetPath()},
-        {"m_Times", {{"m_NumItems", times.GetNumItems()}, {"m_Data", Bytes(times.GetData())}, {"m_BitSize", times.GetBitSize()}}},
+        {"m_Times",
+         {{"m_NumItems", times.GetNumItems()}, {"m_Data", Bytes(times.GetData())}, {"m_BitSize", times.GetBitSize()}}},
         {"m_Values", {{"m_NumItems", values.GetNumItems()}, {"m_Data", Bytes(values.GetData())}}},
         {"m_Slopes",
          {{"m_NumItems", slopes.GetNumItems()},

@@ -23,8 +23,8 @@
 #include "Tools/DataBuilder/Builder/ImageGenerator.h"
 #include "Tools/DataBuilder/Builder/MeshBuilder.h"
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
-#include "Tools/DataBuilder/Builder/TextureBuilder.h"
 #include "Tools/DataBuilder/Builder/SoundGenerator.h"
+#include "Tools/DataBuilder/Builder/TextureBuilder.h"
 #include "Tools/DataBuilder/Builder/VisibilityEncoder.h"
 
 const char* const ContentBuilder::kBuiltinResourcesFile = "library/oxbel default resources";
@@ -34,9 +34,10 @@ namespace
 {
 // The global managers in manager-table order; the one of slot i is stored at path ID i + 1.
 const char* const kGlobalManagerClasses[] = {
-    "PlayerSettings", "InputManager", "TagManager", "AudioManager", "ScriptMapper", "MonoManager",
-    "RenderManager", "TimeManager", "AnimationManager", "DelayedCallManager", "PhysicsManager", "BuildSettings",
-    "NotificationManager", "QualitySettings", "ResourceManager", "NetworkManager", "MasterServerInterface",
+    "PlayerSettings", "InputManager",          "TagManager",          "AudioManager",     "ScriptMapper",
+    "MonoManager",    "RenderManager",         "TimeManager",         "AnimationManager", "DelayedCallManager",
+    "PhysicsManager", "BuildSettings",         "NotificationManager", "QualitySettings",  "ResourceManager",
+    "NetworkManager", "MasterServerInterface",
 };
 const char* const kEngineVersion = "3.3.0f4";
 
@@ -259,10 +260,12 @@ bool ContentBuilder::AddTextMesh(const std::string& file, const nlohmann::json& 
 {
     const std::string where = file + ": object '" + key + "': ";
     const std::string fontReference = StringOf(description, "font");
-    const nlohmann::json* fontFields =
-        fontReference.size() > 1 && fontReference[0] == '@' ? m_Builder.FindObjectFields(fontReference.substr(1)) : nullptr;
+    const nlohmann::json* fontFields = fontReference.size() > 1 && fontReference[0] == '@'
+                                           ? m_Builder.FindObjectFields(fontReference.substr(1))
+                                           : nullptr;
     if (StringOf(description, "class") != "Mesh" || !description["text"].is_string() || !fontFields)
-        return Fail(where + "a text mesh is a Mesh with a \"text\" and a \"font\" naming a grid font described before it");
+        return Fail(where +
+                    "a text mesh is a Mesh with a \"text\" and a \"font\" naming a grid font described before it");
     // The layout comes from the engine's own font, set up with the grid fields the description gives.
     Font* font = static_cast<Font*>(Produce(ClassID(Font), 0, nullptr, kCreateObjectDefault));
     font->Reset();
@@ -437,9 +440,11 @@ bool ContentBuilder::AddOneGameObject(const std::string& file, const nlohmann::j
         if (componentKey.empty())
             componentKey = key + "." + StringOf(component, component.contains("script") ? "script" : "class") +
                            std::to_string(componentEntries.size());
-        int classID = component.contains("script") ? ClassID(MonoBehaviour) : StringToClassID(StringOf(component, "class"));
+        int classID =
+            component.contains("script") ? ClassID(MonoBehaviour) : StringToClassID(StringOf(component, "class"));
         if (classID < 0)
-            return Fail(file + ": game object '" + key + "': unknown component class '" + StringOf(component, "class") + "'");
+            return Fail(file + ": game object '" + key + "': unknown component class '" + StringOf(component, "class") +
+                        "'");
         components.push_back(nlohmann::json::array({classID, "@" + componentKey}));
         componentEntries.emplace_back(component, componentKey);
     }
@@ -502,8 +507,8 @@ bool ContentBuilder::EnsureScriptAsset(const std::string& scriptClass)
         return Fail("script class '" + scriptClass + "' is in none of the scripting manager's script assemblies");
     std::string nameSpace, className;
     SplitScriptClassName(scriptClass, nameSpace, className);
-    nlohmann::json fields = {{"m_Name", className}, {"m_ClassName", className}, {"m_Namespace", nameSpace},
-                             {"m_AssemblyName", assembly}};
+    nlohmann::json fields = {
+        {"m_Name", className}, {"m_ClassName", className}, {"m_Namespace", nameSpace}, {"m_AssemblyName", assembly}};
     if (!m_Builder.AddObject("mainData", key, "MonoScript", fields))
         return Fail(m_Builder.GetError());
     nlohmann::json* manager = m_Builder.FindObjectFields("MonoManager");
@@ -533,8 +538,8 @@ bool ContentBuilder::StartScriptHost()
     std::string error;
     if (!m_Scripts->Start(m_DataFolder, assemblies, error))
         return Fail(error);
-    m_Builder.SetScriptComponentFactory(
-        [this](const std::string& scriptClass) { return m_Scripts->MakeScriptComponent(scriptClass); });
+    m_Builder.SetScriptComponentFactory([this](const std::string& scriptClass)
+                                        { return m_Scripts->MakeScriptComponent(scriptClass); });
     return true;
 }
 
@@ -599,7 +604,8 @@ bool ContentBuilder::AddBuiltinResources()
                 return false;
             continue;
         }
-        if (const std::string shader = FindBuiltinMaterialShader(entry.name); classID == ClassID(Material) && !shader.empty())
+        if (const std::string shader = FindBuiltinMaterialShader(entry.name);
+            classID == ClassID(Material) && !shader.empty())
             fields["m_Shader"] = "@builtin:Shader:" + shader;
         std::string key = std::string("builtin:") + entry.className + ":" + entry.name;
         if (!m_Builder.AddObject(kBuiltinResourcesFile, key, classID, fields, entry.fileID))
@@ -611,10 +617,15 @@ bool ContentBuilder::AddBuiltinResources()
 // The shape a built-in primitive mesh resource is made of; null for those without a generator.
 const char* ContentBuilder::BuiltinPrimitiveMesh(const std::string& resourceName)
 {
-    static const char* const kMeshes[][2] = {
-        {"Cube.fbx", "cube"},          {"Sphere.fbx", "sphere"},          {"New-Sphere.fbx", "sphere"},
-        {"Capsule.fbx", "capsule"},    {"New-Capsule.fbx", "capsule"},    {"Cylinder.fbx", "cylinder"},
-        {"New-Cylinder.fbx", "cylinder"}, {"Plane.fbx", "plane"},         {"New-Plane.fbx", "plane"}};
+    static const char* const kMeshes[][2] = {{"Cube.fbx", "cube"},
+                                             {"Sphere.fbx", "sphere"},
+                                             {"New-Sphere.fbx", "sphere"},
+                                             {"Capsule.fbx", "capsule"},
+                                             {"New-Capsule.fbx", "capsule"},
+                                             {"Cylinder.fbx", "cylinder"},
+                                             {"New-Cylinder.fbx", "cylinder"},
+                                             {"Plane.fbx", "plane"},
+                                             {"New-Plane.fbx", "plane"}};
     for (const auto& mesh : kMeshes)
         if (resourceName == mesh[0])
             return mesh[1];
@@ -639,8 +650,8 @@ bool ContentBuilder::AddBuiltinTexturePixels(nlohmann::json& fields)
 {
     std::vector<uint8_t> white(4 * 4 * 4, 255);
     std::string error;
-    if (!MakeTexture2DFields(ImageReference(4, 4, 16, kTexFormatRGBA32, white.data()), kTexFormatRGBA32, false,
-                             fields, error))
+    if (!MakeTexture2DFields(ImageReference(4, 4, 16, kTexFormatRGBA32, white.data()), kTexFormatRGBA32, false, fields,
+                             error))
         return Fail("built-in texture: " + error);
     return true;
 }
@@ -690,9 +701,8 @@ bool ContentBuilder::CheckGameRules(const nlohmann::json& project)
     // Receiver methods are looked up in the script assemblies when a script host is there to load them.
     ContentRules::MethodLookup hasMethod;
     if (m_Scripts)
-        hasMethod = [this](const std::string& script, const std::string& method) {
-            return StartScriptHost() && m_Scripts->HasMethod(script, method);
-        };
+        hasMethod = [this](const std::string& script, const std::string& method)
+        { return StartScriptHost() && m_Scripts->HasMethod(script, method); };
     std::string error;
     if (!ContentRules(m_GameContent->GetContent().literals).Check(project, shaders, hasMethod, error))
         return Fail("content rule: " + error);
@@ -732,7 +742,8 @@ bool ContentBuilder::AddPrefabs(const nlohmann::json& project)
                 return false;
     const nlohmann::json& prefabs = FieldsOf(project, "prefabs");
     for (auto item = prefabs.begin(); item != prefabs.end(); ++item)
-        if (!AddGameObject(GameContentAssets::kResourcesFile, item.value(), m_PrefabKeys[item.key()], std::string(), true))
+        if (!AddGameObject(GameContentAssets::kResourcesFile, item.value(), m_PrefabKeys[item.key()], std::string(),
+                           true))
             return Fail("prefab '" + item.key() + "': " + m_Error);
     return true;
 }

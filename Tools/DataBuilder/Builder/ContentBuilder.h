@@ -112,7 +112,7 @@ private:
     DataBuilder& m_Builder;
     std::string m_ContentFolder;
     std::string m_GeneratedImageFolder;
-    std::map<std::string, std::vector<uint8_t>> m_Images; // described images by path, as PNG bytes
+    std::map<std::string, std::vector<uint8_t>> m_Images;    // described images by path, as PNG bytes
     std::map<std::string, std::vector<uint8_t>> m_DataFiles; // by path inside the data folder
     ScriptHost* m_Scripts = nullptr;
     std::unique_ptr<GameContentAssets> m_GameContent; // set when the project has "game"

@@ -9,8 +9,8 @@
 #include "External/shaderkit/Library/ParseShaderText.h"
 #include "External/shaderkit/Library/ParserPass.h"
 #include "External/shaderkit/Library/ParserShader.h"
-#include "Runtime/GfxDevice/TextureCombinerWord.h"
 #include "Runtime/GfxDevice/ShaderErrors.h"
+#include "Runtime/GfxDevice/TextureCombinerWord.h"
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
 #include "Tools/ContentGen/Generators/GameLiterals.h"
@@ -41,8 +41,8 @@ void ReadVector(const nlohmann::json& value, double vector[3])
     for (int i = 0; i < 3; ++i)
     {
         const nlohmann::json* part = value.is_array() && value.size() > static_cast<size_t>(i) ? &value[i]
-                                     : value.is_object() && value.contains(kNames[i])      ? &value[kNames[i]]
-                                                                                           : nullptr;
+                                     : value.is_object() && value.contains(kNames[i])          ? &value[kNames[i]]
+                                                                                               : nullptr;
         if (part && part->is_number())
             vector[i] = part->get<double>();
     }
@@ -160,10 +160,11 @@ bool CheckScenes(const nlohmann::json& project, const GameLiterals& literals, st
     std::vector<std::string> names;
     for (const nlohmann::json& scene : Member(project, "scenes"))
         names.push_back(ContentIndex::SceneName(scene));
-    const std::string game[] = {literals.Text("scenes.menu"), literals.Text("scenes.game"), literals.Text("scenes.gameLow")};
-    const bool any = std::any_of(std::begin(game), std::end(game), [&](const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    });
+    const std::string game[] = {literals.Text("scenes.menu"), literals.Text("scenes.game"),
+                                literals.Text("scenes.gameLow")};
+    const bool any = std::any_of(std::begin(game), std::end(game),
+                                 [&](const std::string& name)
+                                 { return std::find(names.begin(), names.end(), name) != names.end(); });
     if (!any)
         return true;
     for (const std::string& name : game)
@@ -183,8 +184,8 @@ bool CheckInstantTransitions(const nlohmann::json& value, const std::string& whe
             {
                 const nlohmann::json& seconds = Member(elements[i], timing);
                 if (seconds.is_number() && seconds.get<double>() != 0)
-                    return Fail(error, where + ": transition '" + Text(value, "name") + "' element " + std::to_string(i) +
-                                           " has a " + timing + " of " + seconds.dump() +
+                    return Fail(error, where + ": transition '" + Text(value, "name") + "' element " +
+                                           std::to_string(i) + " has a " + timing + " of " + seconds.dump() +
                                            " s; a panel shown while time stands still must change at once");
             }
     }
@@ -267,7 +268,8 @@ bool CheckAimUnderControls(const ContentIndex& index, std::string& error)
                 const ContentIndex::GameObject& controlObject = index.gameObjects[control.gameObject];
                 if (aimObject.scene != controlObject.scene || aimObject.scene.empty())
                     continue;
-                if (aim.left < control.right && control.left < aim.right && aim.bottom < control.top && control.bottom < aim.top)
+                if (aim.left < control.right && control.left < aim.right && aim.bottom < control.top &&
+                    control.bottom < aim.top)
                     return Fail(error, aimObject.where + ": its aim collider (layer " + std::to_string(layer) +
                                            ") lies under the control '" + Text(*controlObject.description, "name") +
                                            "'; a press on the control would also aim");
@@ -291,7 +293,8 @@ bool CheckLevelButtons(const ContentIndex& index, std::string& error)
             batched = batched || (Member(fields, "m_Managed") == true && Member(fields, "batchManager").is_string());
         }
         if (!batched)
-            return Fail(error, owner.where + ": a level button must be a batched sprite (\"m_Managed\" with a \"batchManager\")");
+            return Fail(error, owner.where +
+                                   ": a level button must be a batched sprite (\"m_Managed\" with a \"batchManager\")");
         const nlohmann::json& indexInWorld = FieldOf(component, "indexInWorld");
         pages[owner.parent].emplace_back(Text(*owner.description, "name"),
                                          indexInWorld.is_number_integer() ? indexInWorld.get<int>() : 0);
@@ -301,9 +304,9 @@ bool CheckLevelButtons(const ContentIndex& index, std::string& error)
         std::sort(buttons.begin(), buttons.end());
         for (size_t i = 1; i < buttons.size(); ++i)
             if (buttons[i].second <= buttons[i - 1].second)
-                return Fail(error, (page >= 0 ? index.gameObjects[page].where : std::string("a page")) + ": the level button '" +
-                                       buttons[i].first + "' sorts after '" + buttons[i - 1].first +
-                                       "' by name but not by \"indexInWorld\"");
+                return Fail(error, (page >= 0 ? index.gameObjects[page].where : std::string("a page")) +
+                                       ": the level button '" + buttons[i].first + "' sorts after '" +
+                                       buttons[i - 1].first + "' by name but not by \"indexInWorld\"");
     }
     return true;
 }
@@ -328,7 +331,8 @@ bool CheckSoundToggle(const ContentIndex& index, const GameLiterals& literals, s
         for (const nlohmann::json& animation : animations)
             names.push_back(Text(animation, "name"));
         if (!animations.is_null() && names != wanted)
-            return Fail(error, where + ": the toggle's state animations must be named " + nlohmann::json(wanted).dump());
+            return Fail(error,
+                        where + ": the toggle's state animations must be named " + nlohmann::json(wanted).dump());
     }
     return true;
 }
@@ -371,7 +375,8 @@ bool CheckSpriteShader(const nlohmann::json& project, const nlohmann::json& extr
             continue;
         std::string reason;
         if (!ShaderMultipliesTextureVertexAndMaterialColor(text, reason))
-            return Fail(error, where + ": the sprite shader must multiply texture, vertex and material colour: " + reason);
+            return Fail(error,
+                        where + ": the sprite shader must multiply texture, vertex and material colour: " + reason);
     }
     return true;
 }
@@ -411,9 +416,11 @@ bool CheckFieldLinks(const ContentIndex& index, std::string& error)
     for (const ContentIndex::Component& component : index.components)
         for (const Link& link : links)
             if (ClassOf(component) == link.script &&
-                std::none_of(link.fields.begin(), link.fields.end(), [&](const char* field) {
-                    return FieldOf(component, field).is_string() && !FieldOf(component, field).get<std::string>().empty();
-                }))
+                std::none_of(link.fields.begin(), link.fields.end(),
+                             [&](const char* field) {
+                                 return FieldOf(component, field).is_string() &&
+                                        !FieldOf(component, field).get<std::string>().empty();
+                             }))
                 return Fail(error, index.gameObjects[component.gameObject].where + ": " + link.fault);
     return true;
 }
@@ -424,11 +431,20 @@ bool SourceFactors(int source, const std::string& previous, bool constantIsPrope
 {
     switch (source)
     {
-    case ShaderKit::kCombinerPrevious: factors = previous; return true;
-    case ShaderKit::kCombinerTexture: factors = "T"; return true;
-    case ShaderKit::kCombinerPrimary: factors = "P"; return true;
-    case ShaderKit::kCombinerConstant: factors = constantIsProperty ? "C" : ""; return true;
-    default: return false; // an alpha or "one minus" source
+    case ShaderKit::kCombinerPrevious:
+        factors = previous;
+        return true;
+    case ShaderKit::kCombinerTexture:
+        factors = "T";
+        return true;
+    case ShaderKit::kCombinerPrimary:
+        factors = "P";
+        return true;
+    case ShaderKit::kCombinerConstant:
+        factors = constantIsProperty ? "C" : "";
+        return true;
+    default:
+        return false; // an alpha or "one minus" source
     }
 }
 } // namespace
@@ -462,14 +478,15 @@ bool ShaderMultipliesTextureVertexAndMaterialColor(const std::string& text, std:
     }
     for (char wanted : {'T', 'P', 'C'})
         if (factors.find(wanted) == std::string::npos)
-            return reason = std::string("its result lacks the ") +
-                            (wanted == 'T' ? "texture" : wanted == 'P' ? "vertex colour" : "colour property"),
+            return reason = std::string("its result lacks the ") + (wanted == 'T'   ? "texture"
+                                                                    : wanted == 'P' ? "vertex colour"
+                                                                                    : "colour property"),
                    false;
     return true;
 }
 
-bool ContentRules::Check(const nlohmann::json& project, const nlohmann::json& extraShaders, const MethodLookup& hasMethod,
-                         std::string& error) const
+bool ContentRules::Check(const nlohmann::json& project, const nlohmann::json& extraShaders,
+                         const MethodLookup& hasMethod, std::string& error) const
 {
     const ContentIndex index(project);
     return CheckScenes(project, m_Literals, error) && CheckStillPanels(index, m_Literals, error) &&
@@ -487,7 +504,8 @@ bool CheckLevelPrefabs(const GameContent& content, const std::set<std::string>& 
         paths.insert(ToLowerString(path));
     auto found = [&](const std::string& path) { return paths.count(ToLowerString(path)) != 0; };
     const std::string nameKey = literals.LevelKey("objectName"), shotList = literals.LevelKey("shotList");
-    const std::string separator = literals.LevelKey("folderSeparator").empty() ? "/" : literals.LevelKey("folderSeparator");
+    const std::string separator =
+        literals.LevelKey("folderSeparator").empty() ? "/" : literals.LevelKey("folderSeparator");
     for (const GeneratedLevel& level : content.levels)
     {
         const std::string& world = literals.GetWorlds()[static_cast<size_t>(level.world)];
@@ -499,12 +517,12 @@ bool CheckLevelPrefabs(const GameContent& content, const std::set<std::string>& 
                 for (auto item = entry.begin(); item != entry.end(); ++item)
                     if (item.key().rfind(literals.LevelKey("shotPrefix"), 0) == 0 && item.value().is_string() &&
                         !found(item.value().get<std::string>()))
-                        return Fail(error, "level " + level.name + ": the shot prefab '" + item.value().get<std::string>() +
-                                               "' is no prefab resource");
+                        return Fail(error, "level " + level.name + ": the shot prefab '" +
+                                               item.value().get<std::string>() + "' is no prefab resource");
             }
             else if (!found(world + separator + name) && !found(name))
-                return Fail(error, "level " + level.name + ": '" + name + "' is a prefab resource neither as '" + world +
-                                       separator + name + "' nor as '" + name + "'");
+                return Fail(error, "level " + level.name + ": '" + name + "' is a prefab resource neither as '" +
+                                       world + separator + name + "' nor as '" + name + "'");
         }
     }
     return true;

@@ -238,17 +238,17 @@ bool DataBuilder::BuildFile(const std::string& name, std::vector<unsigned char>&
     if (found == m_Files.end())
         return Fail("no file named '" + name + "'");
     std::vector<std::string> externals;
-    TypeTreeFieldWriter writer([&](const nlohmann::json& value, int& fileID, int& pathID, std::string& error) {
-        return ResolveReference(name, externals, value, fileID, pathID, error);
-    });
+    TypeTreeFieldWriter writer([&](const nlohmann::json& value, int& fileID, int& pathID, std::string& error)
+                               { return ResolveReference(name, externals, value, fileID, pathID, error); });
     SerializedFileWriter file;
     for (const ObjectEntry& object : found->second.objects)
     {
         const ClassTemplate* made =
             object.scriptClass.empty() ? GetClassTemplate(object.classID) : GetScriptTemplate(object.scriptClass);
         std::vector<unsigned char> data;
-        std::string error = object.scriptClass.empty() ? std::string() : "script class '" + object.scriptClass +
-                                                                              "' is no script component";
+        std::string error = object.scriptClass.empty()
+                                ? std::string()
+                                : "script class '" + object.scriptClass + "' is no script component";
         const std::vector<unsigned char>* defaults = nullptr;
         if (made)
             defaults = object.storedDefaults.empty() ? &made->defaults : &object.storedDefaults;

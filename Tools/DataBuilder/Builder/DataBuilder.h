@@ -44,8 +44,8 @@ public:
     nlohmann::json* FindObjectFields(const std::string& key);
     // Adds an object that engine code made in memory: its stored bytes (written now) take the place of the class
     // defaults, and the fields given still replace theirs.
-    bool AddObjectFrom(const std::string& file, const std::string& key, Object& prototype,
-                       const nlohmann::json& fields, int pathID = 0);
+    bool AddObjectFrom(const std::string& file, const std::string& key, Object& prototype, const nlohmann::json& fields,
+                       int pathID = 0);
     // Where a keyed object was placed.
     bool FindObject(const std::string& key, std::string& file, int& pathID) const;
     int GetHighestPathID(const std::string& file) const;
@@ -70,7 +70,7 @@ private:
         int classID;
         int pathID;
         nlohmann::json fields;
-        std::string scriptClass; // script objects only
+        std::string scriptClass;                   // script objects only
         std::vector<unsigned char> storedDefaults; // the prototype's bytes; empty: the class defaults
     };
     struct FileEntry

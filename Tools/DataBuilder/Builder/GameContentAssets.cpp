@@ -25,9 +25,9 @@ bool AddTexture(DataBuilder& builder, const std::string& key, const std::string&
 {
     std::vector<uint8_t> rows = image.BottomUpPixels();
     nlohmann::json fields;
-    if (!MakeTexture2DFields(ImageReference(image.GetWidth(), image.GetHeight(), image.GetWidth() * 4, kTexFormatRGBA32,
-                                            rows.data()),
-                             format, false, fields, error))
+    if (!MakeTexture2DFields(
+            ImageReference(image.GetWidth(), image.GetHeight(), image.GetWidth() * 4, kTexFormatRGBA32, rows.data()),
+            format, false, fields, error))
         return error = "texture '" + name + "': " + error, false;
     fields["m_Name"] = name;
     fields["m_TextureSettings"] = {{"m_FilterMode", kFilterBilinear}, {"m_WrapMode", kWrapClamp}};
@@ -39,7 +39,8 @@ bool AddTexture(DataBuilder& builder, const std::string& key, const std::string&
 bool AddText(DataBuilder& builder, const std::string& key, const std::string& name, const std::string& text,
              std::string& error)
 {
-    return builder.AddObject(GameContentAssets::kResourcesFile, key, "TextAsset", {{"m_Name", name}, {"m_Script", text}}) ||
+    return builder.AddObject(GameContentAssets::kResourcesFile, key, "TextAsset",
+                             {{"m_Name", name}, {"m_Script", text}}) ||
            (error = builder.GetError(), false);
 }
 
@@ -95,7 +96,8 @@ bool GameContentAssets::Generate(const std::string& recipeFolder, const std::str
 bool GameContentAssets::AddAssets(DataBuilder& builder, nlohmann::json& resources, std::string& error) const
 {
     const GameContent& content = *m_Content;
-    auto listed = [&](const std::string& path, const std::string& key) {
+    auto listed = [&](const std::string& path, const std::string& key)
+    {
         resources[path] = "@" + key;
         return true;
     };
@@ -106,12 +108,14 @@ bool GameContentAssets::AddAssets(DataBuilder& builder, nlohmann::json& resource
             !listed("Atlases/" + atlas.name + "Frames", "gen:frameTable:" + atlas.name))
             return false;
     for (const GameContent::NamedImage& backdrop : content.backdrops)
-        if (!AddTexture(builder, "gen:backdrop:" + backdrop.name, backdrop.name, backdrop.image, kTexFormatRGB565, error) ||
+        if (!AddTexture(builder, "gen:backdrop:" + backdrop.name, backdrop.name, backdrop.image, kTexFormatRGB565,
+                        error) ||
             !listed("Backdrops/" + backdrop.name, "gen:backdrop:" + backdrop.name))
             return false;
     for (const BitmapFont& font : content.fonts)
         if (!AddText(builder, "gen:font:" + font.face, font.face, font.ToText(), error) ||
-            !AddTexture(builder, "gen:fontTexture:" + font.face, font.face + "Texture", font.texture, kTexFormatRGBA32, error) ||
+            !AddTexture(builder, "gen:fontTexture:" + font.face, font.face + "Texture", font.texture, kTexFormatRGBA32,
+                        error) ||
             !listed("Fonts/" + font.face, "gen:font:" + font.face) ||
             !listed("Fonts/" + font.face + "Texture", "gen:fontTexture:" + font.face))
             return false;

@@ -10,13 +10,12 @@ struct GameContent;
 // Puts the game's generated content (Tools/ContentGen) into a data folder. Every generated thing becomes one asset
 // of the resources file, which the player opens only when a resource is loaded, keyed "gen:<kind>:<name>" and
 // listed under a resource path:
-//   atlas textures        "gen:atlas:UI"           Texture2D  "Atlases/UI"      (frame table: TextAsset "Atlases/UIFrames")
-//   backdrops             "gen:backdrop:Meadow"    Texture2D  "Backdrops/Meadow"
-//   font descriptions     "gen:font:UI"            TextAsset  "Fonts/UI"        (texture: "gen:fontTexture:UI", "Fonts/UITexture")
-//   sounds                "gen:sound:Click"        AudioClip  "Sounds/Click"
-//   level files           "gen:level:p1w1l01"      TextAsset  "p1w1l01"
-//   the level table       "gen:levelTable"         TextAsset  "LevelTable"
-//   shaders               "gen:shader:Sprite"      Shader     "Shaders/Sprite"
+//   atlas textures        "gen:atlas:UI"           Texture2D  "Atlases/UI"      (frame table: TextAsset
+//   "Atlases/UIFrames") backdrops             "gen:backdrop:Meadow"    Texture2D  "Backdrops/Meadow" font descriptions
+//   "gen:font:UI"            TextAsset  "Fonts/UI"        (texture: "gen:fontTexture:UI", "Fonts/UITexture") sounds
+//   "gen:sound:Click"        AudioClip  "Sounds/Click" level files           "gen:level:p1w1l01"      TextAsset
+//   "p1w1l01" the level table       "gen:levelTable"         TextAsset  "LevelTable" shaders "gen:shader:Sprite" Shader
+//   "Shaders/Sprite"
 // Content refers to them as "@gen:atlas:UI" like any keyed object. Values made from an atlas are written where a
 // field names them: "@gen:atlas:UI#PlayButton" (a sprite frame layout: uvs, scale factor and corner offsets),
 // "@gen:anim:UI#Star" (a sprite animation: name, source ids, layouts, repeat count, back and forth, frame rate,

@@ -27,7 +27,10 @@ bool ReadColor(const nlohmann::json& value, ColorRGBA32& color)
     return true;
 }
 
-uint8_t Blend(uint8_t from, uint8_t to, float t) { return static_cast<uint8_t>(from + (to - from) * t + 0.5F); }
+uint8_t Blend(uint8_t from, uint8_t to, float t)
+{
+    return static_cast<uint8_t>(from + (to - from) * t + 0.5F);
+}
 
 ColorRGBA32 PixelOf(const std::string& pattern, int x, int y, int width, int height, int cell,
                     const ColorRGBA32 colors[2])

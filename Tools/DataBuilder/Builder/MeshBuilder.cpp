@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Misc/Font.h"
 
 namespace
 {

@@ -121,9 +121,8 @@ std::vector<unsigned char> OxbelWebWriter::Write(int minimumLevelCount, int stre
         return {};
     // A level is complete where its last file ends (an empty first level: where the directory ends).
     std::vector<size_t> offsets = FileOffsets();
-    auto levelEnd = [&](size_t fileCount) {
-        return fileCount == 0 ? offsets[0] : offsets[fileCount - 1] + m_Files[fileCount - 1].bytes.size();
-    };
+    auto levelEnd = [&](size_t fileCount)
+    { return fileCount == 0 ? offsets[0] : offsets[fileCount - 1] + m_Files[fileCount - 1].bytes.size(); };
 
     std::vector<unsigned char> header;
     AppendString(header, "OxbelWeb");

@@ -25,8 +25,8 @@ public:
 
     // Reads every file of folder's top level (no sub-folders) as the levels of a player's data folder:
     // "mainData" with "sharedassets0.assets" first, then for N = 1, 2 ... the scene file "level<N-1>" with
-    // "sharedassets<N>.assets" (files of no level join the first). False with error when the folder has no "mainData" or a file cannot
-    // be read.
+    // "sharedassets<N>.assets" (files of no level join the first). False with error when the folder has no "mainData"
+    // or a file cannot be read.
     bool AddDataFolder(const std::string& folder, std::string& error);
 
 private:

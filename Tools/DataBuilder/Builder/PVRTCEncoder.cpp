@@ -37,7 +37,10 @@ void WriteWord(uint8_t* at, uint32_t word)
         at[i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
 
 class Encoder
 {

@@ -30,8 +30,7 @@ ScriptHost::~ScriptHost()
     }
 }
 
-bool ScriptHost::Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames,
-                       std::string& error)
+bool ScriptHost::Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames, std::string& error)
 {
     // The scripting manager resolves its assemblies against the data folder, which must not depend on the
     // working folder.

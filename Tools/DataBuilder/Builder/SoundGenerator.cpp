@@ -76,7 +76,8 @@ bool AddTone(const nlohmann::json& tone, int rate, int channels, std::vector<flo
         double phase = std::fmod(static_cast<double>(i) * frequency / rate, 1.0);
         double envelope = 1.0;
         if (fadeFrames > 0)
-            envelope = std::min({1.0, static_cast<double>(i) / fadeFrames, static_cast<double>(count - 1 - i) / fadeFrames});
+            envelope =
+                std::min({1.0, static_cast<double>(i) / fadeFrames, static_cast<double>(count - 1 - i) / fadeFrames});
         float value = static_cast<float>(volume * envelope) * Wave(wave, phase, noise);
         for (int channel = 0; channel < channels; ++channel)
             samples[static_cast<size_t>((first + i) * channels + channel)] += value;

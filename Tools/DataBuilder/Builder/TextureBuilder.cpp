@@ -12,7 +12,10 @@
 
 namespace
 {
-bool IsPVRTC(int format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
+bool IsPVRTC(int format)
+{
+    return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4;
+}
 
 // The image in an uncompressed format, with its mip chain when asked.
 std::vector<uint8_t> ConvertImage(const ImageReference& image, int format, bool mipMaps)
@@ -54,7 +57,8 @@ bool MakeTexture2DFields(const ImageReference& image, int format, bool mipMaps, 
     if ((!IsValidImage(width, height, format) && !IsPVRTC(format)) || !image.GetImageData())
     {
         error = "textures are built as uncompressed formats 1 to 8 or PVRTC (30 to 33) from images of at least 1x1 "
-                "pixels, not format " + std::to_string(format);
+                "pixels, not format " +
+                std::to_string(format);
         return false;
     }
     if (IsPVRTC(format) && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
@@ -63,8 +67,8 @@ bool MakeTexture2DFields(const ImageReference& image, int format, bool mipMaps, 
                 std::to_string(height);
         return false;
     }
-    std::vector<uint8_t> data = IsPVRTC(format) ? CompressImagePVRTC(image, format, mipMaps)
-                                                : ConvertImage(image, format, mipMaps);
+    std::vector<uint8_t> data =
+        IsPVRTC(format) ? CompressImagePVRTC(image, format, mipMaps) : ConvertImage(image, format, mipMaps);
     const int64_t imageSize = static_cast<int64_t>(data.size());
     fields["m_Width"] = width;
     fields["m_Height"] = height;
@@ -82,19 +86,21 @@ bool MakeTexture2DFieldsFromPNG(const std::vector<uint8_t>& png, int format, boo
 {
     std::vector<uint8_t> argb;
     int width = 0, height = 0;
-    const bool isDecoded = DecodePNG(png.data(), png.size(), [&](int w, int h) {
-        width = w;
-        height = h;
-        argb.resize(static_cast<size_t>(w) * h * 4);
-        return argb.data();
-    });
+    const bool isDecoded = DecodePNG(png.data(), png.size(),
+                                     [&](int w, int h)
+                                     {
+                                         width = w;
+                                         height = h;
+                                         argb.resize(static_cast<size_t>(w) * h * 4);
+                                         return argb.data();
+                                     });
     if (!isDecoded)
     {
         error = "not a PNG image (or larger than " + std::to_string(kMaxDecodedImageSide) + " pixels a side)";
         return false;
     }
-    return MakeTexture2DFields(ImageReference(width, height, width * 4, kTexFormatARGB32, argb.data()), format,
-                               mipMaps, fields, error);
+    return MakeTexture2DFields(ImageReference(width, height, width * 4, kTexFormatARGB32, argb.data()), format, mipMaps,
+                               fields, error);
 }
 
 int TextureFormatFromDescription(const nlohmann::json& value)
@@ -102,8 +108,9 @@ int TextureFormatFromDescription(const nlohmann::json& value)
     if (value.is_number_integer())
         return value.get<int>();
     static const std::pair<const char*, int> kNames[] = {
-        {"Alpha8", kTexFormatAlpha8}, {"ARGB4444", kTexFormatARGB4444}, {"RGB24", kTexFormatRGB24},
-        {"RGBA32", kTexFormatRGBA32}, {"ARGB32", kTexFormatARGB32},     {"RGB565", kTexFormatRGB565},
+        {"Alpha8", kTexFormatAlpha8},         {"ARGB4444", kTexFormatARGB4444},
+        {"RGB24", kTexFormatRGB24},           {"RGBA32", kTexFormatRGBA32},
+        {"ARGB32", kTexFormatARGB32},         {"RGB565", kTexFormatRGB565},
         {"PVRTC_RGB2", kTexFormatPVRTC_RGB2}, {"PVRTC_RGBA2", kTexFormatPVRTC_RGBA2},
         {"PVRTC_RGB4", kTexFormatPVRTC_RGB4}, {"PVRTC_RGBA4", kTexFormatPVRTC_RGBA4}};
     for (const auto& [name, format] : kNames)

@@ -71,8 +71,7 @@ const nlohmann::json* ChildValue(const nlohmann::json* value, const TypeTree& ch
     return nullptr;
 }
 
-template <class T>
-bool StoreNumber(const nlohmann::json& value, std::vector<unsigned char>* out)
+template <class T> bool StoreNumber(const nlohmann::json& value, std::vector<unsigned char>* out)
 {
     T stored;
     if (value.is_boolean())

@@ -12,13 +12,14 @@ class TypeTree;
 // ("m_LocalPosition", "m_Name"); a composite value may be given as an object of its fields or as an array in
 // field order ([1, 2, 3] for a vector), a composite of one field also as that field's value; an array field as a
 // JSON array (a map also as a JSON object of
-// key -> value, a byte array also as JSON binary); references go through the resolver. A field the description does not name keeps its default,
-// except references, which default to null.
+// key -> value, a byte array also as JSON binary); references go through the resolver. A field the description does not
+// name keeps its default, except references, which default to null.
 class TypeTreeFieldWriter
 {
 public:
     // Turns a reference value into the stored (file ID, path ID); false with a message for a bad reference.
-    typedef std::function<bool(const nlohmann::json& value, int& fileID, int& pathID, std::string& error)> ReferenceResolver;
+    typedef std::function<bool(const nlohmann::json& value, int& fileID, int& pathID, std::string& error)>
+        ReferenceResolver;
 
     explicit TypeTreeFieldWriter(ReferenceResolver resolver) : m_Resolver(std::move(resolver)) {}
 
@@ -32,7 +33,8 @@ private:
                    const std::string& path);
     bool WriteArray(const TypeTree& node, Input& in, std::vector<unsigned char>* out, const nlohmann::json* value,
                     const std::string& path);
-    bool WriteReference(Input& in, std::vector<unsigned char>* out, const nlohmann::json* value, const std::string& path);
+    bool WriteReference(Input& in, std::vector<unsigned char>* out, const nlohmann::json* value,
+                        const std::string& path);
     bool WritePrimitive(const TypeTree& node, Input& in, std::vector<unsigned char>* out, const nlohmann::json* value,
                         const std::string& path);
     bool Fail(const std::string& path, const std::string& message);

@@ -123,8 +123,8 @@ bool EncodeVisibilityData(const nlohmann::json& description, std::vector<uint8_t
     const nlohmann::json& visible = description.value("visible", nlohmann::json());
     const int axis = description.value("axis", 0);
     const int objectCount = description.value("objects", 0);
-    if (!bounds.is_array() || bounds.size() != 6 || !splits.is_array() || !visible.is_array() || axis < 0 ||
-        axis > 2 || objectCount < 0 || visible.size() != splits.size() + 1)
+    if (!bounds.is_array() || bounds.size() != 6 || !splits.is_array() || !visible.is_array() || axis < 0 || axis > 2 ||
+        objectCount < 0 || visible.size() != splits.size() + 1)
         return error = "visibility needs \"bounds\" (6 numbers), \"axis\" 0..2, \"splits\" and one \"visible\" "
                        "list per cell (one more than the splits)",
                false;

@@ -10,13 +10,13 @@
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
-#include "Runtime/Misc/ComponentUtility.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -33,7 +33,8 @@ protected:
     {
         ScriptTest::SetUp();
         Animation::InitializeClass();
-        m_Manager = static_cast<AnimationManager*>(Produce(ClassID(AnimationManager), 0, nullptr, kCreateObjectDefault));
+        m_Manager =
+            static_cast<AnimationManager*>(Produce(ClassID(AnimationManager), 0, nullptr, kCreateObjectDefault));
         SetManagerPtrInContext(kAnimationManagerSlot, m_Manager);
         if (!GetNotificationManagerPtr())
         {
@@ -60,7 +61,8 @@ protected:
     // A one-second clip moving x from 0 to 1, with the events given.
     AnimationClip& MakeClip(const char* name, int wrapMode, const std::vector<AnimationEvent>& events = {})
     {
-        AnimationClip* clip = static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
+        AnimationClip* clip =
+            static_cast<AnimationClip*>(Produce(ClassID(AnimationClip), 0, nullptr, kCreateObjectDefault));
         clip->SetName(name);
         clip->SetWrapMode(wrapMode);
         KeyframeTpl<Vector3f> keys[] = {{0.0F, Vector3f(0, 0, 0)}, {1.0F, Vector3f(1, 0, 0)}};
@@ -163,9 +165,8 @@ TEST_F(AnimationScriptTest, LoopingAndPingPongUpdatesFireEventsInPlayingOrder)
 
 TEST_F(AnimationScriptTest, AnEventMayStartACoroutineOrDestroyItsAnimation)
 {
-    Animation& animation =
-        MakeAnimated({&MakeClip("Once", kWrapOnce, {Event(0.2F, "OnRoutine"), Event(0.4F, "OnDestroyAnimation"),
-                                                      Event(0.6F, "OnNone")})});
+    Animation& animation = MakeAnimated({&MakeClip(
+        "Once", kWrapOnce, {Event(0.2F, "OnRoutine"), Event(0.4F, "OnDestroyAnimation"), Event(0.6F, "OnNone")})});
     GameObject& gameObject = animation.GetGameObject();
     animation.Play("Once", Animation::kPlayStopOthers);
     RunFrame(0.3F);
@@ -214,8 +215,8 @@ TEST_F(AnimationScriptTest, AnEventArgumentBorrowsTheClipsRecordForTheCall)
 
     // The finalizer's release frees a record the event owns (the sanitizer build sees a leak or a double free) and
     // leaves a borrowed one alone: the kept wrapper reaches none.
-    auto destroy = reinterpret_cast<void (*)(MonoObject*)>(
-        const_cast<void*>(kAnimationEventInternalCalls.entries[0].function));
+    auto destroy =
+        reinterpret_cast<void (*)(MonoObject*)>(const_cast<void*>(kAnimationEventInternalCalls.entries[0].function));
     MonoObject* owner = mono_object_new(mono_domain_get(), mono_object_get_class(kept));
     NativeRecordField(owner) = new AnimationEvent(Event(1.0F, "Owned"));
     destroy(owner);

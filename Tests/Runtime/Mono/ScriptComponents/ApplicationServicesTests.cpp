@@ -64,7 +64,7 @@ TEST_F(ApplicationServicesTest, ScriptsReachTimePreferencesInputAndTheApplicatio
     EXPECT_EQ(ServiceProbeText("Preferences"), "42,h\xC3\xA9llo,0,7,'',True,False");
     // Reachability comes from this machine's network interfaces.
     EXPECT_EQ(ServiceProbeText("InputsAndDevice"), "0,OxbelException:Index out of bounds.,False,False,False," +
-                                                 std::to_string(GetInternetReachability()) + ",True");
+                                                       std::to_string(GetInternetReachability()) + ",True");
     EXPECT_EQ(ServiceProbeText("ResourcesAndText"), "True,NullReferenceException:");
     ServiceProbeText("ExternalCalls");
     EXPECT_TRUE(capture.Contains("External Call: f(1,2.5);"));

@@ -7,11 +7,11 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Misc/ComponentUtility.h"
 #include "Tests/Platform/SoundKit/SoundFixtures.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
@@ -54,8 +54,8 @@ protected:
 
     std::string Probe(const char* method, std::initializer_list<Object*> arguments = {})
     {
-        MonoMethod* probe =
-            mono_class_get_method_from_name(GetScriptTestClass("AudioProbe"), method, static_cast<int>(arguments.size()));
+        MonoMethod* probe = mono_class_get_method_from_name(GetScriptTestClass("AudioProbe"), method,
+                                                            static_cast<int>(arguments.size()));
         EXPECT_NE(probe, nullptr) << method;
         if (!probe)
             return std::string();

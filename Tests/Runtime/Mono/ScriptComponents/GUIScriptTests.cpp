@@ -206,7 +206,8 @@ TEST_F(GUIScriptTest, ScrollViewsWithoutBarsShowTheOriginAndTheWheelAndScrollToM
     CallScript(*views, "ScrollToBottom");
     Send(InputEvent::kRepaint, 50, 50);
     log = DrainScriptLog();
-    EXPECT_NE(log.find("Repaint 223 "), std::string::npos) << "300..310 shown at the bottom of 87 visible pixels\n" << log;
+    EXPECT_NE(log.find("Repaint 223 "), std::string::npos) << "300..310 shown at the bottom of 87 visible pixels\n"
+                                                           << log;
     Wheel(50, 50, 1);
     Send(InputEvent::kRepaint, 50, 50);
     log = DrainScriptLog();

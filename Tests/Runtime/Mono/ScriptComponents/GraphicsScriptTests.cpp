@@ -11,28 +11,28 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/GfxDevice/GfxCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
-#include "Runtime/Misc/CaptureScreenshot.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/Transform.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/WrapperConversion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -78,8 +78,7 @@ protected:
         return *Keep(Material::CreateMaterial(*shader, 0));
     }
 
-    template <class T>
-    T* Keep(T* object)
+    template <class T> T* Keep(T* object)
     {
         m_Assets.push_back(object->GetInstanceID());
         return object;
@@ -252,9 +251,9 @@ TEST_F(GraphicsScriptTest, ScriptsColourLightsAndMaterialsAndSetTheirTextures)
     texture->Reset();
     texture->InitTexture(2, 2, kTexFormatRGBA32, 0);
     LogCapture capture;
-    EXPECT_EQ(ProbeText("Colours", {GetManagedWrapper(light), GetManagedWrapper(&material),
-                                    GetManagedWrapper(texture)}),
-              "0.25,0.5,0.75,1|0,1,0,0.5|0,0,0,0|1,1,1,1|True,True,True")
+    EXPECT_EQ(
+        ProbeText("Colours", {GetManagedWrapper(light), GetManagedWrapper(&material), GetManagedWrapper(texture)}),
+        "0.25,0.5,0.75,1|0,1,0,0.5|0,0,0,0|1,1,1,1|True,True,True")
         << capture.Console();
     EXPECT_FLOAT_EQ(light->GetColor().b, 0.75F);
     // The colour the material stores is changed too, so a copy of the material keeps it.
@@ -339,7 +338,9 @@ TEST_F(GraphicsScriptTest, ScriptsEncodeTexturesAsPNG)
     ASSERT_NE(png, nullptr) << capture.Console();
     std::vector<uint8_t> argb;
     ASSERT_TRUE(DecodePNG(static_cast<const uint8_t*>(GetMonoArrayElements(png, 1)),
-                          static_cast<size_t>(GetMonoArrayLength(png)), [&](int width, int height) {
+                          static_cast<size_t>(GetMonoArrayLength(png)),
+                          [&](int width, int height)
+                          {
                               argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
                               return width == 4 && height == 2 ? argb.data() : nullptr;
                           }));

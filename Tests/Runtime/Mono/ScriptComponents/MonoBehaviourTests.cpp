@@ -177,7 +177,7 @@ TEST_F(MonoBehaviourTest, DestroyingItsOwnGameObjectInStartOrAwakeEndsTheBehavio
         EXPECT_EQ(InstanceIDToObject(gameObjectID), nullptr);
     }
     for (void (MonoBehaviour::*pass)() : {&MonoBehaviour::Update, &MonoBehaviour::FixedUpdate,
-                                           &MonoBehaviour::LateUpdate, &MonoBehaviour::RenderObject})
+                                          &MonoBehaviour::LateUpdate, &MonoBehaviour::RenderObject})
     {
         // An update pass that reaches a behaviour before its Start has run runs Start first.
         GameObject& gameObject = MakeGameObject("EndsInStartFromAPass");
@@ -488,7 +488,8 @@ TEST_F(MonoBehaviourTest, ReadingTheEngineDataSetsTheScriptAndMakesTheInstance)
     MonoBehaviour* written = AddScript(MakeGameObject("Written"), "StartPlain");
     written->SetEnabled(false);
     std::vector<unsigned char> bytes = WriteObject(*written);
-    MonoBehaviour* read = static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
+    MonoBehaviour* read =
+        static_cast<MonoBehaviour*>(Produce(ClassID(MonoBehaviour), 0, nullptr, kCreateObjectDefault));
     EXPECT_EQ(ReadObject(*read, bytes), static_cast<int>(bytes.size()));
     EXPECT_EQ(read->GetScriptInstanceID(), written->GetScriptInstanceID());
     ASSERT_NE(read->GetInstance(), nullptr);

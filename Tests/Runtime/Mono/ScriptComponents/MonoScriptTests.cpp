@@ -49,9 +49,11 @@ TEST(MonoScript, SlotsAcceptOrRefuseMethodsBySignature)
          "ignored."},
         {"CollisionWithObject", MessageSlot("OnCollisionEnter"), true, nullptr},
         {"TriggerWithComponent", MessageSlot("OnTriggerEnter"), true, nullptr},
-        {"TriggerWithCamera", MessageSlot("OnTriggerEnter"), false, "This message parameter has to be of type: Collider\n"},
+        {"TriggerWithCamera", MessageSlot("OnTriggerEnter"), false,
+         "This message parameter has to be of type: Collider\n"},
         {"LevelLoadedWithInt", MessageSlot("OnLevelWasLoaded"), true, nullptr},
-        {"LevelLoadedWithFloat", MessageSlot("OnLevelWasLoaded"), false, "This message parameter has to be of type: \n"},
+        {"LevelLoadedWithFloat", MessageSlot("OnLevelWasLoaded"), false,
+         "This message parameter has to be of type: \n"},
         {"QuitWithBool", MessageSlot("OnApplicationQuit"), false, "The message may not have any parameters.\n"},
         {"TwoParameterMessage", MessageSlot("OnBecameVisible"), false, "The message must have 0 or 1 parameters.\n"},
     };
@@ -89,8 +91,8 @@ TEST(MonoScript, ClassifiesItsClass)
     {
         MonoScript* script = BuildScript(c.className);
         EXPECT_EQ(script->GetScriptType(), c.type) << c.className;
-        EXPECT_EQ(script->GetMethodTable().empty(), c.type != kScriptTypeMonoBehaviourDerived &&
-                                                        c.type != kScriptTypeScriptableObjectDerived)
+        EXPECT_EQ(script->GetMethodTable().empty(),
+                  c.type != kScriptTypeMonoBehaviourDerived && c.type != kScriptTypeScriptableObjectDerived)
             << c.className;
         DestroySingleObject(script);
     }

@@ -35,10 +35,8 @@ TEST_F(ObjectModelTest, ScriptsDriveTheObjectModel)
          "True|False|False"},
         {"TagsAndLayers", "Untagged|OxbelException:Tag: NoSuchTag is not defined!|Untagged|Player|True|True|1|"
                           "OxbelException:Tag: Nope is not defined!|5|False"},
-        {"DestroyedObjectsCompareEqualToNull",
-         "True|False|False|True|True|True|null|False|NullReferenceException:"},
-        {"NamesAndDescriptions",
-         "Named|Named|Named (OxbelEngine.Transform)|True|True|True|True|True|True|Renamed"},
+        {"DestroyedObjectsCompareEqualToNull", "True|False|False|True|True|True|null|False|NullReferenceException:"},
+        {"NamesAndDescriptions", "Named|Named|Named (OxbelEngine.Transform)|True|True|True|True|True|True|Renamed"},
         {"SpacesAndMatrices", "12,0,0|2,2,2|14,0,0|0,0,0|0,0,1|12,0,0|0,0,0|True|True|12,0,0|2,2,2"},
         {"DetachChildrenKeepsWorldPlacement", "0|0,5,0|True"},
         {"InstantiateClonesHierarchies",

@@ -50,16 +50,14 @@ public:
 class ScriptFieldTest : public ScriptTest
 {
 protected:
-    MonoBehaviour& Make(const char* className)
-    {
-        return *AddScript(MakeGameObject(className), className);
-    }
+    MonoBehaviour& Make(const char* className) { return *AddScript(MakeGameObject(className), className); }
 
     std::string Call(MonoBehaviour& behaviour, const char* method)
     {
         MonoMethod* found = mono_class_get_method_from_name(mono_object_get_class(behaviour.GetInstance()), method, 0);
         EXPECT_NE(found, nullptr) << method;
-        MonoObject* result = found ? CallMonoMethod(nullptr, behaviour.GetInstance(), found, nullptr, &behaviour) : nullptr;
+        MonoObject* result =
+            found ? CallMonoMethod(nullptr, behaviour.GetInstance(), found, nullptr, &behaviour) : nullptr;
         return MonoStringToStdString(reinterpret_cast<MonoString*>(result));
     }
 
@@ -97,8 +95,8 @@ TEST_F(ScriptFieldTest, FieldsAreSelectedByAccessAndAttributes)
     std::vector<std::string> stored;
     for (const TypeTree& child : tree.m_Children)
         stored.push_back(child.m_Name);
-    const std::vector<std::string> kExpected = {"m_GameObject", "m_Enabled", "m_Script", "m_Name", "kept", "shown",
-                                                "last"};
+    const std::vector<std::string> kExpected = {"m_GameObject", "m_Enabled", "m_Script", "m_Name",
+                                                "kept",         "shown",     "last"};
     EXPECT_EQ(stored, kExpected);
     EXPECT_TRUE(capture.Contains("Unsupported enum type: unsupported"));
 
@@ -273,7 +271,8 @@ TEST_F(ScriptFieldTest, RemapVisitsReferencesAndWritesBack)
 
 TEST_F(ScriptFieldTest, LongScriptClassNamesMakeWholeReferenceTypeNames)
 {
-    const char* name = "AVeryLongScriptClassNameThatGoesOnAndOnWellPastTheOneHundredAndTwentyCharactersAFixedBufferWouldHoldInTheEngine";
+    const char* name = "AVeryLongScriptClassNameThatGoesOnAndOnWellPastTheOneHundredAndTwentyCharactersAFixedBufferWoul"
+                       "dHoldInTheEngine";
     TypeTree tree;
     GenerateTypeTree(Make(name), tree);
     EXPECT_EQ(TypeOf(tree, "self"), std::string("PPtr<$") + name + ">");

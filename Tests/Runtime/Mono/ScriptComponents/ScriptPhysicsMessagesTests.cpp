@@ -25,7 +25,8 @@ TEST_F(ScriptTest, CollisionMessagesHandEachSideTheOtherSidesView)
     record.collider0 = ballCollider;
     record.collider1 = floorCollider;
     record.relativeVelocity = Vector3f(0, -3, 0);
-    record.points.push_back(ContactPointRecord{0, 0, Vector3f(0, 0, 0), Vector3f(0, 1, 0), ballCollider, floorCollider});
+    record.points.push_back(
+        ContactPointRecord{0, 0, Vector3f(0, 0, 0), Vector3f(0, 1, 0), ballCollider, floorCollider});
     for (uint8_t side : {0, 1})
     {
         record.receiverSide = side;

@@ -88,8 +88,8 @@ public:
                          {kInputManagerSlot, ClassID(InputManager)},
                          {kDelayedCallManagerSlot, ClassID(DelayedCallManager)}};
         for (const auto& manager : kManagers)
-            SetManagerPtrInContext(manager.slot, static_cast<GameManager*>(
-                                                     Produce(manager.classID, 0, nullptr, kCreateObjectDefault)));
+            SetManagerPtrInContext(
+                manager.slot, static_cast<GameManager*>(Produce(manager.classID, 0, nullptr, kCreateObjectDefault)));
         GetTimeManager().SetClock(&FakeClock);
         // Tests step the clock by whole seconds; frames must not be clamped.
         GetTimeManager().SetMaximumDeltaTime(10.0F);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "Platform/AppKit/RunLoop.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Renderer.h"
-#include "Platform/AppKit/RunLoop.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Image/Image.h"
@@ -17,16 +17,16 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/NativeRecordRelease.h"
+#include "Runtime/Mono/WrapperConversion.h"
 #include "Runtime/Serialize/OxbelWebStream.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
-#include "Runtime/Mono/WrapperConversion.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Support/LocalHttpServer.h"
 #include "Tests/Support/LogCapture.h"
@@ -57,10 +57,7 @@ protected:
         DrainScriptLog();
         return runner;
     }
-    MonoObject* Text(const std::string& text)
-    {
-        return reinterpret_cast<MonoObject*>(MonoStringFromStdString(text));
-    }
+    MonoObject* Text(const std::string& text) { return reinterpret_cast<MonoObject*>(MonoStringFromStdString(text)); }
     std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes)
     {
         std::string path = m_Folder + "/" + name;
@@ -92,7 +89,7 @@ protected:
 std::string SmallPNG()
 {
     Image image(3, 2, kTexFormatRGBA32);
-    const uint8_t kPixels[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 255}, {0, 0, 255, 255},
+    const uint8_t kPixels[6][4] = {{255, 0, 0, 255},     {0, 255, 0, 255}, {0, 0, 255, 255},
                                    {255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 255}};
     for (int i = 0; i < 6; ++i)
         for (int channel = 0; channel < 4; ++channel)
