@@ -16,6 +16,9 @@ stage_done() {
 
 bash Tools/setup/install-deps.sh
 stage_done "install"
+# A layout fault fails the command but does not stop it: the tests still run and report.
+format_status=0
+bash Tools/check-format.sh || format_status=$?
 build="build/asan"
 bash Tools/setup/configure.sh asan "$build"
 stage_done "configure"
@@ -35,4 +38,5 @@ status=0
 ctest --test-dir "$build" --output-on-failure --test-output-size-failed 10000000 -j "${OXBEL_JOBS:-$(nproc)}" || status=$?
 stage_done "tests"
 echo "== all: $((SECONDS - started)) s"
+[ "$status" -eq 0 ] && status=$format_status
 exit "$status"
