@@ -1,21 +1,15 @@
 #include "Runtime/GUI/GUIDrawingState.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "External/shaderkit/Library/BuiltinShaderParams.h"
 #include "External/shaderkit/Library/PropertySheet.h"
 #include "External/shaderkit/Library/ShaderKitState.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
+#include "External/shaderkit/Library/TexEnv.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/GUI/GUIClipState.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -40,61 +34,6 @@ Material* GetGUIMaterial(PPtr<Material>& slot, const char* shaderName)
     slot = material;
     InitializeGUIClipTexture();
     return material;
-}
-
-// A rectangle of screen pixels (y up, as the screen is held) in the GL surface's pixels: the surface keeps its
-// portrait layout and the device turns the other orientations in the projection, so the scissor turns with it.
-void ScreenRectToSurface(int& x, int& y, int& width, int& height)
-{
-    if (IsRenderTextureActive())
-        return;
-    const int screenWidth = GetScreenManager().GetWidth(), screenHeight = GetScreenManager().GetHeight();
-    const int right = x + width, top = y + height;
-    switch (GetScreenManager().GetScreenOrientation())
-    {
-    case 2:
-        x = screenWidth - right;
-        y = screenHeight - top;
-        break;
-    case 3:
-        x = y;
-        y = screenWidth - right;
-        std::swap(width, height);
-        break;
-    case 4:
-        y = x;
-        x = screenHeight - top;
-        std::swap(width, height);
-        break;
-    default:
-        break;
-    }
-}
-
-// Drawing is cut to the rectangle on the screen as well: the clip rectangle of the innermost clip space moved
-// to the screen and kept inside that space's own rectangle and the screen.
-void SetScissor(const Rectf& rect)
-{
-    if (!IsGfxDevice())
-        return;
-    GfxDevice& device = GetGfxDevice();
-    const GUIClipState& clips = GetGUIClipState();
-    if (clips.GetDepth() == 0)
-    {
-        device.EnableScissor(false);
-        return;
-    }
-    Rectf screen = clips.Unclip(rect);
-    screen.Clamp(clips.GetTop().rect);
-    const int screenHeight = GetScreenManager().GetHeight();
-    screen.Clamp(Rectf(0, 0, static_cast<float>(GetScreenManager().GetWidth()), static_cast<float>(screenHeight)));
-    const int left = static_cast<int>(std::floor(screen.x + 0.5F)), top = static_cast<int>(std::floor(screen.y + 0.5F));
-    const int right = static_cast<int>(std::floor(screen.x + screen.width + 0.5F));
-    const int bottom = static_cast<int>(std::floor(screen.y + screen.height + 0.5F));
-    int x = left, y = screenHeight - bottom, width = std::max(right - left, 0), height = std::max(bottom - top, 0);
-    ScreenRectToSurface(x, y, width, height);
-    device.SetScissorRect(x, y, width, height);
-    device.EnableScissor(true);
 }
 } // namespace
 
@@ -127,7 +66,6 @@ void SetGUIClipRect(const Rectf& rect)
     int index = -1;
     if (BuiltinShaderParams::FindMatrix("_GUIClipTextureMatrix", &index))
         GetBuiltinShaderParams().matrices[index] = CalculateGUIClipTextureMatrix(rect);
-    SetScissor(rect);
 }
 
 void InitializeGUIClipTexture()
@@ -149,7 +87,15 @@ void InitializeGUIClipTexture()
     texture->SetWrapMode(1);
     texture->UploadTexture(true);
     gClipTexture = texture;
-    ShaderKit::GetGlobalProperties().SetTexture(ShaderPropertyName::Init("_GUIClipTexture"), texture);
+    // The GUI shaders sample it where each pixel lies in the GUI's clip space (the drawn positions through the
+    // view matrix, as eye-linear coordinates), which the clip rectangle's matrix maps onto the texture.
+    ShaderKit::PropertySheet& globals = ShaderKit::GetGlobalProperties();
+    const int name = ShaderPropertyName::Init("_GUIClipTexture");
+    globals.SetTexture(name, texture);
+    ShaderKit::TexEnv& env = *globals.GetTexEnv(name);
+    env.SetMatrixName(ShaderPropertyName::Init("_GUIClipTextureMatrix"));
+    env.ClearIdentityFlag();
+    env.SetTexGen(kTexGenEyeLinear);
 }
 
 Material* GetGUIClipMaterial()

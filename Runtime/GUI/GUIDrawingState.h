@@ -22,11 +22,12 @@ struct GUIDrawingState
 GUIDrawingState& GetGUIDrawingState();
 
 // Makes r the current clip rectangle: the clip texture matrix maps it onto the texture's inner 14 x 14 texels,
-// and drawing is cut to it on the screen. A rectangle without area clips everything (no division by zero).
+// so the GUI shaders cut their drawing to it. A rectangle without area clips everything (no division by zero).
 void SetGUIClipRect(const Rectf& rect);
 // The matrix SetGUIClipRect gives "_GUIClipTextureMatrix" for the rectangle.
 Matrix4x4f CalculateGUIClipTextureMatrix(const Rectf& rect);
-// Makes the 16 x 16 clip texture once and publishes it as the global "_GUIClipTexture".
+// Makes the 16 x 16 clip texture once and publishes it as the global "_GUIClipTexture", sampled at the drawn
+// positions through "_GUIClipTextureMatrix".
 void InitializeGUIClipTexture();
 // Materials from the built-in GUI shaders, made on first use; null without the shader.
 Material* GetGUIClipMaterial();

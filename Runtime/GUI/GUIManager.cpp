@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderLayers/GUIElement.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/CommonGUIMethods.h"
@@ -83,8 +82,6 @@ void GUIManager::Repaint()
     InputEvent repaint = m_LastEvent;
     repaint.type = InputEvent::kRepaint;
     DoGUIEvent(repaint, kBackToFront);
-    if (IsGfxDevice())
-        GetGfxDevice().EnableScissor(false);
 }
 
 void GUIManager::GarbageCollectTextMeshes()

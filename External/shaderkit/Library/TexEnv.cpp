@@ -228,8 +228,15 @@ void TexEnv::PrepareForDevice(int stagePropertyID, const PropertySheet* sheet, T
     }
     setup.propertyID = stagePropertyID;
     setup.textureID = textureID;
+    // A built-in matrix name (a clip or lightmap matrix the engine keeps up to date) reads the engine's value.
     const Matrix4x4f* matrix = &m_Matrix;
-    if (m_MatrixName != -1 && sheet && sheet->GetMatrix(m_MatrixName))
+    if (ShaderPropertyName::IsBuiltinMatrix(m_MatrixName))
+    {
+        const int builtin = ShaderPropertyName::BuiltinIndex(m_MatrixName);
+        if (builtin < BuiltinShaderParams::kMatrixCount)
+            matrix = &GetBuiltinShaderParams().matrices[builtin];
+    }
+    else if (m_MatrixName != -1 && sheet && sheet->GetMatrix(m_MatrixName))
         matrix = sheet->GetMatrix(m_MatrixName);
     bool isIdentity = m_IsIdentity && m_MatrixName == -1;
     for (int i = 0; i < 16; ++i)

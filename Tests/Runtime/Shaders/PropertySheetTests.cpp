@@ -6,6 +6,8 @@
 #include "External/shaderkit/Library/ShaderKitState.h"
 #include "External/shaderkit/Library/ShaderPropertyName.h"
 #include "External/shaderkit/Library/TexEnv.h"
+#include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Math/Vector3f.h"
 
 using ShaderKit::PropertySheet;
 using ShaderKit::TexEnv;
@@ -123,6 +125,36 @@ TEST(TexEnv, DeviceSetupUsesDefaultsAndUVScale)
     EXPECT_EQ(halved.GetMatrix().Get(0, 0), 1.0F); // the environment itself is unchanged
     GetBuiltinShaderParams().textures[0].AssignTexture(0, 0);
     ShaderKit::SetBuiltinDefaultTexture(5, 0);
+}
+
+TEST(TexEnv, ANamedMatrixComesFromTheSheetOrTheEngine)
+{
+    PropertySheet sheet;
+    const int own = ShaderPropertyName::Init("_TexEnvTestMatrix");
+    Matrix4x4f shifted;
+    shifted.SetTranslate(Vector3f(2, 0, 0));
+    sheet.SetMatrix(own, shifted);
+    int builtin = 0;
+    ASSERT_TRUE(BuiltinShaderParams::FindMatrix("oxbel_LightmapMatrix", &builtin));
+    const Matrix4x4f saved = GetBuiltinShaderParams().matrices[builtin];
+    GetBuiltinShaderParams().matrices[builtin].SetScale(Vector3f(0.5F, 0.25F, 1));
+    struct Case
+    {
+        const char* name;
+        float m00, m03;
+    };
+    const Case kCases[] = {{"_TexEnvTestMatrix", 1, 2}, {"oxbel_LightmapMatrix", 0.5F, 0}, {"_TexEnvTestUnset", 1, 0}};
+    for (const Case& c : kCases)
+    {
+        TexEnv env;
+        env.SetMatrixName(ShaderPropertyName::Init(c.name));
+        ShaderKit::TexEnvSetup setup;
+        env.PrepareForDevice(-1, &sheet, setup);
+        EXPECT_EQ(setup.matrix[0], c.m00) << c.name;
+        EXPECT_EQ(setup.matrix[12], c.m03) << c.name;
+        EXPECT_EQ(setup.isIdentity, 0) << c.name;
+    }
+    GetBuiltinShaderParams().matrices[builtin] = saved;
 }
 
 TEST(TexEnv, LookupPrefersTexturesThatFitTheWantedDimension)

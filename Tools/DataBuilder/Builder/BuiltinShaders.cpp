@@ -87,14 +87,22 @@ std::string GUITextureShader()
 }
 
 // The immediate-mode GUI's shaders: textures tinted by the vertex colour (blended or opaque) and text tinted by
-// "_Color". Clipping to the GUI's clip rectangle is done by the device's scissor test.
+// "_Color". Their last stage cuts the drawing to the GUI's clip rectangle: the global "_GUIClipTexture" is
+// transparent outside it and is sampled where each pixel lies in the GUI's clip space, so the cut follows any GUI
+// matrix. Blended drawing takes the clip texture's alpha into its own; opaque drawing keeps what it lets through
+// by the alpha test.
+const char* const kBlendedClipStage = "  SetTexture [_GUIClipTexture] { combine previous, previous * texture }";
+const char* const kOpaqueClipStage = "  SetTexture [_GUIClipTexture] { combine previous, texture }";
+
 std::string GUIClipShader(const char* name, bool blended)
 {
     return std::string("Shader \"") + name +
            "\" {\nProperties { _MainTex (\"Texture\", 2D) = \"white\" {} }\nSubShader { " +
-           (blended ? kScreenState : "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off }") +
+           (blended ? kScreenState
+                    : "Lighting Off Cull Off ZWrite Off ZTest Always Fog { Mode Off } AlphaTest Greater 0.5") +
            "\nPass { BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord }\n"
-           "  SetTexture [_MainTex] { combine texture * primary, texture * primary } } }\n}\n";
+           "  SetTexture [_MainTex] { combine texture * primary, texture * primary }\n" +
+           (blended ? kBlendedClipStage : kOpaqueClipStage) + " } }\n}\n";
 }
 
 std::string GUITextShader()
@@ -103,7 +111,8 @@ std::string GUITextShader()
                        "\"white\" {}\n"
                        "  _Color (\"Color\", Color) = (1, 1, 1, 1) }\nSubShader { ") +
            kScreenState +
-           "\nPass { SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant } } }\n}\n";
+           "\nPass { SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant }\n" +
+           kBlendedClipStage + " } }\n}\n";
 }
 
 // Camera-space quads coloured by their vertices (particles, trails): the texture tinted, unlit, not fogged.
