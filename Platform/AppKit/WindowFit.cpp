@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+// A whole-number scale is taken while it keeps at least this share of the largest picture that fits (its width
+// and height): pixels repeated stay sharp, but a 960x640 picture on a 1920x1080 screen is better filtered to
+// 1620x1080 than shown once in a third of it.
+static const double kWholeScaleShare = 0.85;
+
 static bool IsLandscape(int orientation)
 {
     return orientation == 3 || orientation == 4;
@@ -44,9 +49,10 @@ WindowFit WindowFit::Make(int surfaceWidth, int surfaceHeight, int orientation, 
     GetUprightSize(surfaceWidth, surfaceHeight, orientation, uprightWidth, uprightHeight);
     double scale =
         std::min(static_cast<double>(windowWidth) / uprightWidth, static_cast<double>(windowHeight) / uprightHeight);
-    fit.isWholeScale = scale >= 1.0;
+    double wholeScale = std::floor(scale);
+    fit.isWholeScale = wholeScale >= 1.0 && wholeScale >= kWholeScaleShare * scale;
     if (fit.isWholeScale)
-        scale = std::floor(scale);
+        scale = wholeScale;
     fit.width = std::min(windowWidth, static_cast<int>(std::lround(uprightWidth * scale)));
     fit.height = std::min(windowHeight, static_cast<int>(std::lround(uprightHeight * scale)));
     fit.x = (windowWidth - fit.width) / 2;

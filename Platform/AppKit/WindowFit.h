@@ -1,9 +1,10 @@
 #pragma once
 
 // How a desktop window shows the portrait GL surface: turned upright for the interface orientation (a landscape
-// game in landscape), scaled by a whole number when the picture fits the window at least once (else shrunk to fit),
-// and centred between black bars. The presenter draws the surface by it and the pointer is mapped back through it,
-// so a click lands on what is drawn under it. Window sizes are the drawable's pixels, origin top left.
+// game in landscape), scaled to the largest size that fits the window (by a whole number, pixels repeated, when
+// that comes close to it; else filtered), and centred between black bars. The presenter draws the surface by it and the
+// pointer is mapped back through it, so a click lands on what is drawn under it. Window sizes are the drawable's
+// pixels, origin top left.
 struct WindowFit
 {
     static WindowFit Make(int surfaceWidth, int surfaceHeight, int orientation, int windowWidth, int windowHeight);

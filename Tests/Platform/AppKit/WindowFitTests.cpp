@@ -2,7 +2,7 @@
 
 #include "Platform/AppKit/WindowFit.h"
 
-TEST(WindowFit, ThePictureIsUprightScaledByWholeNumbersWhenItFitsAndCentredBetweenBars)
+TEST(WindowFit, ThePictureIsUprightAsLargeAsFitsByWholeNumbersWhereThatFillsMostOfItAndCentredBetweenBars)
 {
     struct Case
     {
@@ -12,15 +12,19 @@ TEST(WindowFit, ThePictureIsUprightScaledByWholeNumbersWhenItFitsAndCentredBetwe
     };
     // A 640x960 portrait surface.
     const Case kCases[] = {
-        {1, 640, 960, 0, 0, 640, 960, true},       // pixel for pixel
-        {3, 960, 640, 0, 0, 960, 640, true},       // landscape: the picture is turned
-        {4, 2000, 1300, 40, 10, 1920, 1280, true}, // twice as large, bars around
-        {3, 1919, 1280, 479, 320, 960, 640, true}, // just short of twice: once
-        {1, 1920, 1080, 640, 60, 640, 960, true},  // a full-screen display
-        {4, 480, 480, 0, 80, 480, 320, false},     // smaller than the picture: shrunk to fit
-        {2, 1, 1, 0, 0, 1, 1, false},              // the smallest window
-        {2, 100, 1, 49, 0, 1, 1, false},           // a line: one pixel still shows
-        {1, 0, 100, 0, 0, 0, 0, false},            // no window at all
+        {1, 640, 960, 0, 0, 640, 960, true},        // pixel for pixel
+        {3, 960, 640, 0, 0, 960, 640, true},        // landscape: the picture is turned
+        {4, 2000, 1300, 40, 10, 1920, 1280, true},  // twice as large, bars around
+        {3, 1919, 1280, 0, 0, 1919, 1279, false},   // just short of twice: filtered, not once
+        {3, 1920, 1080, 150, 0, 1620, 1080, false}, // a full-screen display: 1.69 times, not once
+        {3, 2560, 1440, 320, 80, 1920, 1280, true}, // 2.25 times fits: twice is most of it
+        {3, 1100, 700, 70, 30, 960, 640, true},     // a little larger than the picture: once
+        {1, 1920, 1080, 640, 60, 640, 960, true},   // portrait on a landscape display: once is most of it
+        {3, 1280, 1000, 0, 73, 1280, 853, false},   // a third larger
+        {4, 480, 480, 0, 80, 480, 320, false},      // smaller than the picture: shrunk to fit
+        {2, 1, 1, 0, 0, 1, 1, false},               // the smallest window
+        {2, 100, 1, 49, 0, 1, 1, false},            // a line: one pixel still shows
+        {1, 0, 100, 0, 0, 0, 0, false},             // no window at all
         {1, -5, -5, 0, 0, 0, 0, false},
     };
     for (const Case& c : kCases)
