@@ -59,6 +59,12 @@ public class LevelButton : MonoBehaviour
         return indexInWorld > ProtectedPrefs.GetInt(progressKey);
     }
 
+    // What a tap on the level says while it is locked: the level before it opens it.
+    public string LockedNotice()
+    {
+        return string.Format(GameLiterals.Texts.LockedLevel, indexInWorld, indexInWorld + 1);
+    }
+
     public int WorldOffset()
     {
         return GameProgress.LevelOffset(MenuController.worldName,

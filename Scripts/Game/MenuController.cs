@@ -5,7 +5,9 @@ using OxbelEngine;
 // the level select, whose 60 levels a world are spread over three pages of 20. It opens on the title, or,
 // coming back from a level, on that world's level list at the page of the level just played (or on the world
 // list after a world's last level). It keeps the page of each world, tints the background per world, switches
-// the sound, and opens the leaderboards, a web page and the store. Buttons call its operations by name; an
+// the sound, and opens the leaderboards, a web page and the store. The level list is titled with its world. A tap
+// on a locked world or level clicks as every button does and shows for a moment what opens it. Buttons call its
+// operations by name; an
 // operation of a screen that is no longer shown does nothing, so a second finger, or a tap that came while the
 // first one's action waited its button's invoke delay, never acts on a screen that has gone.
 public class MenuController : MonoBehaviour
@@ -26,6 +28,11 @@ public class MenuController : MonoBehaviour
     public GameObject prevArrow;
     public GameObject background;
     public GameObject clickSound;
+    // The level list's title: its world and pack.
+    public SpriteText levelTitle;
+    // What a tap on a locked world or level says, shown for noticeSeconds.
+    public SpriteText notice;
+    public float noticeSeconds = 2.5f;
     // State 0 is sound on.
     public UICycleButton soundToggle;
     public AnimatedSpriteBase[] pageDots = new AnimatedSpriteBase[0];
@@ -35,6 +42,8 @@ public class MenuController : MonoBehaviour
         new Color(1, 0.9215686f, 0.01568628f, 1), new Color(0, 1, 1, 1)
     };
     public float colorFadeTime = 0.3f;
+
+    private float m_NoticeEnd;
 
     void Awake()
     {
@@ -85,6 +94,8 @@ public class MenuController : MonoBehaviour
     {
         if (ReferenceEquals(instance, this))
             instance = null;
+        if (UIInputManager.Exists)
+            UIInputManager.instance.RemovePointerListener(NoticeLockedTap);
     }
 
     IEnumerator Start()
@@ -95,7 +106,11 @@ public class MenuController : MonoBehaviour
         SoundSettings.PlayMusic(gameObject);
         NativeUIHelperBinding.HideActivityView();
         if (UIInputManager.Exists)
+        {
             UIInputManager.instance.UnlockInput();
+            UIInputManager.instance.AddPointerListener(NoticeLockedTap);
+        }
+        HideNotice();
         yield return new WaitForSeconds(1);
         if (GameCenterHelper.authenticatePending)
             GameCenterHelper.Authenticate();
@@ -112,6 +127,7 @@ public class MenuController : MonoBehaviour
 
     public void ShowWorldSelect()
     {
+        HideNotice();
         SetActive(background, true);
         PlaceAndShow(worldSelectScreen);
         SetActive(levelSelectScreen, false);
@@ -125,6 +141,7 @@ public class MenuController : MonoBehaviour
         if (!Showing(worldSelectScreen))
             return;
         Click();
+        HideNotice();
         SetActive(background, false);
         SetActive(worldSelectScreen, false);
         SetActive(titleScreen, true);
@@ -169,6 +186,7 @@ public class MenuController : MonoBehaviour
 
     public void ShowLevelSelect()
     {
+        HideNotice();
         if (levelSelectScreen != null)
             levelSelectScreen.transform.position = Vector3.zero;
         SetActive(worldSelectScreen, false);
@@ -180,6 +198,8 @@ public class MenuController : MonoBehaviour
                 SetActive(page, false);
             }
         string shown = ShowCurrentPage();
+        if (levelTitle != null)
+            levelTitle.Text = WorldTitle(worldName, packSuffix);
         SetActive(nextArrow, true);
         SetActive(prevArrow, true);
         if (currentPage == page1)
@@ -297,6 +317,52 @@ public class MenuController : MonoBehaviour
     public void Click()
     {
         SoundSettings.PlayEffect(clickSound);
+    }
+
+    // A world's name with its pack ("Meadow", "Meadow 2").
+    public static string WorldTitle(string world, string pack)
+    {
+        int packIndex = System.Array.IndexOf(GameLiterals.PackSuffixes, pack);
+        return world + GameLiterals.Texts.PackNames[packIndex < 0 ? 0 : packIndex];
+    }
+
+    // A locked button is disabled and takes no tap itself: the input manager's listener sees the tap on it.
+    private void NoticeLockedTap(POINTER_INFO pointer)
+    {
+        if (pointer.eventKind != POINTER_EVENT.TAP || pointer.hit.collider == null)
+            return;
+        GameObject tapped = pointer.hit.collider.gameObject;
+        WorldButton world = tapped.GetComponent(typeof(WorldButton)) as WorldButton;
+        LevelButton level = tapped.GetComponent(typeof(LevelButton)) as LevelButton;
+        string text = world != null && world.IsLocked() ? world.LockedNotice()
+                      : level != null && level.IsLocked() ? level.LockedNotice()
+                                                          : null;
+        if (text == null)
+            return;
+        Click();
+        ShowNotice(text);
+    }
+
+    public void ShowNotice(string text)
+    {
+        if (notice == null)
+            return;
+        notice.Text = text;
+        notice.SetHidden(false);
+        m_NoticeEnd = Time.time + noticeSeconds;
+        Debug.Log("Menu: notice " + text);
+    }
+
+    private void HideNotice()
+    {
+        if (notice != null)
+            notice.SetHidden(true);
+    }
+
+    void Update()
+    {
+        if (notice != null && !notice.IsHidden() && Time.time >= m_NoticeEnd)
+            HideNotice();
     }
 
     private static bool Showing(GameObject screen)

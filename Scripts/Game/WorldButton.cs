@@ -1,13 +1,14 @@
 using OxbelEngine;
 
-// A world of the world select: its score and stars once the pack's stars reach its requirement, else disabled
-// with the stars still required. It stores its requirement for the level-complete sequence when it starts, and
+// A world of the world select, named on its button with its pack: its score and stars once the pack's stars reach
+// its requirement, else disabled with the stars still required. It stores its requirement for the level-complete sequence when it starts, and
 // shows its state again whenever it is enabled or started (after the set-up, so a world still locked shows its
 // requirement rather than its progress).
 public class WorldButton : MonoBehaviour
 {
     public string worldName = GameLiterals.Worlds[0];
     public string packSuffix = "";
+    public SpriteText nameText;
     public SpriteText countText;
     public SpriteText starsText;
     public IconBesideText layout;
@@ -41,6 +42,7 @@ public class WorldButton : MonoBehaviour
         scoreKey = GameProgress.WorldScoreKey(worldName, packSuffix);
         starsKey = GameProgress.WorldStarsKey(worldName, packSuffix);
         PlayerPrefs.SetInt(GameProgress.RequiredStarsKey(worldName, packSuffix), requiredStars);
+        SetText(nameText, Title());
         m_SetUp = true;
         ShowProgress();
     }
@@ -69,6 +71,18 @@ public class WorldButton : MonoBehaviour
     public bool IsLocked()
     {
         return button != null && !button.IsEnabled();
+    }
+
+    // The world's name with its pack, as its button and its level list show it.
+    public string Title()
+    {
+        return MenuController.WorldTitle(worldName, packSuffix);
+    }
+
+    // What a tap on the world says while it is locked.
+    public string LockedNotice()
+    {
+        return string.Format(GameLiterals.Texts.LockedWorld, Title(), requiredStars, GameProgress.TotalStars(packSuffix));
     }
 
     public void ShowProgress()
