@@ -30,8 +30,9 @@ const AppModalView* AppModal::GetCurrentView() const
 
 // The console is the view's face: a run without a window shows it there, and a window's user reads there which
 // keys answer it.
-void AppModal::Show(const AppModalView& view) const
+void AppModal::Show(const AppModalView& view)
 {
+    ++m_ShownCount;
     std::string buttons;
     for (size_t i = 0; i < view.buttons.size(); ++i)
         buttons += (i ? ", " : "") + std::to_string(i + 1) + " \"" + view.buttons[i] + "\"";
@@ -41,6 +42,8 @@ void AppModal::Show(const AppModalView& view) const
     PrintConsole("  buttons: %s\n", buttons.c_str());
     if (!view.fields.empty())
         Application::Shared().SetTextInputEnabled(true);
+    if (m_ViewChanged)
+        m_ViewChanged();
 }
 
 void AppModal::Close(AppModalAnswer answer)
@@ -56,6 +59,8 @@ void AppModal::Close(AppModalAnswer answer)
         Application::Shared().SetTextInputEnabled(false);
     if (!m_Views.empty())
         Show(m_Views.front().view);
+    else if (m_ViewChanged)
+        m_ViewChanged();
     // Last: the completion may present the next view.
     if (closing.done)
         closing.done(answer);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -16,6 +17,10 @@ struct AppModalView
     std::vector<std::string> fields;
     // The last field hides what is typed into it (a password).
     bool isLastFieldSecure = false;
+    // What a window shows of a screen over the game while it is up: RGBA, top row first (none when empty).
+    std::vector<uint8_t> picture;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
 struct AppModalAnswer
@@ -40,6 +45,11 @@ public:
     bool IsPresenting() const { return !m_Views.empty(); }
     // The view that is up, or null.
     const AppModalView* GetCurrentView() const;
+    // Counts the views that came up: a new view is up when it changes.
+    int GetShownCount() const { return m_ShownCount; }
+    // Called when a view comes up or closes, so that a window draws what is up now even while the player it
+    // paused draws nothing.
+    void SetViewChangeListener(std::function<void()> listener) { m_ViewChanged = std::move(listener); }
 
     // Answers of the view that is up; false (nothing happens) when no view is up or the answer does not fit it.
     bool PressButton(int index);
@@ -84,7 +94,7 @@ private:
         std::string text;
     };
 
-    void Show(const AppModalView& view) const;
+    void Show(const AppModalView& view);
     void Close(AppModalAnswer answer);
     bool Apply(const ScriptedAnswer& answer);
 
@@ -92,4 +102,6 @@ private:
     std::deque<ScriptedAnswer> m_ScriptedAnswers;
     std::vector<std::string> m_Typed; // what the window's keyboard typed into the fields of the view that is up
     size_t m_Field = 0;
+    int m_ShownCount = 0;
+    std::function<void()> m_ViewChanged;
 };

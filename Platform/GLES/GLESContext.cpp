@@ -480,6 +480,12 @@ void GLESContext::Present(int orientation)
         HeapWarmUp::ReturnUnusedPages();
 }
 
+void GLESContext::Redraw()
+{
+    if (m_Impl->window)
+        m_Impl->presenter.Redraw();
+}
+
 bool GLESContext::IsHeadless() const
 {
     return m_Impl->window == nullptr;

@@ -39,6 +39,8 @@ public:
     bool MakeCurrent();
     // orientation: the interface orientation (1 to 4) the screen was drawn for; a window shows it upright.
     void Present(int orientation = 1);
+    // A window shows its last screen again (WindowPresenter::Redraw); headless, nothing.
+    void Redraw();
     // The SDL window, or null when headless.
     void* GetNativeWindow() const;
     bool IsHeadless() const;

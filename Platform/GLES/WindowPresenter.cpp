@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/AppKit/AppModal.h"
 #include "Platform/AppKit/SdlLibrary.h"
 #include "Platform/AppKit/WindowFit.h"
 #include "Platform/GLES/ExtensionList.h"
@@ -18,6 +19,12 @@ namespace
 // two contexts share their texture names: a name GL handed out could later be taken by one of the engine's. The
 // picture's texture is named from the far end of the range instead.
 const GLuint kPictureTexture = 0x7FFFFFF0;
+const GLuint kViewTexture = 0x7FFFFFF1;
+// A modal view's picture covers this share of the game's picture's width (at most this share of its height), and
+// the game under it is darkened by this opacity of black.
+const float kViewShare = 0.62F;
+const float kViewHeightShare = 0.8F;
+const float kViewDimming = 0.45F;
 
 bool IsLandscape(int orientation)
 {
@@ -62,9 +69,9 @@ bool WindowPresenter::TryCreate(SDL_Window* window, void* engineContext, int sur
     m_SurfaceHeight = surfaceHeight;
     GLESFunctions& gl = GetRealGLES();
     const char* extensions = reinterpret_cast<const char*>(gl.GetString(gl::EXTENSIONS));
-    bool hasAnySize = IsNameInExtensionList(extensions, "GL_OES_texture_npot");
-    m_TextureWidth = hasAnySize ? surfaceWidth : NextPowerOfTwo(surfaceWidth);
-    m_TextureHeight = hasAnySize ? surfaceHeight : NextPowerOfTwo(surfaceHeight);
+    m_HasAnyTextureSize = IsNameInExtensionList(extensions, "GL_OES_texture_npot");
+    m_TextureWidth = m_HasAnyTextureSize ? surfaceWidth : NextPowerOfTwo(surfaceWidth);
+    m_TextureHeight = m_HasAnyTextureSize ? surfaceHeight : NextPowerOfTwo(surfaceHeight);
 
     // The texture lives in the engine's context, whose 2D binding of the active unit is kept.
     GLint bound = 0;
@@ -114,6 +121,9 @@ void WindowPresenter::Destroy()
     if (m_Texture)
         GetRealGLES().DeleteTextures(1, &m_Texture);
     m_Texture = 0;
+    if (m_ViewTexture)
+        GetRealGLES().DeleteTextures(1, &m_ViewTexture);
+    m_ViewTexture = 0;
     if (m_PresentContext)
         SdlLibrary::Get().GLDeleteContext(static_cast<SDL_GLContext>(m_PresentContext));
     m_PresentContext = nullptr;
@@ -129,6 +139,17 @@ void WindowPresenter::Present(unsigned int screenFramebuffer, int orientation)
     const SdlLibrary& sdl = SdlLibrary::Get();
     sdl.GLMakeCurrent(m_Window, static_cast<SDL_GLContext>(m_PresentContext));
     DrawPicture(orientation);
+    sdl.GLSwapWindow(m_Window);
+    sdl.GLMakeCurrent(m_Window, static_cast<SDL_GLContext>(m_EngineContext));
+}
+
+void WindowPresenter::Redraw()
+{
+    if (!m_PresentContext || m_ShownOrientation == 0)
+        return;
+    const SdlLibrary& sdl = SdlLibrary::Get();
+    sdl.GLMakeCurrent(m_Window, static_cast<SDL_GLContext>(m_PresentContext));
+    DrawPicture(m_ShownOrientation);
     sdl.GLSwapWindow(m_Window);
     sdl.GLMakeCurrent(m_Window, static_cast<SDL_GLContext>(m_EngineContext));
 }
@@ -185,6 +206,68 @@ void WindowPresenter::DrawPicture(int orientation)
     gl.VertexPointer(2, gl::FLOAT, 0, positions);
     gl.TexCoordPointer(2, gl::FLOAT, 0, coordinates);
     gl.DrawArrays(gl::TRIANGLE_STRIP, 0, 4);
+    DrawModalView(fit.width, fit.height);
+}
+
+// In the present context, its viewport on the game's picture. The view's picture is uploaded once per view; the
+// state the picture's drawing relies on is put back.
+void WindowPresenter::DrawModalView(int pictureWidth, int pictureHeight)
+{
+    const AppModal& modal = AppModal::Shared();
+    const AppModalView* view = modal.GetCurrentView();
+    if (!view || view->picture.empty() || view->pictureWidth < 1 || view->pictureHeight < 1 ||
+        view->picture.size() < static_cast<size_t>(view->pictureWidth) * view->pictureHeight * 4)
+        return;
+    GLESFunctions& gl = GetRealGLES();
+    if (m_ViewShownCount != modal.GetShownCount())
+    {
+        int textureWidth = m_HasAnyTextureSize ? view->pictureWidth : NextPowerOfTwo(view->pictureWidth);
+        int textureHeight = m_HasAnyTextureSize ? view->pictureHeight : NextPowerOfTwo(view->pictureHeight);
+        m_ViewTexture = kViewTexture;
+        gl.BindTexture(gl::TEXTURE_2D, m_ViewTexture);
+        gl.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, textureWidth, textureHeight, 0, gl::RGBA, gl::UNSIGNED_BYTE,
+                      nullptr);
+        gl.TexSubImage2D(gl::TEXTURE_2D, 0, 0, 0, view->pictureWidth, view->pictureHeight, gl::RGBA, gl::UNSIGNED_BYTE,
+                         view->picture.data());
+        gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, static_cast<GLint>(gl::LINEAR));
+        gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, static_cast<GLint>(gl::LINEAR));
+        gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_S, gl::CLAMP_TO_EDGE);
+        gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
+        m_ViewTextureRight = static_cast<float>(view->pictureWidth) / static_cast<float>(textureWidth);
+        m_ViewTextureBottom = static_cast<float>(view->pictureHeight) / static_cast<float>(textureHeight);
+        m_ViewShownCount = modal.GetShownCount();
+    }
+    gl.Enable(gl::BLEND);
+    gl.BlendFunc(gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA);
+
+    // The game, dimmed.
+    static const GLfloat kWhole[] = {-1.0F, -1.0F, 1.0F, -1.0F, -1.0F, 1.0F, 1.0F, 1.0F};
+    gl.Disable(gl::TEXTURE_2D);
+    gl.DisableClientState(gl::TEXTURE_COORD_ARRAY);
+    gl.Color4f(0.0F, 0.0F, 0.0F, kViewDimming);
+    gl.VertexPointer(2, gl::FLOAT, 0, kWhole);
+    gl.DrawArrays(gl::TRIANGLE_STRIP, 0, 4);
+    gl.Color4f(1.0F, 1.0F, 1.0F, 1.0F);
+    gl.Enable(gl::TEXTURE_2D);
+    gl.EnableClientState(gl::TEXTURE_COORD_ARRAY);
+
+    // The view in the middle, keeping its shape; rows top first, so the texture's first row is the top.
+    float width = kViewShare * static_cast<float>(pictureWidth);
+    float height = width * static_cast<float>(view->pictureHeight) / static_cast<float>(view->pictureWidth);
+    if (height > kViewHeightShare * static_cast<float>(pictureHeight))
+    {
+        height = kViewHeightShare * static_cast<float>(pictureHeight);
+        width = height * static_cast<float>(view->pictureWidth) / static_cast<float>(view->pictureHeight);
+    }
+    const float x = width / static_cast<float>(pictureWidth), y = height / static_cast<float>(pictureHeight);
+    const GLfloat positions[] = {-x, -y, x, -y, -x, y, x, y};
+    const GLfloat coordinates[] = {
+        0.0F, m_ViewTextureBottom, m_ViewTextureRight, m_ViewTextureBottom, 0.0F, 0.0F, m_ViewTextureRight, 0.0F};
+    gl.BindTexture(gl::TEXTURE_2D, m_ViewTexture);
+    gl.VertexPointer(2, gl::FLOAT, 0, positions);
+    gl.TexCoordPointer(2, gl::FLOAT, 0, coordinates);
+    gl.DrawArrays(gl::TRIANGLE_STRIP, 0, 4);
+    gl.Disable(gl::BLEND);
 }
 
 // Before the first picture the window is hidden; it opens shaped for the orientation. Later a turn between

@@ -1,11 +1,13 @@
 // The game-center package's native entry points, over the desktop's game service. Scripts call them on the
 // main thread; every answer is sent from the packages' worker.
 #include <string>
+#include <vector>
 
 #include "Platform/AppKit/AppModal.h"
 #include "Platform/Services/GameCenterService.h"
 #include "Platform/Services/PluginEntryPoints.h"
 #include "Platform/Services/PluginHost.h"
+#include "Platform/Services/ScreenPanel.h"
 
 namespace
 {
@@ -21,6 +23,25 @@ void ShowScreen(const char* title, const std::string& contents)
     view.title = title;
     view.message = contents;
     view.buttons = {"Done"};
+    PresentPackageView(view, true, nullptr);
+}
+
+// A window shows the board as a panel over the game, which a tap closes.
+void ShowLeaderboard(int timeScope, const std::string& category)
+{
+    AppModalView view;
+    view.title = "Leaderboard";
+    view.message = Service().DescribeLeaderboard(timeScope, category);
+    view.buttons = {"Done"};
+    std::string shown;
+    std::vector<std::string> lines;
+    if (!Service().GetLeaderboard(timeScope, category, shown, lines))
+        lines = {"Not signed in"};
+    else if (lines.empty())
+        lines = {shown, "No scores yet"};
+    else
+        lines.insert(lines.begin(), shown);
+    ScreenPanel::Draw(view, lines);
     PresentPackageView(view, true, nullptr);
 }
 } // namespace
@@ -84,12 +105,12 @@ extern "C"
 
     void _gameCenterShowLeaderboardWithTimeScope(int timeScope)
     {
-        ShowScreen("Leaderboard", Service().DescribeLeaderboard(timeScope, std::string()));
+        ShowLeaderboard(timeScope, std::string());
     }
 
     void _gameCenterShowLeaderboardWithTimeScopeAndCategoryId(int timeScope, const char* category)
     {
-        ShowScreen("Leaderboard", Service().DescribeLeaderboard(timeScope, ArgumentText(category)));
+        ShowLeaderboard(timeScope, ArgumentText(category));
     }
 
     // Friends only or not, the local player is the whole board.

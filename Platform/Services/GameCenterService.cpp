@@ -384,14 +384,27 @@ std::vector<PluginAnswer> GameCenterService::RetrieveAchievementMetadata() const
 
 std::string GameCenterService::DescribeLeaderboard(int timeScope, const std::string& category) const
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (!m_IsAuthenticated)
+    std::string shown;
+    std::vector<std::string> rows;
+    if (!GetLeaderboard(timeScope, category, shown, rows))
         return "Not signed in.";
-    std::string shown = category.empty() ? DefaultCategory() : category;
-    const Score* score = FindScore(shown, timeScope);
-    if (!score)
+    if (rows.empty())
         return "No scores in \"" + shown + "\".";
-    return "\"" + shown + "\": 1. " + m_Alias + " " + std::to_string(score->value);
+    return "\"" + shown + "\": " + rows.front();
+}
+
+bool GameCenterService::GetLeaderboard(int timeScope, const std::string& category, std::string& shown,
+                                       std::vector<std::string>& rows) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    rows.clear();
+    if (!m_IsAuthenticated)
+        return false;
+    shown = category.empty() ? DefaultCategory() : category;
+    // The local player is the whole board.
+    if (const Score* score = FindScore(shown, timeScope))
+        rows.push_back("1. " + m_Alias + " " + std::to_string(score->value));
+    return true;
 }
 
 std::string GameCenterService::DescribeAchievements() const

@@ -47,6 +47,10 @@ public:
 
     // What the leaderboard and achievement screens show, one line per entry.
     std::string DescribeLeaderboard(int timeScope, const std::string& category) const;
+    // The board a leaderboard screen shows, the category asked for or else the default one (empty while no score
+    // was reported), and its rows best first ("1. <alias> <score>"); false before sign-in.
+    bool GetLeaderboard(int timeScope, const std::string& category, std::string& shown,
+                        std::vector<std::string>& rows) const;
     std::string DescribeAchievements() const;
 
     // Players the service knows besides the local one (the loopback match's peers).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Platform/AppKit/AppModal.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/AppWindow.h"
 #include "Platform/AppKit/Application.h"
@@ -124,6 +125,14 @@ bool CreateWindowAndContext(AppWindow*& window, int& width, int& height, int& ap
     }
     gHasSurface = true;
     GetGLES().Viewport(0, 0, static_cast<GLsizei>(gSurface.width), static_cast<GLsizei>(gSurface.height));
+    // The platform's screens come up over a paused player, which presents nothing: the window draws them itself.
+    if (!gContext->IsHeadless())
+        AppModal::Shared().SetViewChangeListener(
+            []
+            {
+                if (gContext)
+                    gContext->Redraw();
+            });
     gWindow = std::make_unique<AppWindow>(bounds);
     gWindow->SetNativeHandle(gContext->GetNativeWindow());
     gWindow->SetSurface(pixelWidth, pixelHeight, scale);
@@ -137,6 +146,7 @@ bool CreateWindowAndContext(AppWindow*& window, int& width, int& height, int& ap
 
 void DestroyGLView()
 {
+    AppModal::Shared().SetViewChangeListener(nullptr);
     if (gHasSurface && gContext && gContext->MakeCurrent())
         DestroyWindowSurface(gSurface);
     gHasSurface = false;
