@@ -129,6 +129,12 @@ struct ShownPicture
     int WindowY(double sy) const { return static_cast<int>(y + (640.0 - sy) * scale); }
 };
 
+bool IsBlackPixel(const std::vector<uint8_t>& rgb, int width, int x, int y)
+{
+    const uint8_t* pixel = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+}
+
 bool IsBlackRow(const std::vector<uint8_t>& rgb, int width, int row)
 {
     for (int x = 0; x < width; ++x)
@@ -141,11 +147,12 @@ bool IsBlackRow(const std::vector<uint8_t>& rgb, int width, int row)
 
 // The game in a window as a person plays it: the window opens landscape, the game's shape, at its pixel size; made
 // smaller it shows the whole picture shrunk between black bars, and a click at the Play button's place there
-// reaches the button; made larger, the picture is shown once more pixel for pixel in the middle, and a click at
-// the first world's place opens its levels. Closing the window ends the game with status 0.
+// reaches the button; made a third larger, the picture is filtered to the window's width (not shown once in its
+// middle), and a click at the first world's place opens its levels. Closing the window ends the game with status 0.
 TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySize)
 {
-    VirtualDisplay display(1280, 1024);
+    // Room for the window to grow where it stands: pixels beyond the display cannot be read.
+    VirtualDisplay display(2000, 1400);
     if (!display.IsRunning())
         GTEST_SKIP() << display.GetError();
     WindowedPlayer player(display, m_Folder, {"--bundle", OXBEL_GAME_BUNDLE_DIR});
@@ -180,12 +187,107 @@ TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySiz
     size_t worlds = player.WaitForOutput("Menu: worlds", title);
     ASSERT_NE(worlds, std::string::npos) << player.Output();
 
-    // 1280x1000: the picture once, at (160, 180).
+    // 1280x1000: the picture 1280 wide and 853 high, at (0, 73): from the left edge, bars above and below.
     display.Resize(window, 1280, 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const ShownPicture middle{160.0, 180.0, 1.0};
-    display.Click(window, middle.WindowX(144), middle.WindowY(404));
+    auto isWidened = [&]
+    {
+        return display.ReadPixels(window, rgb, width, height) && width == 1280 && height == 1000 &&
+               IsBlackRow(rgb, width, 30) && !IsBlackRow(rgb, width, 100) && !IsBlackPixel(rgb, width, 2, 500);
+    };
+    bool isWide = isWidened();
+    for (int attempt = 0; attempt < 100 && !isWide; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        isWide = isWidened();
+    }
+    EXPECT_TRUE(isWide) << "the picture across the window's width, bars above and below";
+    const ShownPicture wide{0.0, 73.5, 1280.0 / 960.0};
+    display.Click(window, wide.WindowX(144), wide.WindowY(404));
     EXPECT_NE(player.WaitForOutput("Menu: levels of Meadow", worlds), std::string::npos) << player.Output();
+
+    display.Close(window);
+    int signal = 0;
+    EXPECT_EQ(player.WaitForExit(signal), 0) << "signal " << signal << "\n" << player.Output();
+    EXPECT_EQ(Find(player.Output(), "OpenGLES error"), std::string::npos) << player.Output();
+}
+
+// A window as large as a full screen on a 1920 x 1080 display shows the picture as large as fits, filtered to
+// 1620 x 1080 between bars at the sides rather than pixel for pixel in a third of it. The title's leaderboards
+// button shows the board that the game service keeps as a panel over the darkened game, with the stored score
+// (a press before the sign-in signs in); a click anywhere closes it and the title shows again, whole.
+TEST_F(GrimblyHeadlessTest, AFullScreenWindowIsFilledAndTheLeaderboardIsAPanelThatATapCloses)
+{
+    // Room for the window to grow where it stands: pixels beyond the display cannot be read.
+    VirtualDisplay display(3400, 1800);
+    if (!display.IsRunning())
+        GTEST_SKIP() << display.GetError();
+    fs::create_directories(m_Folder / "home" / "Documents" / "GameCenter");
+    std::ofstream(m_Folder / "home" / "Documents" / "GameCenter" / "LocalPlayer.json")
+        << R"({"playerId": "G:1", "alias": "Tester", "underage": false, "achievements": {},
+              "scores": {"grimbly.meadow": {"value": 4321, "date": 0}}})";
+    WindowedPlayer player(display, m_Folder, {"--bundle", OXBEL_GAME_BUNDLE_DIR});
+    size_t title = player.WaitForOutput("Menu: title");
+    ASSERT_NE(title, std::string::npos) << player.Output();
+    Window window = player.WaitForWindow();
+    ASSERT_NE(window, 0u) << player.Output();
+    display.Resize(window, 1920, 1080);
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    auto isFilled = [&]
+    {
+        return display.ReadPixels(window, rgb, width, height) && width == 1920 && height == 1080 &&
+               IsBlackPixel(rgb, width, 140, 540) && !IsBlackPixel(rgb, width, 160, 540) &&
+               !IsBlackPixel(rgb, width, 1760, 540) && IsBlackPixel(rgb, width, 1780, 540) &&
+               !IsBlackRow(rgb, width, 2);
+    };
+    bool filled = isFilled();
+    for (int attempt = 0; attempt < 100 && !filled; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        filled = isFilled();
+    }
+    EXPECT_TRUE(filled) << "the picture 1620 x 1080 between bars at the sides";
+    const ShownPicture large{150.0, 0.0, 1080.0 / 640.0};
+    auto count = [&](int x0, int y0, int x1, int y1, auto test)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* pixel = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                n += test(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    // The panel's face (a dark blue) and its title and frame (gold), over the middle of the picture.
+    auto panel = [](int r, int g, int b) { return r < 60 && g < 75 && b > 55 && b < 110; };
+    auto gold = [](int r, int g, int b) { return r > 220 && g > 180 && b < 130; };
+    auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+    ASSERT_TRUE(display.ReadPixels(window, rgb, width, height));
+    const int titlePanel = count(700, 350, 1220, 730, panel);
+
+    size_t shown = std::string::npos;
+    for (int attempt = 0; attempt < 10 && shown == std::string::npos; ++attempt)
+    {
+        display.Click(window, large.WindowX(688), large.WindowY(80));
+        shown = player.WaitForOutput("[Leaderboard] \"grimbly.meadow\": 1. Tester 4321", title, 3.0);
+    }
+    ASSERT_NE(shown, std::string::npos) << player.Output();
+    bool hasPanel = false;
+    for (int attempt = 0; attempt < 50 && !hasPanel;
+         ++attempt, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+        hasPanel = display.ReadPixels(window, rgb, width, height) && count(700, 350, 1220, 730, panel) > 100000;
+    EXPECT_TRUE(hasPanel) << "the panel over the title";
+    EXPECT_GT(count(660, 300, 1260, 780, gold), 5000) << "the panel's frame and title";
+    EXPECT_GT(count(700, 480, 1220, 640, white), 1500) << "the board's name and its score";
+
+    display.Click(window, 300, 300);
+    ASSERT_NE(player.WaitForOutput("[Leaderboard] closed with \"Done\"", shown), std::string::npos) << player.Output();
+    bool isClosed = false;
+    for (int attempt = 0; attempt < 50 && !isClosed;
+         ++attempt, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+        isClosed = display.ReadPixels(window, rgb, width, height) && count(700, 350, 1220, 730, panel) <= titlePanel;
+    EXPECT_TRUE(isClosed) << "the title again, without the panel";
 
     display.Close(window);
     int signal = 0;
