@@ -181,10 +181,10 @@ TEST(GLESContext, AWindowShowsTheScreenUprightAndFittedBetweenBars)
     const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
     const Case kCases[] = {
         {3, 0, 0, 60, 40, 0, 0, 60, 40, white, green, blue, red},
-        {3, 200, 100, 200, 100, 40, 10, 120, 80, white, green, blue, red},
-        {4, 0, 0, 200, 100, 40, 10, 120, 80, red, blue, green, white}, // still landscape: the size stays
-        {1, 0, 0, 40, 60, 0, 0, 40, 60, blue, white, red, green},      // turned to portrait: the portrait shape again
-        {2, 50, 50, 50, 50, 8, 0, 33, 50, green, red, white, blue},    // smaller than the picture: shrunk
+        {3, 200, 90, 200, 90, 40, 5, 120, 80, white, green, blue, red}, // twice: most of the 2.25 times that fits
+        {4, 0, 0, 200, 90, 40, 5, 120, 80, red, blue, green, white},    // still landscape: the size stays
+        {1, 0, 0, 40, 60, 0, 0, 40, 60, blue, white, red, green},       // turned to portrait: the portrait shape again
+        {2, 50, 50, 50, 50, 8, 0, 33, 50, green, red, white, blue},     // smaller than the picture: shrunk
     };
     Window window = 0;
     for (const Case& c : kCases)
