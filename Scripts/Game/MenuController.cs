@@ -7,9 +7,8 @@ using OxbelEngine;
 // list after a world's last level). It keeps the page of each world, tints the background per world, switches
 // the sound, and opens the leaderboards, a web page and the store. The level list is titled with its world. A tap
 // on a locked world or level clicks as every button does and shows for a moment what opens it. Buttons call its
-// operations by name; an
-// operation of a screen that is no longer shown does nothing, so a second finger, or a tap that came while the
-// first one's action waited its button's invoke delay, never acts on a screen that has gone.
+// operations by name; an operation of a screen that is no longer shown does nothing, so a second finger, or a tap
+// that came while the first one's action waited its button's invoke delay, never acts on a screen that has gone.
 public class MenuController : MonoBehaviour
 {
     public static MenuController instance;

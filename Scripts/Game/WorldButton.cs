@@ -1,9 +1,9 @@
 using OxbelEngine;
 
 // A world of the world select, named on its button with its pack: its score and stars once the pack's stars reach
-// its requirement, else disabled with the stars still required. It stores its requirement for the level-complete sequence when it starts, and
-// shows its state again whenever it is enabled or started (after the set-up, so a world still locked shows its
-// requirement rather than its progress).
+// its requirement, else disabled with the stars still required. It stores its requirement for the level-complete
+// sequence when it starts, and shows its state again whenever it is enabled or started (after the set-up, so a
+// world still locked shows its requirement rather than its progress).
 public class WorldButton : MonoBehaviour
 {
     public string worldName = GameLiterals.Worlds[0];
@@ -82,7 +82,8 @@ public class WorldButton : MonoBehaviour
     // What a tap on the world says while it is locked.
     public string LockedNotice()
     {
-        return string.Format(GameLiterals.Texts.LockedWorld, Title(), requiredStars, GameProgress.TotalStars(packSuffix));
+        return string.Format(GameLiterals.Texts.LockedWorld, Title(), requiredStars,
+                             GameProgress.TotalStars(packSuffix));
     }
 
     public void ShowProgress()
