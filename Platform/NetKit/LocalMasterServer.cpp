@@ -30,6 +30,7 @@ bool LocalMasterServer::Start(uint16_t port, const std::string& bindHost, int ma
     if (!m_Peer.Startup(maxConnections, 5, port, bindHost))
         return false;
     m_Peer.SetMaximumIncomingConnections(maxConnections);
+    m_Peer.SetMaximumIncomingConnectionsPerAddress(kMaxLinksPerAddress);
     return true;
 }
 
@@ -110,12 +111,18 @@ void LocalMasterServer::ExpireRows()
 
 std::string LocalMasterServer::RefuseNewRow(const std::string& table, const NetAddress& host)
 {
-    size_t ofHost = 0;
+    size_t ofHost = 0, ofAddress = 0;
     for (const auto& entry : m_Tables)
-        ofHost += std::count_if(entry.second.rows.begin(), entry.second.rows.end(),
-                                [&](const Row& row) { return row.owner == host; });
+        for (const Row& row : entry.second.rows)
+        {
+            ofHost += row.owner == host;
+            ofAddress += row.owner.binaryAddress == host.binaryAddress;
+        }
     if (ofHost >= kMaxRowsPerHost)
         return "this host has " + std::to_string(ofHost) + " rows already, the most a host may have";
+    if (ofAddress >= kMaxRowsPerAddress)
+        return "the hosts of this address have " + std::to_string(ofAddress) +
+               " rows already, the most an address may have";
     auto found = m_Tables.find(table);
     if (found != m_Tables.end() && found->second.rows.size() >= kMaxRowsPerTable)
         return "the game type has " + std::to_string(kMaxRowsPerTable) + " hosts already, the most it may have";

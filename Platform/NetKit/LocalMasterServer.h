@@ -11,8 +11,8 @@
 // game type. A host's update request adds its row (answered with 200 and the row's identifier) or changes a row
 // it added; a query is answered with the table (78): the server's own four columns (row identifier, address,
 // port, last update), the row's cells, and a text column with the host's identity. Rows come only from hosts
-// connected to it, a few per host, a few hundred per game type, each of a few KB, in at most about a thousand
-// game types (a refused row is answered with a text, 202, saying why). A row lives while its host stays
+// connected to it, a few per host and per address, a few hundred per game type, each of a few KB, in at most about a
+// thousand game types (a refused row is answered with a text, 202, saying why). A row lives while its host stays
 // connected, the connection being what keeps it fresh (a host sends no update while its row is unchanged): it
 // goes when its host disconnects or removes it, and the rows of hosts no longer connected expire within a second
 // even when no disconnection was heard. Runs on its owner's thread, one Update per frame.
@@ -21,6 +21,10 @@ class LocalMasterServer
 public:
     static constexpr size_t kMaxRowsPerHost = 4;
     static constexpr size_t kMaxRowsPerTable = 256;
+    // Links and rows of one IPv4 address (its hosts on every port together): well below the totals, so that one
+    // address cannot fill the server.
+    static constexpr int kMaxLinksPerAddress = 8;
+    static constexpr size_t kMaxRowsPerAddress = 16;
     // Game types; when a new one would pass this, those left without rows (and without a password) go.
     static constexpr size_t kMaxTables = 1024;
     // Names and values of a row's cells together; 256 such rows make an answer well within a message's size.

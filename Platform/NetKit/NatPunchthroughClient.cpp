@@ -6,6 +6,7 @@ bool NatPunchthroughClient::OpenNAT(const NetGuid& target, const NetAddress& fac
 {
     if (!m_Peer || !m_Peer->IsConnected(facilitator))
         return false;
+    m_Facilitator = facilitator;
     BitStream request;
     request.Write(kRequestId);
     request.Write(target.value);
@@ -36,14 +37,27 @@ void NatPunchthroughClient::Update(NetPeer& peer)
 
 bool NatPunchthroughClient::OnReceive(NetPeer& peer, NetPacket& packet)
 {
-    // Only the facilitator, over its connection, says where to punch: a datagram could name any address.
-    if (packet.Id() == kConnectToId && !packet.isUnconnected)
-        StartAttempt(peer, packet);
-    else if (packet.Id() == kProbeId)
-        AnswerProbe(peer, packet);
-    else
+    // Only the facilitator, over its connection, says where to punch: a datagram or another system could name any
+    // address.
+    bool isFromFacilitator = !packet.isUnconnected && !packet.isNotification && packet.systemAddress == m_Facilitator;
+    switch (packet.Id())
+    {
+    case kConnectToId:
+        if (isFromFacilitator)
+            StartAttempt(peer, packet);
+        return true;
+    case kProbeId:
+        if (packet.isUnconnected)
+            AnswerProbe(peer, packet);
+        return true;
+    case kNetIdNatTargetNotConnected:
+    case kNetIdNatTargetConnectionLost:
+        // The facilitator's answers reach the owner as this client's; the kit drops them from anyone else.
+        packet.isNotification = packet.isNotification || isFromFacilitator;
         return false;
-    return true;
+    default:
+        return false;
+    }
 }
 
 void NatPunchthroughClient::StartAttempt(NetPeer& peer, NetPacket& packet)

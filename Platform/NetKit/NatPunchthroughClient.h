@@ -9,6 +9,8 @@
 // both send probe datagrams until one is answered. The outcome arrives at the owner as a message: 69 (the target
 // is not connected to the facilitator; its 64-bit identity follows), 73 (no answer; one bit tells whether this
 // peer started the attempt) or 74 (success, from the other peer's address; byte 1 is 1 on the starting side).
+// Only the facilitator this client uses says where to punch and that a target is not connected (69) or lost (71):
+// the same ids from any other system are dropped.
 class NatPunchthroughClient : public NetPeerPlugin
 {
 public:
@@ -19,8 +21,11 @@ public:
     static constexpr uint64_t kAttemptMs = 2000;
     static constexpr uint64_t kProbeIntervalMs = 50;
 
-    // Asks the facilitator to open a path to the target. False when the peer is not connected to it.
+    // Asks the facilitator to open a path to the target (it becomes the facilitator this client listens to).
+    // False when the peer is not connected to it.
     bool OpenNAT(const NetGuid& target, const NetAddress& facilitator);
+    // The facilitator whose introductions this client follows.
+    void SetFacilitator(const NetAddress& facilitator) { m_Facilitator = facilitator; }
 
     ~NatPunchthroughClient() override
     {
@@ -48,5 +53,6 @@ private:
     void Finish(NetPeer& peer, size_t index, bool succeeded);
 
     NetPeer* m_Peer = nullptr;
+    NetAddress m_Facilitator;
     std::vector<Attempt> m_Attempts;
 };

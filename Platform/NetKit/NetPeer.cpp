@@ -5,19 +5,21 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/SenderBudget.h"
 
 namespace
 {
-// Carried by the transport's connect request: only peers of this kit are let in.
-constexpr enet_uint32 kConnectMagic = 0x4F584E31;
+constexpr enet_uint32 kConnectMagic = NetPeer::kConnectMagic;
 // Disconnect data of an orderly close; a timed-out link carries 0.
 constexpr enet_uint32 kGracefulMagic = 0x4F584E44;
 // The kit's own handshake travels on a channel after the application's 32.
@@ -26,11 +28,23 @@ constexpr uint8_t kControlChannel = NetPeer::kChannelCount;
 constexpr int kSpareSlots = 4;
 // Incoming connections still in their handshake (the transport's, then the kit's hello) hold slots of their own,
 // this many at most and this many per address, so that requests never completed cannot take the slots of
-// connections that complete; requests beyond go unanswered (their senders try again), and a handshake that has
-// not finished by the time-out is dropped.
+// connections that complete. A request that would pass a limit takes the place of the oldest request of the
+// address holding the most (its own address's oldest when that one is at its limit): whatever others send, a
+// client that completes its handshake within the time the next requests take to arrive gets in. A handshake that
+// has not finished by the time-out is dropped.
 constexpr int kMaxPendingIncoming = 16;
 constexpr int kMaxPendingPerAddress = 4;
 constexpr uint64_t kPendingTimeoutMs = 3000;
+// Bytes of messages queued for one connected system and not yet delivered (sent, and acknowledged when reliable);
+// a send beyond fails, so a system that does not take what it asks for cannot make this peer hold more.
+constexpr size_t kMaxWaitingBytesPerLink = 4u << 20;
+// Bytes of connected messages received and not yet taken by the owner; while more wait, the service thread reads
+// no datagrams (the transport sends its reliable messages again later), so a flood cannot make the peer hold
+// more than this, however slow its owner is.
+constexpr size_t kMaxQueuedBytes = 16u << 20;
+// Transport events handled in one round under the lock, so that the owner's calls get their turn while a flood
+// keeps the socket busy.
+constexpr int kMaxEventsPerRound = 64;
 constexpr size_t kMaximumPacketSize = 1u << 20;
 // Unconnected datagrams of the kit start with this; the transport never sends these bytes first.
 const uint8_t kOfflineMagic[8] = {0x00, 0xFE, 'O', 'X', 'N', 'E', 'T', 0x01};
@@ -120,9 +134,12 @@ struct NetPeer::Impl
     std::vector<std::unique_ptr<Connection>> connections;
     std::deque<std::unique_ptr<NetPacket>> incoming;
     size_t queuedUnconnected = 0; // how many of incoming arrived outside a connection
+    size_t queuedBytes = 0;       // the bytes of the connected messages in incoming
     int maxConnections = 0;
     int maxIncoming = 0;
+    int maxIncomingPerAddress = 0; // 0: no limit
     std::string password;
+    SenderBudget<uint32_t> passwordFailures{NetPeer::kMaxPasswordFailures, NetPeer::kPasswordFailureWindowSeconds};
     std::vector<uint32_t> banned;
     NetGuid guid;
     NetAddress ownAddress;
@@ -133,6 +150,8 @@ struct NetPeer::Impl
         uint64_t since = 0;
     };
     std::vector<PendingSlot> pendingSlots;
+    // Bytes queued for sending per transport slot (by index), counted down as the transport frees the messages.
+    std::vector<size_t> waitingBytes;
 
     // The impl whose host this thread is servicing, for the transport's intercept callback.
     static thread_local Impl* servicing;
@@ -155,10 +174,14 @@ struct NetPeer::Impl
     void SendControl(Connection& connection, const BitStream& message);
     void Deliver(Connection& connection, const ENetPacket& packet);
     bool IsPendingIncoming(const ENetPeer& peer);
-    // A transport connection request beyond the pending limits, refused before the transport answers it: a
-    // request left unanswered is sent again, one answered and then dropped would leave its sender waiting.
+    // A transport connection request that is no peer of the kit's is dropped before the transport answers it;
+    // one beyond the pending limits first makes room (see kMaxPendingIncoming).
     bool IsConnectRequestRefused(const NetAddress& from, const uint8_t* data, size_t length);
+    void MakeRoomForRequest(const NetAddress& from);
+    void DropPending(ENetPeer& peer);
     void ExpirePendingConnections();
+    bool QueueSend(Connection& connection, const uint8_t* data, size_t length, NetReliability reliability,
+                   uint8_t channel);
     int CountConnected(bool outgoing) const;
     bool HandleOffline(const NetAddress& from, const uint8_t* data, size_t length);
     bool SendOffline(const ENetAddress& to, uint8_t type, const uint8_t* body, size_t length);
@@ -200,6 +223,7 @@ void NetPeer::Impl::Push(uint8_t id, const Connection& connection)
     packet->data.push_back(id);
     packet->systemAddress = connection.address;
     packet->guid = connection.guid;
+    packet->isNotification = true;
     incoming.push_back(std::move(packet));
 }
 
@@ -218,10 +242,20 @@ void NetPeer::Impl::ServiceLoop()
         {
             std::lock_guard<std::mutex> lock(mutex);
             ENetEvent event;
-            while (ServiceOnce(event, 0) > 0)
+            for (int handled = 0; handled < kMaxEventsPerRound && queuedBytes < kMaxQueuedBytes; ++handled)
+            {
+                if (ServiceOnce(event, 0) <= 0)
+                    break;
                 HandleEvent(event);
+            }
             ExpirePendingConnections();
             enet_host_flush(host);
+        }
+        if (queuedBytes >= kMaxQueuedBytes)
+        {
+            // The owner has not taken what waits: leave the datagrams in the socket meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(threadSleepMs));
+            continue;
         }
         // Wait outside the lock, so that sends from the owner's thread go out at once.
         enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
@@ -346,12 +380,25 @@ void NetPeer::Impl::OnHello(Connection& connection, BitStream& message)
         Remove(&connection);
         return;
     }
-    if (std::find(banned.begin(), banned.end(), connection.address.binaryAddress) != banned.end())
+    uint32_t from = connection.address.binaryAddress;
+    double seconds = static_cast<double>(GetNetTime()) / 1000.0;
+    if (std::find(banned.begin(), banned.end(), from) != banned.end() || passwordFailures.IsExhausted(from, seconds))
         return Refuse(connection, kNetIdConnectionBanned);
     if (CountConnected(false) >= maxIncoming)
         return Refuse(connection, kNetIdNoFreeIncomingConnections);
+    if (maxIncomingPerAddress > 0 && std::count_if(connections.begin(), connections.end(),
+                                                   [from](const std::unique_ptr<Connection>& other)
+                                                   {
+                                                       return !other->outgoing &&
+                                                              other->state == NetConnectionState::Connected &&
+                                                              other->address.binaryAddress == from;
+                                                   }) >= maxIncomingPerAddress)
+        return Refuse(connection, kNetIdNoFreeIncomingConnections);
     if (offered != password)
+    {
+        passwordFailures.Spend(from, seconds);
         return Refuse(connection, kNetIdInvalidPassword);
+    }
 
     uint64_t now = GetNetTime();
     connection.guid.value = remoteGuid;
@@ -418,7 +465,29 @@ void NetPeer::Impl::Deliver(Connection& connection, const ENetPacket& received)
         for (int i = 0; i < 8; ++i)
             packet->data[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(local >> (56 - 8 * i));
     }
+    queuedBytes += packet->data.size();
     incoming.push_back(std::move(packet));
+}
+
+bool NetPeer::Impl::QueueSend(Connection& connection, const uint8_t* data, size_t length, NetReliability reliability,
+                              uint8_t channel)
+{
+    size_t& waiting = waitingBytes[static_cast<size_t>(connection.peer - host->peers)];
+    if (waiting + length > kMaxWaitingBytesPerLink)
+        return false;
+    ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
+    if (!packet)
+        return false;
+    if (enet_peer_send(connection.peer, channel, packet) < 0)
+    {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    // Counted down when the transport frees the message: sent, acknowledged, or dropped with its link.
+    waiting += length;
+    packet->userData = &waiting;
+    packet->freeCallback = [](ENetPacket* freed) { *static_cast<size_t*>(freed->userData) -= freed->dataLength; };
+    return true;
 }
 
 bool NetPeer::Impl::IsPendingIncoming(const ENetPeer& peer)
@@ -432,16 +501,70 @@ bool NetPeer::Impl::IsPendingIncoming(const ENetPeer& peer)
 bool NetPeer::Impl::IsConnectRequestRefused(const NetAddress& from, const uint8_t* data, size_t length)
 {
     // The transport's datagrams start with the receiving peer's number; a request has none yet.
-    if (length < 2 || ((data[0] << 8 | data[1]) & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID)
+    if (length < 2)
         return false;
-    int pending = 0, fromAddress = 0;
+    uint16_t header = static_cast<uint16_t>(data[0] << 8 | data[1]);
+    if ((header & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID ||
+        (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0)
+        return false;
+    size_t offset = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+    ENetProtocolConnect connect;
+    if (length < offset + sizeof(connect))
+        return false;
+    memcpy(&connect, data + offset, sizeof(connect));
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
+        return false;
+    if (ENET_NET_TO_HOST_32(connect.data) != kConnectMagic)
+        return true;
+    // A request sent again while its handshake runs: the transport knows it already.
     for (size_t i = 0; i < host->peerCount; ++i)
-        if (IsPendingIncoming(host->peers[i]))
-        {
-            ++pending;
-            fromAddress += host->peers[i].address.host == from.binaryAddress;
-        }
-    return pending >= kMaxPendingIncoming || fromAddress >= kMaxPendingPerAddress;
+    {
+        const ENetPeer& peer = host->peers[i];
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.connectID == connect.connectID &&
+            FromTransport(peer.address) == from)
+            return false;
+    }
+    MakeRoomForRequest(from);
+    return false;
+}
+
+void NetPeer::Impl::MakeRoomForRequest(const NetAddress& from)
+{
+    // The pending requests by address, each address's oldest first.
+    std::map<uint32_t, std::vector<std::pair<uint64_t, ENetPeer*>>> pendingByAddress;
+    int pending = 0;
+    uint64_t now = GetNetTime();
+    for (size_t i = 0; i < host->peerCount; ++i)
+    {
+        ENetPeer& peer = host->peers[i];
+        if (!IsPendingIncoming(peer))
+            continue;
+        const PendingSlot& slot = pendingSlots[i];
+        uint64_t since = slot.since != 0 && slot.connectID == peer.connectID ? slot.since : now;
+        pendingByAddress[peer.address.host].emplace_back(since, &peer);
+        ++pending;
+    }
+    for (auto& entry : pendingByAddress)
+        std::sort(entry.second.begin(), entry.second.end());
+    const std::vector<std::pair<uint64_t, ENetPeer*>>* victims = nullptr;
+    auto own = pendingByAddress.find(from.binaryAddress);
+    if (own != pendingByAddress.end() && static_cast<int>(own->second.size()) >= kMaxPendingPerAddress)
+        victims = &own->second;
+    else if (pending >= kMaxPendingIncoming)
+        for (const auto& entry : pendingByAddress)
+            if (!victims || entry.second.size() > victims->size() ||
+                (entry.second.size() == victims->size() && entry.second.front() < victims->front()))
+                victims = &entry.second;
+    if (victims)
+        DropPending(*victims->front().second);
+}
+
+void NetPeer::Impl::DropPending(ENetPeer& peer)
+{
+    enet_peer_reset(&peer);
+    if (Connection* connection = Find(&peer))
+        Remove(connection);
+    pendingSlots[static_cast<size_t>(&peer - host->peers)] = PendingSlot();
 }
 
 void NetPeer::Impl::ExpirePendingConnections()
@@ -455,12 +578,8 @@ void NetPeer::Impl::ExpirePendingConnections()
         PendingSlot& slot = pendingSlots[i];
         if (slot.since == 0 || slot.connectID != peer->connectID)
             slot = PendingSlot{peer->connectID, now};
-        if (now - slot.since < kPendingTimeoutMs)
-            continue;
-        enet_peer_reset(peer);
-        if (Connection* connection = Find(peer))
-            Remove(connection);
-        slot = PendingSlot();
+        if (now - slot.since >= kPendingTimeoutMs)
+            DropPending(*peer);
     }
 }
 
@@ -496,6 +615,7 @@ bool NetPeer::Impl::HandleOffline(const NetAddress& from, const uint8_t* data, s
         packet->data.insert(packet->data.end(), body, body + bodyLength);
         packet->systemAddress = from;
         packet->isUnconnected = true;
+        packet->isNotification = type == kOfflinePong;
         incoming.push_back(std::move(packet));
         ++queuedUnconnected;
     }
@@ -544,6 +664,7 @@ bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, cons
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->host = host;
     m_Impl->pendingSlots.assign(slots, Impl::PendingSlot());
+    m_Impl->waitingBytes.assign(slots, 0);
     m_Impl->ownAddress = NetAddress{address.host == ENET_HOST_ANY ? htonl(INADDR_LOOPBACK) : address.host, bound.port};
     m_Impl->maxConnections = maxConnections;
     m_Impl->maxIncoming = 0;
@@ -584,8 +705,10 @@ void NetPeer::Shutdown(int blockMs, uint8_t, NetPriority)
     impl.connections.clear();
     impl.incoming.clear();
     impl.queuedUnconnected = 0;
+    impl.queuedBytes = 0;
     enet_host_destroy(impl.host);
     impl.host = nullptr;
+    impl.waitingBytes.clear();
 }
 
 bool NetPeer::IsActive() const
@@ -597,6 +720,12 @@ void NetPeer::SetMaximumIncomingConnections(int count)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->maxIncoming = std::max(0, count);
+}
+
+void NetPeer::SetMaximumIncomingConnectionsPerAddress(int count)
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    m_Impl->maxIncomingPerAddress = std::max(0, count);
 }
 
 int NetPeer::GetMaximumIncomingConnections() const
@@ -714,14 +843,9 @@ bool NetPeer::Send(const uint8_t* data, size_t length, NetPriority, NetReliabili
     bool sent = false;
     for (auto& connection : m_Impl->connections)
     {
-        if (connection->state != NetConnectionState::Connected ||
-            (broadcast ? connection->address == address : connection->address != address))
-            continue;
-        ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
-        if (enet_peer_send(connection->peer, channel, packet) < 0)
-            enet_packet_destroy(packet);
-        else
-            sent = true;
+        if (connection->state == NetConnectionState::Connected &&
+            (broadcast ? connection->address != address : connection->address == address))
+            sent = m_Impl->QueueSend(*connection, data, length, reliability, channel) || sent;
     }
     if (sent)
         enet_host_flush(m_Impl->host);
@@ -744,13 +868,16 @@ std::unique_ptr<NetPacket> NetPeer::Receive()
             packet = std::move(m_Impl->incoming.front());
             m_Impl->incoming.pop_front();
             m_Impl->queuedUnconnected -= packet->isUnconnected;
+            if (!packet->isUnconnected && !packet->isNotification)
+                m_Impl->queuedBytes -= packet->data.size();
         }
         bool kept = false;
         plugins = m_Plugins;
         for (size_t i = 0; !kept && i < plugins.size(); ++i)
             kept = plugins[i]->OnReceive(*this, *packet);
-        // Unconnected data is for plug-ins (NAT probes); owners hear only the answers to their pings.
-        if (!kept && (!packet->isUnconnected || packet->Id() == kNetIdPong))
+        // Unconnected data is for plug-ins (NAT probes): owners hear only the answers to their pings. No system
+        // speaks for the kit: data carrying a notification's id is dropped unless a plug-in vouched for it.
+        if (!kept && (packet->isNotification || (!packet->isUnconnected && !IsKitNotificationId(packet->MessageId()))))
             return packet;
     }
 }
@@ -763,6 +890,7 @@ size_t NetPeer::GetQueuedMessageCount() const
 
 void NetPeer::PushPacket(std::unique_ptr<NetPacket> packet)
 {
+    packet->isNotification = true;
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->incoming.push_back(std::move(packet));
 }

@@ -39,11 +39,22 @@ enum class NetConnectionState
 // Connections: a client's first message carries its password; the server answers with acceptance (the client
 // then receives 14, the server 17) or a refusal code the client receives as a message (18 full, 22 banned,
 // 23 wrong password) before the link closes. A link that never comes up gives 15; a closed one 19, a lost one
-// 20. Closing a connection locally produces no message for this peer.
+// 20. Closing a connection locally produces no message for this peer. Wrong passwords are bounded per address
+// (kMaxPasswordFailures).
+//
+// Bounds: at most 4 MB of messages wait to be sent to one connected system (a send beyond fails) and 16 MB of
+// received messages wait for the owner (the socket is not read meanwhile); connection requests still in their
+// handshake hold their own slots (16, 4 per address, 3 s each), a new one taking the place of the oldest.
 class NetPeer
 {
 public:
     static constexpr int kChannelCount = 32;
+    // Carried by the transport's connect request: requests without it are dropped unanswered.
+    static constexpr uint32_t kConnectMagic = 0x4F584E31;
+    // Wrong passwords an address may give in a window; beyond, its connections are refused as banned (22) until
+    // the window ends, whatever password they give.
+    static constexpr int kMaxPasswordFailures = 8;
+    static constexpr double kPasswordFailureWindowSeconds = 10.0;
 
     NetPeer();
     ~NetPeer();
@@ -61,6 +72,8 @@ public:
 
     // Incoming links accepted at once (0 after Startup: a pure client refuses everyone with 18).
     void SetMaximumIncomingConnections(int count);
+    // Incoming links from one IPv4 address (any port) accepted at once, beyond refused with 18; 0: no limit.
+    void SetMaximumIncomingConnectionsPerAddress(int count);
     int GetMaximumIncomingConnections() const;
     int GetMaximumNumberOfPeers() const;
     // Connected systems, both directions.
@@ -87,7 +100,8 @@ public:
     }
 
     // To one connected system, or with broadcast to every connected system except address (the unassigned
-    // address excludes nobody). Channels are 0..31; priority is advisory. False when nothing could be sent.
+    // address excludes nobody). Channels are 0..31; priority is advisory. False when nothing could be sent
+    // (also when 4 MB or more wait for the system already).
     bool Send(const BitStream& stream, NetPriority priority, NetReliability reliability, uint8_t channel,
               const NetAddress& address, bool broadcast);
     bool Send(const uint8_t* data, size_t length, NetPriority priority, NetReliability reliability, uint8_t channel,
@@ -95,7 +109,9 @@ public:
     // The next message, or null. Plug-ins see each message first and may keep it. A message starting with the
     // timestamp id 27 arrives with its time translated into this peer's clock. Of the messages that arrive
     // outside a connection (marked isUnconnected) the owner receives only pongs: the rest is for plug-ins, and
-    // what they leave is dropped. At most a few hundred of them wait at a time; those beyond are dropped.
+    // what they leave is dropped. At most a few hundred of them wait at a time; those beyond are dropped. A
+    // connected system's message whose id is a notification's (IsKitNotificationId) is dropped too, unless a
+    // plug-in marks it as one it vouches for.
     std::unique_ptr<NetPacket> Receive();
     // Messages waiting for Receive, of both kinds.
     size_t GetQueuedMessageCount() const;
@@ -108,7 +124,7 @@ public:
     // unconnected message from this peer's address (their first byte is the message id; one starting with the
     // pong id 28 is dropped). False when not started.
     bool SendRawDatagram(const uint8_t* data, size_t length, const NetAddress& address);
-    // Queues a message as if it had been received (plug-ins report their results so).
+    // Queues a notification (plug-ins report their results so).
     void PushPacket(std::unique_ptr<NetPacket> packet);
 
     // Attached plug-ins see received messages in attachment order; attaching twice has no effect.

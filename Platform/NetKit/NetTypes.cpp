@@ -12,6 +12,39 @@ NetAddress NetAddress::Loopback(uint16_t port)
     return NetAddress{htonl(INADDR_LOOPBACK), port};
 }
 
+bool IsKitNotificationId(uint8_t id)
+{
+    switch (id)
+    {
+    case kNetIdConnectionAccepted:
+    case kNetIdConnectionAttemptFailed:
+    case kNetIdNewIncomingConnection:
+    case kNetIdNoFreeIncomingConnections:
+    case kNetIdDisconnection:
+    case kNetIdConnectionLost:
+    case kNetIdPublicKeyMismatch:
+    case kNetIdConnectionBanned:
+    case kNetIdInvalidPassword:
+    case kNetIdModifiedPacket:
+    case kNetIdPong:
+    case kNetIdNatTargetNotConnected:
+    case kNetIdNatTargetConnectionLost:
+    case kNetIdNatPunchthroughFailed:
+    case kNetIdNatPunchthroughSucceeded:
+        return true;
+    default:
+        return false;
+    }
+}
+
+uint8_t NetPacket::MessageId() const
+{
+    constexpr size_t kStampedIdOffset = 9;
+    if (Id() != kNetIdTimestamp)
+        return Id();
+    return data.size() > kStampedIdOffset ? data[kStampedIdOffset] : 0;
+}
+
 std::string NetAddress::ToString(bool withPort) const
 {
     char text[INET_ADDRSTRLEN] = {};

@@ -70,6 +70,11 @@ enum NetMessageId : uint8_t
     kNetIdDatabaseIncorrectPassword = 80,
 };
 
+// Ids of what the kit itself tells its owner (connection events, refusals, pongs, NAT punch-through results):
+// no message that a system sends carries one, so the kit drops data that starts with one (or with a timestamp
+// and then one).
+bool IsKitNotificationId(uint8_t id);
+
 enum class NetPriority : int
 {
     System = 0,
@@ -95,9 +100,13 @@ struct NetPacket
     NetGuid guid;
     // Arrived as a datagram outside any connection: anyone can send one, and its sender address may be forged.
     bool isUnconnected = false;
+    // Made by the kit or one of its plug-ins (see IsKitNotificationId), not sent by any system.
+    bool isNotification = false;
 
     size_t Length() const { return data.size(); }
     uint8_t Id() const { return data.empty() ? 0 : data[0]; }
+    // The id after a timestamp (27 and 8 bytes of time) when the message starts with one; 0 when none follows.
+    uint8_t MessageId() const;
 };
 
 // The longest password a connection or the relay carries; longer ones are cut when sent and refused when read.

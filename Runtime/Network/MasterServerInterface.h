@@ -6,6 +6,7 @@
 #include "Platform/NetKit/LightweightDatabaseClient.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/Network/NetworkSenderReports.h"
 
 class NetworkManager;
 
@@ -56,7 +57,8 @@ public:
     void UnregisterHost();
     void QueryHostList(const std::string& gameType);
     void CloseQueryConnection();
-    // A master-server message of either peer.
+    // A master-server message of either peer; refused (reported rarely) when it does not come from the master
+    // server.
     void HandleMasterServerMessage(const NetPacket& packet);
     // 201 on the network manager's peer: host updates go to another master server from now on.
     void RedirectHostUpdates(const NetPacket& packet);
@@ -74,6 +76,7 @@ public:
     NetPeer& GetQueryPeer() { return m_QueryPeer; }
 
 private:
+    bool IsFromMasterServer(const NetPacket& packet);
     bool ResolveMasterServer();
     bool EnsureRegistrationConnection();
     bool BuildHostRow();
@@ -105,4 +108,5 @@ private:
     LightweightDatabaseClient::Cells m_HostRow;
     bool m_DedicatedServer = false;
     double m_LastQueryTime = -1000.0;
+    SenderReports m_RefusalReports{1, kSenderReportSeconds};
 };

@@ -61,8 +61,23 @@ bool ReadAddressSlots(const std::vector<uint8_t>& cell, std::vector<std::string>
 }
 } // namespace
 
+bool MasterServerInterface::IsFromMasterServer(const NetPacket& packet)
+{
+    if (IsMasterServer(packet.systemAddress))
+        return true;
+    // Another system may send the same ids.
+    NETWORK_SENDER_ERROR(m_RefusalReports,
+                         Format("Refused a master server %s from %s: it is not the master server",
+                                packet.Id() == kRedirect ? "redirect" : "message",
+                                packet.systemAddress.ToString().c_str()),
+                         packet.Id(), packet.systemAddress);
+    return false;
+}
+
 void MasterServerInterface::HandleMasterServerMessage(const NetPacket& packet)
 {
+    if (!IsFromMasterServer(packet))
+        return;
     std::string sender = packet.systemAddress.ToString();
     switch (packet.Id())
     {
@@ -193,13 +208,6 @@ bool MasterServerInterface::ReadHost(const DatabaseRow& row, HostData& host)
 
 bool MasterServerInterface::ReadRedirect(const NetPacket& packet, NetAddress& masterServer, NetAddress& facilitator)
 {
-    // Only the master server this peer asked may send it elsewhere.
-    if (!IsMasterServer(packet.systemAddress))
-    {
-        NETWORK_ERROR("Refused a master server redirect from %s: it is not the master server",
-                      packet.systemAddress.ToString().c_str());
-        return false;
-    }
     BitStream message(packet.data.data() + 1, packet.Length() - 1);
     if (masterServer.Read(message) && facilitator.Read(message))
         return true;
@@ -230,7 +238,7 @@ void MasterServerInterface::RedirectHostUpdates(const NetPacket& packet)
 {
     NetAddress masterServer, facilitator;
     NetworkManager* manager = GetNetworkManagerPtr();
-    if (!manager || !ReadRedirect(packet, masterServer, facilitator))
+    if (!IsFromMasterServer(packet) || !manager || !ReadRedirect(packet, masterServer, facilitator))
         return;
     manager->ChangeFacilitator(facilitator);
     NetAddress previous = m_MasterServerAddress;

@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Input/TimeSource.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkManager.h"
 
@@ -55,14 +56,27 @@ bool NetworkManager::IsRelayedPasswordAccepted(const NetAddress& client)
     std::string password;
     ReadRelayPassword(m_Stream, password);
     std::string expected = m_Peer->GetIncomingPassword();
-    if (expected.empty() || password == expected)
-        return true;
-    NETWORK_ERROR("Refused the proxied client %s: it did not give this server's password", client.ToString().c_str());
-    BitStream refusal;
-    refusal.Write(static_cast<uint8_t>(kRelayWrapper));
-    client.Write(refusal);
-    refusal.Write(static_cast<uint8_t>(kNetIdInvalidPassword));
-    Send(refusal, m_ProxyAddress);
+    // Guesses are bounded per proxied client as the kit bounds them per address: past the allowance every
+    // request is refused as banned, right or wrong, until the window ends.
+    double now = GetTimeSinceStartup();
+    uint8_t refusal = kNetIdConnectionBanned;
+    if (!m_RelayedPasswordFailures.IsExhausted(client, now))
+    {
+        if (expected.empty() || password == expected)
+            return true;
+        m_RelayedPasswordFailures.Spend(client, now);
+        refusal = kNetIdInvalidPassword;
+    }
+    ReportFromSender(Format("Refused the proxied client %s: %s", client.ToString().c_str(),
+                            refusal == kNetIdInvalidPassword ? "it did not give this server's password"
+                                                             : "it gave too many wrong passwords"),
+                     kRelayRefusal, client);
+    BitStream message;
+    message.Write(static_cast<uint8_t>(kRelayWrapper));
+    client.Write(message);
+    message.Write(static_cast<uint8_t>(kRelayRefusal));
+    message.Write(refusal);
+    Send(message, m_ProxyAddress);
     return false;
 }
 
@@ -71,8 +85,9 @@ void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* r
     const NetAddress& address = relayedAddress ? *relayedAddress : packet.systemAddress;
     if (!IsServer() || FindPlayerID(address) != -1)
     {
-        NETWORK_ERROR("Refused a client initialisation from %s: %s", address.ToString().c_str(),
-                      IsServer() ? "it is already a connected player" : "this peer is not a server");
+        ReportFromSender(Format("Refused a client initialisation from %s: %s", address.ToString().c_str(),
+                                IsServer() ? "it is already a connected player" : "this peer is not a server"),
+                         kClientInit, address);
         return;
     }
     int32_t version = 0;
@@ -98,11 +113,11 @@ void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* r
     m_Players.push_back(player);
 
     int batchSize = m_Allocator.GetBatchSize();
-    int wanted = (m_MinimumViewIDs - 1) / batchSize + 1;
+    int wanted = GetInitialBatchCount();
     std::vector<int32_t> batches;
     for (int i = 0; i < wanted; ++i)
     {
-        int batch = m_Allocator.AllocateBatch(playerID);
+        int batch = AllocateBatch(playerID);
         if (batch < 0)
         {
             NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is "
@@ -141,8 +156,10 @@ void NetworkManager::ReceiveServerInit(const NetPacket& packet)
     std::string sender = packet.systemAddress.ToString();
     if (!IsExpectedServerInit(packet))
     {
-        NETWORK_ERROR("Refused a server initialisation from %s: %s", sender.c_str(),
-                      IsClient() ? "this client is already initialised" : "it is not the server this peer connects to");
+        ReportFromSender(
+            Format("Refused a server initialisation from %s: %s", sender.c_str(),
+                   IsClient() ? "this client is already initialised" : "it is not the server this peer connects to"),
+            kServerInit, packet.systemAddress);
         return;
     }
     LoadMessage(packet);
@@ -183,7 +200,9 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
     std::string sender = packet.systemAddress.ToString();
     if (!IsServer() || !m_UseProxy || !(packet.systemAddress == m_ProxyAddress))
     {
-        NETWORK_ERROR("Refused a relayed message from %s: it is not the relay proxy of this server", sender.c_str());
+        ReportFromSender(
+            Format("Refused a relayed message from %s: it is not the relay proxy of this server", sender.c_str()),
+            kRelayedMessage, packet.systemAddress);
         return;
     }
     LoadMessage(packet);
@@ -202,8 +221,9 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
     {
         // A client this server refused, leaving, is no news.
         if (innerId != kNetIdDisconnection)
-            NETWORK_ERROR("Refused relayed message %d from %s: it is not a proxied player of this server", innerId,
-                          client.ToString().c_str());
+            ReportFromSender(Format("Refused relayed message %d from %s: it is not a proxied player of this server",
+                                    innerId, client.ToString().c_str()),
+                             innerId, client);
         return;
     }
     switch (innerId)
@@ -213,7 +233,7 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
         std::string error = m_Peer->HandleRemoteCallPacket(packet.data.data() + kRelayedIdOffset,
                                                            packet.Length() - kRelayedIdOffset, client);
         if (!error.empty())
-            NETWORK_ERROR("Error receiving proxy RPC: %s", error.c_str());
+            ReportFromSender("Error receiving proxy RPC: " + error, innerId, client);
         break;
     }
     case kNetIdDisconnection:
@@ -239,8 +259,8 @@ void NetworkManager::HandleRelayedMessage(const NetPacket& packet)
         break;
     }
     default:
-        ReportUnhandled(Format("Unhandled relayed message %d from %s", innerId, client.ToString().c_str()), innerId,
-                        client);
+        ReportFromSender(Format("Unhandled relayed message %d from %s", innerId, client.ToString().c_str()), innerId,
+                         client);
         break;
     }
 }
@@ -268,7 +288,9 @@ void NetworkManager::HandleProxyAnswer(const NetPacket& packet)
     std::string sender = packet.systemAddress.ToString();
     if (!IsServer() || !m_UseProxy || !(packet.systemAddress == m_ProxyAddress))
     {
-        NETWORK_ERROR("Refused a relay answer from %s: it is not the relay proxy of this server", sender.c_str());
+        ReportFromSender(
+            Format("Refused a relay answer from %s: it is not the relay proxy of this server", sender.c_str()),
+            kProxyRelay, packet.systemAddress);
         return;
     }
     LoadMessage(packet);

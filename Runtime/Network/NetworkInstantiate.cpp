@@ -1,4 +1,6 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
+#include <algorithm>
+
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/CloneObject.h"
@@ -302,7 +304,17 @@ void NetworkManager::ReceiveBatchRequest(NetRemoteCall& call)
         NETWORK_ERROR("Failed to send RPC batch to because he is not in the player list!");
         return;
     }
-    int batch = m_Allocator.AllocateBatch(player->playerID);
+    // A player holds a bounded number of batches, so that no one can use the identifier space up.
+    int held = m_Allocator.CountBatchesOf(player->playerID);
+    if (held >= std::max(kMaxViewIDBatchesPerPlayer, GetInitialBatchCount()))
+    {
+        ReportFromSender(Format("Refused a view ID batch to player %d: it holds %d batches already, the most a player "
+                                "may hold",
+                                player->playerID, held),
+                         kNetIdRemoteCall, call.sender);
+        return;
+    }
+    int batch = AllocateBatch(player->playerID);
     if (batch < 0)
     {
         NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is handed "
@@ -317,6 +329,28 @@ void NetworkManager::ReceiveBatchRequest(NetRemoteCall& call)
                     m_Allocator.GetBatchSize(), player->playerID);
     else
         NETWORK_ERROR("Failed to send RPC batch to client!");
+}
+
+int NetworkManager::GetInitialBatchCount() const
+{
+    return (m_MinimumViewIDs - 1) / m_Allocator.GetBatchSize() + 1;
+}
+
+int NetworkManager::AllocateBatch(int playerID)
+{
+    // A batch of a player who left is handed out again once no view of this peer carries one of its identifiers.
+    auto isUnused = [this](int batch)
+    {
+        uint32_t size = static_cast<uint32_t>(m_Allocator.GetBatchSize());
+        for (ListNode* node = m_AllViews.GetNext(); node != &m_AllViews; node = node->GetNext())
+        {
+            const NetworkViewID& id = static_cast<NetworkView*>(node->GetData())->GetViewID();
+            if (!id.IsScene() && id.m_ID / size == static_cast<uint32_t>(batch))
+                return false;
+        }
+        return true;
+    };
+    return m_Allocator.AllocateBatch(playerID, isUnused);
 }
 
 void NetworkManager::ReceiveBatch(NetRemoteCall& call)

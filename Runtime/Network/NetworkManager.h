@@ -10,6 +10,7 @@
 #include "Platform/NetKit/NetTypes.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Network/AssetGUID.h"
+#include "Runtime/Network/NetworkSenderReports.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -85,6 +86,9 @@ public:
         kRelayWrapper = 134,
         kRelayedMessage = 135,
         kProxyRelay = 136,
+        // Through the relay, a server's refusal of a proxied client: the kit's refusal code follows (23 wrong
+        // password, 22 too many wrong passwords).
+        kRelayRefusal = 137,
         kMasterServerRowIdentifier = 200,
         kMasterServerRedirect = 201,
         kMasterServerText = 202,
@@ -181,6 +185,8 @@ public:
     // The call to every player but except (and those whose send groups lack the group); the players examined.
     int SendToOthers(const std::string& name, const BitStream& payload, const NetAddress& except,
                      const uint64_t* timestamp, int group);
+    // View ID batches a player may hold (more when the minimum view IDs need more from the start).
+    static constexpr int kMaxViewIDBatchesPerPlayer = 64;
     // Limits of the RPC buffer: calls per sending player and bytes in all.
     static constexpr int kMaxBufferedCallsPerPlayer = 1024;
     static constexpr size_t kMaxBufferedBytes = 4u << 20;
@@ -250,9 +256,9 @@ private:
     bool ResolveProxyAddress();
     void FailToConnect(int code, const std::string& message);
 
-    // Reports a message of an id this peer does not handle, each id at most once per sender per interval: a
-    // connected system can send them as fast as its link carries.
-    void ReportUnhandled(const std::string& message, uint8_t id, const NetAddress& sender);
+    // Reports a message that a sender may send as fast as its link carries (an unhandled id, a refusal, an
+    // unknown remote call): once per sender and id every 10 seconds, telling how many went unreported.
+    void ReportFromSender(const std::string& message, uint8_t id, const NetAddress& sender);
 
     // Message handlers (NetworkManagerMessages.cpp).
     bool HandleConnectionAccepted(const NetPacket& packet);
@@ -272,6 +278,7 @@ private:
     void HandleRelayedMessage(const NetPacket& packet);
     bool HandleProxyConnected(const NetPacket& packet);
     void HandleProxyAnswer(const NetPacket& packet);
+    void HandleRelayRefusal(const NetPacket& packet);
     bool Send(const BitStream& stream, const NetAddress& address);
 
     // NAT punch-through, connection tests and pings.
@@ -315,6 +322,9 @@ private:
     void ReceiveBatchRequest(NetRemoteCall& call);
     void ReceiveBatch(NetRemoteCall& call);
     bool IsAllowedToInstantiate(BitStream& payload, const NetAddress& sender);
+    // The batches a new player gets; a batch for the player (reusing one of a player who left when it is free).
+    int GetInitialBatchCount() const;
+    int AllocateBatch(int playerID);
     void AssignViewIDsInHierarchy(Transform& transform, const std::vector<NetworkViewID>& ids, size_t& next);
     void CallOnNetworkInstantiate(GameObject& gameObject, double timestamp, int senderID);
 
@@ -365,10 +375,9 @@ private:
     std::string m_ProxyPassword;
     int m_RelayPort = 0;
     std::map<int, AssetGUID> m_PrefabToAsset;
-    struct SilencedSender
-    {
-        double until = 0;   // seconds since start-up
-        int unreported = 0; // unhandled messages dropped without a report meanwhile
-    };
-    std::map<std::pair<NetAddress, uint8_t>, SilencedSender> m_SilencedSenders; // by sender and message id
+    // Reports by sender and message id.
+    SenderReports m_SenderReports{1, kSenderReportSeconds};
+    // Wrong passwords of proxied clients, by client: as many in a window as the kit allows a direct address.
+    SenderBudget<NetAddress> m_RelayedPasswordFailures{NetPeer::kMaxPasswordFailures,
+                                                       NetPeer::kPasswordFailureWindowSeconds};
 };

@@ -12,32 +12,15 @@
 
 namespace
 {
-// An unhandled message id of a sender, once reported, is not reported again for this long.
-constexpr double kUnhandledReportSeconds = 10.0;
-// Senders and ids remembered for that; beyond, those whose silence ended are forgotten (or all of them).
-constexpr size_t kMaxSilencedSenders = 1024;
+const char kWrongPasswordMessage[] =
+    "The remote system is using a password and has refused our connection because we did not set the correct "
+    "password.";
+const char kBannedMessage[] = "We are banned from the system we attempted to connect to.";
 } // namespace
 
-void NetworkManager::ReportUnhandled(const std::string& message, uint8_t id, const NetAddress& sender)
+void NetworkManager::ReportFromSender(const std::string& message, uint8_t id, const NetAddress& sender)
 {
-    double now = GetTimeSinceStartup();
-    auto key = std::make_pair(sender, id);
-    auto found = m_SilencedSenders.find(key);
-    if (found != m_SilencedSenders.end() && now < found->second.until)
-    {
-        ++found->second.unreported;
-        return;
-    }
-    int unreported = found != m_SilencedSenders.end() ? found->second.unreported : 0;
-    if (unreported > 0)
-        NETWORK_ERROR("%s (%d more of them from this sender were not reported)", message.c_str(), unreported);
-    else
-        NETWORK_ERROR("%s", message.c_str());
-    if (m_SilencedSenders.size() >= kMaxSilencedSenders)
-        std::erase_if(m_SilencedSenders, [now](const auto& entry) { return entry.second.until <= now; });
-    if (m_SilencedSenders.size() >= kMaxSilencedSenders)
-        m_SilencedSenders.clear();
-    m_SilencedSenders[key] = SilencedSender{now + kUnhandledReportSeconds, 0};
+    NETWORK_SENDER_ERROR(m_SenderReports, message, id, sender);
 }
 
 uint8_t NetworkManager::LoadMessage(const NetPacket& packet)
@@ -61,7 +44,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     {
         if (packet.Length() < 10)
         {
-            ReportUnhandled(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
+            ReportFromSender(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
             return true;
         }
         id = packet.data[9];
@@ -74,7 +57,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     {
         std::string error = m_Peer->HandleRemoteCallPacket(packet.data.data(), packet.Length(), packet.systemAddress);
         if (!error.empty())
-            NETWORK_ERROR("%s", error.c_str());
+            ReportFromSender(error, id, packet.systemAddress);
         return true;
     }
     case kNetIdConnectionAccepted:
@@ -95,7 +78,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
                           "using.");
         return true;
     case kNetIdConnectionBanned:
-        FailToConnect(id, "We are banned from the system we attempted to connect to.");
+        FailToConnect(id, kBannedMessage);
         return true;
     case kNetIdInvalidPassword:
         HandleInvalidPassword(packet);
@@ -119,7 +102,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     case kMasterServerRedirect:
     case kMasterServerText:
         if (!HandleMasterServerMessage(packet, id))
-            ReportUnhandled(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
+            ReportFromSender(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
         return true;
     case kStateUpdate:
     case kStateInitial:
@@ -142,8 +125,11 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     case kProxyRelay:
         HandleProxyAnswer(packet);
         return true;
+    case kRelayRefusal:
+        HandleRelayRefusal(packet);
+        return true;
     default:
-        ReportUnhandled(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
+        ReportFromSender(Format("Unhandled message %d from %s", id, sender.c_str()), id, packet.systemAddress);
         return true;
     }
 }
@@ -230,23 +216,27 @@ void NetworkManager::HandleAttemptFailed(const NetPacket& packet)
 
 void NetworkManager::HandleInvalidPassword(const NetPacket& packet)
 {
-    // The proxy refuses its own password while the link comes up; the server behind it refuses through it.
-    bool isProxy = packet.systemAddress == m_ProxyAddress;
-    if (isProxy && !m_Peer->IsConnected(m_ProxyAddress))
-    {
+    if (packet.systemAddress == m_ProxyAddress)
         FailToConnect(kNetIdInvalidPassword, "The proxy server is using a password and has refused our connection "
                                              "because we did not set it correctly.");
+    else
+        FailToConnect(kNetIdInvalidPassword, kWrongPasswordMessage);
+}
+
+void NetworkManager::HandleRelayRefusal(const NetPacket& packet)
+{
+    // Only the proxy this client goes through, while the server behind it has not taken it in yet.
+    uint8_t code = packet.Length() >= 2 ? packet.data[1] : 0;
+    bool isExpected = m_UseProxy && m_Connecting && !IsClient() && packet.systemAddress == m_ProxyAddress;
+    if (!isExpected || (code != kNetIdInvalidPassword && code != kNetIdConnectionBanned))
+    {
+        ReportFromSender(Format("Unhandled message %d from %s", packet.Id(), packet.systemAddress.ToString().c_str()),
+                         packet.Id(), packet.systemAddress);
         return;
     }
-    if (isProxy)
-    {
-        if (IsClient() || !m_Connecting)
-            return;
-        m_Connecting = false;
-        m_Peer->CloseConnection(m_ProxyAddress, true);
-    }
-    FailToConnect(kNetIdInvalidPassword, "The remote system is using a password and has refused our connection "
-                                         "because we did not set the correct password.");
+    m_Connecting = false;
+    m_Peer->CloseConnection(m_ProxyAddress, true);
+    FailToConnect(code, code == kNetIdInvalidPassword ? kWrongPasswordMessage : kBannedMessage);
 }
 
 bool NetworkManager::HandleDisconnection(const NetPacket& packet, uint8_t id)

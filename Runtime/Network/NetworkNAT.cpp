@@ -53,6 +53,7 @@ void NetworkManager::ChangeFacilitator(const NetAddress& address)
     m_Peer->CloseConnection(m_FacilitatorAddress, true);
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
+    m_NATClient.SetFacilitator(address);
     if (wasConnected &&
         !m_Peer->Connect(address.ToString(false), address.port, "", kConnectAttempts, kConnectIntervalMs))
         NETWORK_ERROR("Internal problem connecting to new facilitator address");
@@ -61,6 +62,7 @@ void NetworkManager::ChangeFacilitator(const NetAddress& address)
 bool NetworkManager::ReconnectToFacilitator()
 {
     NetAddress facilitator = GetFacilitatorAddress(true);
+    m_NATClient.SetFacilitator(facilitator);
     return !(facilitator == NetAddress::Zero()) &&
            m_Peer->Connect(facilitator.ToString(false), facilitator.port, "", kConnectAttempts, kConnectIntervalMs);
 }

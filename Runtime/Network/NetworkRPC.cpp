@@ -75,8 +75,9 @@ void NetworkManager::ReceiveRPC(NetRemoteCall& call)
     // A server takes calls from its players, a client from its server: not from a system that is merely connected.
     if (FindPlayerID(call.sender) == -1)
     {
-        NETWORK_ERROR("RPC '%s' from %s was refused: the sender is not a connected player", name.c_str(),
-                      sender.c_str());
+        ReportFromSender(
+            Format("RPC '%s' from %s was refused: the sender is not a connected player", name.c_str(), sender.c_str()),
+            kNetIdRemoteCall, call.sender);
         return;
     }
     if ((mode & kModeRelayMask) == kModeTargeted)

@@ -22,12 +22,28 @@ bool NetworkViewIDAllocator::IsBatchInWireRange(uint64_t batch) const
     return lastID <= NetworkViewID::kMaxAllocatedID;
 }
 
-int NetworkViewIDAllocator::AllocateBatch(int player)
+int NetworkViewIDAllocator::AllocateBatch(int player, const std::function<bool(int batch)>& isReusable)
 {
+    for (size_t batch = 0; isReusable && batch < m_BatchOwners.size(); ++batch)
+        if (m_BatchOwners[batch] == kNoOwner && isReusable(static_cast<int>(batch)))
+        {
+            m_BatchOwners[batch] = player;
+            return static_cast<int>(batch);
+        }
     if (!IsBatchInWireRange(m_BatchOwners.size()))
         return -1;
     m_BatchOwners.push_back(player);
     return static_cast<int>(m_BatchOwners.size()) - 1;
+}
+
+void NetworkViewIDAllocator::ReleaseBatchesOf(int player)
+{
+    std::replace(m_BatchOwners.begin(), m_BatchOwners.end(), player, kNoOwner);
+}
+
+int NetworkViewIDAllocator::CountBatchesOf(int player) const
+{
+    return static_cast<int>(std::count(m_BatchOwners.begin(), m_BatchOwners.end(), player));
 }
 
 bool NetworkViewIDAllocator::AddBatch(uint32_t batch)
@@ -46,7 +62,7 @@ int NetworkViewIDAllocator::FindOwner(const NetworkViewID& id) const
         return m_ServerPlayer;
     uint32_t batch = id.m_ID / static_cast<uint32_t>(m_BatchSize);
     if (m_OwnBatches.empty())
-        return batch < m_BatchOwners.size() ? m_BatchOwners[batch] : -1;
+        return batch < m_BatchOwners.size() ? m_BatchOwners[batch] : kNoOwner;
     bool isOwn = std::find(m_OwnBatches.begin(), m_OwnBatches.end(), batch) != m_OwnBatches.end();
     return isOwn ? m_OwnPlayer : m_ServerPlayer;
 }

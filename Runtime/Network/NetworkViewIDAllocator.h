@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,13 @@ public:
     // Forgets every batch. A batch size below 1 is taken as 1.
     void Initialize(int batchSize, int minimumAvailable, int serverPlayer, int ownPlayer);
 
-    // Server: the next batch number, recorded as the player's; -1 when its identifiers would pass the largest
-    // number the wire form carries. Batches are never reused while the server runs.
-    int AllocateBatch(int player);
+    // Server: a batch recorded as the player's: the lowest released batch that isReusable accepts (none when it is
+    // not given), else the next new number; -1 when a new batch's identifiers would pass the largest number the
+    // wire form carries.
+    int AllocateBatch(int player, const std::function<bool(int batch)>& isReusable = {});
+    // Server: the player's batches are nobody's (FindOwner answers -1) until they are handed out again.
+    void ReleaseBatchesOf(int player);
+    int CountBatchesOf(int player) const;
     // Client: records a received batch and makes its identifiers available; false (nothing recorded) for a
     // batch outside the wire range.
     bool AddBatch(uint32_t batch);
@@ -39,6 +44,8 @@ public:
     void SetOutstandingRequests(int count) { m_OutstandingRequests = count; }
 
 private:
+    static constexpr int kNoOwner = -1;
+
     bool IsBatchInWireRange(uint64_t batch) const;
 
     std::vector<int> m_BatchOwners;
