@@ -7,6 +7,7 @@
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/HandshakeFlooder.h"
+#include "Platform/NetKit/NatPunchthroughClient.h"
 #include "Platform/NetKit/NetPeer.h"
 
 namespace
@@ -329,4 +330,228 @@ TEST(NetPeer, RemoteCallsAreFramedDispatchedAndRelayWrapped)
     EXPECT_EQ(target, destination);
     EXPECT_EQ(server.peer.HandleRemoteCallPacket(wrapped->data.data() + 7, wrapped->Length() - 7, client.server), "");
     EXPECT_EQ(gCall.calls, 2);
+}
+
+namespace
+{
+// Sends connection requests that are never completed from each of the loopback addresses, each address about 250
+// a second, until it is destroyed.
+class ConnectFlood
+{
+public:
+    ConnectFlood(const NetAddress& target, std::vector<std::string> addresses)
+        : m_Thread(
+              [this, target, addresses]
+              {
+                  std::vector<std::unique_ptr<HandshakeFlooder>> flooders;
+                  for (const std::string& address : addresses)
+                      flooders.push_back(std::make_unique<HandshakeFlooder>(address));
+                  while (m_Flooding)
+                  {
+                      for (auto& flooder : flooders)
+                          m_Sent += flooder->SendConnectRequest(target);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                  }
+              })
+    {
+    }
+    ~ConnectFlood()
+    {
+        m_Flooding = false;
+        m_Thread.join();
+    }
+    int Sent() const { return m_Sent; }
+
+private:
+    std::atomic<bool> m_Flooding{true};
+    std::atomic<int> m_Sent{0};
+    std::thread m_Thread;
+};
+
+std::vector<std::string> LoopbackAddresses(int first, int count)
+{
+    std::vector<std::string> addresses;
+    for (int i = first; i < first + count; ++i)
+        addresses.push_back("127.0.0." + std::to_string(i));
+    return addresses;
+}
+} // namespace
+
+// A flood of requests that are never completed, from several addresses at once (two thousand a second, whose
+// senders need not be real), while clients come and go: each client that completes its handshake gets in, its
+// request taking the place of the oldest pending one.
+TEST(NetPeer, ConnectFloodsFromOtherAddressesKeepNoCompletingClientOut)
+{
+    LoopbackServer server(8);
+    NetAddress target = NetAddress::Loopback(server.Port());
+    ConnectFlood flood(target, LoopbackAddresses(2, 8));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 5; ++i)
+    {
+        LoopbackClient client(server);
+        EXPECT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted)) << "client " << i << " during the flood";
+    }
+    EXPECT_GT(flood.Sent(), 200) << "the flood ran";
+}
+
+// A connected system can send any bytes: none of them passes for a connection event, a refusal, a pong or a NAT
+// result, plain or behind a timestamp; everything else arrives as it was sent.
+TEST(NetPeer, NoConnectedSystemSpeaksForTheKit)
+{
+    LoopbackServer server;
+    LoopbackClient client(server);
+    ASSERT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted));
+    ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
+    for (int id = 0; id < 256; ++id)
+    {
+        BitStream plain = Message(static_cast<uint8_t>(id), 1);
+        BitStream stamped;
+        stamped.Write(static_cast<uint8_t>(kNetIdTimestamp));
+        stamped.Write(GetNetTime());
+        stamped.WriteBytes(plain.GetData(), plain.GetNumberOfBytesUsed());
+        for (const BitStream* message : {&plain, &stamped})
+            ASSERT_TRUE(client.peer.Send(*message, NetPriority::High, NetReliability::ReliableOrdered, 0, client.server,
+                                         false));
+    }
+    ASSERT_TRUE(
+        client.peer.Send(Message(255, 0), NetPriority::High, NetReliability::ReliableOrdered, 0, client.server, false));
+    int arrived = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < deadline)
+    {
+        while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
+        {
+            EXPECT_FALSE(packet->isNotification) << "message " << int(packet->MessageId());
+            EXPECT_FALSE(IsKitNotificationId(packet->MessageId())) << "message " << int(packet->MessageId());
+            done = packet->Id() == 255 && packet->Length() == 5 && packet->data[4] == 0;
+            arrived += !done;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done);
+    int notifications = 0;
+    for (int id = 0; id < 256; ++id)
+        notifications += IsKitNotificationId(static_cast<uint8_t>(id));
+    EXPECT_EQ(notifications, 15);
+    EXPECT_EQ(arrived, 2 * (256 - notifications)) << "every other message arrives";
+    EXPECT_TRUE(client.peer.IsConnected(client.server)) << "and the link stays up";
+}
+
+// The NAT punch-through client follows the introductions of its facilitator only, and hands on the facilitator's
+// answers (and no one else's) as its own.
+TEST(NetPeer, OnlyTheFacilitatorIntroducesAndAnswers)
+{
+    LoopbackServer facilitator, other;
+    NetPeer client;
+    NatPunchthroughClient nat;
+    ASSERT_TRUE(client.Startup(2, 1, 0, "127.0.0.1"));
+    client.AttachPlugin(&nat);
+    NetAddress facilitatorAddress = NetAddress::Loopback(facilitator.Port());
+    NetAddress otherAddress = NetAddress::Loopback(other.Port());
+    ASSERT_TRUE(client.Connect("127.0.0.1", facilitator.Port(), ""));
+    ASSERT_TRUE(client.Connect("127.0.0.1", other.Port(), ""));
+    ASSERT_TRUE(WaitFor(facilitator.peer, kNetIdNewIncomingConnection));
+    ASSERT_TRUE(WaitFor(other.peer, kNetIdNewIncomingConnection));
+    ASSERT_TRUE(WaitFor(client, kNetIdConnectionAccepted));
+    ASSERT_TRUE(WaitFor(client, kNetIdConnectionAccepted));
+    nat.SetFacilitator(facilitatorAddress);
+    NetAddress clientAddress = NetAddress::Loopback(client.GetListeningPort());
+
+    // Probes of an attempt would reach the observer's plug-in.
+    LoopbackServer observer;
+    RecordingPlugin probes;
+    probes.id = NatPunchthroughClient::kProbeId;
+    observer.peer.AttachPlugin(&probes);
+    BitStream introduction;
+    introduction.Write(NatPunchthroughClient::kConnectToId);
+    NetAddress::Loopback(observer.Port()).Write(introduction);
+    introduction.Write(uint64_t{42});
+    introduction.Write(true);
+    BitStream notConnected;
+    notConnected.Write(static_cast<uint8_t>(kNetIdNatTargetNotConnected));
+    notConnected.Write(uint64_t{42});
+    for (const BitStream* message : {&introduction, &notConnected})
+        ASSERT_TRUE(
+            other.peer.Send(*message, NetPriority::High, NetReliability::ReliableOrdered, 0, clientAddress, false));
+    auto drain = [&](int milliseconds, std::vector<NetPacket>& received)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            while (std::unique_ptr<NetPacket> packet = client.Receive())
+                received.push_back(*packet);
+            while (observer.peer.Receive())
+            {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    std::vector<NetPacket> received;
+    drain(300, received);
+    EXPECT_TRUE(probes.seen.empty()) << "another system's introduction starts no attempt";
+    EXPECT_TRUE(received.empty()) << "nor do its answers reach the owner";
+
+    for (const BitStream* message : {&introduction, &notConnected})
+        ASSERT_TRUE(facilitator.peer.Send(*message, NetPriority::High, NetReliability::ReliableOrdered, 0,
+                                          clientAddress, false));
+    drain(300, received);
+    EXPECT_FALSE(probes.seen.empty()) << "the facilitator's introduction starts an attempt";
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[0].Id(), kNetIdNatTargetNotConnected);
+    EXPECT_TRUE(received[0].isNotification);
+    EXPECT_EQ(received[0].systemAddress, facilitatorAddress);
+    observer.peer.DetachPlugin(&probes);
+    client.DetachPlugin(&nat);
+}
+
+// Wrong passwords are bounded per address: past the allowance even the right one is refused as banned, while
+// other addresses still get in.
+TEST(NetPeer, PasswordGuessesAreBoundedPerAddress)
+{
+    LoopbackServer server(4, "secret");
+    for (int i = 0; i < NetPeer::kMaxPasswordFailures; ++i)
+    {
+        LoopbackClient guess(server, "guess " + std::to_string(i));
+        EXPECT_TRUE(WaitFor(guess.peer, kNetIdInvalidPassword)) << "guess " << i;
+    }
+    LoopbackClient right(server, "secret");
+    EXPECT_TRUE(WaitFor(right.peer, kNetIdConnectionBanned)) << "the right password, after too many wrong ones";
+    LoopbackClient elsewhere(server, "secret", "127.0.0.2");
+    EXPECT_TRUE(WaitFor(elsewhere.peer, kNetIdConnectionAccepted));
+}
+
+// Links of one address may be bounded below the total, so that one address cannot take every slot.
+TEST(NetPeer, LinksPerAddressCanBeBounded)
+{
+    LoopbackServer server(8);
+    server.peer.SetMaximumIncomingConnectionsPerAddress(2);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < 2; ++i)
+    {
+        clients.push_back(std::make_unique<LoopbackClient>(server));
+        EXPECT_TRUE(WaitFor(clients.back()->peer, kNetIdConnectionAccepted));
+    }
+    LoopbackClient third(server);
+    EXPECT_TRUE(WaitFor(third.peer, kNetIdNoFreeIncomingConnections));
+    LoopbackClient elsewhere(server, "", "127.0.0.2");
+    EXPECT_TRUE(WaitFor(elsewhere.peer, kNetIdConnectionAccepted));
+}
+
+// A system that takes nothing it is sent: what waits for it is bounded, and the sender is told by a failed send.
+TEST(NetPeer, WhatWaitsToBeSentToALinkIsBounded)
+{
+    LoopbackServer server;
+    LoopbackClient client(server);
+    ASSERT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted));
+    std::unique_ptr<NetPacket> incoming = WaitFor(server.peer, kNetIdNewIncomingConnection);
+    ASSERT_TRUE(incoming);
+    // The client drops the link without a word: nothing it is sent is ever acknowledged.
+    client.peer.CloseConnection(client.server, false);
+    std::vector<uint8_t> answer(512 * 1024, 7);
+    int queued = 0;
+    while (queued < 64 && server.peer.Send(answer.data(), answer.size(), NetPriority::High, NetReliability::Reliable, 0,
+                                           incoming->systemAddress, false))
+        ++queued;
+    EXPECT_EQ(queued, 8) << "4 MB wait at most";
 }
