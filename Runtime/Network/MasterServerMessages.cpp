@@ -70,7 +70,7 @@ bool MasterServerInterface::IsFromMasterServer(const NetPacket& packet)
                          Format("Refused a master server %s from %s: it is not the master server",
                                 packet.Id() == kRedirect ? "redirect" : "message",
                                 packet.systemAddress.ToString().c_str()),
-                         packet.Id(), packet.systemAddress);
+                         packet.MessageId(), packet.systemAddress);
     return false;
 }
 

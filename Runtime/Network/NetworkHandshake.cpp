@@ -70,7 +70,7 @@ bool NetworkManager::IsRelayedPasswordAccepted(const NetAddress& client)
     ReportFromSender(Format("Refused the proxied client %s: %s", client.ToString().c_str(),
                             refusal == kNetIdInvalidPassword ? "it did not give this server's password"
                                                              : "it gave too many wrong passwords"),
-                     kRelayRefusal, client);
+                     refusal, client);
     BitStream message;
     message.Write(static_cast<uint8_t>(kRelayWrapper));
     client.Write(message);

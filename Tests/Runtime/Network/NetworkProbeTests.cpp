@@ -5,9 +5,14 @@
 // connection and the password, the server's memory stays bounded, and a good client stays connected throughout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -18,11 +23,15 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/DatabaseTable.h"
 #include "Platform/NetKit/HandshakeFlooder.h"
+#include "Platform/NetKit/LocalRelayProxy.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Tests/Runtime/Network/NetworkTestSupport.h"
@@ -252,4 +261,267 @@ TEST(NetworkProbe, FloodsLeaveTheServersMemoryAndTheGoodClientAlone)
     TestPeer newcomer;
     newcomer.ConnectTo(guarded.server, kPassword);
     EXPECT_TRUE(PumpUntil({&guarded.server, &guarded.client, &newcomer}, [&] { return newcomer->IsClient(); }));
+}
+
+namespace
+{
+// A message of the id with a few bytes, plain or behind a timestamp.
+std::vector<uint8_t> Forged(uint8_t id, bool stamped, std::vector<uint8_t> body = {0, 0, 0, 1, 0, 0, 0, 1})
+{
+    BitStream message;
+    if (stamped)
+    {
+        message.Write(static_cast<uint8_t>(kNetIdTimestamp));
+        message.Write(GetNetTime());
+    }
+    message.Write(id);
+    message.WriteBytes(body.data(), body.size());
+    return Bytes(message);
+}
+
+int CountLines(const LogCapture& log, const std::string& text)
+{
+    int count = 0;
+    for (const LogCapture::Entry& entry : log.Entries())
+        count += entry.message.find(text) != std::string::npos;
+    return count;
+}
+
+void SendAll(NetPeer& peer, const std::vector<std::vector<uint8_t>>& messages, const NetAddress& to)
+{
+    for (const std::vector<uint8_t>& message : messages)
+        EXPECT_TRUE(peer.Send(message.data(), message.size(), NetPriority::High, NetReliability::ReliableOrdered, 0, to,
+                              false));
+}
+} // namespace
+
+// A player who connected with the password sends what only the kit, its NAT client, the relay proxy or the master
+// server may say: connection events and refusals, pongs, NAT results, master-server answers (a host list, a row
+// identifier, a redirect, a text), a relayed refusal. None of it is acted on: no player joins or leaves, the
+// scripts hear of no failure, the master-server settings stay, no connection starts, nothing is logged as the
+// master server's; and the player stays connected.
+TEST(NetworkProbe, AConnectedPlayerCannotSpeakForTheKitOrTheMasterServer)
+{
+    GuardedServer guarded;
+    auto* masterServer =
+        static_cast<MasterServerInterface*>(Produce(ClassID(MasterServerInterface), 0, nullptr, kCreateObjectDefault));
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, masterServer);
+    masterServer->SetMasterServerAddress(NetAddress::Loopback(9));
+
+    std::vector<std::vector<uint8_t>> messages;
+    for (int id = 0; id < 256; ++id)
+        if (IsKitNotificationId(static_cast<uint8_t>(id)) || id == kNetIdDatabaseQueryReply ||
+            id == kNetIdDatabaseUnknownTable || id == kNetIdDatabaseIncorrectPassword || id >= 137)
+            for (bool stamped : {false, true})
+                messages.push_back(Forged(static_cast<uint8_t>(id), stamped));
+    DatabaseTable hosts;
+    BitStream table;
+    hosts.Write(table);
+    messages.push_back(Forged(kNetIdDatabaseQueryReply, false, Bytes(table)));
+    messages.push_back(Forged(NetworkManager::kMasterServerRowIdentifier, false, {0, 0, 3, 231}));
+    BitStream redirect;
+    guarded.ClientAddress().Write(redirect);
+    guarded.ClientAddress().Write(redirect);
+    messages.push_back(Forged(NetworkManager::kMasterServerRedirect, false, Bytes(redirect)));
+    messages.push_back(Forged(NetworkManager::kMasterServerText, false, {0, 0, 0, 6, 'f', 'o', 'r', 'g', 'e', 'd'}));
+    messages.push_back(Forged(NetworkManager::kRelayRefusal, false, {kNetIdInvalidPassword}));
+    messages.push_back(Forged(kNetIdNatPunchthroughSucceeded, false, {1}));
+
+    LogCapture log;
+    int connections = guarded.server->GetPeer().NumberOfConnections();
+    SendAll(guarded.client->GetPeer(), messages, guarded.ServerAddress());
+    PumpFor({&guarded.server, &guarded.client}, 300);
+    guarded.server.Run([&](NetworkManager&) { masterServer->NetworkUpdate(); });
+
+    guarded.ExpectOnlyTheGoodClient("forged messages");
+    for (const std::string& message : guarded.server.Messages())
+        EXPECT_EQ(message.find("Fail"), std::string::npos) << message;
+    EXPECT_EQ(masterServer->GetRowIdentifier(), -1);
+    EXPECT_TRUE(masterServer->GetHostList().empty());
+    EXPECT_EQ(masterServer->GetMasterServerAddress(), NetAddress::Loopback(9));
+    EXPECT_EQ(guarded.server->GetPeer().NumberOfConnections(), connections) << "no connection was started";
+    EXPECT_FALSE(log.Contains("Message from master server"));
+    EXPECT_LE(CountLines(log, "Refused a master server"), 6) << "each sender and id is reported once";
+    EXPECT_TRUE(guarded.CarriesState(4));
+
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, nullptr);
+    DestroySingleObject(masterServer);
+}
+
+// A player asks for view ID batches without end: it holds a bounded number, and once it leaves its batches go to
+// the next player.
+TEST(NetworkProbe, ViewIDBatchesAreBoundedPerPlayerAndReused)
+{
+    GuardedServer guarded;
+    BitStream request;
+    NetRemoteCalls::WriteFrame(request, NetworkManager::kRequestViewIDBatchCall, BitStream(), nullptr, nullptr);
+    LogCapture log;
+    SendAll(guarded.client->GetPeer(), std::vector<std::vector<uint8_t>>(200, Bytes(request)), guarded.ServerAddress());
+    NetworkViewIDAllocator& allocator = guarded.server->GetAllocator();
+    EXPECT_TRUE(PumpUntil({&guarded.server, &guarded.client},
+                          [&] { return guarded.client->GetAllocator().GetOwnBatches().size() == 64; }));
+    PumpFor({&guarded.server, &guarded.client}, 100);
+    EXPECT_EQ(allocator.CountBatchesOf(1), NetworkManager::kMaxViewIDBatchesPerPlayer);
+    EXPECT_EQ(guarded.client->GetAllocator().GetOwnBatches().size(), 64u);
+    EXPECT_EQ(CountLines(log, "Refused a view ID batch to player 1"), 1) << "reported once";
+
+    guarded.client.Run([](NetworkManager& manager) { manager.Disconnect(200, true); });
+    ASSERT_TRUE(PumpUntil({&guarded.server}, [&] { return guarded.server->GetPlayers().empty(); }));
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(0)), -1);
+    TestPeer next;
+    next.ConnectTo(guarded.server, kPassword);
+    ASSERT_TRUE(PumpUntil({&guarded.server, &next}, [&] { return next->IsClient(); }));
+    EXPECT_EQ(next->GetAllocator().GetOwnBatches(), (std::vector<uint32_t>{0, 1})) << "the first player's batches";
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(99)), 2);
+}
+
+// Through the relay proxy, one link introduces a client with one wrong password after another: past the
+// allowance even the right one is refused as banned, and the refusals and the relayed messages of a client that
+// is no player are each reported once, however many arrive.
+TEST(NetworkProbe, RelayedGuessesAndRefusalsAreBoundedPerClient)
+{
+    LocalRelayProxy proxy;
+    ASSERT_TRUE(proxy.Start(0, "127.0.0.1"));
+    NetAddress proxyAddress = NetAddress::Loopback(proxy.GetPort());
+    TestPeer server;
+    server.Run(
+        [&](NetworkManager& manager)
+        {
+            manager.SetUseProxy(true);
+            manager.SetProxyAddress(proxyAddress);
+            manager.SetIncomingPassword(kPassword);
+        });
+    server.StartServer();
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return server->GetRelayPort() != 0; }, [&] { proxy.Update(); }));
+
+    NetPeer guesser;
+    ASSERT_TRUE(guesser.Startup(1, 1, 0, "127.0.0.1"));
+    ASSERT_TRUE(guesser.Connect("127.0.0.1", proxyAddress.port, ""));
+    ASSERT_TRUE(PumpUntil(
+        {&server}, [&] { return guesser.IsConnected(proxyAddress); }, [&] { proxy.Update(); }));
+    auto introduction = [&](const std::string& password)
+    {
+        BitStream init;
+        init.Write(static_cast<uint8_t>(NetworkManager::kProxiedClientInit));
+        init.Write(static_cast<int32_t>(1));
+        NetAddress::Loopback(server->GetPeer().GetListeningPort()).Write(init);
+        WriteRelayPassword(init, password);
+        init.Write(false);
+        init.Write(static_cast<int32_t>(1));
+        return Bytes(init);
+    };
+    std::vector<std::vector<uint8_t>> guesses;
+    for (int i = 0; i < 40; ++i)
+        guesses.push_back(introduction("guess " + std::to_string(i)));
+    guesses.push_back(introduction(kPassword));
+    LogCapture log;
+    SendAll(guesser, guesses, proxyAddress);
+    std::vector<uint8_t> refusals;
+    ASSERT_TRUE(PumpUntil(
+        {&server},
+        [&]
+        {
+            while (std::unique_ptr<NetPacket> packet = guesser.Receive())
+                if (packet->Id() == NetworkManager::kRelayRefusal && packet->Length() == 2)
+                    refusals.push_back(packet->data[1]);
+            return refusals.size() == guesses.size();
+        },
+        [&] { proxy.Update(); }));
+    std::vector<uint8_t> expected(guesses.size(), kNetIdConnectionBanned);
+    std::fill_n(expected.begin(), NetPeer::kMaxPasswordFailures, kNetIdInvalidPassword);
+    EXPECT_EQ(refusals, expected);
+    EXPECT_TRUE(server->GetPlayers().empty());
+    EXPECT_EQ(CountLines(log, "Refused the proxied client"), 2) << "once as wrong, once as banned";
+
+    // Registered at the proxy but no player: its messages are refused, and reported once.
+    std::vector<std::vector<uint8_t>> strays(500, {NetworkManager::kRemoveRPCs, 0, 0, 0, 0});
+    SendAll(guesser, strays, proxyAddress);
+    PumpFor({&server}, 300, [&] { proxy.Update(); });
+    EXPECT_EQ(CountLines(log, "Refused relayed message 130"), 1);
+    EXPECT_TRUE(server->GetPlayers().empty());
+}
+
+// A player's calls of names no script has, as fast as its link carries: reported once per sender.
+TEST(NetworkProbe, UnknownCallsAreReportedOncePerSender)
+{
+    GuardedServer guarded;
+    BitStream call;
+    NetRemoteCalls::WriteFrame(call, "NoSuchCall", CallPayload(kView, 0), nullptr, nullptr);
+    LogCapture log;
+    SendAll(guarded.client->GetPeer(), std::vector<std::vector<uint8_t>>(1000, Bytes(call)), guarded.ServerAddress());
+    PumpFor({&guarded.server, &guarded.client}, 500);
+    EXPECT_EQ(CountLines(log, "Remote call 'NoSuchCall' is not registered"), 1);
+    guarded.ExpectOnlyTheGoodClient("unknown calls");
+}
+
+// A connected system's messages as fast as its link carries, together with a flood of datagrams outside any
+// connection: the kit holds a bounded number of messages for the server, whose frames keep taking them, and its
+// memory does not grow.
+TEST(NetworkProbe, ConnectedAndUnconnectedFloodsTogetherLeaveTheMemoryFlat)
+{
+    GuardedServer guarded;
+    NetAddress server = guarded.ServerAddress();
+    PumpFor({&guarded.server, &guarded.client}, 100);
+    size_t heapBefore = LiveHeapBytes();
+
+    std::atomic<bool> flooding{true};
+    std::atomic<int> datagrams{0}, messages{0};
+    auto floodDatagrams = [&]
+    {
+        int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = server.binaryAddress;
+        to.sin_port = htons(server.port);
+        std::vector<uint8_t> datagram(1024, 1);
+        while (flooding)
+        {
+            datagram[0] = static_cast<uint8_t>(datagrams.fetch_add(1));
+            sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+        }
+        close(socket);
+    };
+    std::vector<std::thread> unconnected;
+    for (int i = 0; i < 3; ++i)
+        unconnected.emplace_back(floodDatagrams);
+    std::thread connected(
+        [&]
+        {
+            NetPeer insider;
+            if (!insider.Startup(1, 1, 0, "127.0.0.1") || !insider.Connect("127.0.0.1", server.port, kPassword))
+                return;
+            std::vector<uint8_t> message(1024, 0);
+            message[0] = 140;
+            while (flooding)
+            {
+                if (insider.IsConnected(server))
+                    messages += insider.Send(message.data(), message.size(), NetPriority::High,
+                                             NetReliability::Unreliable, 0, server, false);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (insider.Receive())
+                {
+                }
+            }
+        });
+    size_t mostQueued = 0;
+    PumpUntil({&guarded.server, &guarded.client},
+              [&]
+              {
+                  mostQueued = std::max(mostQueued, guarded.server->GetPeer().GetQueuedMessageCount());
+                  return messages > 30000;
+              });
+    flooding = false;
+    for (std::thread& thread : unconnected)
+        thread.join();
+    connected.join();
+    EXPECT_GT(datagrams.load(), 1000) << "the datagram flood ran";
+    EXPECT_GT(messages.load(), 10000) << "the connected flood ran";
+
+    PumpFor({&guarded.server, &guarded.client}, 100);
+    EXPECT_LE(mostQueued, (16u << 20) / 1024 + 256) << "what the kit holds for the server is bounded";
+    EXPECT_LT(LiveHeapBytes(), heapBefore + (8u << 20)) << "the server's memory grew with the floods";
+    guarded.ExpectOnlyTheGoodClient("the floods");
+    EXPECT_TRUE(guarded.CarriesState(6));
 }
