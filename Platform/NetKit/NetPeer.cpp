@@ -970,6 +970,15 @@ NetGuid NetPeer::GetGuidFromAddress(const NetAddress& address) const
     return connection && connection->state == NetConnectionState::Connected ? connection->guid : NetGuid();
 }
 
+size_t NetPeer::GetWaitingBytes(const NetAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    Impl::Connection* connection = m_Impl->Find(address);
+    return connection && connection->state == NetConnectionState::Connected
+               ? m_Impl->waitingBytes[static_cast<size_t>(connection->peer - m_Impl->host->peers)]
+               : 0;
+}
+
 int NetPeer::GetAveragePing(const NetAddress& address) const
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);

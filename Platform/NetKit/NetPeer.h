@@ -147,6 +147,8 @@ public:
     NetGuid GetGuid() const;
     // The identity a connected system announced; the unassigned identity when not connected.
     NetGuid GetGuidFromAddress(const NetAddress& address) const;
+    // Bytes of messages queued for the system and not yet delivered (see Send); 0 when not connected.
+    size_t GetWaitingBytes(const NetAddress& address) const;
     // Mean round-trip time in ms; -1 when not connected.
     int GetAveragePing(const NetAddress& address) const;
 

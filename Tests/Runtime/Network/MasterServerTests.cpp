@@ -277,3 +277,56 @@ TEST_F(MasterServerTest, RowsComeOnlyFromConnectedHostsAFewEachAndLiveWhileTheyS
     pump(1200);
     EXPECT_EQ(hostRows(), 0u);
 }
+
+// One address opens links and registers rows up to bounds well below the totals, so other addresses still get in;
+// and one link's storm of queries whose answers it never takes makes the server hold a bounded amount for it.
+TEST_F(MasterServerTest, OneAddressNeitherFillsTheServerNorMakesItHoldAnswers)
+{
+    NetAddress master = NetAddress::Loopback(m_MasterServer.GetPort());
+    auto services = [&] { m_MasterServer.Update(); };
+    auto connect = [&](NetPeer& host, const char* bindHost)
+    {
+        EXPECT_TRUE(host.Startup(1, 1, 0, bindHost));
+        EXPECT_TRUE(host.Connect("127.0.0.1", master.port, ""));
+        PumpUntil(
+            {}, [&] { return host.GetConnectionState(master) != NetConnectionState::Connecting; }, services);
+        return host.IsConnected(master);
+    };
+    std::vector<std::unique_ptr<NetPeer>> hosts;
+    for (int i = 0; i < LocalMasterServer::kMaxLinksPerAddress; ++i)
+    {
+        hosts.push_back(std::make_unique<NetPeer>());
+        EXPECT_TRUE(connect(*hosts.back(), "127.0.0.1")) << "link " << i;
+    }
+    NetPeer surplus, elsewhere;
+    EXPECT_FALSE(connect(surplus, "127.0.0.1")) << "one link more than an address may have";
+    EXPECT_TRUE(connect(elsewhere, "127.0.0.2"));
+
+    LightweightDatabaseClient::Cells row = HostRow("Duel", AddressCell({"10.0.0.5"}), 25000);
+    for (auto& host : hosts)
+        for (size_t i = 0; i < LocalMasterServer::kMaxRowsPerHost; ++i)
+            host->Send(NewRowRequest(kGameType, row), NetPriority::High, NetReliability::ReliableOrdered, 0, master,
+                       false);
+    elsewhere.Send(NewRowRequest(kGameType, row), NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
+    PumpFor({}, 300, services);
+    EXPECT_EQ(m_MasterServer.GetRowCount(kGameType), LocalMasterServer::kMaxRowsPerAddress + 1);
+
+    // A table whose answer is about half a megabyte, asked for thirty times by a link that then stops
+    // acknowledging anything.
+    for (int i = 0; i < 240; ++i)
+        m_MasterServer.AddRow("big", HostRow("Big " + std::to_string(i), AddressCell({"10.0.0.7"}), 25000 + i));
+    BitStream query;
+    const uint8_t protocol[3] = {2, 0, 0};
+    query.Write(LightweightDatabaseClient::kQueryId);
+    query.WriteBytes(protocol, 3);
+    query.WriteCompressedString("big");
+    query.WriteCompressedString("");
+    for (int i = 0; i < 30; ++i)
+        elsewhere.Send(query, NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
+    ASSERT_TRUE(PumpUntil({}, [&] { return m_MasterServer.GetPeer().GetQueuedMessageCount() >= 30; }));
+    elsewhere.CloseConnection(master, false);
+    m_MasterServer.Update();
+    size_t waiting = m_MasterServer.GetPeer().GetWaitingBytes(elsewhere.GetOwnAddress());
+    EXPECT_GT(waiting, 400000u) << "answers wait for the link";
+    EXPECT_LE(waiting, 4u << 20) << "what waits for one link is bounded";
+}
