@@ -19,7 +19,6 @@
 
 namespace
 {
-constexpr enet_uint32 kConnectMagic = NetPeer::kConnectMagic;
 // Disconnect data of an orderly close; a timed-out link carries 0.
 constexpr enet_uint32 kGracefulMagic = 0x4F584E44;
 // The kit's own handshake travels on a channel after the application's 32.
@@ -239,22 +238,31 @@ void NetPeer::Impl::ServiceLoop()
 {
     while (!stopping.load())
     {
+        bool isFull = false, isBusy = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             ENetEvent event;
-            for (int handled = 0; handled < kMaxEventsPerRound && queuedBytes < kMaxQueuedBytes; ++handled)
+            int handled = 0;
+            isFull = queuedBytes >= kMaxQueuedBytes;
+            while (!isFull && handled < kMaxEventsPerRound && ServiceOnce(event, 0) > 0)
             {
-                if (ServiceOnce(event, 0) <= 0)
-                    break;
                 HandleEvent(event);
+                ++handled;
+                isFull = queuedBytes >= kMaxQueuedBytes;
             }
+            isBusy = handled == kMaxEventsPerRound;
             ExpirePendingConnections();
             enet_host_flush(host);
         }
-        if (queuedBytes >= kMaxQueuedBytes)
+        if (isFull)
         {
             // The owner has not taken what waits: leave the datagrams in the socket meanwhile.
             std::this_thread::sleep_for(std::chrono::milliseconds(threadSleepMs));
+            continue;
+        }
+        if (isBusy)
+        {
+            std::this_thread::yield();
             continue;
         }
         // Wait outside the lock, so that sends from the owner's thread go out at once.
@@ -303,7 +311,7 @@ void NetPeer::Impl::HandleConnect(ENetEvent& event)
         SendHello(*outgoing);
         return;
     }
-    if (event.data != kConnectMagic)
+    if (event.data != NetPeer::kConnectMagic)
     {
         enet_peer_reset(event.peer);
         return;
@@ -514,7 +522,7 @@ bool NetPeer::Impl::IsConnectRequestRefused(const NetAddress& from, const uint8_
     memcpy(&connect, data + offset, sizeof(connect));
     if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
         return false;
-    if (ENET_NET_TO_HOST_32(connect.data) != kConnectMagic)
+    if (ENET_NET_TO_HOST_32(connect.data) != NetPeer::kConnectMagic)
         return true;
     // A request sent again while its handshake runs: the transport knows it already.
     for (size_t i = 0; i < host->peerCount; ++i)
@@ -776,7 +784,7 @@ bool NetPeer::Connect(const std::string& host, uint16_t port, const std::string&
     Impl& impl = *m_Impl;
     if (impl.Find(FromTransport(address)) || static_cast<int>(impl.connections.size()) >= impl.maxConnections)
         return false;
-    ENetPeer* peer = enet_host_connect(impl.host, &address, kChannelCount + 1, kConnectMagic);
+    ENetPeer* peer = enet_host_connect(impl.host, &address, kChannelCount + 1, NetPeer::kConnectMagic);
     if (!peer)
         return false;
     enet_uint32 giveUpMs = static_cast<enet_uint32>(std::max(1, attempts) * std::max(1, intervalMs));

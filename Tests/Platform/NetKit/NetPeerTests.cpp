@@ -385,13 +385,15 @@ TEST(NetPeer, ConnectFloodsFromOtherAddressesKeepNoCompletingClientOut)
     LoopbackServer server(8);
     NetAddress target = NetAddress::Loopback(server.Port());
     ConnectFlood flood(target, LoopbackAddresses(2, 8));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (flood.Sent() < 100 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(flood.Sent(), 100) << "the flood runs";
     for (int i = 0; i < 5; ++i)
     {
         LoopbackClient client(server);
         EXPECT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted)) << "client " << i << " during the flood";
     }
-    EXPECT_GT(flood.Sent(), 200) << "the flood ran";
 }
 
 // A connected system can send any bytes: none of them passes for a connection event, a refusal, a pong or a NAT
@@ -448,7 +450,6 @@ TEST(NetPeer, OnlyTheFacilitatorIntroducesAndAnswers)
     ASSERT_TRUE(client.Startup(2, 1, 0, "127.0.0.1"));
     client.AttachPlugin(&nat);
     NetAddress facilitatorAddress = NetAddress::Loopback(facilitator.Port());
-    NetAddress otherAddress = NetAddress::Loopback(other.Port());
     ASSERT_TRUE(client.Connect("127.0.0.1", facilitator.Port(), ""));
     ASSERT_TRUE(client.Connect("127.0.0.1", other.Port(), ""));
     ASSERT_TRUE(WaitFor(facilitator.peer, kNetIdNewIncomingConnection));
