@@ -35,7 +35,8 @@ constexpr int kMaxPendingIncoming = 16;
 constexpr int kMaxPendingPerAddress = 4;
 constexpr uint64_t kPendingTimeoutMs = 3000;
 // Bytes of messages queued for one connected system and not yet delivered (sent, and acknowledged when reliable);
-// a send beyond fails, so a system that does not take what it asks for cannot make this peer hold more.
+// a send beyond fails, so a system that does not take what it asks for cannot make this peer hold more. Received
+// parts of messages of one system that the transport keeps until they are whole and in order are bounded alike.
 constexpr size_t kMaxWaitingBytesPerLink = 4u << 20;
 // Bytes of connected messages received and not yet taken by the owner; while more wait, the service thread reads
 // no datagrams (the transport sends its reliable messages again later), so a flood cannot make the peer hold
@@ -666,6 +667,9 @@ bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, cons
         return false;
     host->intercept = &Impl::Intercept;
     host->maximumPacketSize = kMaximumPacketSize;
+    // What the transport keeps per connected system for messages not yet whole or not yet in order, which a system
+    // can make it hold by sending their parts and never the rest.
+    host->maximumWaitingData = kMaxWaitingBytesPerLink;
     ENetAddress bound;
     enet_socket_get_address(host->socket, &bound);
 
