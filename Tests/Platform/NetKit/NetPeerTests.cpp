@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -555,4 +557,57 @@ TEST(NetPeer, WhatWaitsToBeSentToALinkIsBounded)
                                            incoming->systemAddress, false))
         ++queued;
     EXPECT_EQ(queued, 8) << "4 MB wait at most";
+}
+
+// An owner that takes nothing for a while (its frame is busy or starved) while a connected system sends as fast
+// as it can: the kit holds a bounded amount for it, stops reading meanwhile, and once the owner takes its
+// messages every one of them arrives, in order.
+TEST(NetPeer, WhatWaitsForTheOwnerIsBoundedAndNothingIsLost)
+{
+    LoopbackServer server;
+    LoopbackClient client(server);
+    ASSERT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted));
+    ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
+    constexpr uint32_t kMessages = 1600; // 16 KB each: 25 MB in all
+    std::vector<uint8_t> message(16 * 1024, 0);
+    message[0] = 140;
+    uint32_t sent = 0;
+    auto sendNext = [&]
+    {
+        memcpy(message.data() + 1, &sent, sizeof(sent));
+        bool queued = sent < kMessages && client.peer.Send(message.data(), message.size(), NetPriority::High,
+                                                           NetReliability::ReliableOrdered, 0, client.server, false);
+        sent += queued;
+        return queued;
+    };
+    // Until everything is sent or nothing more could be for half a second.
+    size_t mostQueued = 0;
+    auto lastSent = std::chrono::steady_clock::now();
+    while (sent < kMessages && std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
+    {
+        if (sendNext())
+            lastSent = std::chrono::steady_clock::now();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mostQueued = std::max(mostQueued, server.peer.GetQueuedMessageCount());
+    }
+    EXPECT_LE(mostQueued, 1024u) << "16 MB wait for the owner at most";
+
+    uint32_t next = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (next < kMessages && std::chrono::steady_clock::now() < deadline)
+    {
+        while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
+        {
+            uint32_t number = 0;
+            memcpy(&number, packet->data.data() + 1, sizeof(number));
+            ASSERT_EQ(number, next) << "in order, none lost";
+            ++next;
+        }
+        while (sendNext())
+        {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(next, kMessages);
 }
