@@ -349,7 +349,7 @@ TEST(NetworkProbe, AConnectedPlayerCannotSpeakForTheKitOrTheMasterServer)
 }
 
 // A player asks for view ID batches without end: it holds a bounded number, and once it leaves its batches go to
-// the next player.
+// the next player, but for one that an object of the server still uses.
 TEST(NetworkProbe, ViewIDBatchesAreBoundedPerPlayerAndReused)
 {
     GuardedServer guarded;
@@ -368,11 +368,14 @@ TEST(NetworkProbe, ViewIDBatchesAreBoundedPerPlayerAndReused)
     guarded.client.Run([](NetworkManager& manager) { manager.Disconnect(200, true); });
     ASSERT_TRUE(PumpUntil({&guarded.server}, [&] { return guarded.server->GetPlayers().empty(); }));
     EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(0)), -1);
+    // An object the first player made lives on: its batch is not handed out again.
+    guarded.server.MakeView(NetworkViewID::Allocated(10));
     TestPeer next;
     next.ConnectTo(guarded.server, kPassword);
     ASSERT_TRUE(PumpUntil({&guarded.server, &next}, [&] { return next->IsClient(); }));
-    EXPECT_EQ(next->GetAllocator().GetOwnBatches(), (std::vector<uint32_t>{0, 1})) << "the first player's batches";
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(99)), 2);
+    EXPECT_EQ(next->GetAllocator().GetOwnBatches(), (std::vector<uint32_t>{1, 2})) << "the first player's batches";
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(10)), -1);
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(50)), 2);
 }
 
 // Through the relay proxy, one link introduces a client with one wrong password after another: past the
