@@ -56,15 +56,15 @@ bool NetworkManager::IsRelayedPasswordAccepted(const NetAddress& client)
     std::string password;
     ReadRelayPassword(m_Stream, password);
     std::string expected = m_Peer->GetIncomingPassword();
-    // Guesses are bounded per proxied client as the kit bounds them per address: past the allowance every
-    // request is refused as banned, right or wrong, until the window ends.
+    // Guesses are bounded per proxied client's address (whatever its port) as the kit bounds them per address:
+    // past the allowance every request is refused as banned, right or wrong, until the window ends.
     double now = GetTimeSinceStartup();
     uint8_t refusal = kNetIdConnectionBanned;
-    if (!m_RelayedPasswordFailures.IsExhausted(client, now))
+    if (!m_RelayedPasswordFailures.IsExhausted(client.binaryAddress, now))
     {
         if (expected.empty() || password == expected)
             return true;
-        m_RelayedPasswordFailures.Spend(client, now);
+        m_RelayedPasswordFailures.Spend(client.binaryAddress, now);
         refusal = kNetIdInvalidPassword;
     }
     ReportFromSender(Format("Refused the proxied client %s: %s", client.ToString().c_str(),

@@ -377,7 +377,7 @@ private:
     std::map<int, AssetGUID> m_PrefabToAsset;
     // Reports by sender and message id.
     SenderReports m_SenderReports{1, kSenderReportSeconds};
-    // Wrong passwords of proxied clients, by client: as many in a window as the kit allows a direct address.
-    SenderBudget<NetAddress> m_RelayedPasswordFailures{NetPeer::kMaxPasswordFailures,
-                                                       NetPeer::kPasswordFailureWindowSeconds};
+    // Wrong passwords of proxied clients, by IPv4 address: as many in a window as the kit allows a direct one.
+    SenderBudget<uint32_t> m_RelayedPasswordFailures{NetPeer::kMaxPasswordFailures,
+                                                     NetPeer::kPasswordFailureWindowSeconds};
 };
