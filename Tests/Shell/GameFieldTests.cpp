@@ -62,14 +62,7 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     // As in the test above: a finger at the switch plus (2, -1) aims the launcher straight at it.
     const std::string point = TouchPoint(480.0 + 32.0 * (switchX + 2.0), 320.0 + 32.0 * (switchY - 1.0));
     const std::string start = TouchPoint(480.0 + 32.0 * (switchX + 1.0), 320.0 + 32.0 * switchY);
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true,
-                                            [&](nlohmann::json& scene)
-                                            {
-                                                for (nlohmann::json& object : scene["gameObjects"])
-                                                    for (nlohmann::json& component : object["components"])
-                                                        if (component.value("script", "") == "FieldLevelChooser")
-                                                            component["fields"]["levelName"] = levelName;
-                                            });
+    fs::path bundle = MakeBundleOfFieldLevel(levelName);
     const int shotCount = 16;
     std::string afterShots;
     for (int i = 0; i < shotCount; ++i)
@@ -138,4 +131,105 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
     ASSERT_FALSE(bounced.empty());
     EXPECT_GT(clicked[0], fired[0]) << RecordedSound::Describe(clicked);
     EXPECT_GT(bounced[0], fired[0]) << RecordedSound::Describe(bounced);
+}
+
+// The first generated level whose first four shots are one of each kind fires them one by one up and to the
+// right, at 45 degrees: in screenshots taken in flight each kind shows, in its own colour, on the line from the
+// launcher toward the aim point, with its trail behind it.
+TEST_F(GrimblyHeadlessTest, EveryKindOfShotIsSeenInFlight)
+{
+    struct Kind
+    {
+        const char* prefab;
+        bool (*colour)(int r, int g, int b);
+    };
+    const Kind kinds[] = {
+        {"Shots/Plain", [](int r, int g, int b) { return b > 170 && b > r + 50 && b > g + 10; }},
+        {"Shots/Spread", [](int r, int g, int b) { return g > 120 && g > r + 40 && g > b + 40; }},
+        {"Shots/Bomb", [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; }},
+        {"Shots/Split", [](int r, int g, int b) { return r > 170 && b > 90 && r > g + 70; }},
+    };
+    const std::string levelName = FirstLevelWhere(
+        [&](const nlohmann::json& level)
+        {
+            for (const nlohmann::json& entry : level)
+                if (entry["name"] == "ShotList")
+                {
+                    std::vector<std::string> first;
+                    for (int i = 0; i < 4 && i < entry["count"].get<int>(); ++i)
+                        first.push_back(entry["shot" + std::to_string(i)]);
+                    std::sort(first.begin(), first.end());
+                    return first ==
+                           std::vector<std::string>{"Shots/Bomb", "Shots/Plain", "Shots/Split", "Shots/Spread"};
+                }
+            return false;
+        });
+    ASSERT_FALSE(levelName.empty()) << "no level begins with one shot of each kind";
+    std::vector<std::string> order;
+    for (const nlohmann::json& entry : GeneratedLevel(levelName))
+        if (entry["name"] == "ShotList")
+            for (int i = 0; i < 4; ++i)
+                order.push_back(entry["shot" + std::to_string(i)]);
+
+    // The launcher's barrel stands at (-12, -7) and the aim point 2 units left of and 1 above the finger.
+    const double aimX = -8, aimY = -3, fingerX = aimX + 2, fingerY = aimY - 1;
+    const int flightShots = 3;
+    std::string events;
+    for (int i = 0; i < 4; ++i)
+    {
+        const double release = 3.6 + 1.5 * i;
+        events += std::to_string(release - 0.2) + " screenshot before-" + std::to_string(i) + ".png\n" +
+                  TouchAt(release - 0.1, "began", fingerX, fingerY) + TouchAt(release, "ended", fingerX, fingerY);
+        for (int j = 0; j < flightShots; ++j)
+            events += std::to_string(release + 0.1 + 0.1 * j) + " screenshot flight-" + std::to_string(i) + "-" +
+                      std::to_string(j) + ".png\n";
+    }
+    events += "10.5 quit\n";
+    ProcessResult run =
+        Start({"--bundle", MakeBundleOfFieldLevel(levelName).string(), "--events", WriteEvents(events)});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+
+    // Measured in units along and across the line from the barrel through the aim point: the shot is the pixels of
+    // its kind's colour new since the screenshot before the release, within a unit of the line and 3 to 12 units
+    // out; its trail the pixels changed on the line over the 3 units behind the shot's head.
+    auto along = [](int x, int y) { return ((x - 480.0) / 32.0 + 12 + (320.0 - y) / 32.0 + 7) * std::sqrt(0.5); };
+    auto across = [](int x, int y) { return ((x - 480.0) / 32.0 + 12 - (320.0 - y) / 32.0 - 7) * std::sqrt(0.5); };
+    auto changed = [](const uint8_t* now, const uint8_t* then, int by)
+    { return std::abs(now[0] - then[0]) + std::abs(now[1] - then[1]) + std::abs(now[2] - then[2]) >= by; };
+    for (int i = 0; i < 4; ++i)
+    {
+        const Kind* kind = nullptr;
+        for (const Kind& candidate : kinds)
+            if (order[i] == candidate.prefab)
+                kind = &candidate;
+        ASSERT_NE(kind, nullptr) << order[i];
+        Picture before;
+        ASSERT_TRUE(ReadScreenshot("before-" + std::to_string(i) + ".png", before));
+        int seen = 0;
+        std::string measured;
+        for (int j = 0; j < flightShots; ++j)
+        {
+            Picture flight;
+            ASSERT_TRUE(ReadScreenshot("flight-" + std::to_string(i) + "-" + std::to_string(j) + ".png", flight));
+            int shot = 0, trail = 0;
+            double head = 0;
+            for (int pass = 0; pass < 2; ++pass)
+                for (int y = 0; y < flight.height; ++y)
+                    for (int x = 0; x < flight.width; ++x)
+                    {
+                        const uint8_t *now = flight.At(x, y), *then = before.At(x, y);
+                        const double out = along(x, y), off = std::abs(across(x, y));
+                        if (pass == 0 && out >= 3 && out <= 12 && off <= 1 && changed(now, then, 60) &&
+                            kind->colour(now[0], now[1], now[2]))
+                            ++shot, head = std::max(head, out);
+                        if (pass == 1 && out < head - 0.8 && out > head - 3.8 && off <= 0.3 && changed(now, then, 24))
+                            ++trail;
+                    }
+            seen += shot > 80 && trail > 60 ? 1 : 0;
+            measured += " (" + std::to_string(shot) + " shot, " + std::to_string(trail) + " trail pixels, head " +
+                        std::to_string(head) + " units out)";
+        }
+        EXPECT_GT(seen, 0) << kind->prefab << " is seen with its trail in no screenshot of its flight:" << measured;
+    }
 }

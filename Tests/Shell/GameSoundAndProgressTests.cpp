@@ -201,14 +201,7 @@ TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
                     levelName = name;
         }
     ASSERT_FALSE(levelName.empty()) << "no level begins with a bomb and a spreading shot";
-    fs::path bundle = MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true,
-                                            [&](nlohmann::json& scene)
-                                            {
-                                                for (nlohmann::json& object : scene["gameObjects"])
-                                                    for (nlohmann::json& component : object["components"])
-                                                        if (component.value("script", "") == "FieldLevelChooser")
-                                                            component["fields"]["levelName"] = levelName;
-                                            });
+    fs::path bundle = MakeBundleOfFieldLevel(levelName);
     // A finger at the launcher's x plus 2 aims straight up (the aim point sits 2 units left of the finger). The
     // script's clock runs from the launch; the taps wait until the level's intro is surely over.
     fs::path wav = m_Folder / "sound.wav";

@@ -263,6 +263,37 @@ fs::path GrimblyHeadlessTest::MakeBundleOfDemoScene(const std::string& sceneName
     return MakeBundleOfScenes(project, scenes, assets, withGame);
 }
 
+fs::path GrimblyHeadlessTest::MakeBundleOfFieldLevel(const std::string& levelName)
+{
+    return MakeBundleOfDemoScene("Assets/Scenes/Field.scene", true,
+                                 [&](nlohmann::json& scene)
+                                 {
+                                     for (nlohmann::json& object : scene["gameObjects"])
+                                         for (nlohmann::json& component : object["components"])
+                                             if (component.value("script", "") == "FieldLevelChooser")
+                                                 component["fields"]["levelName"] = levelName;
+                                 });
+}
+
+nlohmann::json GeneratedLevel(const std::string& name)
+{
+    return nlohmann::json::parse(
+        ReadFile(fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (name + ".json")));
+}
+
+std::string FirstLevelWhere(const std::function<bool(const nlohmann::json&)>& test)
+{
+    for (int world = 1; world <= 4; ++world)
+        for (int index = 1; index <= 60; ++index)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "p1w%dl%02d", world, index);
+            if (test(GeneratedLevel(name)))
+                return name;
+        }
+    return std::string();
+}
+
 // A bundle with one scene of the test's own, on the demo's settings and script assemblies.
 fs::path GrimblyHeadlessTest::MakeBundleOfScene(const nlohmann::json& scene)
 {

@@ -86,6 +86,9 @@ protected:
     fs::path MakeBundleOfDemoScene(const std::string& sceneName, bool withGame = false,
                                    const std::function<void(nlohmann::json&)>& editScene = nullptr);
 
+    // A bundle of the demo's playing-field scene set to play the generated level of that name.
+    fs::path MakeBundleOfFieldLevel(const std::string& levelName);
+
     // A bundle with one scene of the test's own, on the demo's settings and script assemblies.
     fs::path MakeBundleOfScene(const nlohmann::json& scene);
 
@@ -103,6 +106,13 @@ protected:
 };
 
 // ---- The game: its sounds, texts and preferences, and touches on its screens. ----
+
+// The generated level file of that name (p1w1l01 is the first pack's first world's first level).
+nlohmann::json GeneratedLevel(const std::string& name);
+
+// The name of the first generated level of the first pack, world by world, that passes the test; empty when none
+// does.
+std::string FirstLevelWhere(const std::function<bool(const nlohmann::json&)>& test);
 
 // The game's generated sounds, as the data folder has them.
 fs::path GameClipFolder();
