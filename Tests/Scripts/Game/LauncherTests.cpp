@@ -93,6 +93,29 @@ TEST_F(LauncherTest, DragAimReleaseFiresTheShotListInOrder)
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone),Odd(Clone),Even(Clone)] next 3 left 0 marker False at -2,1");
 }
 
+// While the finger aims, the barrel points from where it stands (-8, -8) toward the aim point, to its right as to
+// its left, above it or below it.
+TEST_F(LauncherTest, TheBarrelFollowsTheAimOnEitherSide)
+{
+    Launcher("MakeField", {BoxInt(3)});
+    RunFrame();
+    Launcher("EnableInput");
+    struct Case
+    {
+        float fingerX, fingerY;
+        const char* course;
+    };
+    // The aim points: (-2, 1), (-9, -4), (-9, -8.5) and (-6, -8.5).
+    const Case cases[] = {
+        {0, 0, "0.55,0.83"}, {-7, -5, "-0.24,0.97"}, {-7, -9.5, "-0.89,-0.45"}, {-4, -9.5, "0.97,-0.24"}};
+    for (const Case& c : cases)
+    {
+        Finger(c.fingerX, c.fingerY, true);
+        EXPECT_EQ(Launcher("BarrelCourse"), c.course) << "finger at " << c.fingerX << ", " << c.fingerY;
+    }
+    Finger(0, 0, false);
+}
+
 // A release off the aim plane, the tap that closes the pause panel and input while time runs slow fire nothing
 // and use up nothing; a press that began off the plane fires when its release lands on it.
 TEST_F(LauncherTest, ReleasesOffThePlaneAndClosingTapsFireNothing)

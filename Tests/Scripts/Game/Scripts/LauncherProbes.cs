@@ -67,6 +67,13 @@ public static class LauncherProbe
         Time.timeScale = scale;
     }
 
+    // Where the barrel points (its z axis), in the plane of the field.
+    public static string BarrelCourse()
+    {
+        Vector3 course = s_Launcher.barrel.forward;
+        return FieldProbe.F(course.x) + "," + FieldProbe.F(course.y);
+    }
+
     // The shots fired so far, in order, and what the launcher says of its queue and the marker.
     public static string Fired()
     {
