@@ -145,13 +145,13 @@ TEST_F(GrimblyHeadlessTest, TheGameIsPlayedFromTheTitleToAWinAndKeepsTheProgress
     ASSERT_TRUE(introFound) << "no screenshot shows the level's number on the intro's banner\n" << run.output;
     EXPECT_GT(introShot.Count(384, 160, 576, 200, yellow), 300) << "the best score under the banner";
     EXPECT_GT(introShot.Count(860, 45, 915, 85, brown), 120) << "the score at the top right";
-    // The icons (one unit apart) start at the queue's anchor, right of the launcher; a shot fired takes the first
-    // away and moves the others up.
-    for (int x : {208, 240, 272})
-        EXPECT_GT(introShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
-    for (int x : {208, 240})
-        EXPECT_GT(fieldShot.Count(x - 12, 605, x + 12, 630, blue), 300) << "the queue's icon at x " << x;
-    EXPECT_EQ(fieldShot.Count(260, 605, 284, 630, blue), 0) << "the last place of the queue, free after a shot";
+    // The icons (three quarters of a unit apart, in the wall under the floor) start at the queue's anchor, right of
+    // the launcher; a shot fired takes the first away and moves the others up.
+    for (int x : {208, 232, 256})
+        EXPECT_GT(introShot.Count(x - 10, 612, x + 10, 636, blue), 250) << "the queue's icon at x " << x;
+    for (int x : {208, 232})
+        EXPECT_GT(fieldShot.Count(x - 10, 612, x + 10, 636, blue), 250) << "the queue's icon at x " << x;
+    EXPECT_EQ(fieldShot.Count(248, 612, 268, 636, blue), 0) << "the last place of the queue, free after a shot";
 
     // The result: its title above the stars, and the score, counted up to the result's, at the top right (dark
     // under the panels' dimming overlay).
