@@ -1,44 +1,66 @@
 using System.Collections;
 using OxbelEngine;
 
-// The sequence that follows the last target going down: a bonus for every shot left over, then the records of
-// the level (best score, fewest shots, stars), the world's score and stars, the next level unlocked, a notice
-// when the stars now open another world, the leaderboard reports and the review prompt, and the result panel.
+// The sequence that follows the last target going down. The win is stored at once: the records of the level (best
+// score with the bonus of 3000 points for every shot left over, fewest shots, stars), the world's score and stars,
+// the next level unlocked and the leaderboard reports, written to storage before anything is shown, so that a
+// player killed, crashed or leaving during the count keeps it. Then the sequence shows it: the bonus counted shot
+// by shot over the queue, a notice when the stars now open another world, the review prompt and the result panel.
 // A better result is judged by score or by shots: a higher score won with more shots stores that shot count and
-// its (possibly fewer) stars. The preferences are written to storage as soon as the win is stored. Runs once per
-// attempt as a coroutine of the level controller, in game time.
+// its (possibly fewer) stars. Runs once per attempt as a coroutine of the level controller, in game time.
 public static class LevelCompletion
 {
     public const int BonusPerShot = 3000;
     private const int kStarsForReview = 30;
 
+    // What storing a win changed that the sequence shows after the bonus count.
+    public struct StoredWin
+    {
+        public bool newBest;
+        public bool opensWorld;
+        public bool asksForReview;
+    }
+
     public static IEnumerator Run(LevelController controller)
     {
-        yield return new WaitForSeconds(1);
-        Debug.Log("Level " + controller.levelName + " won: score " + ScoreKeeper.GetScore() + ", shots " +
-                  ShotLauncher.GetNextShotIndex());
+        // The hit that took the last target off the registry scores right after: its points belong to the win.
+        yield return null;
+        // The shots of the win are counted now; no further shot may change them.
         ShotLauncher.inputEnabled = false;
-        yield return new WaitForSeconds(1);
-        for (int i = 0; i < ShotLauncher.remainingShots; i++)
+        int fieldScore = ScoreKeeper.GetScore(), shots = ShotLauncher.GetNextShotIndex();
+        int spareShots = ShotLauncher.remainingShots;
+        ScoreKeeper.AddPointsShownLater(spareShots * BonusPerShot);
+        StoredWin win = SaveProgress(controller, shots);
+        // Written now rather than only when the player quits. A failed write is reported by the engine and leaves
+        // the file as it was.
+        PlayerPrefs.Save();
+        Debug.Log("Level " + controller.levelName + " won: score " + fieldScore + ", shots " + shots);
+        yield return new WaitForSeconds(2);
+        for (int i = 0; i < spareShots; i++)
         {
             Vector3 position = ShotLauncher.GetQueueIconPosition(i);
             position.y += 1.15f + (i % 2 == 1 ? 0.5f : 0);
             if (controller.bonusEffect != null)
                 Object.Instantiate(controller.bonusEffect, controller.transform.position, Quaternion.identity);
-            ScoreKeeper.AddPoints(BonusPerShot, position, true);
+            ScoreKeeper.ShowPoints(BonusPerShot, position);
             yield return new WaitForSeconds(0.6f);
         }
-        bool newBest = SaveProgress(controller, ShotLauncher.GetNextShotIndex());
-        // Written now rather than only when the player quits: a player killed or crashed later keeps the win. A
-        // failed write is reported by the engine and leaves the file as it was.
-        PlayerPrefs.Save();
+        if (win.opensWorld)
+            controller.ShowUnlockNotice();
+        if (win.asksForReview)
+            NativeUIHelperBinding.AskForReview(0, 23, GameLiterals.Texts.ReviewTitle, "",
+                                               GameLiterals.Addresses.ReviewPrefix +
+                                                   GameLiterals.Addresses.ApplicationId +
+                                                   GameLiterals.Addresses.ReviewSuffix);
         yield return new WaitForSeconds(2);
-        controller.ShowResult(newBest);
+        controller.ShowResult(win.newBest);
     }
 
-    // Stores what the win changed and answers whether it was a new best (score or shots).
-    public static bool SaveProgress(LevelController controller, int shots)
+    // Stores what the win changed and reports the world's and the total score when it was a new best (score or
+    // shots).
+    public static StoredWin SaveProgress(LevelController controller, int shots)
     {
+        StoredWin win = new StoredWin();
         string world = LevelController.worldName, pack = LevelController.packSuffix;
         int level = controller.levelNumber;
         string unlockedKey = GameProgress.UnlockedKey(world, pack);
@@ -54,14 +76,14 @@ public static class LevelCompletion
             ProtectedPrefs.SetInt(unlockedKey, next);
 
         int oldBest = ScoreKeeper.LoadBest(bestScoreKey);
-        bool newBest = ScoreKeeper.SaveIfBest(bestScoreKey);
+        win.newBest = ScoreKeeper.SaveIfBest(bestScoreKey);
         int worldScore = ProtectedPrefs.GetInt(worldScoreKey);
         int bestShots = ProtectedPrefs.GetInt(bestShotsKey);
         int oldStars = ProtectedPrefs.GetInt(starsKey);
         if (shots < bestShots || bestShots == 0)
-            newBest = true;
-        if (!newBest)
-            return false;
+            win.newBest = true;
+        if (!win.newBest)
+            return win;
 
         ProtectedPrefs.SetInt(bestShotsKey, shots);
         int stars = StarsFor(shots, level);
@@ -73,24 +95,16 @@ public static class LevelCompletion
         ProtectedPrefs.SetInt(worldStarsKey, ProtectedPrefs.GetInt(worldStarsKey) - oldStars + stars);
         int after = GameProgress.TotalStars(pack);
         // However many worlds the win opens, one notice.
-        for (int w = 1; w < GameProgress.WorldsPerPack; w++)
+        for (int w = 1; w < GameProgress.WorldsPerPack && !win.opensWorld; w++)
         {
             int required = PlayerPrefs.GetInt(GameProgress.RequiredStarsKey(GameLiterals.Worlds[w], pack));
-            if (before < required && required <= after)
-            {
-                controller.ShowUnlockNotice();
-                break;
-            }
+            win.opensWorld = before < required && required <= after;
         }
 
         GameCenterHelper.ReportScore(worldScore, PlayerPrefs.GetString(GameLiterals.Preferences.Leaderboard));
         controller.ReportTotalScore();
-        if (after >= kStarsForReview)
-            NativeUIHelperBinding.AskForReview(0, 23, GameLiterals.Texts.ReviewTitle, "",
-                                               GameLiterals.Addresses.ReviewPrefix +
-                                                   GameLiterals.Addresses.ApplicationId +
-                                                   GameLiterals.Addresses.ReviewSuffix);
-        return true;
+        win.asksForReview = after >= kStarsForReview;
+        return win;
     }
 
     // Three stars at or under the level's three-star limit, two at or under its two-star limit, else one.

@@ -221,3 +221,52 @@ TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
     EXPECT_GT(blast[0], bomb[0]);
     EXPECT_TRUE(sound.StartsOf("Fire").empty()) << "the plain shot's launch";
 }
+
+// The first level played from its level list, and the player killed as soon as the win is logged, the moment the
+// last target has fallen and before the bonus is counted: its preferences file already holds the win, the score
+// of the field and the bonus of the two shots left over included. Before the shot, the queue's three icons stand
+// in the wall under the floor, clear of the target's feet.
+TEST_F(GrimblyHeadlessTest, AWinIsKeptTheMomentItIsWon)
+{
+    const nlohmann::json literals = GameLiteralsFile();
+    const nlohmann::json& keys = literals["preferences"];
+    const std::string world = literals["worlds"][0];
+    ASSERT_TRUE(SeedPreferences(m_Folder / "home",
+                                [&](UserDefaults& seed)
+                                {
+                                    seed.SetInteger(keys["menuReturn"], 1);
+                                    seed.SetString(keys["worldName"], world);
+                                    seed.SetInteger(keys["levelNumber"], 0);
+                                }));
+    double targetX = 0.0, targetY = 0.0;
+    for (const nlohmann::json& entry : GeneratedLevel("p1w1l01"))
+        if (entry["name"] == "Target")
+            targetX = entry["x"], targetY = entry["y"];
+    // As in the game's first session: a finger at the target plus (2, -1) aims straight at it.
+    const double fingerX = targetX + 2.0, fingerY = targetY - 1.0;
+    const std::string events = TapAt(3.0, -7.2, 5.1) + "7.5 screenshot field.png\n" +
+                               TouchAt(7.6, "began", fingerX, fingerY) + TouchAt(7.8, "ended", fingerX, fingerY) +
+                               "40 quit\n";
+    ProcessResult run =
+        Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)}, "Level p1w1l01 won");
+    ASSERT_EQ(run.signal, SIGKILL) << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    const std::string wonLine = LineFrom(run.output, "Level p1w1l01 won: score ");
+    ASSERT_EQ(wonLine.substr(wonLine.rfind(' ') + 1), "1") << "one shot fired, two left over\n" << run.output;
+    const int fieldScore = std::stoi(wonLine.substr(std::string("Level p1w1l01 won: score ").size()));
+    EXPECT_GT(fieldScore, 0) << wonLine;
+
+    UserDefaults saved;
+    ASSERT_TRUE(saved.Open((m_Folder / "home" / "Documents" / "PlayerPrefs").string()));
+    EXPECT_GE(ProtectedInt(saved, keys["starsPrefix"].get<std::string>() + "0"), 1);
+    EXPECT_EQ(ProtectedInt(saved, keys["unlockedPrefix"].get<std::string>() + world), 1);
+    EXPECT_EQ(ProtectedInt(saved, keys["worldScorePrefix"].get<std::string>() + world), fieldScore + 2 * 3000);
+
+    // The queue's icons (blue discs) stand in the wall's strip under the floor, which is at pixel row 608, from
+    // the queue's anchor on: none of them is drawn over the floor line or the field above it.
+    auto blue = [](int r, int g, int b) { return b > 180 && b > r + 80 && g > 100; };
+    Picture field;
+    ASSERT_TRUE(ReadScreenshot("field.png", field)) << run.output;
+    EXPECT_GT(field.Count(190, 609, 280, 640, blue), 900) << "the queue's three icons";
+    EXPECT_EQ(field.Count(176, 560, 600, 608, blue), 0) << "the queue over the floor";
+}

@@ -65,12 +65,15 @@ public static class ProgressProbe
                " completed " + c.completed + " time " + Time.timeScale;
     }
 
-    // Stores a result as if the level had been won with that score and shot count.
+    // Stores a result as if the level had been won with that score and shot count, and shows the unlock notice
+    // when the sequence would.
     public static string Win(int score, int shots)
     {
         ScoreKeeper.AddPoints(score - ScoreKeeper.GetScore(), Vector3.zero, false);
-        bool newBest = LevelCompletion.SaveProgress(s_Controller, shots);
-        return newBest + " " + Progress();
+        LevelCompletion.StoredWin win = LevelCompletion.SaveProgress(s_Controller, shots);
+        if (win.opensWorld)
+            s_Controller.ShowUnlockNotice();
+        return win.newBest + " " + Progress();
     }
 
     // The level's best score, best shots and stars; the world's unlocked index, score and stars; notices shown.
