@@ -1,5 +1,6 @@
 // The game's playing field on its own: a generated level played to a win, and a switch that moves its platform.
 #include "Tests/Shell/GrimblyHeadlessFixture.h"
+#include "Tests/Shell/RecordedSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,7 @@ TEST_F(GrimblyHeadlessTest, AShotThroughASwitchMovesItsPlatform)
 
 // The first generated level whose first four shots are one of each kind fires them one by one up and to the
 // right, at 45 degrees: in screenshots taken in flight each kind shows, in its own colour, on the line from the
-// launcher toward the aim point, with its trail behind it.
+// launcher toward the aim point, with its trail behind it. Meanwhile the standing targets sound now and then.
 TEST_F(GrimblyHeadlessTest, EveryKindOfShotIsSeenInFlight)
 {
     struct Kind
@@ -184,11 +185,19 @@ TEST_F(GrimblyHeadlessTest, EveryKindOfShotIsSeenInFlight)
             events += std::to_string(release + 0.1 + 0.1 * j) + " screenshot flight-" + std::to_string(i) + "-" +
                       std::to_string(j) + ".png\n";
     }
-    events += "10.5 quit\n";
-    ProcessResult run =
-        Start({"--bundle", MakeBundleOfFieldLevel(levelName).string(), "--events", WriteEvents(events)});
+    // The targets' ambient sounds come every 5 to 10 seconds while targets stand.
+    events += "11.5 quit\n";
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run = Start({"--bundle", MakeBundleOfFieldLevel(levelName).string(), "--events", WriteEvents(events),
+                               "--audio-wav", wav.string()});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(run.output, " won"), std::string::npos) << "four shots into the open leave targets standing";
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    const std::vector<int> giggles = sound.StartsOf("Giggle"), mumbles = sound.StartsOf("Mumble");
+    EXPECT_FALSE(giggles.empty() && mumbles.empty()) << "no ambient sound: giggles " << RecordedSound::Describe(giggles)
+                                                     << ", mumbles " << RecordedSound::Describe(mumbles);
 
     // Measured in units along and across the line from the barrel through the aim point: the shot is the pixels of
     // its kind's colour new since the screenshot before the release, within a unit of the line and 3 to 12 units

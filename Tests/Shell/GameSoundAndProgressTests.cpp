@@ -270,3 +270,42 @@ TEST_F(GrimblyHeadlessTest, AWinIsKeptTheMomentItIsWon)
     EXPECT_GT(field.Count(190, 609, 280, 640, blue), 900) << "the queue's three icons";
     EXPECT_EQ(field.Count(176, 560, 600, 608, blue), 0) << "the queue over the floor";
 }
+
+// The first generated level with a target in a shell: a shot aimed straight at it breaks the shell with a crack,
+// heard after the launch and before the target falls (the shot may pass it again and knock it out).
+TEST_F(GrimblyHeadlessTest, AShelledTargetsFirstHitCracksItsShell)
+{
+    nlohmann::json shelled;
+    const std::string levelName = FirstLevelWhere(
+        [&](const nlohmann::json& level)
+        {
+            for (const nlohmann::json& entry : level)
+                if (entry["name"] == "ShelledTarget")
+                    shelled = entry;
+            return !shelled.is_null();
+        });
+    ASSERT_FALSE(levelName.empty()) << "no level has a target in a shell";
+    // As in the game's first session: a finger at the target plus (2, -1) aims straight at it.
+    const double fingerX = shelled["x"].get<double>() + 2.0, fingerY = shelled["y"].get<double>() - 1.0;
+    fs::path wav = m_Folder / "sound.wav";
+    ProcessResult run = Start(
+        {"--bundle", MakeBundleOfFieldLevel(levelName).string(), "--events",
+         WriteEvents(TouchAt(3.5, "began", fingerX, fingerY) + TouchAt(3.6, "ended", fingerX, fingerY) + "6.5 quit\n"),
+         "--audio-wav", wav.string()});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
+    RecordedSound sound(GameClipFolder());
+    ASSERT_TRUE(sound.Load(wav));
+    // Each kind of shot has its own launch.
+    std::string launch;
+    for (const nlohmann::json& entry : GeneratedLevel(levelName))
+        if (entry["name"] == "ShotList")
+            launch = entry["shot0"] == "Shots/Plain" ? "Fire" : "Fire" + entry["shot0"].get<std::string>().substr(6);
+    const std::vector<int> fired = sound.StartsOf(launch), cracks = sound.StartsOf("Crack"),
+                           falls = sound.StartsOf("TargetDown");
+    ASSERT_EQ(fired.size(), 1u) << launch << " " << RecordedSound::Describe(fired) << " in " << levelName;
+    ASSERT_FALSE(cracks.empty()) << "the shell breaks silently in " << levelName;
+    EXPECT_GT(cracks[0], fired[0]) << RecordedSound::Describe(cracks);
+    if (!falls.empty())
+        EXPECT_LT(cracks[0], falls[0]) << RecordedSound::Describe(falls);
+}
