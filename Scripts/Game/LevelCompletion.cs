@@ -23,10 +23,10 @@ public static class LevelCompletion
 
     public static IEnumerator Run(LevelController controller)
     {
-        // The hit that took the last target off the registry scores right after: its points belong to the win.
-        yield return null;
-        // The shots of the win are counted now; no further shot may change them.
+        // No shot fired after the last target went down counts. The hit that took it off the registry scores right
+        // after: its points belong to the win.
         ShotLauncher.inputEnabled = false;
+        yield return null;
         int fieldScore = ScoreKeeper.GetScore(), shots = ShotLauncher.GetNextShotIndex();
         int spareShots = ShotLauncher.remainingShots;
         ScoreKeeper.AddPointsShownLater(spareShots * BonusPerShot);
