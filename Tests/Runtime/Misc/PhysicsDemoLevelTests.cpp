@@ -29,12 +29,15 @@
 
 namespace
 {
-// Removes the object's (and its children's) scripts and the components that name one of the dropped assets.
+// Removes the object's (and its children's) scripts and the components that name one of the dropped assets or
+// generated content (the playing-field level's sounds).
 void RemoveScripts(nlohmann::json& gameObject, const std::vector<std::string>& droppedAssets)
 {
     auto namesDropped = [&droppedAssets](const nlohmann::json& component)
     {
         std::string text = component.dump();
+        if (text.find("\"@gen:") != std::string::npos)
+            return true;
         for (const std::string& key : droppedAssets)
             if (text.find("\"@" + key + "\"") != std::string::npos)
                 return true;
