@@ -25,17 +25,24 @@ public class NativeUIHelperManager : MonoBehaviour
     }
 
     // A coroutine that downloads an image: onError gets the request's error text, onTexture the texture (which
-    // after an error is the request's error picture). No script of the game starts it.
+    // after an error is the request's error picture). Disposing the routine while it waits abandons it: the
+    // request is disposed and neither callback is called. No script of the game starts it.
     public static IEnumerator LoadTextureFromUrl(string url, Action<Texture2D> onTexture, Action<string> onError)
     {
         WWW request = new WWW(url);
-        yield return request;
-        if (request.error != null && onError != null)
-            onError(request.error);
-        Texture2D texture = request.texture;
-        if (texture != null && onTexture != null)
-            onTexture(texture);
-        request.Dispose();
+        try
+        {
+            yield return request;
+            if (request.error != null && onError != null)
+                onError(request.error);
+            Texture2D texture = request.texture;
+            if (texture != null && onTexture != null)
+                onTexture(texture);
+        }
+        finally
+        {
+            request.Dispose();
+        }
     }
 
     public void alertViewClickedButton(string text)

@@ -1,4 +1,5 @@
 // The game's device adaptation and its access to the game service, driven in the embedded runtime.
+#include <cstdlib>
 #include <fstream>
 
 #include "Platform/AppKit/AppDevice.h"
@@ -9,7 +10,9 @@
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ScreenManagerIPhone.h"
+#include "Runtime/Mono/NativeRecordRelease.h"
 #include "Tests/Scripts/Plugins/PluginScriptTest.h"
+#include "Tests/Support/LocalHttpServer.h"
 
 namespace
 {
@@ -220,6 +223,33 @@ TEST_F(DeviceAdaptationTest, ImagesLoadThroughTheNativeUIManagersCoroutine)
     }
     std::string logged = DrainScriptLog();
     EXPECT_EQ(logged.rfind("texture 3x2|error ", 0), 0u) << logged;
+}
+
+// Disposing the routine while it waits for its download abandons it: the request is given up (the server sees
+// the connection closed before its answer ended) and neither callback is called.
+TEST_F(DeviceAdaptationTest, AnAbandonedImageDownloadDisposesItsRequestAndCallsNothing)
+{
+    setenv("no_proxy", "127.0.0.1", 1);
+    LocalHttpServer server;
+    LocalHttpServer::Response slow;
+    slow.body = "not yet an image";
+    slow.heldBack = 4;
+    server.Answer("/slow.png", slow);
+    MonoClass* probe = GetScriptTestClass("TextureLoadProbe");
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), probe),
+                                mono_class_get_field_from_name(probe, "url"),
+                                MonoStringFromUTF8(server.GetURL("/slow.png").c_str()));
+    LogCapture capture;
+    MonoBehaviour* loader = AddScript(MakeGameObject("loader"), "TextureLoadProbe");
+    RunFrame();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    CallScript(*loader, "Abandon");
+    ProcessPendingNativeRecordReleases();
+    EXPECT_TRUE(server.WaitForAbandonedAnswer());
+    for (int frame = 0; frame < 3; ++frame)
+        RunFrame();
+    EXPECT_EQ(DrainScriptLog(), "");
+    EXPECT_EQ(capture.Console().find("Exception"), std::string::npos) << capture.Console();
 }
 
 TEST_F(DeviceAdaptationTest, AMissingVariantIsReported)

@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using OxbelEngine;
 
 // Probes of the game's device adaptation and game-service access.
@@ -35,11 +36,18 @@ public static partial class PluginProbe
 public class TextureLoadProbe : MonoBehaviour
 {
     public static string url;
+    private IEnumerator m_Download;
 
     void Start()
     {
-        StartCoroutine(NativeUIHelperManager.LoadTextureFromUrl(
+        m_Download = NativeUIHelperManager.LoadTextureFromUrl(
             url, delegate(Texture2D texture) { ScriptLog.Add("texture " + texture.width + "x" + texture.height); },
-            delegate(string error) { ScriptLog.Add("error " + error); }));
+            delegate(string error) { ScriptLog.Add("error " + error); });
+        StartCoroutine(m_Download);
+    }
+
+    public void Abandon()
+    {
+        ((IDisposable)m_Download).Dispose();
     }
 }
