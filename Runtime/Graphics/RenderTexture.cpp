@@ -150,12 +150,12 @@ void RenderTexture::Release()
     DestroySurfaces();
 }
 
-// A texture larger than the device allows on either side is limited: power-of-two ones are halved until both
-// sides fit.
+// A texture is limited only when both sides are larger than the device allows: power-of-two ones are halved
+// until one side fits. One side over the limit alone is created as asked.
 bool RenderTexture::LimitSizeToDevice()
 {
     const int limit = GetGraphicsCaps().maxRenderTextureSize;
-    if (m_Width <= limit && m_Height <= limit)
+    if (m_Width <= limit || m_Height <= limit)
         return true;
     if (!m_IsPowerOfTwo)
     {
@@ -167,7 +167,7 @@ bool RenderTexture::LimitSizeToDevice()
         ErrorString("RenderTexture.Create failed: maxRenderTextureSize is too small");
         return false;
     }
-    while (m_Width > limit || m_Height > limit)
+    while (m_Width > limit && m_Height > limit)
     {
         m_Width = std::max(m_Width / 2, 4);
         m_Height = std::max(m_Height / 2, 4);

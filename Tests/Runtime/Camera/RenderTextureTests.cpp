@@ -127,7 +127,9 @@ TEST_F(RenderTextureTest, CreationChecksItsSizeFormatAndTheDeviceLimitInOrder)
     };
     const Case cases[] = {
         {{2048, 2048}, true, 0, nullptr, {1024, 1024}},
-        {{2048, 512}, true, 0, nullptr, {1024, 256}}, // one side over the limit is enough
+        {{4096, 2048}, true, 0, nullptr, {2048, 1024}}, // halved until one side fits
+        {{2048, 512}, true, 0, nullptr, {2048, 512}},   // only both sides over the limit are limited
+        {{2048, 512}, false, 0, nullptr, {2048, 512}},
         {{2048, 2048}, false, 0, "RenderTexture.Create failed: requested size is too large.", {0, 0}},
         {{64, 64}, false, 2, "RenderTexture.Create failed: format unsupported.", {0, 0}},
         {{64, 32}, false, 0, nullptr, {64, 32}},
