@@ -1,6 +1,7 @@
 #define OXBEL_LOG_FILE "Runtime/Graphics/CubemapTexture"
 #include "Runtime/Graphics/Cubemap.h"
 
+#include "Runtime/GfxDevice/GfxCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -8,10 +9,21 @@ OXBEL_IMPLEMENT_CLASS(Cubemap)
 
 void Cubemap::UploadTexture(bool)
 {
+    if (!GetGraphicsCaps().hasCubeMap)
+        return;
     if (!HasImageData())
+    {
         ErrorStringObject("No Texture memory available to upload", this);
-    else if (IsGfxDevice())
-        GetGfxDevice().UploadTextureCube();
+        return;
+    }
+    if (!IsGfxDevice())
+        return;
+    if (GetGLWidth() != GetGLHeight() || m_ImageCount != 6)
+        ErrorStringObject("GetGLWidth() != GetGLHeight() || m_ImageCount != 6", this);
+    GetGfxDevice().UploadTextureCube();
+    SetWrapMode(1);
+    ApplySettings();
+    m_IsUploaded = true;
 }
 
 bool Cubemap::InitTexture(int width, int height, int format, int flags, int)

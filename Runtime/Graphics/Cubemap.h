@@ -1,8 +1,8 @@
 #pragma once
 #include "Runtime/Graphics/Texture2D.h"
 
-// A cube texture: a Texture2D whose six images are the faces, which must be square. This device has no cube
-// textures, so uploading one reports that and sends nothing. Owned by its asset file.
+// A cube texture: a Texture2D whose six images are the faces, which must be square. Uploading one does nothing
+// on a device without cube textures (this one has none). Owned by its asset file.
 class Cubemap : public Texture2D
 {
     OXBEL_DECLARE_CLASS(Cubemap, Texture2D)

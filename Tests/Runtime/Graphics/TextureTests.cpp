@@ -268,16 +268,25 @@ TEST_F(TextureTest, StoredTexturesReadBackAndMismatchedDataIsDropped)
     EXPECT_TRUE(log.Contains("bytes of image data do not hold"));
 }
 
-TEST_F(TextureTest, CubemapsNeedSquareFacesAndCannotUploadHere)
+TEST_F(TextureTest, CubemapsNeedSquareFacesAndUploadNothingWithoutCubeSupport)
 {
     Cubemap* cube = Make<Cubemap>(0, 0);
     EXPECT_FALSE(cube->InitTexture(8, 4, kTexFormatRGBA32, 0, 6));
     EXPECT_TRUE(log.Contains("faces must be square"));
     ASSERT_TRUE(cube->InitTexture(8, 8, kTexFormatRGBA32, 0, 6));
     EXPECT_EQ(cube->GetDimension(), kTexDimCube);
+    log.Clear();
     cube->UploadTexture(false);
-    EXPECT_TRUE(log.Contains("Cube textures are not supported by OpenGLES!"));
+    EXPECT_EQ(log.Count(), 0u) << log.Console();
     EXPECT_EQ(Uploads().size(), 0u);
+    EXPECT_FALSE(cube->IsUploaded());
+
+    // A device with cube textures gets the upload, clamped.
+    GetGraphicsCaps().hasCubeMap = true;
+    cube->UploadTexture(false);
+    EXPECT_TRUE(log.Contains("Cube textures are not supported by OpenGLES!")) << "this device's own answer";
+    EXPECT_EQ(cube->GetWrapMode(), 1);
+    EXPECT_TRUE(cube->IsUploaded());
 }
 
 TEST_F(TextureTest, CompressedTexturesKeepTheirMipMaps)
