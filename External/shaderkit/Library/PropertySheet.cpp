@@ -80,23 +80,42 @@ Vector4f* PropertySheet::EnsureTexelSize(int nameID, TextureProperty& property)
 
 void PropertySheet::SetTexture(int nameID, Texture* texture)
 {
-    TextureProperty& property = GetOrCreateTextureProperty(nameID);
-    TexEnv& env = *property.texEnv;
-    const int required = env.GetRequiredDimension();
-    if (texture && required != TexEnv::kAny && texture->GetDimension() != required)
-        ErrorString(Format("Error assigning %s texture to %s texture property '%s': Dimensions must match",
-                           TextureDimensionName(texture->GetDimension()), TextureDimensionName(required),
-                           ShaderPropertyName::GetName(nameID).c_str()));
-    env.AssignTextureObject(texture);
-    if (texture)
-        *EnsureTexelSize(nameID, property) = TexelSizeVector(*texture);
+    TextureProperty& property = AssignTexture(nameID, texture);
+    FinishTextureAssignment(nameID, property, texture);
 }
 
 void PropertySheet::SetTextureWithPlacement(int nameID, Texture* texture, const float scale[2], const float offset[2],
                                             const float pivot[2], float degrees)
 {
-    SetTexture(nameID, texture);
-    GetTexEnv(nameID)->SetPlacement(scale[0], scale[1], offset[0], offset[1], pivot[0], pivot[1], degrees);
+    TextureProperty& property = AssignTexture(nameID, texture);
+    TexEnv& env = *property.texEnv;
+    env.SetOffset(offset[0], offset[1]);
+    env.SetScale(scale[0], scale[1]);
+    env.SetPivot(pivot[0], pivot[1]);
+    env.SetRotation(degrees);
+    FinishTextureAssignment(nameID, property, texture);
+}
+
+PropertySheet::TextureProperty& PropertySheet::AssignTexture(int nameID, Texture* texture)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(nameID);
+    property.texEnv->AssignTextureObject(texture);
+    if (!texture)
+        property.texelSize = nullptr;
+    return property;
+}
+
+// The texel-size companion and the dimension check, once the texture and any placement are in place.
+void PropertySheet::FinishTextureAssignment(int nameID, TextureProperty& property, Texture* texture)
+{
+    if (!texture)
+        return;
+    *EnsureTexelSize(nameID, property) = TexelSizeVector(*texture);
+    const int required = property.texEnv->GetRequiredDimension();
+    if (required != TexEnv::kAny && texture->GetDimension() != required)
+        ErrorString(Format("Error assigning %s texture to %s texture property '%s': Dimensions must match",
+                           TextureDimensionName(texture->GetDimension()), TextureDimensionName(required),
+                           ShaderPropertyName::GetName(nameID).c_str()));
 }
 
 void PropertySheet::SetTexturePlacementComponent(int nameID, int component, float value)

@@ -46,11 +46,12 @@ public:
     TexEnv* GetTexEnv(int nameID) const;
     // The environment of the ID, made (with no texel-size vector) when missing.
     TexEnv& GetOrCreateTexEnv(int nameID);
-    // Assigns a texture object (null: none) to the property's environment, made when missing, and writes the
-    // texture's size into the "<name>_TexelSize" vector. A texture of another dimension than the property's is
-    // reported and assigned all the same.
+    // Assigns a texture object to the property's environment, made when missing, and writes the texture's
+    // texel-size vector into "<name>_TexelSize"; null assigns nothing and forgets the companion. A texture of
+    // another dimension than the property's is reported and assigned all the same.
     void SetTexture(int nameID, Texture* texture);
-    // SetTexture, then the whole placement (scale, offset, rotation pivot, rotation in degrees).
+    // SetTexture with the placement (offset, scale, rotation pivot, rotation in degrees) set through the
+    // environment's setters before the texel size and the dimension check.
     void SetTextureWithPlacement(int nameID, Texture* texture, const float scale[2], const float offset[2],
                                  const float pivot[2], float degrees);
     void SetTexturePlacementComponent(int nameID, int component, float value);
@@ -65,6 +66,8 @@ public:
 
 private:
     TextureProperty& GetOrCreateTextureProperty(int nameID);
+    TextureProperty& AssignTexture(int nameID, Texture* texture);
+    void FinishTextureAssignment(int nameID, TextureProperty& property, Texture* texture);
     Vector4f* EnsureTexelSize(int nameID, TextureProperty& property);
 
     Floats m_Floats;

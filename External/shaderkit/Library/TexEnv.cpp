@@ -82,7 +82,7 @@ void TexEnv::AssignTextureObject(Texture* texture)
     ListNode::RemoveFromList(m_TextureNode);
     if (!texture)
     {
-        AssignTexture(0, m_RequiredDimension);
+        AssignTexture(0, kNone);
         return;
     }
     AssignTexture(texture->GetTextureID(), texture->GetDimension());
@@ -103,8 +103,8 @@ void TexEnv::SetTexture(Texture* texture, Vector4f& texelSize)
 
 Vector4f TexelSizeVector(const Texture& texture)
 {
-    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), static_cast<float>(texture.GetDataWidth()),
-                    static_cast<float>(texture.GetDataHeight()));
+    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), static_cast<float>(texture.GetGLWidth()),
+                    static_cast<float>(texture.GetGLHeight()));
 }
 
 void TexEnv::SetUVScale(float x, float y)
@@ -147,17 +147,6 @@ void TexEnv::SetRotation(float degrees)
     m_Placement[kRotation] = degrees;
     if (std::fabs(degrees) >= kNeutralEpsilon)
         m_IsIdentity = false;
-    RecomputeMatrix();
-}
-
-void TexEnv::SetPlacement(float scaleX, float scaleY, float offsetX, float offsetY, float pivotX, float pivotY,
-                          float degrees)
-{
-    const float values[kPlacementCount] = {scaleX, scaleY, offsetX, offsetY, pivotX, pivotY, degrees};
-    for (int i = 0; i < kPlacementCount; ++i)
-        m_Placement[i] = values[i];
-    m_IsIdentity =
-        scaleX == 1.0F && scaleY == 1.0F && offsetX == 0.0F && offsetY == 0.0F && std::fabs(degrees) < kNeutralEpsilon;
     RecomputeMatrix();
 }
 

@@ -62,24 +62,23 @@ public:
     // Assigns a device texture of a dimension (0 = nothing assigned: the texture the default name resolves to is
     // used instead). UV scale and mip bias go back to 1 and 0.
     void AssignTexture(int textureID, int dimension);
-    // Assigns a texture object (null: none) with its UV scale and mip bias, and joins its users. No dimension
-    // check: callers report a mismatch in their own words.
+    // Assigns a texture object with its UV scale and mip bias, and joins its users; null assigns nothing
+    // (dimension 0). No dimension check: callers report a mismatch in their own words.
     void AssignTextureObject(Texture* texture);
     // As AssignTextureObject, reporting a texture whose dimension differs from the one required, and storing the
-    // texture's (1 / width, 1 / height, width, height) in texelSize.
+    // texture's texel-size vector in texelSize (left alone for null).
     void SetTexture(Texture* texture, Vector4f& texelSize);
     void SetTextureMipBias(float bias) override { m_MipBias = bias; }
     void SetTextureUVScale(float x, float y) override { SetUVScale(x, y); }
     void SetUVScale(float x, float y);
     void SetMipBias(float bias) { m_MipBias = bias; }
 
+    // The placement setters recompute the matrix. Scale and offset within 1e-6 of neutral become exactly
+    // neutral and, like a rotation below 1e-6, keep the identity flag; other values clear it.
     void SetScale(float x, float y);
     void SetOffset(float x, float y);
     void SetPivot(float x, float y);
     void SetRotation(float degrees);
-    // All of the placement at once; scale (1, 1), offset (0, 0) and no rotation keep the identity flag.
-    void SetPlacement(float scaleX, float scaleY, float offsetX, float offsetY, float pivotX, float pivotY,
-                      float degrees);
     // Component numbers as PlacementComponent. With no rotation only the scale and offset elements are written.
     void SetPlacementComponent(int component, float value);
     void SetMatrix(const Matrix4x4f& matrix);
@@ -129,6 +128,6 @@ private:
 
 // Names of dimensions in messages: "NONE", "1D", "2D", "3D", "cubemap", "any".
 const char* TextureDimensionName(int dimension);
-// A texture's texel-size vector: (1 / width, 1 / height, width, height).
+// A texture's texel-size vector: its texel size x and y, then its GL (power-of-two) width and height.
 Vector4f TexelSizeVector(const Texture& texture);
 } // namespace ShaderKit

@@ -230,6 +230,45 @@ TEST_F(MaterialTest, TexturesOfAnotherDimensionAreReportedAndTexelSizesFollow)
     EXPECT_TRUE(log.Contains("Texture has non-power of two size"));
 }
 
+// The companion's last two values are the texture's power-of-two size on the device; no texture assigns nothing,
+// of no dimension. A placement goes through the tolerant setters: values within 1e-6 of neutral are neutral.
+TEST_F(MaterialTest, TexelSizesGiveTheDeviceSizeAndPlacementsSnapToNeutral)
+{
+    ShaderKit::PropertySheet sheet;
+    Texture2D* texture = Keep(static_cast<Texture2D*>(Produce(ClassID(Texture2D), 0, nullptr, kCreateObjectDefault)));
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(100, 60, kTexFormatRGBA32, 0));
+    sheet.SetTexture(Id("_MainTex"), texture);
+    EXPECT_EQ(*sheet.FindVector(Id("_MainTex_TexelSize")), Vector4f(1.0F / 128, 1.0F / 64, 128, 64));
+    ShaderKit::TexEnv& env = *sheet.GetTexEnv(Id("_MainTex"));
+    EXPECT_EQ(env.GetAssignedDimension(), ShaderKit::TexEnv::k2D);
+    sheet.SetTexture(Id("_MainTex"), nullptr);
+    EXPECT_EQ(env.GetAssignedDimension(), ShaderKit::TexEnv::kNone);
+    EXPECT_EQ(sheet.GetTextures().at(Id("_MainTex")).texelSize, nullptr);
+    Vector4f untouched(9, 9, 9, 9);
+    ShaderKit::TexEnv builtin;
+    builtin.SetRequiredDimension(ShaderKit::TexEnv::k2D);
+    builtin.SetTexture(nullptr, untouched);
+    EXPECT_EQ(builtin.GetAssignedDimension(), ShaderKit::TexEnv::kNone);
+    EXPECT_EQ(untouched, Vector4f(9, 9, 9, 9));
+
+    const float nearlyOne[2] = {1.0000005F, 1.0F}, nearlyZero[2] = {0.0F, 1e-7F}, pivot[2] = {0.5F, 0.5F};
+    sheet.SetTextureWithPlacement(Id("_MainTex"), texture, nearlyOne, nearlyZero, pivot, 0.0F);
+    EXPECT_TRUE(env.IsIdentity());
+    EXPECT_EQ(env.GetPlacement(ShaderKit::TexEnv::kScaleX), 1.0F);
+    EXPECT_EQ(env.GetPlacement(ShaderKit::TexEnv::kOffsetY), 0.0F);
+    EXPECT_EQ(env.GetPlacement(ShaderKit::TexEnv::kPivotX), 0.5F);
+    // A placement that is not neutral clears the flag, and a neutral one does not set it again.
+    const float twice[2] = {2.0F, 2.0F}, one[2] = {1.0F, 1.0F}, zero[2] = {0.0F, 0.0F};
+    sheet.SetTextureWithPlacement(Id("_MainTex"), texture, twice, zero, pivot, 0.0F);
+    EXPECT_FALSE(env.IsIdentity());
+    EXPECT_EQ(env.GetMatrix().Get(0, 3), -0.5F);
+    sheet.SetTextureWithPlacement(Id("_MainTex"), texture, one, zero, pivot, 0.0F);
+    EXPECT_FALSE(env.IsIdentity());
+    EXPECT_EQ(env.GetMatrix().Get(0, 0), 1.0F);
+    EXPECT_EQ(env.GetMatrix().Get(0, 3), 0.0F);
+}
+
 TEST_F(MaterialTest, DefaultTexturesAreMadeOnceAndBoundToTheBuiltinNames)
 {
     InitializeDefaultTextures();
