@@ -69,9 +69,9 @@ void ApplyCombiners(uint32_t& cachedColor, uint32_t& cachedAlpha, uint32_t color
         GetGLES().TexEnvi(gl::TEXTURE_ENV, gl::TEXTURE_ENV_MODE, static_cast<GLint>(gl::COMBINE));
         SendCombiner(kColorTargets, color, false);
         cachedColor = color;
-        // A dot-product colour result fills alpha too, so the alpha combiner is not used. Interpolations keep
-        // their factor in the same bits and do use it.
-        if (!IsInterpolation(color) && ((color >> 8) & 7u) > 5u)
+        // A dot-product colour result fills alpha too, so the alpha combiner is not programmed. The test reads
+        // bits 8-10 of every word, so an interpolation whose factor lands there on 6 or 7 skips it as well.
+        if (((color >> 8) & 7u) > 5u)
         {
             cachedAlpha = alpha;
             return;

@@ -101,18 +101,44 @@ TEST_F(Combiners, AlphaOperandsAlwaysNameTheAlphaVariant)
     }
 }
 
-TEST_F(Combiners, DotProductColourLeavesAlphaUntouchedButRecordsIt)
+// Bits 8-10 of the colour word above 5 skip the alpha combiner (the alpha word is still recorded as applied):
+// the dot products, and interpolations whose factor (source in bits 8-9, alpha in bit 10) lands there on 6 or 7.
+TEST_F(Combiners, ColourWordsWithBits8To10AboveFiveLeaveAlphaUntouchedButRecordIt)
 {
-    const uint32_t dot3rgba = CombinerBinary(kCombinerTexture, kCombinerDot3RGBA, kCombinerPrimary);
-    ApplyCombiners(cachedColor, cachedAlpha, dot3rgba, 0x01050004u);
-    EXPECT_TRUE(Sent(gl::COMBINE_RGB, gl::DOT3_RGBA));
-    EXPECT_FALSE(recorder.Has("TexEnvi", {gl::TEXTURE_ENV, gl::COMBINE_ALPHA}));
-    EXPECT_EQ(cachedAlpha, 0x01050004u);
+    struct Case
+    {
+        const char* what;
+        uint32_t color;
+        GLenum combine;
+        bool isAlphaProgrammed;
+    };
+    const Case kCases[] = {
+        {"texture dot3 primary", CombinerBinary(kCombinerTexture, kCombinerDot3, kCombinerPrimary), gl::DOT3_RGB,
+         false},
+        {"texture dot3rgba primary", CombinerBinary(kCombinerTexture, kCombinerDot3RGBA, kCombinerPrimary),
+         gl::DOT3_RGBA, false},
+        {"previous lerp(primary alpha) texture",
+         CombinerLerp(kCombinerPrevious, kCombinerPrimary | kCombinerAlpha, kCombinerTexture), gl::INTERPOLATE, false},
+        {"previous lerp(constant alpha) texture",
+         CombinerLerp(kCombinerPrevious, kCombinerConstant | kCombinerAlpha, kCombinerTexture), gl::INTERPOLATE, false},
+        {"previous lerp(texture alpha) texture",
+         CombinerLerp(kCombinerPrevious, kCombinerTexture | kCombinerAlpha, kCombinerTexture), gl::INTERPOLATE, true},
+        {"texture * primary", CombinerBinary(kCombinerTexture, kCombinerModulate, kCombinerPrimary), gl::MODULATE,
+         true},
+    };
+    for (const Case& c : kCases)
+    {
+        recorder.Clear();
+        cachedColor = cachedAlpha = 0xFFFFFFFFu;
+        ApplyCombiners(cachedColor, cachedAlpha, c.color, 0x01050004u);
+        EXPECT_TRUE(Sent(gl::COMBINE_RGB, c.combine)) << c.what;
+        EXPECT_EQ(Sent(gl::COMBINE_ALPHA, gl::REPLACE), c.isAlphaProgrammed) << c.what;
+        EXPECT_EQ(cachedAlpha, 0x01050004u) << c.what;
+    }
 }
 
-TEST_F(Combiners, InterpolationProgramsItsAlphaFactorAndTheAlphaCombiner)
+TEST_F(Combiners, InterpolationProgramsItsFactor)
 {
-    // previous lerp(primary alpha) texture: the factor sits where dot products have their function number.
     const uint32_t lerp = CombinerLerp(kCombinerPrevious, kCombinerPrimary | kCombinerAlpha, kCombinerTexture);
     ApplyCombiners(cachedColor, cachedAlpha, lerp, 0x01050004u);
     EXPECT_TRUE(Sent(gl::COMBINE_RGB, gl::INTERPOLATE));
@@ -120,7 +146,6 @@ TEST_F(Combiners, InterpolationProgramsItsAlphaFactorAndTheAlphaCombiner)
     EXPECT_TRUE(Sent(gl::OPERAND2_RGB, gl::SRC_ALPHA));
     EXPECT_TRUE(Sent(gl::SRC0_RGB, gl::PREVIOUS));
     EXPECT_TRUE(Sent(gl::SRC1_RGB, gl::TEXTURE));
-    EXPECT_TRUE(Sent(gl::COMBINE_ALPHA, gl::REPLACE));
 }
 
 TEST_F(Combiners, SameWordsTwiceSendNothing)
