@@ -151,9 +151,9 @@ TextMeshGenerator2& TextMeshGenerator2::Get(const UTF16String& text, Font* font,
                          kLogModeScriptWarning);
     if (alignment == kAnyAlignment)
         alignment = 0;
+    // A new layout counts as used in frame 0 until it is asked for again or drawn: one that is only measured
+    // goes at the next clean-up.
     auto* generator = new TextMeshGenerator2(text, fontID, alignment, wordWrapWidth, tabSize, fontSize, fontStyle);
-    // A layout made this frame counts as used this frame, drawn or only measured.
-    generator->m_LastUsedFrame = CurrentFrame();
     generator->Generate();
     Cache().push_back(generator);
     return *generator;

@@ -162,6 +162,21 @@ TEST_F(TextMeshTest, TheCacheReturnsMatchesAndFreesGeneratorsUnusedForSixFrames)
     EXPECT_EQ(TextMeshGenerator2::Get(UTF16String("menu"), m_Font, 2, 0, 16, 0, 0).GetAlignment(), 2);
 }
 
+// A new layout counts as last used in frame 0: one that is only measured, never asked for again nor drawn, goes
+// at the next clean-up once six frames have passed since the start.
+TEST_F(TextMeshTest, ANewLayoutOnlyMeasuredGoesAtTheNextCleanUp)
+{
+    for (int frame = 0; frame < 10; ++frame)
+        m_Time->Update();
+    EXPECT_EQ(Layout("measured").GetLastUsedFrame(), 0);
+    TextMeshGenerator2& asked = Layout("asked again");
+    EXPECT_EQ(&Layout("asked again"), &asked);
+    EXPECT_GT(asked.GetLastUsedFrame(), 5);
+    TextMeshGenerator2::GarbageCollect();
+    EXPECT_EQ(TextMeshGenerator2::GetCacheSize(), 1);
+    EXPECT_EQ(&Layout("asked again"), &asked);
+}
+
 TEST_F(TextMeshTest, SizeOverridesOfABitmapFontWarnOncePerNewLayoutAndAreDropped)
 {
     LogCapture log;
