@@ -8,8 +8,9 @@
 
 // PVRTC stores two low-resolution images, A and B, one colour of each per block, and a modulation value per
 // pixel. A pixel's A and B colours are bilinear blends of the four blocks whose centres surround it (the image
-// wraps round at its edges), and its modulation mixes them: (A (8 - m) + B m) / 8. Colours are blended at their
-// stored precision (5 bits of red, green and blue, 4 of alpha) and widened to 8 bits last.
+// wraps round at its edges), taken at their stored precision (5 bits of red, green and blue, 4 of alpha) with
+// the blend's fraction, then widened to 8 bits by repeating their top bits, truncated. The modulation mixes the
+// widened colours: (A (8 - m) + B m) / 8, truncated.
 namespace
 {
 // Red, green, blue 0..31 and alpha 0..15.
@@ -71,7 +72,8 @@ class PVRTCImage
 {
 public:
     PVRTCImage(bool isTwoBit, int blocksX, int blocksY, const uint8_t* source)
-        : m_BlockWidth(isTwoBit ? 8 : 4), m_BlocksX(blocksX), m_BlocksY(blocksY), m_IsTwoBit(isTwoBit)
+        : m_BlockWidth(isTwoBit ? 8 : 4), m_WeightBits(isTwoBit ? 5 : 4), m_BlocksX(blocksX), m_BlocksY(blocksY),
+          m_IsTwoBit(isTwoBit)
     {
         m_Blocks.resize(static_cast<size_t>(blocksX) * blocksY);
         for (int y = 0; y < blocksY; ++y)
@@ -95,20 +97,20 @@ public:
             }
         bool isPunchedThrough = false;
         const int m = Modulation(x, y, isPunchedThrough);
-        const int scale = m_BlockWidth * 4 * 8; // bilinear weights times the eight modulation steps
-        auto widen = [scale](int mixed, int maximum)
-        {
-            const int range = maximum * scale;
-            return (mixed * 255 + range / 2) / range;
-        };
+        auto modulate = [m](int widenedA, int widenedB) { return (widenedA * (8 - m) + widenedB * m) / 8; };
         uint32_t pixel = 0;
         for (int channel = 0; channel < 3; ++channel)
-            pixel |= static_cast<uint32_t>(widen(a[channel] * (8 - m) + b[channel] * m, 31)) << (8 * channel);
-        const int alpha = !hasAlpha ? 255 : isPunchedThrough ? 0 : widen(a[3] * (8 - m) + b[3] * m, 15);
+            pixel |= static_cast<uint32_t>(modulate(WidenColor(a[channel]), WidenColor(b[channel]))) << (8 * channel);
+        const int alpha = !hasAlpha ? 255 : isPunchedThrough ? 0 : modulate(WidenAlpha(a[3]), WidenAlpha(b[3]));
         return pixel | static_cast<uint32_t>(alpha) << 24;
     }
 
 private:
+    // A blended channel carries the bilinear weights' sum (16 for 4 bpp blocks, 32 for 2 bpp ones) as a fraction
+    // below its stored bits; the shifts drop it while repeating the top bits into the new low ones.
+    int WidenColor(int blended) const { return (blended >> (m_WeightBits - 3)) + (blended >> (m_WeightBits + 2)); }
+    int WidenAlpha(int blended) const { return (blended >> (m_WeightBits - 4)) + (blended >> m_WeightBits); }
+
     Block ReadBlock(const uint8_t* bytes) const
     {
         auto word = [bytes](int at)
@@ -192,6 +194,7 @@ private:
     }
 
     int m_BlockWidth;
+    int m_WeightBits; // log2 of the bilinear weights' sum, block width x 4
     int m_BlocksX, m_BlocksY;
     bool m_IsTwoBit;
     std::vector<Block> m_Blocks;

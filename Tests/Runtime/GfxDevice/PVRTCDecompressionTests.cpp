@@ -59,10 +59,11 @@ TEST(PVRTCDecompression, ColoursAndModulationStepsOfFourBitBlocks)
     const Case kCases[] = {
         {"all A", kTexFormatPVRTC_RGB4, 0x00000000u, kRedAndBlue, Rgba(255, 0, 0, 255)},
         {"all B", kTexFormatPVRTC_RGB4, 0xFFFFFFFFu, kRedAndBlue, Rgba(0, 0, 255, 255)},
-        {"3/8 of B", kTexFormatPVRTC_RGB4, 0x55555555u, kRedAndBlue, Rgba(159, 0, 96, 255)},
-        {"5/8 of B", kTexFormatPVRTC_RGBA4, 0xAAAAAAAAu, kRedAndBlue, Rgba(96, 0, 159, 255)},
-        {"punch-through", kTexFormatPVRTC_RGBA4, 0xAAAAAAAAu, kRedAndBlue | 1u, Rgba(128, 0, 128, 0)},
-        {"punch-through half", kTexFormatPVRTC_RGBA4, 0x55555555u, kRedAndBlue | 1u, Rgba(128, 0, 128, 255)},
+        // The modulated mix is truncated: 255 x 5 / 8 = 159.4, 255 x 3 / 8 = 95.6, 255 x 4 / 8 = 127.5.
+        {"3/8 of B", kTexFormatPVRTC_RGB4, 0x55555555u, kRedAndBlue, Rgba(159, 0, 95, 255)},
+        {"5/8 of B", kTexFormatPVRTC_RGBA4, 0xAAAAAAAAu, kRedAndBlue, Rgba(95, 0, 159, 255)},
+        {"punch-through", kTexFormatPVRTC_RGBA4, 0xAAAAAAAAu, kRedAndBlue | 1u, Rgba(127, 0, 127, 0)},
+        {"punch-through half", kTexFormatPVRTC_RGBA4, 0x55555555u, kRedAndBlue | 1u, Rgba(127, 0, 127, 255)},
         // Translucent A: alpha 7 of 3 bits (doubled to 14 of 15), red 15 of 4 bits; RGB formats stay opaque.
         {"translucent", kTexFormatPVRTC_RGBA4, 0x00000000u, 0x7F00u | kOpaqueBlueB, Rgba(255, 0, 0, 238)},
         {"translucent as RGB", kTexFormatPVRTC_RGB4, 0x00000000u, 0x7F00u | kOpaqueBlueB, Rgba(255, 0, 0, 255)},
@@ -81,9 +82,44 @@ TEST(PVRTCDecompression, BlockColoursBlendBetweenBlockCentresAndWrapRound)
     auto red = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * 8 + x] & 255u; };
     EXPECT_EQ(red(2, 2), 255u) << "the block's centre";
     EXPECT_EQ(red(6, 2), 0u) << "the next block's centre";
-    EXPECT_EQ(red(4, 2), 128u) << "half way";
-    EXPECT_EQ(red(0, 2), 128u) << "half way to the block across the left edge";
-    EXPECT_EQ(red(0, 0), 64u) << "a quarter in each corner block";
+    // 31 x 8 / 16 widens to (248 >> 1) + (248 >> 6) = 127; 31 x 4 / 16 to 62 + 1 = 63.
+    EXPECT_EQ(red(4, 2), 127u) << "half way";
+    EXPECT_EQ(red(0, 2), 127u) << "half way to the block across the left edge";
+    EXPECT_EQ(red(0, 0), 63u) << "a quarter in each corner block";
+}
+
+// Each colour mode by hand: the block colours (extended to 5 bits, alpha to 4) are widened to 8 bits by repeating
+// their top bits, (c << 3) | (c >> 2) and a x 17, then mixed 3/8 of B with truncation.
+TEST(PVRTCDecompression, EachColourModeIsWidenedByRepeatingBitsThenMixed)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t color;
+        uint32_t expected;
+    };
+    const Case kCases[] = {
+        // A opaque 5-5-4: red 3 -> 24, green 7 -> 57, blue 5 (10 of 5 bits) -> 82; B opaque 5-5-5: red 31 -> 255,
+        // blue 17 -> 140. Red (24 x 5 + 255 x 3) / 8 = 110, green 285 / 8 = 35, blue (410 + 420) / 8 = 103.
+        {"opaque A and B", 0x8000u | 3u << 10 | 7u << 5 | 5u << 1 | 0x80000000u | 31u << 26 | 17u << 16,
+         Rgba(110, 35, 103, 255)},
+        // A translucent 3-4-4-3: alpha 3 (6) -> 102, red 9 (19) -> 156, green 2 (4) -> 33, blue 5 (22) -> 181;
+        // B translucent 3-4-4-4: alpha 6 (12) -> 204, red 1 (2) -> 16, green 12 (25) -> 206, blue 7 (14) -> 115.
+        {"translucent A and B", 3u << 12 | 9u << 8 | 2u << 4 | 5u << 1 | 6u << 28 | 1u << 24 | 12u << 20 | 7u << 16,
+         Rgba(103, 97, 156, 140)},
+    };
+    for (const Case& c : kCases)
+        for (uint32_t pixel : Decode(kTexFormatPVRTC_RGBA4, 8, 8, Blocks(4, 0x55555555u, c.color)))
+            ASSERT_EQ(pixel, c.expected) << c.what;
+
+    // 2 bpp blocks blend with weights that add up to 32: 31 x 16 / 32 widens to (496 >> 2) + (496 >> 7) = 127,
+    // 31 x 24 / 32 to 186 + 5 = 191.
+    std::vector<uint8_t> data = Blocks(4, 0, kOpaqueBlackA | kOpaqueBlueB);
+    SetColorWord(data, 0, kRedAndBlue);
+    const std::vector<uint32_t> pixels = Decode(kTexFormatPVRTC_RGB2, 16, 8, data);
+    EXPECT_EQ(pixels[2 * 16 + 4] & 255u, 255u) << "the block's centre";
+    EXPECT_EQ(pixels[2 * 16 + 8] & 255u, 127u) << "half way";
+    EXPECT_EQ(pixels[2 * 16 + 6] & 255u, 191u) << "three quarters";
 }
 
 // Blocks are stored in Morton order, the y bit lowest; a wide image's extra x bits come above.
@@ -120,7 +156,7 @@ TEST(PVRTCDecompression, TwoBitBlocksChooseDirectlyOrInterpolateTheirMissingValu
     const Case kCases[] = {
         {"horizontal", 0x000000FFu, Rgba(0, 0, 255, 255)},
         {"vertical", 0x001000FFu, Rgba(255, 0, 0, 255)},
-        {"both", 0x000000FEu, Rgba(128, 0, 128, 255)},
+        {"both", 0x000000FEu, Rgba(127, 0, 127, 255)},
     };
     for (const Case& c : kCases)
     {
