@@ -1,6 +1,4 @@
 // Internal calls of graphics: cameras, GUI elements, lights, materials, meshes, renderers, textures and the screen.
-// A binding whose engine side is not built yet raises OxbelException naming the call, so a script learns at
-// once which call is missing; replace its stub with the implementation and keep the table entry in place.
 #define OXBEL_LOG_FILE "Runtime/Export/GraphicsBindings"
 #include <algorithm>
 #include <cmath>
@@ -16,7 +14,6 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"

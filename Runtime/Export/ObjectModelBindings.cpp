@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/ScriptComponentBindings.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Math/Quaternionf.h"

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Mono/MonoCall.h"
-#include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Tests/Runtime/Mono/MonoTestHost.h"
@@ -305,11 +303,4 @@ TEST(InternalCallTable, TheRuntimeBindsTheTableFunctions)
         if (std::string(classes[0]->entries[call].managedName) == "OxbelEngine.Animation::GetStateCount")
             expected = classes[0]->entries[call].function;
     EXPECT_EQ(mono_lookup_internal_call(getStateCount), expected);
-}
-
-TEST(InternalCallTable, CallsWithoutAnEngineSideRaiseAClearException)
-{
-    MonoObject* message = CallStaticMonoMethod(GetTestScriptMethod("InternalCallProbe", "CallUnavailable"), nullptr);
-    EXPECT_EQ(MonoStringToStdString(reinterpret_cast<MonoString*>(message)),
-              "InternalCallProbe::Missing is not available in this build");
 }

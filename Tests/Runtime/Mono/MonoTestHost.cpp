@@ -4,7 +4,6 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Export/UnavailableInternalCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -23,8 +22,6 @@ int ResolveInstanceID(MonoObject* target)
 {
     return WrapperToObject<Object>(target)->GetInstanceID();
 }
-
-OXBEL_UNAVAILABLE_INTERNAL_CALL(Missing, "InternalCallProbe::Missing")
 
 int Nop(int value)
 {
@@ -57,7 +54,6 @@ public:
         mono_add_internal_call("InternalCallProbe::ResolveInstanceID",
                                reinterpret_cast<const void*>(&ResolveInstanceID));
         mono_add_internal_call("InternalCallProbe::Nop", reinterpret_cast<const void*>(&Nop));
-        mono_add_internal_call("InternalCallProbe::Missing", reinterpret_cast<const void*>(&Missing));
         mono_add_internal_call("FinalizedRecordOwner::ReleaseRecord", reinterpret_cast<const void*>(&ReleaseRecord));
 
         gManager = static_cast<MonoManager*>(Produce(ClassID(MonoManager), 0, nullptr, kCreateObjectDefault));

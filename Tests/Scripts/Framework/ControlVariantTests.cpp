@@ -20,10 +20,10 @@ protected:
         ScriptTest::TearDown();
     }
 
-    // Controls that make sprites of their own at start stop there when an engine call they need is missing.
-    static bool SpritePartsUnavailable(const LogCapture& capture)
+    // Controls that make sprites of their own at start stop there when an engine call they make throws.
+    static bool SpritePartsFailed(const LogCapture& capture)
     {
-        return capture.Console().find("is not available in this build") != std::string::npos;
+        return capture.Console().find("Exception") != std::string::npos;
     }
 
     static std::string Cycle(const char* call, const char* argument = "")
@@ -224,7 +224,7 @@ TEST_F(ControlVariantTest, FillBarKeepsItsValueWithinZeroAndOne)
     LogCapture capture;
     Probe("VariantProbe", "MakeFillBar", {BoxFloat(0.25F)});
     RunFrame();
-    ASSERT_FALSE(SpritePartsUnavailable(capture)) << capture.Console();
+    ASSERT_FALSE(SpritePartsFailed(capture)) << capture.Console();
     auto fill = [](float value, bool set) { return Probe("VariantProbe", "Fill", {BoxFloat(value), BoxBool(set)}); };
     EXPECT_EQ(fill(0, false), "0.25 1 3");
     const struct
@@ -245,7 +245,7 @@ protected:
         LogCapture capture;
         Probe("VariantProbe", "MakeSlider", {BoxFloat(width), BoxFloat(inset)});
         RunFrame();
-        return !SpritePartsUnavailable(capture);
+        return !SpritePartsFailed(capture);
     }
 
     static std::string Slider(const char* call, float argument = 0)

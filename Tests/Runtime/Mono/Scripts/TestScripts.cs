@@ -113,10 +113,6 @@ public class InternalCallProbe
     [MethodImpl(MethodImplOptions.InternalCall)]
     public static extern int Nop(int value);
 
-    // Bound to a stand-in for a call without an engine side.
-    [MethodImpl(MethodImplOptions.InternalCall)]
-    public static extern void Missing(string argument);
-
     public static string CallResolve(OxbelEngine.Object target)
     {
         try
@@ -126,19 +122,6 @@ public class InternalCallProbe
         catch (NullReferenceException e)
         {
             return "NullReferenceException:" + e.Message;
-        }
-    }
-
-    public static string CallUnavailable()
-    {
-        try
-        {
-            Missing("ignored");
-            return "returned";
-        }
-        catch (OxbelException e)
-        {
-            return e.Message;
         }
     }
 
