@@ -195,10 +195,13 @@ void Transform_INTERNAL_CALL_RotateAroundLocal(MonoObject* self, const Vector3f*
 // orders the terms differently, which can change the last bit).
 Quaternionf ManagedQuaternionProduct(const Quaternionf& lhs, const Quaternionf& rhs)
 {
-    return Quaternionf(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
-                       lhs.w * rhs.y + lhs.y * rhs.w + lhs.z * rhs.x - lhs.x * rhs.z,
-                       lhs.w * rhs.z + lhs.z * rhs.w + lhs.x * rhs.y - lhs.y * rhs.x,
-                       lhs.w * rhs.w - lhs.x * rhs.x - lhs.y * rhs.y - lhs.z * rhs.z);
+    // Scripts evaluate each component in double precision and round it once, when it is stored.
+    const double lx = lhs.x, ly = lhs.y, lz = lhs.z, lw = lhs.w;
+    const double rx = rhs.x, ry = rhs.y, rz = rhs.z, rw = rhs.w;
+    return Quaternionf(static_cast<float>(lw * rx + lx * rw + ly * rz - lz * ry),
+                       static_cast<float>(lw * ry + ly * rw + lz * rx - lx * rz),
+                       static_cast<float>(lw * rz + lz * rw + lx * ry - ly * rx),
+                       static_cast<float>(lw * rw - lx * rx - ly * ry - lz * rz));
 }
 
 // The turn of the angles last converted on this thread: scripts that turn many objects by one frame's angle

@@ -99,7 +99,9 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     gMonoPaths = monoPaths;
     // Scripts are compiled when first run; with no ahead-of-time images to look for, loading an assembly does
     // not probe the dynamic loader for one (each probe waits for any library another thread is loading).
-    mono_set_defaults(0, mono_parse_default_optimizations("-aot"));
+    // Float expressions of scripts are evaluated in double precision and rounded to single precision where a
+    // value is stored; the runtime's default, single-precision arithmetic (float32), would round every step.
+    mono_set_defaults(0, mono_parse_default_optimizations("-aot,-float32"));
 
     if (!HasCoreLibrary(monoPaths))
         return false;

@@ -179,3 +179,25 @@ TEST(MonoRuntime, ScriptsFormatAndParseNumbers)
         EXPECT_EQ(MonoStringToStdString(reinterpret_cast<MonoString*>(text)), c.expected) << c.method;
     }
 }
+
+// Scripts evaluate a float expression in double precision and round it to single precision where its value is
+// stored, in their own code and in the engine's managed maths alike.
+TEST(MonoRuntime, ScriptFloatExpressionsAreRoundedWhereTheyAreStored)
+{
+    struct Case
+    {
+        const char* method;
+        float expected;
+    };
+    const Case cases[] = {
+        {"ProductLessItsRoundedValue", static_cast<float>(static_cast<double>(0.1F) * 3.0 - static_cast<double>(0.3F))},
+        {"DotAcrossTheMantissa", 1.0F},
+    };
+    for (const Case& c : cases)
+    {
+        MonoObject* value = CallStatic("FloatPrecisionProbe", c.method, nullptr);
+        ASSERT_NE(value, nullptr) << c.method;
+        EXPECT_EQ(*static_cast<float*>(mono_object_unbox(value)), c.expected) << c.method;
+    }
+    EXPECT_NE(cases[0].expected, 0.0F) << "the value step by step";
+}

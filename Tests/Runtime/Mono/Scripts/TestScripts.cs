@@ -265,3 +265,23 @@ public class NumberText
         return string.Format(Invariant, "{0}|{1}|{2}|{3}", d, f, i, parsedGarbage);
     }
 }
+
+// Float expressions whose value depends on where they are rounded: once, where the value is stored, or after
+// every step. Fields keep the compiler from folding them.
+public class FloatPrecisionProbe
+{
+    static float Tenth = 0.1F, Three = 3F, ThreeTenths = 0.3F, Big = 16777216F;
+
+    // 0.1F x 3 rounds to 0.3F in single precision, so step by step the difference is 0.
+    public static float ProductLessItsRoundedValue()
+    {
+        float difference = Tenth * Three - ThreeTenths;
+        return difference;
+    }
+
+    // 2^24 + 1 is no float: step by step the 1 is lost.
+    public static float DotAcrossTheMantissa()
+    {
+        return Vector3.Dot(new Vector3(Big, 1F, -Big), new Vector3(1F, 1F, 1F));
+    }
+}

@@ -95,10 +95,12 @@ public static class SpriteTextProbe
 
     // Blanks break lines; a word wider than the line splits with a count-1 entry; a line break resets the
     // width; tabs become tabSize blanks; password mode masks all but line breaks, with or without wrapping.
+    // A line holds two A's (10 texels of 0.1 world units each) with a little room to spare: 0.1 is no exact
+    // float, so two of them are a hair over 2.
     public static string Wrapping(TextAsset font)
     {
         ReadableSpriteText label = Make("wrap", font);
-        label.wrapWidth = 2.0F;
+        label.wrapWidth = 2.05F;
         StringBuilder text = new StringBuilder();
         label.SetText("AV AV");
         text.Append(label.WrappedText.Replace('\n', '/')).Append(label.BreakList()).Append(' ');
@@ -114,7 +116,7 @@ public static class SpriteTextProbe
         label.password = true;
         label.SetText("AV\nA");
         text.Append(label.WrappedText.Replace('\n', '/')).Append(' ');
-        label.wrapWidth = 2.0F;
+        label.wrapWidth = 2.05F;
         label.SetText("AV A");
         text.Append(label.WrappedText.Replace('\n', '/'));
         return text.ToString();

@@ -35,8 +35,10 @@ public static class TweenEasingProbe
     {
         float breakpoint = 1.0F / 2.75F;
         float u = 0.5F - 1.5F / 2.75F;
+        // Stored, so that it is rounded as the curve's result is.
+        float secondArc = 7.5625F * u * u + 0.75F;
         return Show.F(TweenEasing.BounceOut(0, 1, breakpoint)) + " "
-               + (TweenEasing.BounceOut(0, 1, 0.5F) == 7.5625F * u * u + 0.75F) + " "
+               + (TweenEasing.BounceOut(0, 1, 0.5F) == secondArc) + " "
                + float.IsNaN(TweenEasing.BounceOut(0, 1, float.NaN));
     }
 
