@@ -59,19 +59,15 @@ bool CalculateWorldAABB(GameObject& gameObject, AABB& out)
     return false;
 }
 
-bool GetBoundsToFitTo(Component& component, AABB& out)
+bool GetBoundsToFitTo(Component& component, const char* fittedValue, AABB& out)
 {
     GameObject* gameObject = component.GetGameObjectPtr();
     if (!gameObject || !CalculateLocalAABB(*gameObject, out))
         return false;
-    const Vector3f& extent = out.GetExtent();
-    const char* fault = !IsFinite(out.GetCenter()) || !IsFinite(extent)            ? "are not finite"
-                        : extent.x == 0.0F && extent.y == 0.0F && extent.z == 0.0F ? "have no size"
-                                                                                   : nullptr;
-    if (!fault)
+    if (IsFinite(out.GetCenter()) && IsFinite(out.GetExtent()))
         return true;
-    WarningStringObject(Format("The bounds of '%s' %s: its %s keeps its default size", gameObject->GetName(), fault,
-                               component.GetClassName().c_str()),
+    WarningStringObject(Format("The bounds of '%s' are not finite: its %s keeps its default %s", gameObject->GetName(),
+                               component.GetClassName().c_str(), fittedValue),
                         &component);
     return false;
 }

@@ -26,7 +26,7 @@ void BoxCollider::ResetWithContext()
 {
     Super::ResetWithContext();
     AABB bounds;
-    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const bool fits = GetBoundsToFitTo(*this, "size", bounds);
     SetSize(fits ? bounds.GetExtent() * 2.0F : Vector3f(1.0F, 1.0F, 1.0F));
     SetCenter(fits ? bounds.GetCenter() : Vector3f::zero);
 }

@@ -41,7 +41,7 @@ void CapsuleCollider::ResetWithContext()
     Super::ResetWithContext();
     // The direction stays as it is: the bounds' y extent gives the height whichever axis the capsule follows.
     AABB bounds;
-    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const bool fits = GetBoundsToFitTo(*this, "size", bounds);
     const Vector3f& extent = bounds.GetExtent();
     SetRadius(fits ? std::max(extent.x, extent.z) : 0.5F);
     SetHeight(fits ? extent.y * 2.0F : 1.0F);

@@ -109,7 +109,7 @@ void CharacterController::ResetWithContext()
     Super::ResetWithContext();
     // The centre stays where it is: the capsule round the local origin reaches the bounds' far corner.
     AABB bounds;
-    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const bool fits = GetBoundsToFitTo(*this, "size", bounds);
     const Vector3f far = bounds.GetCenter() + bounds.GetExtent();
     SetRadius(fits ? std::max(far.x, far.z) : 0.5F);
     SetHeight(fits ? far.y * 2.0F : 2.0F);

@@ -57,7 +57,7 @@ void Joint::Reset()
     Super::Reset();
     // The anchor sits on the local y axis at the top of the bounds, or at the origin without bounds.
     AABB bounds;
-    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const bool fits = GetBoundsToFitTo(*this, "anchor", bounds);
     m_Anchor = fits ? Vector3f(0.0F, bounds.GetCenter().y + bounds.GetExtent().y, 0.0F) : Vector3f::zero;
     m_Axis = Vector3f(1.0F, 0.0F, 0.0F);
 }

@@ -29,7 +29,7 @@ void SphereCollider::ResetWithContext()
 {
     Super::ResetWithContext();
     AABB bounds;
-    const bool fits = GetBoundsToFitTo(*this, bounds);
+    const bool fits = GetBoundsToFitTo(*this, "size", bounds);
     const Vector3f& extent = bounds.GetExtent();
     SetRadius(fits ? std::max({extent.x, extent.y, extent.z}) : 0.5F);
     SetCenter(fits ? bounds.GetCenter() : Vector3f::zero);

@@ -118,22 +118,40 @@ TEST_F(PhysicsTest, ComponentsAddedToAnObjectFitItsBounds)
     EXPECT_EQ(hinge.GetAnchor(), Vector3f(0, 2, 0));
     EXPECT_EQ(hinge.GetAxis(), Vector3f(1, 0, 0));
 
-    // Without a mesh, or with bounds that have no size or are not finite, the defaults; the last two reported.
+    // Bounds of no size (a one-vertex mesh at (1, 2, 3)) are fitted to like any others, without a report.
     LogCapture log;
+    Mesh* point = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
+    const Vector3f vertex[] = {{1, 2, 3}};
+    point->SetVertices(vertex, 1);
+    BoxCollider& flatBox = *static_cast<BoxCollider*>(AddComponentByName(withMesh(point), "BoxCollider"));
+    EXPECT_EQ(flatBox.GetSize(), Vector3f::zero);
+    EXPECT_EQ(flatBox.GetCenter(), Vector3f(1, 2, 3));
+    SphereCollider& dot = *static_cast<SphereCollider*>(AddComponentByName(withMesh(point), "SphereCollider"));
+    EXPECT_EQ(dot.GetRadius(), 0.0F);
+    EXPECT_EQ(dot.GetCenter(), Vector3f(1, 2, 3));
+    auto& thin = *static_cast<CapsuleCollider*>(AddComponentByName(withMesh(point), "CapsuleCollider"));
+    EXPECT_EQ(thin.GetRadius(), 0.0F);
+    EXPECT_EQ(thin.GetHeight(), 0.0F);
+    auto& reaching = *static_cast<CharacterController*>(AddComponentByName(withMesh(point), "CharacterController"));
+    EXPECT_EQ(reaching.GetRadius(), 3.0F);
+    EXPECT_EQ(reaching.GetHeight(), 4.0F);
+    EXPECT_EQ(static_cast<Joint*>(AddComponentByName(withMesh(point), "HingeJoint"))->GetAnchor(), Vector3f(0, 2, 0));
+    EXPECT_EQ(log.Console(), "");
+
+    // Without a mesh, the defaults; with bounds that are not finite too, reported.
     EXPECT_EQ(static_cast<BoxCollider*>(AddComponentByName(NewObject("Bare", {}), "BoxCollider"))->GetSize(),
               Vector3f(1, 1, 1));
     EXPECT_EQ(log.Console(), "");
-    Mesh* empty = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
-    EXPECT_EQ(static_cast<SphereCollider*>(AddComponentByName(withMesh(empty), "SphereCollider"))->GetRadius(), 0.5F);
-    EXPECT_TRUE(log.Contains("The bounds of 'Fitted' have no size: its SphereCollider keeps its default size"))
-        << log.Console();
     Mesh* huge = static_cast<Mesh*>(Produce(ClassID(Mesh), 0, nullptr, kCreateObjectDefault));
     const Vector3f farCorners[] = {{-3e38F, 0, 0}, {3e38F, 1, 1}};
     huge->SetVertices(farCorners, 2);
     EXPECT_EQ(static_cast<CapsuleCollider*>(AddComponentByName(withMesh(huge), "CapsuleCollider"))->GetHeight(), 1.0F);
     EXPECT_TRUE(log.Contains("The bounds of 'Fitted' are not finite: its CapsuleCollider keeps its default size"))
         << log.Console();
-    for (Mesh* made : {mesh, empty, huge})
+    EXPECT_EQ(static_cast<Joint*>(AddComponentByName(withMesh(huge), "HingeJoint"))->GetAnchor(), Vector3f::zero);
+    EXPECT_TRUE(log.Contains("The bounds of 'Fitted' are not finite: its HingeJoint keeps its default anchor"))
+        << log.Console();
+    for (Mesh* made : {mesh, point, huge})
         DestroySingleObject(made);
 }
 
