@@ -63,14 +63,14 @@ template <class T> bool IsFiniteValue(const T& value)
     return true;
 }
 
-// A slope is a number or +infinity (a step); NaN and -infinity would turn whole segments into NaN.
+// A NaN slope would turn whole segments into NaN; it becomes 0. Infinite slopes stay: +infinity makes a step.
 template <class T> bool ClampSlope(T& slope)
 {
     bool isChanged = false;
     for (int i = 0; i < Components<T>::kCount; ++i)
     {
         float& component = Components<T>::Of(slope)[i];
-        if (!std::isfinite(component) && component != kInfinity)
+        if (std::isnan(component))
         {
             component = 0.0F;
             isChanged = true;
@@ -479,7 +479,7 @@ template <class T> void AnimationCurveTpl<T>::RemoveInvalidKeys()
         WarningString(Format("%zu animation curve keys with a time or value that is not a finite number were dropped",
                              count - m_Curve.size()));
     if (isClamped)
-        WarningString("Animation curve slopes that were not numbers were set to 0");
+        WarningString("Animation curve slopes that were NaN were set to 0");
 }
 
 template <class T> void AnimationCurveTpl<T>::SortKeys()

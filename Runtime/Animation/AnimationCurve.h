@@ -87,7 +87,7 @@ public:
     int FindKeyBefore(float time) const;
     void SmoothTangents(int index, float weight);
     // Replaces all keys, sorted by time. Keys whose time or value is not a finite number are dropped, slopes that
-    // are NaN or -infinity become 0 (reported); AddKey and MoveKey refuse such keys the same way.
+    // are NaN become 0 (reported); AddKey and MoveKey refuse such keys the same way.
     void SetKeys(const Keyframe* keys, int count);
     // Drops and clamps as SetKeys does; a read curve goes through it, so the keys stay searchable.
     void RemoveInvalidKeys();

@@ -225,13 +225,14 @@ TEST(AnimationCurve, StoredCurvesRoundTripAndADamagedKeyCountIsRefusedBeforeAllo
 }
 
 // Keys that are not numbers would break the time order every search relies on (sorting NaN times is undefined):
-// they are refused with a warning wherever keys come in, and slopes that are not numbers become 0.
-TEST(AnimationCurve, KeysThatAreNotNumbersAreRefusedAndBadSlopesClamped)
+// they are refused with a warning wherever keys come in, and NaN slopes become 0. An infinite slope is a number:
+// +infinity steps, -infinity means nothing special; both are kept.
+TEST(AnimationCurve, KeysThatAreNotNumbersAreRefusedAndNaNSlopesClamped)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     LogCapture log;
     AnimationCurve curve;
-    Keyframe keys[] = {Key(2.0F, 2.0F), Key(nan, 1.0F),  Key(0.0F, 0.0F, nan, -kInf),
+    Keyframe keys[] = {Key(2.0F, 2.0F), Key(nan, 1.0F),  Key(0.0F, 0.0F, nan, nan),
                        Key(1.0F, kInf), Key(kInf, 3.0F), Key(3.0F, nan)};
     curve.SetKeys(keys, 6);
     ASSERT_EQ(curve.GetKeyCount(), 2);
@@ -240,6 +241,7 @@ TEST(AnimationCurve, KeysThatAreNotNumbersAreRefusedAndBadSlopesClamped)
     EXPECT_EQ(curve.GetKey(0).outSlope, 0.0F);
     EXPECT_TRUE(log.Contains("4 animation curve keys with a time or value that is not a finite number were dropped"))
         << log.Console();
+    EXPECT_TRUE(log.Contains("Animation curve slopes that were NaN were set to 0")) << log.Console();
     for (float time : {-1.0F, 0.0F, 0.5F, 2.0F, 9.0F})
         EXPECT_TRUE(std::isfinite(curve.Evaluate(time))) << time;
 
@@ -258,4 +260,13 @@ TEST(AnimationCurve, KeysThatAreNotNumbersAreRefusedAndBadSlopesClamped)
     ReadFromBytes(read, bytes);
     EXPECT_EQ(read.GetKeyCount(), 1);
     EXPECT_EQ(read.GetKey(0).time, 0.0F);
+
+    log.Clear();
+    AnimationCurve infinite;
+    Keyframe slopes[] = {Key(0.0F, 0.0F, kInf, -kInf), Key(1.0F, 1.0F, -kInf, kInf)};
+    infinite.SetKeys(slopes, 2);
+    EXPECT_EQ(infinite.GetKey(0).inSlope, kInf);
+    EXPECT_EQ(infinite.GetKey(0).outSlope, -kInf);
+    EXPECT_EQ(infinite.GetKey(1).inSlope, -kInf);
+    EXPECT_EQ(log.Count(), 0u) << log.Console();
 }
