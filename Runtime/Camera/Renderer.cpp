@@ -147,7 +147,7 @@ void Renderer::UpdateRenderer()
         RemoveFromScene();
     else if (!IsInScene())
     {
-        if (scene)
+        if (scene && HasTransformForRendering())
             scene->AddRenderer(*this);
     }
     else if (scene)
@@ -218,6 +218,15 @@ int Renderer::GetLayer() const
 {
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject ? static_cast<int>(gameObject->GetLayer()) : 0;
+}
+
+bool Renderer::HasTransformForRendering() const
+{
+    // A game object whose Transform failed to load (damaged data) has nothing to place its renderer by.
+    if (!m_SubsetIndices.empty() || FindComponentOfClass<Transform>(GetGameObject()))
+        return true;
+    ErrorStringObject("A renderer without a Transform is not drawn", this);
+    return false;
 }
 
 Transform& Renderer::GetTransformForRendering() const

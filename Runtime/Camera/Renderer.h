@@ -67,6 +67,9 @@ class Renderer : public Component, public BaseRenderer
     // The game object's transform, or for statically batched geometry the batch root (the identity transform
     // when it has none).
     Transform& GetTransformForRendering() const;
+    // Whether GetTransformForRendering has a transform to give; reports when not. A renderer without one never
+    // enters the scene.
+    bool HasTransformForRendering() const;
 
     // The animation this renderer's visibility culls (it hears when the renderer becomes visible or invisible, and
     // when the renderer goes), or null.

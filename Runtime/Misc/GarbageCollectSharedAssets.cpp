@@ -1,12 +1,15 @@
 #define OXBEL_LOG_FILE "Runtime/Misc/GarbageCollectSharedAssets"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceIDToObjectMap.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -190,13 +193,55 @@ void MarkScriptReferences(GarbageCollector& collector, const std::vector<Object*
     MarkRootsAndReachable(collector, std::vector<Object*>(), false);
 }
 
-// The script component's game object when it is in memory. Runs under the object lock, so it never loads.
-GameObject* ScriptGameObject(Object& script)
+// The component's game object when it is in memory. Runs under the object lock, so it never loads.
+GameObject* InMemoryGameObject(Object& component)
 {
-    LazyObjectPtr& pointer = static_cast<Component&>(script).GetGameObjectPtrInternal();
+    LazyObjectPtr& pointer = static_cast<Component&>(component).GetGameObjectPtrInternal();
     Object* owner = pointer.IsResolved() ? ResolveLazyObjectPointer<Object>(pointer)
                                          : InstanceIDToObjectNoLock(pointer.GetInstanceID());
     return DynamicCastByClassID<GameObject>(owner);
+}
+// Whether the pass frees the transform: with its unreached game object, or as an unreached object of its own.
+bool IsTransformToFree(Object& transform)
+{
+    GameObject* owner = InMemoryGameObject(transform);
+    return (owner && !IsReached(*owner)) || (!IsReached(transform) && !IsKept(transform));
+}
+
+// The transform a hierarchy link names when it is in memory; never loads.
+Transform* InMemoryTransform(const LazyObjectPtr& link)
+{
+    Object* object =
+        link.IsResolved() ? reinterpret_cast<Object*>(link.GetWord()) : InstanceIDToObjectNoLock(link.GetInstanceID());
+    return DynamicCastByClassID<Transform>(object);
+}
+
+// Damaged data can link a transform that no one reaches (one its game object does not hold) into a hierarchy that
+// stays. Before anything is freed, while every object is still in memory, the transforms that stay forget the
+// ones about to go, so that none keeps a link to freed memory.
+void UnlinkTransformsToFree()
+{
+    std::vector<Object*> transforms;
+    FindObjectsOfType(ClassID(Transform), &transforms);
+    for (Object* object : transforms)
+    {
+        if (!IsTransformToFree(*object))
+            continue;
+        Transform& going = static_cast<Transform&>(*object);
+        const int goingID = going.GetInstanceID();
+        if (Transform* father = InMemoryTransform(going.GetParentPtrInternal()); father && !IsTransformToFree(*father))
+        {
+            Transform::ChildList& siblings = father->GetChildrenInternal();
+            siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                          [goingID](const LazyObjectPtr& link)
+                                          { return link.GetInstanceID() == goingID; }),
+                           siblings.end());
+        }
+        for (const LazyObjectPtr& link : going.GetChildrenInternal())
+            if (Transform* child = InMemoryTransform(link);
+                child && !IsTransformToFree(*child) && child->GetParentPtrInternal().GetInstanceID() == goingID)
+                child->GetParentPtrInternal().SetObject(nullptr);
+    }
 }
 } // namespace
 
@@ -214,6 +259,7 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
     if (persistent)
         persistent->Lock();
     LockObjectCreation();
+    UnlinkTransformsToFree();
     for (int instanceID : lists.gameObjects)
     {
         GameObject* gameObject = DynamicCastByClassID<GameObject>(InstanceIDToObjectNoLock(instanceID));
@@ -240,7 +286,7 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
                 destroyList.push_back(object->GetInstanceID());
             continue;
         }
-        GameObject* owner = ScriptGameObject(*object);
+        GameObject* owner = InMemoryGameObject(*object);
         bool lost = (object->GetTemporaryFlags() & GarbageCollector::kMarkLostScriptInstance) != 0;
         if (!owner && !IsReached(*object))
             unattachedScripts.push_back(object->GetInstanceID());
@@ -258,7 +304,7 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
         for (int instanceID : rebuildList)
         {
             Object* object = InstanceIDToObjectNoLock(instanceID);
-            if (object && ScriptGameObject(*object))
+            if (object && InMemoryGameObject(*object))
                 gScriptHooks.rebuildMonoInstance(object);
         }
     for (int instanceID : unattachedScripts)
@@ -279,7 +325,7 @@ void GarbageCollectSharedAssets(bool keepScriptReferences)
         Object* object = InstanceIDToObjectNoLock(instanceID);
         if (!object)
             continue;
-        if (ScriptGameObject(*object) && persistent)
+        if (InMemoryGameObject(*object) && persistent)
             persistent->ReloadFromDisk(object);
         else
             DestroyObjectAndFree(object);
