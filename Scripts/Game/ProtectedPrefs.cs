@@ -5,17 +5,28 @@ using OxbelEngine;
 public static class ProtectedPrefs
 {
     private const int kMask = 0x5A3C9E17;
+    // Every protected value counts progress (levels, stars, shots, points) and stays far below this; a stored
+    // value that was not masked by this class (an edited or damaged file) unmasks to one outside 0 .. kMaxValue.
+    // Bounded so, the eight world scores or four world stars still add up without overflow.
+    private const int kMaxValue = 99999999;
 
     public static void SetInt(string key, int value)
     {
         PlayerPrefs.SetInt(HashUtility.Md5Hex(key), value ^ kMask);
     }
 
-    // 0 when the key was never written.
+    // 0 when the key was never written, and (reported) when its value is outside 0 .. kMaxValue: no progress.
     public static int GetInt(string key)
     {
         string hashed = HashUtility.Md5Hex(key);
-        return PlayerPrefs.HasKey(hashed) ? PlayerPrefs.GetInt(hashed) ^ kMask : 0;
+        if (!PlayerPrefs.HasKey(hashed))
+            return 0;
+        int value = PlayerPrefs.GetInt(hashed) ^ kMask;
+        if (value >= 0 && value <= kMaxValue)
+            return value;
+        Debug.LogError("Saved progress \"" + key + "\" holds " + value + ", outside 0 to " + kMaxValue +
+                       "; it is read as no progress");
+        return 0;
     }
 
     public static void SetString(string key, string value)

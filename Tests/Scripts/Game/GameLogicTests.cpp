@@ -56,6 +56,18 @@ TEST_F(GameLogicTest, KeysAreDigestedAndIntegersMasked)
     EXPECT_EQ(Logic("ProtectedPreferences"), "0,12345,True,plain,plain");
 }
 
+// An entry edited or damaged outside the game (a negative count, a value that was never masked, a mask the game
+// cannot have drawn) is reported and read as no progress; the largest value the game keeps still reads back.
+TEST_F(GameLogicTest, SavedValuesOutsideTheirRangeReadAsNothingSaved)
+{
+    LogCapture capture;
+    EXPECT_EQ(Logic("DamagedSavedValues"), "0,0,0,True,True,True,99999999");
+    EXPECT_TRUE(capture.Contains("Saved progress \"probe.damaged\" holds -1513922072, outside 0 to 99999999; it is "
+                                 "read as no progress"))
+        << capture.Console();
+    EXPECT_TRUE(capture.Contains("Saved value \"probe.masked\" has mask 99999999")) << capture.Console();
+}
+
 // Points add up with the popup of their exact value in front of the field; the best score is kept only when
 // beaten, and the shown score counts up at 6000 points a second without passing the real one.
 TEST_F(GameLogicTest, ScoreCountsUpAndKeepsTheBest)

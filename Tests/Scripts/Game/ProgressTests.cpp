@@ -225,6 +225,22 @@ TEST_F(ProgressTest, LockedLevelsAndWorlds)
     EXPECT_EQ(Progress("LevelButtons"), "0:3 1:- 2:- 3:-");
 }
 
+// Damaged progress (-1 stored as it stands) reads as none: the first level and the world that requires no stars
+// stay open.
+TEST_F(ProgressTest, DamagedProgressLocksNothingThatIsAlwaysOpen)
+{
+    Progress("DamageWorldProgress", {ManagedString("Meadow"), BoxInt(-1)});
+    LogCapture capture;
+    MakeMenuScene(1, 0);
+    // Stars are kept by level number, whatever the pack: other cases may have stored some for level 0.
+    std::string levels = Progress("LevelButtons");
+    EXPECT_EQ(levels.substr(0, 2), "0:") << levels;
+    EXPECT_NE(levels.substr(0, 3), "0:-") << levels;
+    EXPECT_EQ(levels.substr(3), " 1:- 2:- 3:-") << levels;
+    EXPECT_EQ(Progress("WorldButtons"), "Meadow open 0 Harbor locked 5");
+    EXPECT_TRUE(capture.Contains("it is read as no progress")) << capture.Console();
+}
+
 // A menu button's action does nothing once its screen is no longer shown: a second finger's, or one that waited its
 // button's invoke delay while the first tap changed the screen. Two taps at once show one screen.
 TEST_F(ProgressTest, MenuActionsOfAScreenThatIsGoneDoNothing)

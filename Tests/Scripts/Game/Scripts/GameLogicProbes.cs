@@ -97,6 +97,26 @@ public static class GameLogicProbe
                ProtectedPrefs.GetString("probe.protected.text") + "," + PlayerPrefs.GetString("probe.protected.text");
     }
 
+    // Raw entries that the classes never wrote: each reads as nothing saved.
+    public static string DamagedSavedValues()
+    {
+        string text = "";
+        foreach (int raw in new int[] { -1, 5, 0x5A3C9E17 ^ -3 })
+        {
+            PlayerPrefs.SetInt(HashUtility.Md5Hex("probe.damaged"), raw);
+            text += ProtectedPrefs.GetInt("probe.damaged") + ",";
+        }
+        // A mask below 0 or at its limit, then a negative value under a good mask.
+        foreach (int[] entry in new int[][] { new int[] { 5, -1 }, new int[] { 5, 99999999 }, new int[] { -8, 3 } })
+        {
+            PlayerPrefs.SetInt(HashUtility.Md5Hex("probe.masked"), entry[0]);
+            PlayerPrefs.SetInt(HashUtility.Md5Hex("probe.masked#mk"), entry[1]);
+            text += (MaskedInt.Load("probe.masked") == null) + ",";
+        }
+        ProtectedPrefs.SetInt("probe.damaged", 99999999);
+        return text + ProtectedPrefs.GetInt("probe.damaged");
+    }
+
     public static string Score(string bestKey)
     {
         ScoreKeeper.AddPoints(1000, new Vector3(1, 2, 3), true);

@@ -245,6 +245,14 @@ public static class ProgressProbe
         ProtectedPrefs.SetInt(GameProgress.UnlockedKey(world, s_Case), index);
     }
 
+    // Stores the raw value under the digest of the world's unlocked-index and world-stars keys, as an edited or
+    // damaged preferences file would hold them.
+    public static void DamageWorldProgress(string world, int raw)
+    {
+        PlayerPrefs.SetInt(HashUtility.Md5Hex(GameProgress.UnlockedKey(world, s_Case)), raw);
+        PlayerPrefs.SetInt(HashUtility.Md5Hex(GameProgress.WorldStarsKey(world, s_Case)), raw);
+    }
+
     public static void SetStars(int level, int stars)
     {
         ProtectedPrefs.SetInt(GameProgress.StarsKey(level), stars);
