@@ -1,7 +1,8 @@
 // Loads a whole data folder held in memory the way the player loads its data: "mainData" and
 // "sharedassets0.assets" are opened through the persistent manager, read completely on a loading thread and
 // integrated at once (repairs, then wake-up through the awake queue). The loaded scene is then used as the
-// engine uses it (component lookups, hierarchy walks, world matrices, messages, a clone) and destroyed.
+// engine uses it (component lookups, hierarchy walks, world matrices, messages, a clone), swept for unused
+// objects as a level load ends, and destroyed.
 //
 // Input: a 4-byte little-endian length, that many bytes of "mainData", then "sharedassets0.assets". The seeds in
 // Tests/Fuzz/DataFolderSeeds come from the demo data (Tools/make-fuzz-seeds.sh writes them again).
@@ -20,6 +21,7 @@
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -101,6 +103,16 @@ void UseScene(const std::set<int>& loaded)
                 DestroyObjectImmediate(copy);
 }
 
+// A level load ends with the unused-asset sweep; what it leaves must hold no link to what it freed.
+void SweepAndWalkTransforms()
+{
+    GarbageCollectSharedAssets(false);
+    std::vector<Object*> transforms;
+    FindObjectsOfType(ClassID(Transform), &transforms);
+    for (Object* transform : transforms)
+        static_cast<Transform*>(transform)->GetLocalToWorldMatrix();
+}
+
 // Game objects go with their hierarchies, as a level unload does; the rest one by one.
 void DestroyObjectsSince(const std::set<int>& before)
 {
@@ -145,8 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::thread loader(
             [&manager]
             {
-                for (const char* file : kFiles)
-                    manager.LoadFileCompletelyThreaded(file, nullptr, nullptr, -1, false);
+                // The assets are read first, then the first file's objects as a level's: scene objects, which
+                // the sweep keeps.
+                manager.LoadFileCompletelyThreaded(kFiles[1], nullptr, nullptr, -1, false);
+                manager.LoadFileCompletelyThreaded(kFiles[0], nullptr, nullptr, -1, true);
             });
         loader.join();
         manager.IntegrateAllThreadedObjects();
@@ -155,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int instanceID : before)
             loaded.erase(instanceID);
         UseScene(loaded);
+        SweepAndWalkTransforms();
         DestroyObjectsSince(before);
     }
     return 0;
