@@ -188,10 +188,15 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
 
     if (preallocate)
     {
-        int highest = *std::max_element(localIdentifiers, localIdentifiers + count);
-        m_Remapper.PreallocateIDs(fileIndex, highest);
+        // A damaged file's negative or huge identifier has no ID in the block: such an object is not read.
+        m_Remapper.PreallocateIDs(fileIndex, *std::max_element(localIdentifiers, localIdentifiers + count));
         for (int i = 0; i < count; ++i)
+        {
             instanceIDs[i] = m_Remapper.GetOrCreateInstanceID(fileIndex, localIdentifiers[i]);
+            if (instanceIDs[i] == 0)
+                ErrorString(Format("%s: object %d has an identifier outside 0 to %d and is not loaded", path.c_str(),
+                                   localIdentifiers[i], m_Remapper.GetPreallocatedLocalIdentifierLimit()));
+        }
     }
     else
     {

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Remapper.h"
 
 #include <algorithm>
+#include <limits>
 
 Remapper::Remapper()
     : m_HighestMappedInstanceID(0), m_ActivePreallocatedIDBase(0), m_ActivePreallocatedIDEnd(0),
@@ -11,7 +12,11 @@ Remapper::Remapper()
 int Remapper::GetOrCreateInstanceID(int fileIndex, int localIdentifier)
 {
     if (m_PreallocatedFileIndex != -1 && fileIndex == m_PreallocatedFileIndex)
+    {
+        if (localIdentifier < 0 || localIdentifier > GetPreallocatedLocalIdentifierLimit())
+            return 0;
         return m_ActivePreallocatedIDBase + 2 * localIdentifier;
+    }
     SerializedObjectIdentifier key(fileIndex, localIdentifier);
     auto found = m_SerializedObjectToInstanceID.find(key);
     if (found != m_SerializedObjectToInstanceID.end())
@@ -74,11 +79,18 @@ void Remapper::Remove(int instanceID)
 
 void Remapper::PreallocateIDs(int fileIndex, int highestLocalIdentifier)
 {
-    int highest = std::max(highestLocalIdentifier, 0);
     m_PreallocatedFileIndex = fileIndex;
     m_ActivePreallocatedIDBase = m_HighestMappedInstanceID + 2;
+    const int highest = std::clamp(
+        highestLocalIdentifier, 0,
+        std::min(kMaxPreallocatedLocalIdentifier, (std::numeric_limits<int>::max() - m_ActivePreallocatedIDBase) / 2));
     m_ActivePreallocatedIDEnd = m_ActivePreallocatedIDBase + 2 * highest;
     m_HighestMappedInstanceID = m_ActivePreallocatedIDEnd;
+}
+
+int Remapper::GetPreallocatedLocalIdentifierLimit() const
+{
+    return (m_ActivePreallocatedIDEnd - m_ActivePreallocatedIDBase) / 2;
 }
 
 void Remapper::ClearPreallocatedIDs()

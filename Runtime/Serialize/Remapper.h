@@ -20,8 +20,14 @@ public:
     void SetInstanceID(int instanceID, int fileIndex, int localIdentifier);
     void Remove(int instanceID);
 
-    // Reserves IDs base + 2 * l for the local identifiers 0..highestLocalIdentifier of one file.
+    // A level's objects are numbered from 1 without large gaps; a block this long is far more than any needs.
+    static constexpr int kMaxPreallocatedLocalIdentifier = 1 << 24;
+    // Reserves IDs base + 2 * l for the local identifiers 0..highestLocalIdentifier of one file, at most up to
+    // kMaxPreallocatedLocalIdentifier and never past the largest instance ID. While it is active, GetOrCreateInstanceID
+    // answers 0 for that file's identifiers outside the block.
     void PreallocateIDs(int fileIndex, int highestLocalIdentifier);
+    // The highest local identifier the active block holds.
+    int GetPreallocatedLocalIdentifierLimit() const;
     void ClearPreallocatedIDs();
     bool IsInPreallocatedBlock(int instanceID) const
     {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -147,6 +149,25 @@ TEST_F(PersistentManagerTest, ReservedBlockComputesIDs)
     int file, local;
     EXPECT_FALSE(remapper.InstanceIDToSerializedObjectIdentifier(10014, file, local));
     EXPECT_EQ(remapper.GetOrCreateInstanceID(3, 1), 10024);
+}
+
+// A damaged level's identifiers can be negative or huge: the block stops short of the largest ID, and an
+// identifier outside it gets no ID rather than one of another object's.
+TEST_F(PersistentManagerTest, ReservedBlockGivesNoIDOutsideItself)
+{
+    Remapper remapper;
+    remapper.RaiseHighestMappedInstanceID(10010);
+    remapper.PreallocateIDs(3, 1610612753);
+    const int limit = Remapper::kMaxPreallocatedLocalIdentifier;
+    EXPECT_EQ(remapper.GetPreallocatedLocalIdentifierLimit(), limit);
+    EXPECT_EQ(remapper.GetOrCreateInstanceID(3, limit), 10012 + 2 * limit);
+    for (int localIdentifier : {-1, INT_MIN, limit + 1, 1610612753, INT_MAX})
+        EXPECT_EQ(remapper.GetOrCreateInstanceID(3, localIdentifier), 0) << localIdentifier;
+    EXPECT_EQ(remapper.GetOrCreateInstanceID(4, -1), 10014 + 2 * limit) << "other files map after the block";
+    remapper.ClearPreallocatedIDs();
+    remapper.RaiseHighestMappedInstanceID(INT_MAX - 100);
+    remapper.PreallocateIDs(3, 1000);
+    EXPECT_EQ(remapper.GetPreallocatedLocalIdentifierLimit(), 49) << "the block stops short of the largest ID";
 }
 
 TEST_F(PersistentManagerTest, PathRemapIgnoresCaseAndKeepsTheFirst)
