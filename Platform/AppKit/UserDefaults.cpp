@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/AppKit/LocalFiles.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // File layout: a header line, then one line per key in key order. Keys and strings carry their byte length,
@@ -28,72 +28,13 @@ namespace
 {
 // Preferences are small; a bigger file is not ours to read whole, and the store never writes one.
 const long long kMaxFileBytes = 4 << 20;
-
-// Copies of corrupt files kept beside the preferences: ".corrupt", then ".corrupt.2" and on up to this number.
-const int kMaxCorruptCopies = 99;
-
-enum class FileRead
-{
-    Read,
-    Missing,
-    TooLarge,
-    NotRegular, // a folder, a pipe, a device: nothing the store wrote
-    Failed,     // errno says why
-};
-
-FileRead ReadPreferencesFile(const std::string& path, std::string& contents)
-{
-    // Without O_NONBLOCK, opening a pipe would wait for a writer for ever.
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    struct stat status;
-    FileRead result = FileRead::Read;
-    if (fstat(descriptor, &status) != 0)
-        result = FileRead::Failed;
-    else if (!S_ISREG(status.st_mode))
-        result = FileRead::NotRegular;
-    else if (status.st_size > kMaxFileBytes)
-        result = FileRead::TooLarge;
-    char buffer[4096];
-    while (result == FileRead::Read)
-    {
-        ssize_t count = read(descriptor, buffer, sizeof(buffer));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            result = FileRead::Failed;
-        else if (count == 0)
-            break;
-        else if (contents.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxFileBytes))
-            result = FileRead::TooLarge; // it grew while being read
-        else
-            contents.append(buffer, static_cast<size_t>(count));
-    }
-    int savedErrno = errno;
-    close(descriptor);
-    errno = savedErrno;
-    return result;
-}
-
-// Makes a finished rename survive a power loss: the folder's entry is written too.
-void SyncFolderOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
-}
 } // namespace
 
 bool UserDefaults::Open(const std::string& path)
 {
     std::string contents;
-    FileRead result = ReadPreferencesFile(path, contents);
-    std::string readError = strerror(errno);
+    LocalFileRead result = ReadLocalFile(path, kMaxFileBytes, contents);
+    std::string readError = DescribeLocalFileFault(result, kMaxFileBytes);
 
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Path = path;
@@ -104,20 +45,19 @@ bool UserDefaults::Open(const std::string& path)
     unlink((path + ".tmp").c_str());
     switch (result)
     {
-    case FileRead::Missing:
+    case LocalFileRead::Missing:
         return true;
-    case FileRead::Failed:
-    case FileRead::NotRegular:
+    case LocalFileRead::Failed:
+    case LocalFileRead::NotRegular:
         // The user's values may be intact behind a passing fault: never overwrite what could not be read.
         m_IsWritable = false;
         ErrorString(Format("Player preferences '%s' could not be read (%s); the file is left as it is and changes "
                            "made in this run are not saved",
-                           path.c_str(),
-                           result == FileRead::NotRegular ? "it is not a regular file" : readError.c_str()));
+                           path.c_str(), readError.c_str()));
         return false;
-    case FileRead::TooLarge:
+    case LocalFileRead::TooLarge:
         return MoveAside(Format("are larger than %lld bytes", kMaxFileBytes));
-    case FileRead::Read:
+    case LocalFileRead::Read:
         break;
     }
     if (!Parse(contents))
@@ -126,19 +66,6 @@ bool UserDefaults::Open(const std::string& path)
         return MoveAside("are corrupt");
     }
     return true;
-}
-
-// The first of path + ".corrupt", ".corrupt.2" ... that names nothing yet; empty when all do.
-static std::string FreeCorruptCopyName(const std::string& path)
-{
-    for (int copy = 1; copy <= kMaxCorruptCopies; ++copy)
-    {
-        std::string name = path + ".corrupt" + (copy == 1 ? std::string() : "." + std::to_string(copy));
-        struct stat status;
-        if (lstat(name.c_str(), &status) != 0 && errno == ENOENT)
-            return name;
-    }
-    return std::string();
 }
 
 bool UserDefaults::MoveAside(const std::string& fault)
@@ -152,7 +79,7 @@ bool UserDefaults::MoveAside(const std::string& fault)
                            "is and changes made in this run are not saved",
                            m_Path.c_str(), fault.c_str(),
                            aside.empty()
-                               ? Format("%d copies of corrupt files are kept already", kMaxCorruptCopies).c_str()
+                               ? Format("%d copies of corrupt files are kept already", kMaxCorruptFileCopies).c_str()
                                : strerror(errno)));
         return false;
     }

@@ -2,6 +2,7 @@
 #include "Platform/Services/GameCenterService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -86,9 +87,61 @@ bool GameCenterService::IsUnderage() const
     return m_IsAuthenticated && m_IsUnderage;
 }
 
-// Reads the stored player; false with the fault when the text is not the store's JSON.
+namespace
+{
+// The store is three levels deep; copying or freeing a parsed value recurses once a level, so a text nested
+// thousands deep would exhaust the service thread's stack.
+const int kMaxStoreNesting = 16;
+
+// Whether the text's arrays and objects nest at most maxDepth deep (brackets inside strings do not count).
+bool IsNestedAtMost(const std::string& text, int maxDepth)
+{
+    int depth = 0;
+    bool isInString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (isInString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                isInString = false;
+        }
+        else if (c == '"')
+            isInString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxDepth)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
+// A stored number as a score; false for one that is not a whole number within the 64-bit range.
+bool TryReadScoreValue(const nlohmann::json& number, int64_t& value)
+{
+    if (number.is_number_integer())
+    {
+        // Parsed into an unsigned when above the signed range.
+        if (number.is_number_unsigned() && number.get<uint64_t>() > uint64_t(INT64_MAX))
+            return false;
+        value = number.get<int64_t>();
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+// Reads the stored player; false with the fault when the text is not the store's JSON, or holds a number outside
+// its range.
 bool GameCenterService::TryParseStore(const std::string& contents, std::string& fault)
 {
+    if (!IsNestedAtMost(contents, kMaxStoreNesting))
+    {
+        fault = "it nests deeper than " + std::to_string(kMaxStoreNesting) + " levels";
+        return false;
+    }
     try
     {
         nlohmann::json store = nlohmann::json::parse(contents);
@@ -97,11 +150,26 @@ bool GameCenterService::TryParseStore(const std::string& contents, std::string& 
         m_IsUnderage = store.value("underage", false);
         const nlohmann::json scores = store.value("scores", nlohmann::json::object());
         for (const auto& [category, score] : scores.items())
-            m_Scores[category] = Score{score.at("value").get<int64_t>(), score.at("date").get<double>()};
+        {
+            int64_t value = 0;
+            if (!TryReadScoreValue(score.at("value"), value))
+            {
+                fault = "the score of \"" + category + "\" is not a whole number of at most 64 bits";
+                return false;
+            }
+            m_Scores[category] = Score{value, score.at("date").get<double>()};
+        }
         const nlohmann::json achievements = store.value("achievements", nlohmann::json::object());
         for (const auto& [identifier, entry] : achievements.items())
-            m_Achievements[identifier] =
-                Achievement{entry.at("percentComplete").get<double>(), entry.at("lastReportedDate").get<double>()};
+        {
+            double percent = entry.at("percentComplete").get<double>();
+            if (!(percent >= 0.0 && percent <= 100.0))
+            {
+                fault = "achievement \"" + identifier + "\" is not between 0 and 100 percent complete";
+                return false;
+            }
+            m_Achievements[identifier] = Achievement{percent, entry.at("lastReportedDate").get<double>()};
+        }
     }
     catch (const nlohmann::json::exception& failure)
     {
@@ -112,8 +180,9 @@ bool GameCenterService::TryParseStore(const std::string& contents, std::string& 
     return !m_PlayerId.empty();
 }
 
-// Loads the stored player, or makes and stores a new one. A file that cannot be used is kept aside as
-// "<file>.corrupt" (reported), so nothing is overwritten.
+// Loads the stored player, or makes and stores a new one. A corrupt file is kept aside as the first free
+// "<file>.corrupt", "<file>.corrupt.2"... (reported). One that could not be read (not a regular file, an I/O
+// fault) or moved aside may still hold the player: it is left as it is and this run's player is not stored.
 void GameCenterService::LoadStore()
 {
     m_Scores.clear();
@@ -121,10 +190,15 @@ void GameCenterService::LoadStore()
     std::string path = GetStoreFilePath();
     std::string contents, fault;
     ServiceFileRead read = ReadServiceFile(path, contents);
+    m_IsStoreWritable = true;
     if (read == ServiceFileRead::kRead && TryParseStore(contents, fault))
         return;
-    if (read != ServiceFileRead::kMissing)
-        MoveAsideCorruptFile(path, read == ServiceFileRead::kRead ? fault : "the file cannot be read");
+    if (read == ServiceFileRead::kFailed)
+        m_IsStoreWritable = false;
+    else if (read == ServiceFileRead::kRead)
+        m_IsStoreWritable = MoveAsideCorruptFile(path, fault);
+    if (!m_IsStoreWritable)
+        ErrorString(path + ": left as it is; the player of this run is not stored");
     m_Scores.clear();
     m_Achievements.clear();
     m_PlayerId = NewPlayerId();
@@ -135,6 +209,8 @@ void GameCenterService::LoadStore()
 
 void GameCenterService::SaveStore() const
 {
+    if (!m_IsStoreWritable)
+        return;
     nlohmann::json store = {{"playerId", m_PlayerId}, {"alias", m_Alias}, {"underage", m_IsUnderage}};
     store["scores"] = nlohmann::json::object();
     for (const auto& [category, score] : m_Scores)

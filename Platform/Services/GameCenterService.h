@@ -86,4 +86,6 @@ private:
     std::map<std::string, Score> m_Scores;
     std::map<std::string, Achievement> m_Achievements;
     std::map<std::string, std::string> m_KnownPlayers; // ID -> alias
+    // False while the store file could not be read, or not moved aside: it is never written over.
+    bool m_IsStoreWritable = true;
 };

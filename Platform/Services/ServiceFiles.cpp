@@ -5,42 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Platform/AppKit/AppPaths.h"
+#include "Platform/AppKit/LocalFiles.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 ServiceFileRead ReadServiceFile(const std::string& path, std::string& contents)
 {
-    contents.clear();
-    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0 && errno == ENOENT)
+    LocalFileRead result = ReadLocalFile(path, kMaxServiceFileBytes, contents);
+    if (result == LocalFileRead::Read)
+        return ServiceFileRead::kRead;
+    if (result == LocalFileRead::Missing)
         return ServiceFileRead::kMissing;
-    struct stat info;
-    if (file < 0 || fstat(file, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<size_t>(info.st_size) > kMaxServiceFileBytes)
-    {
-        ErrorString(Format("%s: cannot be read (%s)", path.c_str(),
-                           file < 0 ? strerror(errno) : "not a regular file, or larger than the limit"));
-        if (file >= 0)
-            close(file);
-        return ServiceFileRead::kFailed;
-    }
-    contents.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < contents.size())
-    {
-        ssize_t count = read(file, &contents[done], contents.size() - done);
-        if (count <= 0)
-            break;
-        done += static_cast<size_t>(count);
-    }
-    close(file);
-    // A file that shrank while it was read is read as far as it went.
-    contents.resize(done);
-    return ServiceFileRead::kRead;
+    ErrorString(
+        Format("%s: cannot be read (%s)", path.c_str(), DescribeLocalFileFault(result, kMaxServiceFileBytes).c_str()));
+    return ServiceFileRead::kFailed;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents)
@@ -67,14 +47,21 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents)
     return true;
 }
 
-void MoveAsideCorruptFile(const std::string& path, const std::string& fault)
+bool MoveAsideCorruptFile(const std::string& path, const std::string& fault)
 {
-    std::string aside = path + ".corrupt";
-    if (rename(path.c_str(), aside.c_str()) == 0)
-        ErrorString(Format("%s: %s; the file was kept as %s and a new one started", path.c_str(), fault.c_str(),
-                           aside.c_str()));
-    else
-        ErrorString(Format("%s: %s; it could not be moved aside (%s)", path.c_str(), fault.c_str(), strerror(errno)));
+    std::string aside = FreeCorruptCopyName(path);
+    if (aside.empty() || rename(path.c_str(), aside.c_str()) != 0)
+    {
+        ErrorString(Format("%s: %s; it could not be moved aside (%s)", path.c_str(), fault.c_str(),
+                           aside.empty()
+                               ? Format("%d copies of corrupt files are kept already", kMaxCorruptFileCopies).c_str()
+                               : strerror(errno)));
+        return false;
+    }
+    SyncFolderOf(path);
+    ErrorString(
+        Format("%s: %s; the file was kept as %s and a new one started", path.c_str(), fault.c_str(), aside.c_str()));
+    return true;
 }
 
 static std::string ResolvedPath(const std::string& path)

@@ -12,7 +12,7 @@ enum class ServiceFileRead
 {
     kRead,
     kMissing,
-    kFailed, // not a regular file, unreadable or larger than kMaxServiceFileBytes (reported)
+    kFailed, // not a regular file (never waited on), unreadable or larger than kMaxServiceFileBytes (reported)
 };
 ServiceFileRead ReadServiceFile(const std::string& path, std::string& contents);
 
@@ -20,8 +20,9 @@ ServiceFileRead ReadServiceFile(const std::string& path, std::string& contents);
 // never sees half a file. False (reported) on failure; the old file then stays.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
-// Renames an unusable file to "<path>.corrupt" and reports why it was unusable.
-void MoveAsideCorruptFile(const std::string& path, const std::string& fault);
+// Renames an unusable file to the first free "<path>.corrupt", "<path>.corrupt.2"... and reports why it was
+// unusable. False (reported) when it could not be moved: it must then not be written over.
+bool MoveAsideCorruptFile(const std::string& path, const std::string& fault);
 
 // Whether the existing file at path, with every link resolved, lies inside one of the folders.
 bool IsFileInsideFolders(const std::string& path, std::initializer_list<std::string> folders);

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "Platform/Services/GameCenterService.h"
 #include "Tests/Platform/Services/ServicesTestSupport.h"
@@ -137,20 +138,76 @@ TEST_F(GameCenterServiceTest, PlayerDataKnowsTheLocalPlayerAndLoopbackPeersOnly)
 
 TEST_F(GameCenterServiceTest, AnUnusableStoreIsKeptAsideAndANewPlayerStarts)
 {
-    const char* kBadStores[] = {"not json", "{\"alias\":\"x\"}", "{\"playerId\":\"\",\"alias\":\"x\"}",
-                                "{\"playerId\":\"G:1\",\"alias\":\"x\",\"scores\":{\"a\":{\"value\":\"high\"}}}"};
-    for (const char* bad : kBadStores)
+    const std::string kScore = "{\"playerId\":\"G:1\",\"alias\":\"x\",\"scores\":{\"a\":{\"date\":1,\"value\":";
+    const std::string kAchievement = "{\"playerId\":\"G:1\",\"alias\":\"x\",\"achievements\":{\"a\":{"
+                                     "\"lastReportedDate\":1,\"percentComplete\":";
+    // Nested two megabytes deep, the text would exhaust the service thread's stack once parsed.
+    const std::string kDeep = std::string(1 << 20, '[') + std::string(1 << 20, ']');
+    const std::string kBadStores[] = {"not json",
+                                      "{\"alias\":\"x\"}",
+                                      "{\"playerId\":\"\",\"alias\":\"x\"}",
+                                      kScore + "\"high\"}}}",
+                                      kScore + "7.5e20}}}",
+                                      kScore + "9223372036854775808}}}",
+                                      kScore + "1.5}}}",
+                                      kAchievement + "1e300}}}",
+                                      kAchievement + "-1}}}",
+                                      kDeep};
+    for (const std::string& bad : kBadStores)
     {
         std::filesystem::create_directories(std::filesystem::path(GameCenterService::GetStoreFilePath()).parent_path());
         std::ofstream(GameCenterService::GetStoreFilePath()) << bad;
         LogCapture capture;
         std::string playerId = SignIn();
-        EXPECT_TRUE(capture.Contains("the file was kept as")) << bad;
+        EXPECT_TRUE(capture.Contains("the file was kept as")) << bad.substr(0, 80);
         EXPECT_EQ(ReadText(GameCenterService::GetStoreFilePath() + ".corrupt"), bad);
         EXPECT_NE(playerId, "G:1");
         Service().Reset();
         std::filesystem::remove(GameCenterService::GetStoreFilePath() + ".corrupt");
         std::filesystem::remove(GameCenterService::GetStoreFilePath());
     }
+}
+
+// A second corrupt file is kept beside the first, never over it; the largest whole score and full achievements
+// still read.
+TEST_F(GameCenterServiceTest, CorruptStoresAreKeptAsNumberedCopiesAndNumbersAtTheirLimitsRead)
+{
+    const std::string path = GameCenterService::GetStoreFilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    for (const char* bad : {"first", "second", "third"})
+    {
+        std::ofstream(path) << bad;
+        LogCapture capture;
+        SignIn();
+        Service().Reset();
+    }
+    EXPECT_EQ(ReadText(path + ".corrupt"), "first");
+    EXPECT_EQ(ReadText(path + ".corrupt.2"), "second");
+    EXPECT_EQ(ReadText(path + ".corrupt.3"), "third");
+
+    std::ofstream(path) << "{\"playerId\":\"G:7\",\"alias\":\"x\",\"scores\":{\"a\":{\"date\":1,"
+                           "\"value\":9223372036854775807}},\"achievements\":{\"b\":{\"lastReportedDate\":1,"
+                           "\"percentComplete\":100}}}";
+    LogCapture capture;
+    EXPECT_EQ(SignIn(), "G:7");
+    EXPECT_EQ(Service().DescribeAchievements(), "b: 100%");
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+}
+
+// A pipe (or anything that is not a regular file) at the store's path is never waited on, moved or written over:
+// the run signs in with a player of its own that is not stored.
+TEST_F(GameCenterServiceTest, AStoreThatIsNoRegularFileIsLeftAsItIs)
+{
+    const std::string path = GameCenterService::GetStoreFilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    LogCapture capture;
+    EXPECT_FALSE(SignIn().empty());
+    EXPECT_TRUE(capture.Contains("it is not a regular file")) << capture.Console();
+    EXPECT_TRUE(capture.Contains("left as it is; the player of this run is not stored")) << capture.Console();
+    Service().ReportScore(5, "a");
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 } // namespace
