@@ -22,12 +22,18 @@ struct OptionSpec
     ValueParser parseValue;
 };
 
+// The software renderer's framebuffers go up to 16384 pixels a side: a larger screen would only fail later,
+// when the graphics device starts.
+const float kMaxScreenPixels = 16384;
+
 bool ParseScreen(const char* text, ShellOptions& options)
 {
     float width = 0, height = 0, scale = 1;
     char rest = 0;
     int count = sscanf(text, "%fx%f@%f%c", &width, &height, &scale, &rest);
     if (count < 2 || count > 3 || !(width >= 1 && height >= 1 && scale > 0 && scale <= 8))
+        return false;
+    if (!(width * scale <= kMaxScreenPixels && height * scale <= kMaxScreenPixels))
         return false;
     options.hasScreen = true;
     options.screenWidth = width;
@@ -71,7 +77,9 @@ const OptionSpec kOptions[] = {
      [](const char* t, ShellOptions& o) { return SetText(t, o.eventsPath); }},
     {"--stream", "FILE", kPathExpected, "play the asset files of a web stream file as they decompress", nullptr,
      [](const char* t, ShellOptions& o) { return SetText(t, o.streamPath); }},
-    {"--screen", "WxH[@S]", "a size in points of at least 1x1 and a scale above 0 up to 8, such as 320x480@2",
+    {"--screen", "WxH[@S]",
+     "a size in points of at least 1x1 and a scale above 0 up to 8, at most 16384 pixels (size times scale) each way, "
+     "such as 320x480@2",
      "the device's screen: its size in points (either way round) and pixels per point", nullptr, &ParseScreen},
     {"--device", "ID", "a machine identifier", "the machine identifier the device reports (its model)", nullptr,
      [](const char* t, ShellOptions& o) { return SetText(t, o.deviceIdentifier); }},

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Platform/AppKit/LocalFiles.h"
+
 static bool ParseTouch(std::istringstream& in, ScriptEvent& event)
 {
     std::string phase;
@@ -148,18 +150,13 @@ bool EventScript::Parse(const std::string& text, const std::string& sourceName, 
 
 bool EventScript::Load(const std::string& path, std::string& error)
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
+    std::string text;
+    LocalFileRead result = ReadLocalFile(path, kMaxScriptBytes, text);
+    if (result != LocalFileRead::Read)
     {
-        error = path + ": cannot open the event script";
+        error = path + ": cannot read the event script (" + DescribeLocalFileFault(result, kMaxScriptBytes) + ")";
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, count);
-    fclose(file);
     return Parse(text, path, error);
 }
 

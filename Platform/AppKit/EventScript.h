@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +56,10 @@ public:
     // Replaces the events with those of the text. On a malformed line the error names the source and the line,
     // and the script stays empty.
     bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
+    // Reads a regular file of at most kMaxScriptBytes (a pipe or device is refused, never waited on).
     bool Load(const std::string& path, std::string& error);
+    // Far more than hours of scripted play.
+    static constexpr size_t kMaxScriptBytes = 16u << 20;
 
     // Moves the events due at time (in script order, stable for equal times) into due.
     void TakeDue(double time, std::vector<ScriptEvent>& due);

@@ -40,6 +40,21 @@ void ApplyPlatformOptions(const ShellOptions& options)
     }
 }
 
+// A web stream is played from a regular file only: a folder holds none, and a device or pipe could be read for
+// ever.
+bool CheckStreamFile(const std::string& path, std::string& error)
+{
+    std::error_code fault;
+    std::filesystem::file_status status = std::filesystem::status(path, fault);
+    if (std::filesystem::is_regular_file(status))
+        return true;
+    error = "the web stream " + path +
+            (std::filesystem::is_directory(status) ? " is a folder, not a file"
+             : std::filesystem::exists(status)     ? " is not a regular file"
+                                                   : " does not exist");
+    return false;
+}
+
 // Sound goes to the sound card, or into a file when one is given; a file that cannot be written ends the run
 // before it starts.
 bool ChooseSoundOutput(const ShellOptions& options, std::string& error)
@@ -113,6 +128,11 @@ int main(int argc, char** argv)
     if (!options.eventsPath.empty() && !script.Load(options.eventsPath, error))
     {
         fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!options.streamPath.empty() && !CheckStreamFile(options.streamPath, error))
+    {
+        fprintf(stderr, "grimbly: %s\n", error.c_str());
         return 2;
     }
     if (!options.pngFolder.empty() && !FrameRecorder::Shared().SetPngFolder(options.pngFolder, options.pngEvery, error))

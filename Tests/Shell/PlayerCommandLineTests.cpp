@@ -204,4 +204,27 @@ TEST_F(GrimblyHeadlessTest, TheCommandLineExplainsItselfAndABadOneEndsWithStatus
     run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--audio-wav", (m_Folder / "file" / "sound.wav").string()});
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(Find(run.output, "cannot write the sound file"), std::string::npos) << run.output;
+
+    // And inputs that could not be played: a device as the event script (it was read until memory ran out), a
+    // folder or a device as the web stream, a screen larger than any framebuffer.
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {{"--events", "/dev/zero"}, "/dev/zero: cannot read the event script (it is not a regular file)"},
+        {{"--stream", m_Folder.string()}, "grimbly: the web stream " + m_Folder.string() + " is a folder, not a file"},
+        {{"--stream", "/dev/zero"}, "grimbly: the web stream /dev/zero is not a regular file"},
+        {{"--screen", "20000x20000"}, "grimbly: bad value '20000x20000' for --screen"},
+    };
+    for (const Case& c : kCases)
+    {
+        std::vector<std::string> arguments = {"--bundle", OXBEL_BUNDLE_DIR};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        run = Start(arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(Find(run.output, c.message), std::string::npos) << run.output;
+        EXPECT_EQ(Find(run.output, "-> registered mono modules"), std::string::npos) << run.output;
+    }
 }

@@ -75,6 +75,11 @@ TEST(ShellOptions, BadArgumentsAreRefusedWithTheirNameAndWhatWasExpected)
         {{"--screen", "0x480"}, "--screen", "at least 1x1"},
         {{"--screen", "320x480@0"}, "--screen", "scale above 0"},
         {{"--screen", "320x480@2junk"}, "--screen", "320x480@2"},
+        // The framebuffer could not be made: refused before start-up.
+        {{"--screen", "16385x480"}, "--screen", "at most 16384 pixels (size times scale) each way"},
+        {{"--screen", "3000x3000@8"}, "--screen", "at most 16384 pixels"},
+        {{"--screen", "1e30x480"}, "--screen", "at most 16384 pixels"},
+        {{"--screen", "infx480"}, "--screen", "at most 16384 pixels"},
         {{"--bundle", ""}, "--bundle", "a path"},
         {{"--audio-wav", ""}, "--audio-wav", "a path"},
         {{"--fast", "1"}, "unknown option '--fast'", ""},
@@ -122,4 +127,5 @@ TEST(ShellOptions, ScreenScaleMayBeLeftOut)
     ASSERT_TRUE(Parse({"--screen", "480x320"}, options, error)) << error;
     EXPECT_FLOAT_EQ(options.screenWidth, 480.0F);
     EXPECT_FLOAT_EQ(options.screenScale, 1.0F);
+    ASSERT_TRUE(Parse({"--screen", "8192x320@2"}, options, error)) << error << ": the largest framebuffer";
 }

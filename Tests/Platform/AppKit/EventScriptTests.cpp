@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Platform/AppKit/EventScript.h"
 
 TEST(EventScript, ReadsEveryKindOfEventInTimeOrder)
@@ -89,12 +94,46 @@ TEST(EventScript, AnErrorQuotesABoundedEscapedPrefixOfTheLine)
     }
 }
 
-TEST(EventScript, MissingFileIsAnError)
+// What is not a regular file of a bounded size is refused at once with the reason: a device that never ends
+// (it was read until memory ran out), a folder, a pipe (never waited on), a file that is too large.
+TEST(EventScript, OnlyABoundedRegularFileIsRead)
 {
-    EventScript script;
-    std::string error;
-    EXPECT_FALSE(script.Load("/nonexistent/events.txt", error));
-    EXPECT_NE(error.find("/nonexistent/events.txt"), std::string::npos);
+    char folder[] = "/tmp/oxbel-events-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string pipe = std::string(folder) + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = std::string(folder) + "/large";
+    FILE* file = fopen(large.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(EventScript::kMaxScriptBytes) + 1), 0);
+    fclose(file);
+    const std::string good = std::string(folder) + "/good";
+    file = fopen(good.c_str(), "w");
+    fputs("1.0 quit\n", file);
+    fclose(file);
+    struct Case
+    {
+        std::string path;
+        std::string fault; // empty: read
+    };
+    const Case kCases[] = {
+        {"/nonexistent/events.txt", "No such file or directory"},
+        {"/dev/zero", "it is not a regular file"},
+        {folder, "it is not a regular file"},
+        {pipe, "it is not a regular file"},
+        {large, "it is larger than 16777216 bytes"},
+        {good, ""},
+    };
+    for (const Case& c : kCases)
+    {
+        EventScript script;
+        std::string error;
+        EXPECT_EQ(script.Load(c.path, error), c.fault.empty()) << c.path;
+        if (!c.fault.empty())
+            EXPECT_EQ(error, c.path + ": cannot read the event script (" + c.fault + ")");
+        EXPECT_EQ(script.GetCount(), c.fault.empty() ? 1u : 0u) << c.path;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(EventScript, AlertAndPromptAnswersTakeTheRestOfTheLine)
