@@ -12,7 +12,7 @@ namespace
 // Redirects a request follows before it fails.
 const long kMaxRedirects = 16;
 // A connection that cannot be made, or that receives nothing, for this long fails.
-const long kTimeoutSeconds = 60;
+const long kStallSeconds = 60;
 } // namespace
 
 std::shared_ptr<URLTransfer> URLTransfer::Create(const URLRequest& request, URLConnectionDelegate& delegate)
@@ -58,9 +58,9 @@ void URLTransfer::SetOptions(const URLRequest& request)
     curl.EasySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl.EasySetopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    curl.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
     curl.EasySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.EasySetopt(handle, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl.EasySetopt(handle, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     // A server trickling bytes keeps the transfer above any speed limit: the whole request has a deadline too.
     if (m_TimeoutSeconds > 0)
         curl.EasySetopt(handle, CURLOPT_TIMEOUT, m_TimeoutSeconds);
@@ -159,10 +159,22 @@ std::string URLTransfer::FailureText(int result) const
         return TooLargeError();
     std::string detail =
         m_ErrorText[0] ? m_ErrorText.data() : CurlLibrary::Get().EasyStrerror(static_cast<CURLcode>(result));
-    if (result == CURLE_OPERATION_TIMEDOUT && m_TimeoutSeconds > 0)
-        return "The request did not end within the " + std::to_string(m_TimeoutSeconds) + " seconds allowed (" +
-               detail + ")";
-    return detail;
+    if (result != CURLE_OPERATION_TIMEDOUT)
+        return detail;
+    curl_off_t elapsedMicroseconds = 0;
+    CurlLibrary::Get().EasyGetinfo(m_Handle, CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
+    return TimeoutText(static_cast<double>(elapsedMicroseconds) / 1e6, m_TimeoutSeconds, detail);
+}
+
+std::string URLTransfer::TimeoutText(double elapsedSeconds, long deadlineSeconds, const std::string& detail)
+{
+    // libcurl gives one result for its time rules. The minute without data (or without a connection) can only
+    // have ended a transfer that had not reached its deadline yet.
+    if (deadlineSeconds > 0 &&
+        (deadlineSeconds <= kStallSeconds || elapsedSeconds >= static_cast<double>(deadlineSeconds)))
+        return "The request did not end within the " + std::to_string(deadlineSeconds) + " seconds allowed (" + detail +
+               ")";
+    return "Nothing was received for " + std::to_string(kStallSeconds) + " seconds (" + detail + ")";
 }
 
 std::string URLTransfer::TooLargeError() const

@@ -31,6 +31,10 @@ public:
     // Loading thread, after libcurl ended the transfer with result (a CURLcode).
     void Complete(int result);
 
+    // What a transfer that libcurl stopped for time reports after elapsedSeconds: the request's deadline (0: none)
+    // when it ran that long, else the rule that a connection receiving nothing for a minute fails.
+    static std::string TimeoutText(double elapsedSeconds, long deadlineSeconds, const std::string& detail);
+
 private:
     enum class Outcome
     {

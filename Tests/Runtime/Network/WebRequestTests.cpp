@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/URLKit/URLTransfer.h"
 #include "Runtime/Misc/PlayerPrefs.h"
 #include "Runtime/Network/WWW.h"
 #include "Runtime/Network/iPhoneWWW.h"
@@ -163,6 +164,29 @@ TEST_F(WebRequestTest, ATooLargeBodyOrATooLongRequestFailsWithTheReason)
     Download download(m_Server.GetURL("/announced"));
     ASSERT_TRUE(download.Finish());
     EXPECT_EQ(download.Text().size(), 5000u);
+}
+
+// libcurl ends a transfer for time in one way whichever rule stopped it: a transfer that has received nothing for a
+// minute is not said to have run out its whole deadline (300 seconds by default).
+TEST(WebRequestTimeout, TheRuleThatStoppedATransferIsTheOneNamed)
+{
+    struct Case
+    {
+        double elapsedSeconds;
+        long deadlineSeconds;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {60.2, 300, "Nothing was received for 60 seconds (too slow)"},
+        {60.2, 0, "Nothing was received for 60 seconds (too slow)"},
+        {299.9, 300, "Nothing was received for 60 seconds (too slow)"},
+        {300.0, 300, "The request did not end within the 300 seconds allowed (too slow)"},
+        {1.0, 1, "The request did not end within the 1 seconds allowed (too slow)"},
+        {0.98, 1, "The request did not end within the 1 seconds allowed (too slow)"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(URLTransfer::TimeoutText(c.elapsedSeconds, c.deadlineSeconds, "too slow"), c.text)
+            << c.elapsedSeconds << " of " << c.deadlineSeconds;
 }
 
 TEST_F(WebRequestTest, HeadersGoWithGetAndPostAndPostDataMakesAPost)
