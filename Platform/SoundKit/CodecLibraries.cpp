@@ -33,10 +33,12 @@ template <class Library, class LookUpAll> LoadedLibrary<Library> LoadCodec(const
 OXBEL_CODEC_LOADER(SndfileLibrary, "libsndfile.so.1", OXBEL_SNDFILE_FUNCTIONS)
 OXBEL_CODEC_LOADER(Mpg123Library, "libmpg123.so.0", OXBEL_MPG123_FUNCTIONS)
 OXBEL_CODEC_LOADER(OpenmptLibrary, "libopenmpt.so.0", OXBEL_OPENMPT_FUNCTIONS)
+OXBEL_CODEC_LOADER(VorbisfileLibrary, "libvorbisfile.so.3", OXBEL_VORBISFILE_FUNCTIONS)
 
 void LoadSoundCodecsAhead()
 {
     SndfileLibrary::TryOpen();
     Mpg123Library::TryOpen();
     OpenmptLibrary::TryOpen();
+    VorbisfileLibrary::TryOpen();
 }

@@ -2,6 +2,9 @@
 #include <libopenmpt/libopenmpt.h>
 #include <mpg123.h>
 #include <sndfile.h>
+// The header's static callback tables are not used: the decoder reads from memory.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <string>
 
@@ -42,6 +45,12 @@
     X(FreeString, openmpt_free_string)                                                                                 \
     X(SilentLog, openmpt_log_func_silent)
 
+#define OXBEL_VORBISFILE_FUNCTIONS(X)                                                                                  \
+    X(OpenCallbacks, ov_open_callbacks)                                                                                \
+    X(Info, ov_info)                                                                                                   \
+    X(Read, ov_read)                                                                                                   \
+    X(Clear, ov_clear)
+
 #define OXBEL_CODEC_DECLARE(member, symbol) decltype(&::symbol) member = nullptr;
 
 struct SndfileLibrary
@@ -62,7 +71,13 @@ struct OpenmptLibrary
     OXBEL_OPENMPT_FUNCTIONS(OXBEL_CODEC_DECLARE)
 };
 
+struct VorbisfileLibrary
+{
+    static const VorbisfileLibrary* TryOpen();
+    OXBEL_VORBISFILE_FUNCTIONS(OXBEL_CODEC_DECLARE)
+};
+
 #undef OXBEL_CODEC_DECLARE
 
-// Loads all three ahead of the first sound, e.g. while the start-up waits for something else. Any thread.
+// Loads all four ahead of the first sound, e.g. while the start-up waits for something else. Any thread.
 void LoadSoundCodecsAhead();

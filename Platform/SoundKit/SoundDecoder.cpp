@@ -34,6 +34,8 @@ SoundResult DecodeSound(const unsigned char* data, size_t size, int suggestedTyp
         return kSoundOK;
     if (IsModuleType(suggestedType) && DecodeModule(data, size, out) == kSoundOK)
         return kSoundOK;
+    if (StartsWith(data, size, "OggS"))
+        return DecodeOggVorbis(data, size, out);
     if (LooksLikeSndfileContainer(data, size))
         return DecodeWithSndfile(data, size, out);
     if (LooksLikeModule(data, size))

@@ -1,5 +1,7 @@
 // Sound file bytes from anywhere (asset files, streams) through the decoders: any input either decodes into a
-// consistent sound or is refused, without reading outside it or leaking.
+// consistent sound or is refused, without reading outside it or leaking. The seeds in Tests/Fuzz/SoundDecoderSeeds
+// are a type byte and the demo data's Ogg Vorbis sound, whole ("demo-*"), cut short or damaged (each leaked once
+// when its open failed).
 #include <cstddef>
 #include <cstdint>
 

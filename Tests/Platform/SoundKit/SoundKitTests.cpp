@@ -595,6 +595,34 @@ TEST_F(SoundKitTest, TheFileOutputWritesWhatWasMixed)
     std::filesystem::remove(path);
 }
 
+// A damaged or cut Ogg Vorbis file is refused or decoded as far as it goes, and nothing of a failed open stays
+// allocated (the leak checker at exit sees it); Ogg without Vorbis still goes to the other reader.
+TEST(SoundDecoder, DamagedOggVorbisIsRefusedWithoutALeak)
+{
+    std::vector<unsigned char> whole =
+        SoundFixtures::Encode(SoundFileFormat::OggVorbis, SoundFixtures::Sine(440.0F, 4410, 22050, 1), 1, 22050);
+    SoundSamples samples;
+    ASSERT_EQ(DecodeSound(whole.data(), whole.size(), kSoundTypeOggVorbis, samples), kSoundOK);
+    EXPECT_EQ(samples.type, kSoundTypeOggVorbis);
+    EXPECT_EQ(samples.channels, 1);
+    EXPECT_EQ(samples.rate, 22050);
+    EXPECT_NEAR(static_cast<double>(samples.GetFrameCount()), 4410.0, 100.0);
+    for (size_t length : {size_t(30), size_t(60), size_t(200), size_t(500), whole.size() / 2})
+    {
+        SoundSamples cut;
+        SoundResult result = DecodeSound(whole.data(), length, kSoundTypeOggVorbis, cut);
+        EXPECT_TRUE(result == kSoundErrFormat || cut.GetFrameCount() < samples.GetFrameCount()) << length;
+    }
+    for (size_t offset = 28; offset < 200; offset += 7)
+    {
+        std::vector<unsigned char> damaged = whole;
+        damaged[offset] ^= 0x5A;
+        SoundSamples read;
+        if (DecodeSound(damaged.data(), damaged.size(), kSoundTypeOggVorbis, read) == kSoundOK)
+            EXPECT_EQ(read.frames.size() % static_cast<size_t>(read.channels), 0u) << offset;
+    }
+}
+
 TEST_F(SoundKitTest, SoundsAreCreatedOnSeveralThreadsWhileTheMixerRuns)
 {
     Init();
