@@ -1,10 +1,9 @@
 #define OXBEL_LOG_FILE "Runtime/Serialize/CompressedFileStream"
 #include "Runtime/Serialize/CompressedFileStream.h"
 
-#include <lzma/LzmaDec.h>
+#include <lzma.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 const char* const kCantDecodePropertiesError = "Invalid Oxbel Web File (Couldn't Decode Properties).";
 const char* const kDecompressionFailureError = "Invalid Oxbel Web File (Decompression Failure).";
@@ -12,15 +11,7 @@ const char* const kCantReadDirectoryError = "Invalid Oxbel Web File (Can't read 
 
 namespace
 {
-void* LzmaAlloc(void*, size_t size)
-{
-    return malloc(size);
-}
-
-void LzmaFree(void*, void* address)
-{
-    free(address);
-}
+const int kLzmaPropertiesSize = 5;
 
 unsigned int ReadLittleEndian32(const unsigned char* bytes)
 {
@@ -53,10 +44,8 @@ bool IsContainedPath(const std::string& name)
 
 struct CompressedFileStream::Decoder
 {
-    CLzmaDec state;
-    ISzAlloc allocator = {&LzmaAlloc, &LzmaFree};
-    Decoder() { LzmaDec_Construct(&state); }
-    ~Decoder() { LzmaDec_Free(&state, &allocator); }
+    lzma_stream state = LZMA_STREAM_INIT;
+    ~Decoder() { lzma_end(&state); }
 };
 
 CompressedFileStream::CompressedFileStream() = default;
@@ -99,24 +88,27 @@ bool CompressedFileStream::DecodeProperties(const unsigned char* bytes, int leng
         SetError(kCantDecodePropertiesError);
         return false;
     }
+    // The property byte packs the literal context bits, the literal position bits and the position bits.
+    lzma_options_lzma options = {};
+    const unsigned int packed = bytes[0];
+    options.lc = packed % 9;
+    options.lp = packed / 9 % 5;
+    options.pb = packed / 45;
     // Matches never reach further back than the start of the data, so a dictionary larger than the data is
     // never used: cap it, so that a header cannot make the decoder allocate more than the data needs.
-    unsigned char properties[LZMA_PROPS_SIZE];
-    std::copy(bytes, bytes + LZMA_PROPS_SIZE, properties);
-    unsigned int dictionarySize = ReadLittleEndian32(bytes + 1);
-    unsigned int neededSize = std::max(sizeLow, 4096u);
-    if (dictionarySize > neededSize)
-        for (int i = 0; i < 4; ++i)
-            properties[1 + i] = static_cast<unsigned char>(neededSize >> (8 * i));
+    options.dict_size = std::min(ReadLittleEndian32(bytes + 1), std::max(sizeLow, 4096u));
+    // The body ends after the announced size without an end mark.
+    options.ext_size_low = sizeLow;
+    options.ext_size_high = 0;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     m_Decoder = std::make_unique<Decoder>();
-    if (LzmaDec_Allocate(&m_Decoder->state, properties, LZMA_PROPS_SIZE, &m_Decoder->allocator) != SZ_OK)
+    if (packed >= 9 * 5 * 5 || lzma_raw_decoder(&m_Decoder->state, filters) != LZMA_OK)
     {
         m_Decoder.reset();
         SetError(kCantDecodePropertiesError);
         return false;
     }
-    LzmaDec_Init(&m_Decoder->state);
     m_UncompressedSize = static_cast<int>(sizeLow);
     m_OutputBuffer.reset(new unsigned char[kOutputBufferSize]);
     m_DecoderReady = true;
@@ -131,27 +123,28 @@ void CompressedFileStream::Decompress(const unsigned char* bytes, int length)
         // Input past the announced end is left unread; the stream's length check reports it.
         if (remaining <= 0)
             return;
-        int room = std::min(remaining, kOutputBufferSize);
-        ELzmaFinishMode finishMode = remaining <= kOutputBufferSize ? LZMA_FINISH_END : LZMA_FINISH_ANY;
-        SizeT produced = static_cast<SizeT>(room);
-        SizeT consumed = static_cast<SizeT>(length);
-        ELzmaStatus status;
-        SRes result = LzmaDec_DecodeToBuf(&m_Decoder->state, m_OutputBuffer.get(), &produced, bytes, &consumed,
-                                          finishMode, &status);
-        if (result != SZ_OK)
+        lzma_stream& state = m_Decoder->state;
+        state.next_in = bytes;
+        state.avail_in = static_cast<size_t>(length);
+        state.next_out = m_OutputBuffer.get();
+        state.avail_out = static_cast<size_t>(std::min(remaining, kOutputBufferSize));
+        const lzma_ret result = lzma_code(&state, LZMA_RUN);
+        if (result != LZMA_OK && result != LZMA_STREAM_END)
         {
             SetError(kDecompressionFailureError);
             return;
         }
+        const int consumed = length - static_cast<int>(state.avail_in);
+        const int produced = static_cast<int>(state.next_out - m_OutputBuffer.get());
         bytes += consumed;
-        length -= static_cast<int>(consumed);
+        length -= consumed;
         if (produced > 0)
         {
-            WriteDecompressedData(static_cast<int>(produced));
-            m_DecompressedBytes.fetch_add(static_cast<int>(produced), std::memory_order_release);
+            WriteDecompressedData(produced);
+            m_DecompressedBytes.fetch_add(produced, std::memory_order_release);
         }
-        // An end mark before the announced size: the decoder takes nothing more, and the length check reports it.
-        if (consumed == 0 && produced == 0)
+        // The decoder ended (the announced size reached, the end checked): input past it is left unread.
+        if (result == LZMA_STREAM_END)
             return;
     }
 }

@@ -3,9 +3,8 @@
 // megabytes per second; the stream should stay within 1.2x of the decoder alone.
 #include <benchmark/benchmark.h>
 
-#include <lzma/LzmaDec.h>
+#include <lzma.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,36 +55,30 @@ const std::vector<unsigned char>& StreamFile()
     return file;
 }
 
-void* Allocate(void*, size_t size)
-{
-    return malloc(size);
-}
-
-void Free(void*, void* address)
-{
-    free(address);
-}
-
 void LzmaDecoderAlone(benchmark::State& state)
 {
     const std::vector<unsigned char>& file = StreamFile();
     OxbelWebHeader header;
     ParseOxbelWebHeader(header, file.data(), file.data() + file.size());
     const unsigned char* body = file.data() + header.headerSize;
-    SizeT bodySize = file.size() - header.headerSize - 13;
+    const size_t bodySize = file.size() - header.headerSize - 13;
     size_t outputSize = 0;
     for (int i = 0; i < 4; ++i)
         outputSize |= static_cast<size_t>(body[5 + i]) << (8 * i);
+    lzma_options_lzma options = {};
+    options.lc = body[0] % 9;
+    options.lp = body[0] / 9 % 5;
+    options.pb = body[0] / 45;
+    options.dict_size = body[1] | body[2] << 8 | body[3] << 16 | static_cast<uint32_t>(body[4]) << 24;
+    options.ext_size_low = static_cast<uint32_t>(outputSize);
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     std::vector<unsigned char> output(outputSize);
-    ISzAlloc allocator = {&Allocate, &Free};
     for (auto _ : state)
     {
-        SizeT produced = outputSize;
-        SizeT consumed = bodySize;
-        ELzmaStatus status;
-        SRes result = LzmaDecode(output.data(), &produced, body + 13, &consumed, body, LZMA_PROPS_SIZE, LZMA_FINISH_END,
-                                 &status, &allocator);
-        if (result != SZ_OK || produced != outputSize)
+        size_t consumed = 0, produced = 0;
+        lzma_ret result = lzma_raw_buffer_decode(filters, nullptr, body + 13, &consumed, bodySize, output.data(),
+                                                 &produced, outputSize);
+        if (result != LZMA_OK || produced != outputSize)
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(output.data());
     }

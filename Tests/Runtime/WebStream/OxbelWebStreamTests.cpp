@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Serialize/CompressedFileStream.h"
+#include "Runtime/Serialize/CompressedFileStreamMemory.h"
 #include "Runtime/Serialize/OxbelWebStream.h"
 #include "Tests/Runtime/WebStream/WebStreamTestSupport.h"
 #include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
@@ -56,6 +57,35 @@ std::vector<unsigned char> TwoLevelStream(size_t firstSize, size_t secondSize, i
     writer.EndLevel();
     return writer.Write(minimumLevelCount);
 }
+
+// The levels of a small data folder and the text of each file, as kEarlierEncoderStream holds them.
+const std::vector<std::vector<std::string>> kEarlierStreamLevels = {{"mainData", "sharedassets0.assets"},
+                                                                    {"level0", "sharedassets1.assets"}};
+std::string EarlierStreamFileText(const std::string& name)
+{
+    std::string text;
+    for (int line = 0; line < 12; ++line)
+        text += name + " line " + std::to_string(line) + "\n";
+    return text;
+}
+
+// The data builder's stream of those files, written with the LZMA encoder it used before the current one: the
+// streams already out there must keep reading.
+const unsigned char kEarlierEncoderStream[] = {
+    0x4f, 0x78, 0x62, 0x65, 0x6c, 0x57, 0x65, 0x62, 0x00, 0x00, 0x00, 0x00, 0x02, 0x31, 0x2e, 0x30, 0x00, 0x33, 0x2e,
+    0x33, 0x2e, 0x30, 0x66, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3d, 0x00, 0x00, 0x00, 0x01, 0x00,
+    0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x02, 0x76, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x04, 0x76,
+    0x00, 0x00, 0x01, 0x02, 0x5d, 0x00, 0x00, 0x01, 0x00, 0x76, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x67, 0xff, 0x6e, 0x22, 0x6e, 0x1f, 0x79, 0xe1, 0xc9, 0x7a, 0xca, 0xfb, 0xa4, 0x25, 0xc1, 0xc7, 0x57, 0x3f, 0x8d,
+    0x83, 0x96, 0x66, 0x26, 0xcc, 0xb0, 0xe3, 0xe4, 0x9f, 0x5d, 0xd7, 0x2a, 0x32, 0xef, 0x9e, 0x61, 0xb8, 0x09, 0x0f,
+    0x01, 0xda, 0x24, 0xaf, 0xfb, 0xbb, 0xca, 0xa0, 0xfb, 0xe7, 0x5b, 0x78, 0x10, 0xe3, 0x4e, 0xc6, 0xfc, 0x7a, 0x23,
+    0x4e, 0xd8, 0xdc, 0x71, 0x98, 0x4a, 0x17, 0xfb, 0xc6, 0xe1, 0xe9, 0x8e, 0x62, 0x5b, 0x05, 0xbf, 0x34, 0xef, 0xc7,
+    0x6a, 0xfa, 0x84, 0x3d, 0x0d, 0xdd, 0xf2, 0xc2, 0x49, 0x49, 0x1c, 0x5c, 0x77, 0x19, 0x97, 0x01, 0xf0, 0x2b, 0xde,
+    0xbf, 0xd5, 0x7e, 0x2d, 0xf0, 0xd5, 0xbd, 0x32, 0x7f, 0xdf, 0xd4, 0xfa, 0x05, 0xc6, 0x61, 0x2b, 0xf9, 0x7f, 0x19,
+    0x2c, 0x28, 0xa8, 0x90, 0xff, 0x11, 0x47, 0x4d, 0x43, 0xac, 0x77, 0x27, 0x27, 0x1c, 0xf8, 0x4a, 0x98, 0x5e, 0xcb,
+    0xed, 0x37, 0xb4, 0x88, 0x5a, 0xd9, 0xe9, 0xf2, 0x5f, 0xa7, 0x04, 0xaa, 0x7d, 0x0f, 0xe5, 0xcd, 0xb2, 0x4d, 0x70,
+    0x9d, 0x19, 0x8e, 0xc6, 0x93, 0x40, 0x30, 0xf2, 0x46, 0x87, 0xc8, 0xf2, 0x65, 0xec, 0xd0, 0xa6, 0xdb, 0x9e, 0x6a,
+    0xf8, 0xf1, 0x15, 0xdf, 0x09, 0x3f, 0x47, 0x6d, 0x53, 0x6c, 0x00};
 } // namespace
 
 TEST(OxbelWebHeader, ParsesVersionsAndAnswersIncompleteOrInvalid)
@@ -211,4 +241,53 @@ TEST(OxbelWebStream, ReleasingAStreamThatIsStillBeingFedStopsItsThread)
     stream->Feed(file.data(), 200000, false);
     stream->Release();
     SUCCEED();
+}
+
+TEST(OxbelWebStream, StreamsOfTheEarlierEncoderStillReadAndTheLayoutIsUnchanged)
+{
+    const std::vector<unsigned char> earlier(std::begin(kEarlierEncoderStream), std::end(kEarlierEncoderStream));
+    for (size_t chunk : {size_t(100), earlier.size()})
+    {
+        StreamHolder stream;
+        FeedAll(*stream, earlier, chunk);
+        ASSERT_EQ(stream->GetError(), nullptr) << chunk;
+        EXPECT_EQ(stream->GetLevelsReady(), 2);
+        const auto& decompressor = static_cast<const CompressedFileStreamMemory&>(stream->GetDecompressor());
+        ASSERT_EQ(decompressor.GetFiles().size(), 4u);
+        for (const std::vector<std::string>& level : kEarlierStreamLevels)
+            for (const std::string& name : level)
+            {
+                const CompressedFileStream::Entry& entry = decompressor.GetFiles().at(name);
+                std::string text(static_cast<size_t>(entry.end - entry.start), '\0');
+                decompressor.CopyDecompressed(entry.start, entry.end - entry.start,
+                                              reinterpret_cast<unsigned char*>(text.data()));
+                EXPECT_EQ(text, EarlierStreamFileText(name)) << name;
+            }
+    }
+
+    // Today's writer lays out the same files alike: the same header (but for the total size, which follows the
+    // compressed size) and the same LZMA properties, dictionary and size; only the compressed bytes may differ.
+    OxbelWebWriter writer;
+    for (const std::vector<std::string>& level : kEarlierStreamLevels)
+    {
+        for (const std::string& name : level)
+        {
+            const std::string text = EarlierStreamFileText(name);
+            writer.AddFile(name, std::vector<unsigned char>(text.begin(), text.end()));
+        }
+        writer.EndLevel();
+    }
+    const std::vector<unsigned char> today = writer.Write();
+    OxbelWebHeader header;
+    ASSERT_EQ(ParseOxbelWebHeader(header, earlier.data(), earlier.data() + earlier.size()), kOxbelWebParsed);
+    const size_t totalSizeAt = header.headerSize - 4;
+    ASSERT_GT(today.size(), header.headerSize + 13);
+    EXPECT_TRUE(std::equal(earlier.begin(), earlier.begin() + static_cast<long>(totalSizeAt), today.begin()));
+    EXPECT_TRUE(std::equal(earlier.begin() + static_cast<long>(header.headerSize),
+                           earlier.begin() + static_cast<long>(header.headerSize + 13),
+                           today.begin() + static_cast<long>(header.headerSize)));
+    StreamHolder stream;
+    FeedAll(*stream, today);
+    EXPECT_EQ(stream->GetError(), nullptr);
+    EXPECT_EQ(stream->GetLevelsReady(), 2);
 }

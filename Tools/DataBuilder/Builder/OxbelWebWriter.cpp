@@ -1,9 +1,9 @@
 #include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
 
-#include <lzma/LzmaEnc.h>
+#include <lzma.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -13,14 +13,19 @@
 
 namespace
 {
-void* LzmaAlloc(void*, size_t size)
+// The smallest dictionary of the form 2^n or 3 * 2^(n-1) that holds the data, at least 64 KiB and at most
+// 16 MiB: a dictionary larger than the data is never used, and the reader allocates what the header names.
+uint32_t DictionarySizeFor(size_t dataSize)
 {
-    return malloc(size);
-}
-
-void LzmaFree(void*, void* address)
-{
-    free(address);
+    const uint32_t kLargest = 1u << 24;
+    for (uint32_t size = 1u << 16; size < kLargest; size <<= 1)
+    {
+        if (dataSize <= size)
+            return size;
+        if (dataSize <= size + size / 2)
+            return size + size / 2;
+    }
+    return kLargest;
 }
 
 void AppendBigEndian32(std::vector<unsigned char>& out, size_t value)
@@ -47,23 +52,28 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
 
 std::vector<unsigned char> LzmaCompress(const std::vector<unsigned char>& data)
 {
-    ISzAlloc allocator = {&LzmaAlloc, &LzmaFree};
-    CLzmaEncProps properties;
-    LzmaEncProps_Init(&properties);
-    properties.level = 5;
-    properties.reduceSize = static_cast<UInt32>(data.size());
-    // Worst case: incompressible data grows by a little over one byte in a hundred.
-    SizeT compressedSize = data.size() + data.size() / 64 + 1024;
-    std::vector<unsigned char> out(13 + compressedSize);
-    SizeT propertiesSize = LZMA_PROPS_SIZE;
-    SRes result = LzmaEncode(out.data() + 13, &compressedSize, data.data(), data.size(), &properties, out.data(),
-                             &propertiesSize, 0, nullptr, &allocator, &allocator);
-    if (result != SZ_OK)
+    lzma_options_lzma options;
+    if (lzma_lzma_preset(&options, 5))
         return {};
-    unsigned long long size = data.size();
+    options.dict_size = DictionarySizeFor(data.size());
+    // No end mark: the header carries the size.
+    options.ext_flags = 0;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+
+    const size_t kHeaderSize = 13;
+    std::vector<unsigned char> out(kHeaderSize);
+    out[0] = static_cast<unsigned char>((options.pb * 5 + options.lp) * 9 + options.lc);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(1 + i)] = static_cast<unsigned char>(options.dict_size >> (8 * i));
+    const unsigned long long size = data.size();
     for (int i = 0; i < 8; ++i)
         out[static_cast<size_t>(5 + i)] = static_cast<unsigned char>(size >> (8 * i));
-    out.resize(13 + compressedSize);
+    // Worst case: incompressible data grows by a little over one byte in a hundred.
+    out.resize(kHeaderSize + data.size() + data.size() / 64 + 1024);
+    size_t written = kHeaderSize;
+    if (lzma_raw_buffer_encode(filters, nullptr, data.data(), data.size(), out.data(), &written, out.size()) != LZMA_OK)
+        return {};
+    out.resize(written);
     return out;
 }
 
