@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the player, the game's data folder and the engine demo's (Release, in
-# build/release), and runs the player on the game (build/release/Grimbly), which opens on its title menu:
+# Installs the packages playing needs that are missing (Tools/setup/debian-packages-play.txt), builds the player,
+# the game's data folder and the engine demo's (Release, in build/release), and runs the player on the game
+# (build/release/Grimbly), which opens on its title menu:
 #   - where there is a display (DISPLAY or WAYLAND_DISPLAY set), in a window, until the window is closed;
 #   - otherwise headless, playing the scripted session Content/Game/Session.events (title, the first world, its
 #     first level won, its result, back to the menu), saving every 30th presented frame as a PNG file in
@@ -11,7 +12,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash Tools/setup/install-deps.sh
+bash Tools/setup/install-deps.sh play
 
 build="build/release"
 bash Tools/setup/configure.sh release "$build"

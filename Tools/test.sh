@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the engine, its tests and the fuzz targets with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, one tree: build/asan), fuzzes each target for a few seconds, runs the tests of
-# threaded code under ThreadSanitizer (build/tsan), then every test through CTest. Used by the README and by CI.
+# Installs the packages developing needs that are missing (Tools/setup/debian-packages-*.txt), builds the engine,
+# its tests and the fuzz targets with AddressSanitizer and UndefinedBehaviorSanitizer (clang, one tree: build/asan),
+# fuzzes each target for a few seconds, runs the tests of threaded code under ThreadSanitizer (build/tsan), then
+# every test through CTest. Used by the README and by CI.
 # The job count follows the processors this process may use (`taskset` narrows it; OXBEL_JOBS overrides it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +15,7 @@ stage_done() {
     stage_started=$SECONDS
 }
 
-bash Tools/setup/install-deps.sh
+bash Tools/setup/install-deps.sh develop
 stage_done "install"
 # A layout fault fails the command but does not stop it: the tests still run and report.
 format_status=0

@@ -3,8 +3,9 @@
 # when CMake fails). Usage: Tools/setup/configure.sh KIND BUILD_DIR [extra CMake arguments]
 #   asan     clang, AddressSanitizer and UndefinedBehaviorSanitizer, the libFuzzer targets: the tests and fuzzing
 #   tsan     clang, ThreadSanitizer: the tests of code that runs on several threads
-#   release  the compiler's optimised build: the player
-#   bench    release with the benchmarks
+#   release  the compiler's optimised build: the player and the tools, without the tests (BUILD_TESTING off), so
+#            that the packages only the tests need are not looked for
+#   bench    release with the benchmarks (and the tests, whose test data some benchmarks use)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 kind="$1"
@@ -16,10 +17,11 @@ source "$root/Tools/setup/toolchain.sh"
 debug_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 case "$kind" in
     asan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_SANITIZE=ON -DOXBEL_FUZZ=ON
-          -DOXBEL_SHARED_ENGINE=ON) ;;
-    tsan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_TSAN=ON -DOXBEL_SHARED_ENGINE=ON) ;;
-    release) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=OFF) ;;
-    bench) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=ON) ;;
+          -DOXBEL_SHARED_ENGINE=ON -DBUILD_TESTING=ON) ;;
+    tsan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_TSAN=ON -DOXBEL_SHARED_ENGINE=ON
+          -DBUILD_TESTING=ON) ;;
+    release) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=OFF -DBUILD_TESTING=OFF) ;;
+    bench) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=ON -DBUILD_TESTING=ON) ;;
     *) echo "unknown build kind '$kind' (asan, tsan, release or bench)" >&2; exit 2 ;;
 esac
 

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of Tools/setup/debian-packages.txt that are missing.
+# Installs the Debian packages that are missing for what is asked:
+#   play     debian-packages-play.txt: building and playing the player (Tools/run.sh)
+#   develop  that and debian-packages-develop.txt: the tests, fuzzing and benchmarks (Tools/test.sh)
 # Runs apt-get only as root and only when something is missing, so a prepared machine starts at once.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
+case "${1:-}" in
+    play) lists=("$here/debian-packages-play.txt") ;;
+    develop) lists=("$here/debian-packages-play.txt" "$here/debian-packages-develop.txt") ;;
+    *) echo "usage: install-deps.sh play|develop" >&2; exit 2 ;;
+esac
+mapfile -t wanted < <(grep -hvE '^\s*(#|$)' "${lists[@]}")
 # One query for the whole list: the installed ones print "name install ok installed".
 mapfile -t installed < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
     awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }')
