@@ -8,10 +8,6 @@
 // Without level names or --one-per-world it plays every level; --one-per-world plays the level of each world that
 // ends soonest. A player is stopped once its level is won; a level fails when it is not won within its three-star
 // limit, when a script throws or when the player ends other than cleanly. Exits 0 when every level played passed.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/AppKit/UserDefaults.h"
+#include "Tools/Common/ChildProcess.h"
 #include "Tools/ContentGen/Generators/GameLiterals.h"
 #include "Tools/ContentGen/Generators/LevelGenerator.h"
 #include "Tools/ContentGen/Generators/LevelRules.h"
-
-extern char** environ;
 
 namespace
 {
@@ -81,23 +76,6 @@ bool ReadOptions(int argc, char** argv, Options& options)
            !options.content.empty() && !options.work.empty();
 }
 
-pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& output)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -124,10 +102,11 @@ bool BuildBundle(const Options& options, const fs::path& bundle, std::string& er
     fs::copy(options.managed, bundle / "Data" / "Managed", fs::copy_options::recursive);
     const fs::path description = bundle / "project.json";
     std::ofstream(description) << project.dump();
-    pid_t pid =
-        Spawn({options.databuilder, "--game", description.string(), (bundle / "Data").string()}, bundle / "build.log");
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    ChildProcess builder;
+    if (builder.Start({options.databuilder, "--game", description.string(), (bundle / "Data").string()},
+                      bundle / "build.log"))
+        builder.Wait();
+    if (!builder.Succeeded())
         return error = "the data builder failed:\n" + ReadText(bundle / "build.log"), false;
     return true;
 }
@@ -280,13 +259,13 @@ public:
         if (!WritePreferences(m_Literals, level, folder / "home"))
             return Report(level, false, "the preferences could not be written");
         // Headless, game time advances a frame per frame whatever the pace, so waiting between frames gains nothing.
-        const pid_t pid =
-            Spawn({m_Options.player, "--headless", "--no-pacing", "--bundle", (m_Work / "Bundle").string(), "--home",
-                   (folder / "home").string(), "--events", (folder / "events.txt").string()},
-                  folder / "output.txt");
-        if (pid < 0)
+        Running running{ChildProcess(), &level};
+        if (!running.player.Start({m_Options.player, "--headless", "--no-pacing", "--bundle",
+                                   (m_Work / "Bundle").string(), "--home", (folder / "home").string(), "--events",
+                                   (folder / "events.txt").string()},
+                                  folder / "output.txt"))
             return Report(level, false, "the player could not be started");
-        m_Running[pid] = &level;
+        m_Running.push_back(std::move(running));
     }
 
     // Waits for every player; true when every level played passed.
@@ -306,38 +285,34 @@ private:
     {
         for (auto it = m_Running.begin(); it != m_Running.end();)
         {
-            const GeneratedLevel& level = *it->second;
+            const GeneratedLevel& level = *it->level;
             const std::string output = ReadText(m_Work / level.name / "output.txt");
             const int shots = ShotsOfWin(output, level.name);
-            int status = 0;
-            const bool ended = waitpid(it->first, &status, WNOHANG) == it->first;
+            const bool ended = it->player.HasEnded();
             if (!ended && shots < 0)
             {
                 ++it;
                 continue;
             }
-            if (!ended)
-            {
-                kill(it->first, SIGKILL);
-                waitpid(it->first, &status, 0);
-            }
-            Judge(level, output, shots, ended ? status : 0);
+            it->player.Kill();
+            Judge(level, output, shots, !ended || it->player.Succeeded(), it->player.DescribeEnd());
             it = m_Running.erase(it);
         }
         if (!m_Running.empty())
             usleep(100 * 1000);
     }
 
-    void Judge(const GeneratedLevel& level, const std::string& output, int shots, int status)
+    // stoppedOrSucceeded: the player was stopped after a win, or it exited with status 0; ending: how it ended.
+    void Judge(const GeneratedLevel& level, const std::string& output, int shots, bool stoppedOrSucceeded,
+               const std::string& ending)
     {
         std::string result = shots < 0 ? "not won" : "won with " + std::to_string(shots) + " shots";
         const bool thrown = output.find("Exception") != std::string::npos;
-        const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !thrown;
+        const bool clean = stoppedOrSucceeded && !thrown;
         if (thrown)
             result += ", a script threw an exception";
         else if (!clean)
-            result += WIFSIGNALED(status) ? ", the player ended by signal " + std::to_string(WTERMSIG(status))
-                                          : ", the player ended with status " + std::to_string(WEXITSTATUS(status));
+            result += ", the player " + ending;
         Report(level, shots > 0 && shots <= level.threeStarLimit && clean,
                result + " (plan " + std::to_string(level.plan.size()) + " shots, three stars up to " +
                    std::to_string(level.threeStarLimit) + ")");
@@ -355,7 +330,12 @@ private:
     fs::path m_Work;
     const GameLiterals& m_Literals;
     const LevelRules& m_Rules;
-    std::map<pid_t, const GeneratedLevel*> m_Running;
+    struct Running
+    {
+        ChildProcess player;
+        const GeneratedLevel* level;
+    };
+    std::vector<Running> m_Running;
     int m_Passed = 0, m_Failed = 0;
 };
 } // namespace

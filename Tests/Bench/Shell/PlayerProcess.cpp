@@ -1,55 +1,20 @@
 #include "Tests/Bench/Shell/PlayerProcess.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
-extern char** environ;
-
-namespace
-{
-// Spawns program with arguments, its standard output and error going to the returned descriptor.
-pid_t Spawn(const std::vector<std::string>& arguments, int& output)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        child = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    output = pipeEnds[0];
-    return child;
-}
-} // namespace
+#include "Tools/Common/ChildProcess.h"
 
 BenchClock::time_point RunAndTimeLines(const std::vector<std::string>& arguments,
                                        const std::function<void(const std::string&, BenchClock::time_point)>& onLine)
 {
-    int output = -1;
-    pid_t child = Spawn(arguments, output);
-    if (child < 0)
+    ChildProcess child;
+    if (!child.StartWithPipe(arguments))
         return {};
     std::string pending, text;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(output, buffer, sizeof(buffer))) > 0)
+    while (child.ReadOutput(pending))
     {
         BenchClock::time_point now = BenchClock::now();
-        pending.append(buffer, static_cast<size_t>(count));
         size_t end;
         while ((end = pending.find('\n')) != std::string::npos)
         {
@@ -59,12 +24,10 @@ BenchClock::time_point RunAndTimeLines(const std::vector<std::string>& arguments
             onLine(line, now);
         }
     }
-    close(output);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    child.Wait();
+    if (child.Succeeded())
         return BenchClock::now();
-    fprintf(stderr, "%s failed:\n%s\n", arguments[0].c_str(), text.c_str());
+    fprintf(stderr, "%s failed (%s):\n%s\n", arguments[0].c_str(), child.DescribeEnd().c_str(), text.c_str());
     return {};
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Tests/Bench/Shell/PlayerProcess.h"
+#include "Tools/Common/ChildProcess.h"
 
 namespace
 {
@@ -86,9 +87,10 @@ bool MakeEmptyBundle(const fs::path& bundle)
     fs::create_directories(data);
     fs::path project = bundle / "Empty.json";
     std::ofstream(project) << R"({ "scenes": [ { "name": "Assets/Empty.scene", "gameObjects": [] } ] })";
-    std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + DATABUILDER_PATH + "' '" + project.string() +
-                          "' '" + data.string() + "'";
-    if (system(command.c_str()) != 0)
+    ChildProcess builder;
+    if (builder.Start({DATABUILDER_PATH, project.string(), data.string()}, (bundle / "build.log").string()))
+        builder.Wait();
+    if (!builder.Succeeded())
         return false;
     std::error_code error;
     fs::copy(fs::path(OXBEL_DATA_DIR) / "Managed", data / "Managed", fs::copy_options::recursive, error);
