@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Tools/Common/ToolCommandLine.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
 
 namespace
@@ -36,23 +37,28 @@ int WriteLiterals(const char* tool, const char* tablePath, const char* outputPat
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--literals")
-        return WriteLiterals(argv[0], argv[2], argv[3]);
-    if (argc != 3)
-    {
-        std::fprintf(stderr,
-                     "usage: %s <recipe folder> <output folder>\n       %s --literals <Literals.json> <C# file>\n",
-                     argv[0], argv[0]);
-        return 2;
-    }
+    ToolCommandLine commandLine(
+        {"oxbel-contentgen",
+         {"<recipe folder> <output folder>", "--literals <Literals.json> <C# file>"},
+         "Runs the game's content generators over a recipe folder and writes what they make into an output folder,\n"
+         "for review; or writes only the shared texts as C# constants for the scripts.\n",
+         {{"--literals", nullptr, "write only the shared texts of a literals table as C#"}}});
+    if (!commandLine.Parse(argc, argv))
+        return commandLine.GetExitStatus();
+    const std::vector<std::string>& operands = commandLine.GetOperands();
+    if (operands.size() != 2)
+        return commandLine.Fail("expected two paths, " + std::to_string(operands.size()) + " given");
+    if (commandLine.Has("--literals"))
+        return WriteLiterals(argv[0], operands[0].c_str(), operands[1].c_str());
     GameContent content;
     std::string error;
-    if (!GenerateGameContent(argv[1], content, error) || !WriteGameContent(content, argv[2], error))
+    if (!GenerateGameContent(operands[0], content, error) || !WriteGameContent(content, operands[1], error))
     {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
     std::printf("%zu atlases, %zu backdrops, %zu fonts, %zu sounds, %zu levels written to %s\n", content.atlases.size(),
-                content.backdrops.size(), content.fonts.size(), content.sounds.size(), content.levels.size(), argv[2]);
+                content.backdrops.size(), content.fonts.size(), content.sounds.size(), content.levels.size(),
+                operands[1].c_str());
     return 0;
 }

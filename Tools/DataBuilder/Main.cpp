@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Tools/Common/ToolCommandLine.h"
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
 #include "Tools/DataBuilder/Builder/DataBuilder.h"
 #include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
@@ -40,39 +41,41 @@ int WriteStream(const char* tool, const char* folder, const char* streamPath)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--stream")
-        return WriteStream(argv[0], argv[2], argv[3]);
-    const bool game = argc == 4 && std::string(argv[1]) == "--game";
-    if (game)
-    {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-    }
-    if (argc != 3)
-    {
-        fprintf(stderr,
-                "usage: %s [--game] <content.json> <data folder>\n       %s --stream <data folder> <stream file>\n",
-                argv[0], argv[0]);
-        return 2;
-    }
-    std::ifstream input(argv[1]);
+    ToolCommandLine commandLine(
+        {"oxbel-databuilder",
+         {"[--game] <content.json> <data folder>", "--stream <data folder> <stream file>"},
+         "Writes the player's data folder from the content description, or a web stream file of a data folder's\n"
+         "asset files (one level per scene, as the player plays it with --stream).\n",
+         {{"--game", nullptr, "only the game's own scenes, the menu first"},
+          {"--stream", nullptr, "write the web stream of a data folder instead"}}});
+    if (!commandLine.Parse(argc, argv))
+        return commandLine.GetExitStatus();
+    const std::vector<std::string>& operands = commandLine.GetOperands();
+    if (operands.size() != 2)
+        return commandLine.Fail("expected two paths, " + std::to_string(operands.size()) + " given");
+    const bool game = commandLine.Has("--game");
+    if (commandLine.Has("--stream"))
+        return game ? commandLine.Fail("--game and --stream do not go together")
+                    : WriteStream(argv[0], operands[0].c_str(), operands[1].c_str());
+    const char* const projectPath = operands[0].c_str();
+    const char* const dataPath = operands[1].c_str();
+    std::ifstream input(projectPath);
     if (!input)
     {
-        fprintf(stderr, "%s: cannot open %s\n", argv[0], argv[1]);
+        fprintf(stderr, "%s: cannot open %s\n", argv[0], projectPath);
         return 1;
     }
     nlohmann::json project = nlohmann::json::parse(input, nullptr, false, true);
     if (project.is_discarded())
     {
-        fprintf(stderr, "%s: %s is not valid JSON\n", argv[0], argv[1]);
+        fprintf(stderr, "%s: %s is not valid JSON\n", argv[0], projectPath);
         return 1;
     }
 
     std::string selectError;
     if (game && !ContentBuilder::SelectGameScenes(project, selectError))
     {
-        fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], selectError.c_str());
+        fprintf(stderr, "%s: %s: %s\n", argv[0], projectPath, selectError.c_str());
         return 1;
     }
 
@@ -82,17 +85,18 @@ int main(int argc, char** argv)
     ScriptHost scripts;
     ContentBuilder content(builder);
     // The content's images are written beside the data folder, where they can be looked at.
-    std::filesystem::path dataFolder = std::filesystem::path(argv[2]).lexically_normal();
+    std::filesystem::path dataFolder = std::filesystem::path(dataPath).lexically_normal();
     if (!dataFolder.has_filename())
         dataFolder = dataFolder.parent_path();
-    content.SetImageFolders(std::filesystem::path(argv[1]).parent_path().string(),
+    content.SetImageFolders(std::filesystem::path(projectPath).parent_path().string(),
                             (dataFolder.parent_path() / "ContentImages").string());
     // Script components are laid out by the script assemblies the build already put in <data folder>/Managed.
-    content.SetScriptHost(&scripts, argv[2]);
+    content.SetScriptHost(&scripts, dataPath);
     std::string error;
-    if (!content.Build(project, error) || !builder.WriteFiles(argv[2]) || !content.WriteDataFiles(argv[2], error))
+    if (!content.Build(project, error) || !builder.WriteFiles(dataPath) || !content.WriteDataFiles(dataPath, error))
     {
-        fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.empty() ? builder.GetError().c_str() : error.c_str());
+        fprintf(stderr, "%s: %s: %s\n", argv[0], projectPath,
+                error.empty() ? builder.GetError().c_str() : error.c_str());
         return 1;
     }
     return 0;

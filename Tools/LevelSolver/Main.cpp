@@ -22,6 +22,7 @@
 
 #include "Platform/AppKit/UserDefaults.h"
 #include "Tools/Common/ChildProcess.h"
+#include "Tools/Common/ToolCommandLine.h"
 #include "Tools/ContentGen/Generators/GameLiterals.h"
 #include "Tools/ContentGen/Generators/LevelGenerator.h"
 #include "Tools/ContentGen/Generators/LevelRules.h"
@@ -51,29 +52,20 @@ struct Options
     std::vector<std::string> levels;
 };
 
-bool ReadOptions(int argc, char** argv, Options& options)
+// Fills options from the command line; false when it is wrong (the fault told).
+bool ReadOptions(ToolCommandLine& commandLine, Options& options)
 {
-    std::map<std::string, std::string*> texts = {{"--player", &options.player},
-                                                 {"--databuilder", &options.databuilder},
-                                                 {"--managed", &options.managed},
-                                                 {"--content", &options.content},
-                                                 {"--work", &options.work}};
-    for (int i = 1; i < argc; ++i)
-    {
-        std::string argument = argv[i];
-        if (texts.count(argument) && i + 1 < argc)
-            *texts[argument] = argv[++i];
-        else if (argument == "--jobs" && i + 1 < argc)
-            options.jobs = std::max(1, std::atoi(argv[++i]));
-        else if (argument == "--one-per-world")
-            options.onePerWorld = true;
-        else if (argument.rfind("--", 0) == 0)
-            return false;
-        else
-            options.levels.push_back(argument);
-    }
-    return !options.player.empty() && !options.databuilder.empty() && !options.managed.empty() &&
-           !options.content.empty() && !options.work.empty();
+    const std::vector<std::pair<std::string, std::string*>> paths = {{"--player", &options.player},
+                                                                     {"--databuilder", &options.databuilder},
+                                                                     {"--managed", &options.managed},
+                                                                     {"--content", &options.content},
+                                                                     {"--work", &options.work}};
+    for (const auto& [name, path] : paths)
+        if ((*path = commandLine.Get(name)).empty())
+            return commandLine.Fail("missing " + name), false;
+    options.onePerWorld = commandLine.Has("--one-per-world");
+    options.levels = commandLine.GetOperands();
+    return commandLine.ReadInteger("--jobs", 1, 256, options.jobs);
 }
 
 std::string ReadText(const fs::path& path)
@@ -342,15 +334,22 @@ private:
 
 int main(int argc, char** argv)
 {
+    ToolCommandLine commandLine(
+        {"oxbel-levelsolve",
+         {"--player PATH --databuilder PATH --managed FOLDER --content FOLDER --work FOLDER [OPTION]... [LEVEL]..."},
+         "Plays generated levels' planned solutions in the real player, headless, and reports for each whether it\n"
+         "was won within its three-star limit: the named levels, one of each world (--one-per-world) or all.\n"
+         "Exit status 0 when every level played passed.\n",
+         {{"--player", "PATH", "the player (grimbly)"},
+          {"--databuilder", "PATH", "the data builder that makes the levels' data folder"},
+          {"--managed", "FOLDER", "the managed assemblies of a built data folder"},
+          {"--content", "FOLDER", "the content description (Content/)"},
+          {"--work", "FOLDER", "where the data folder, and each level's home and output, are written"},
+          {"--jobs", "N", "players running side by side (default 1)"},
+          {"--one-per-world", nullptr, "play the level of each world that ends soonest"}}});
     Options options;
-    if (!ReadOptions(argc, argv, options))
-    {
-        std::fprintf(stderr,
-                     "usage: %s --player <grimbly> --databuilder <tool> --managed <folder> --content <folder> "
-                     "--work <folder> [--jobs N] [--one-per-world | <level name>...]\n",
-                     argv[0]);
-        return 2;
-    }
+    if (!commandLine.Parse(argc, argv) || !ReadOptions(commandLine, options))
+        return commandLine.GetExitStatus();
     GameLiterals literals;
     LevelRules rules;
     std::vector<GeneratedLevel> generated;

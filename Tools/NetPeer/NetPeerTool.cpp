@@ -12,8 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -24,6 +22,7 @@
 #include "Platform/NetKit/LocalRelayProxy.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/Network/MasterServerInterface.h"
+#include "Tools/Common/ToolCommandLine.h"
 #include "Tools/NetPeer/LoopbackPeer.h"
 
 namespace
@@ -43,41 +42,22 @@ struct Options
     double seconds = 0; // 0: until interrupted
 };
 
-bool ParseOptions(int argc, char** argv, Options& options)
+// Fills options from the command line; false when it is wrong (the fault told).
+bool ReadOptions(ToolCommandLine& commandLine, Options& options)
 {
-    if (argc < 2)
-        return false;
-    options.mode = argv[1];
-    for (int i = 2; i < argc; i += 2)
-    {
-        std::string name = argv[i];
-        if (name == "--list")
-        {
-            options.list = true;
-            --i;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* value = argv[i + 1];
-        if (name == "--register")
-            options.registerName = value;
-        else if (name == "--host")
-            options.host = value;
-        else if (name == "--bind")
-            options.bind = value;
-        else if (name == "--password")
-            options.password = value;
-        else if (name == "--port")
-            options.port = atoi(value);
-        else if (name == "--proxy")
-            options.proxyPort = atoi(value);
-        else if (name == "--seconds")
-            options.seconds = atof(value);
-        else
-            return false;
-    }
-    return true;
+    if (commandLine.GetOperands().size() != 1)
+        return commandLine.Fail("expected one mode: services, server, client or demo"), false;
+    options.mode = commandLine.GetOperands()[0];
+    if (options.mode != "services" && options.mode != "server" && options.mode != "client" && options.mode != "demo")
+        return commandLine.Fail("unknown mode '" + options.mode + "'"), false;
+    options.host = commandLine.Get("--host", options.host);
+    options.bind = commandLine.Get("--bind", options.bind);
+    options.password = commandLine.Get("--password");
+    options.registerName = commandLine.Get("--register");
+    options.list = commandLine.Has("--list");
+    return commandLine.ReadInteger("--port", 0, 65535, options.port) &&
+           commandLine.ReadInteger("--proxy", 0, 65535, options.proxyPort) &&
+           commandLine.ReadNumber("--seconds", 0, 1e9, options.seconds);
 }
 
 const char kGameType[] = "oxbel-demo";
@@ -218,15 +198,24 @@ int RunDemo()
 
 int main(int argc, char** argv)
 {
+    ToolCommandLine commandLine(
+        {"oxbel-netpeer",
+         {"services|server|client|demo [OPTION]..."},
+         "Runs the engine's network manager as a server or a client, or the services a networked game uses, on this\n"
+         "machine, and prints connections as they come and go. services: the relay proxy (10746), NAT facilitator\n"
+         "(50005), connection tester (10737) and master server (23466); demo: a server and two clients in one\n"
+         "process, exit status 0 when all went as expected. Without --seconds peers run until interrupted.\n",
+         {{"--host", "ADDRESS", "the server a client connects to (default 127.0.0.1)"},
+          {"--port", "N", "the server's port (default 25000)"},
+          {"--password", "TEXT", "the password a server asks for and a client gives"},
+          {"--proxy", "PORT", "go through the relay proxy on that port of this machine"},
+          {"--register", "NAME", "list the server with the master server under NAME"},
+          {"--list", nullptr, "print the servers the master server lists (client)"},
+          {"--bind", "ADDRESS", "the address peers and services listen on (default 127.0.0.1)"},
+          {"--seconds", "N", "stop after N seconds"}}});
     Options options;
-    if (!ParseOptions(argc, argv, options))
-    {
-        fprintf(stderr,
-                "usage: %s services|server|client|demo [--host H] [--port N] [--password P] [--proxy PORT] "
-                "[--register NAME] [--list] [--bind ADDRESS] [--seconds N]\n",
-                argv[0]);
-        return 2;
-    }
+    if (!commandLine.Parse(argc, argv) || !ReadOptions(commandLine, options))
+        return commandLine.GetExitStatus();
     signal(SIGINT, [](int) { gInterrupted = 1; });
     signal(SIGTERM, [](int) { gInterrupted = 1; });
     InitializeToolEngine();
@@ -236,8 +225,5 @@ int main(int argc, char** argv)
         return RunClient(options);
     if (options.mode == "services")
         return RunServices(options);
-    if (options.mode == "demo")
-        return RunDemo();
-    fprintf(stderr, "%s: unknown mode %s\n", argv[0], options.mode.c_str());
-    return 2;
+    return RunDemo();
 }

@@ -1,9 +1,8 @@
 // oxbel-shader [--renderer N] FILE...: parses each shader file and prints its parse tree (or "no tree" after a
 // failed parse) followed by the errors and warnings of the parse. Exits with 0 when every file parsed without
 // errors, 1 otherwise, 2 on bad arguments or unreadable files.
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "External/shaderkit/Library/ParserShader.h"
 #include "External/shaderkit/Library/ParserShaderDump.h"
 #include "Runtime/GfxDevice/ShaderErrors.h"
+#include "Tools/Common/ToolCommandLine.h"
 
 namespace
 {
@@ -41,28 +41,27 @@ bool PrintParse(const char* path, const std::string& text, int renderer)
 
 int main(int argc, char** argv)
 {
+    ToolCommandLine commandLine(
+        {"oxbel-shader",
+         {"[--renderer N] FILE..."},
+         "Parses each shader file and prints its parse tree, then the parse's errors and warnings. Exit status 0\n"
+         "when every file parsed without errors, 1 otherwise, 2 on a bad command line or an unreadable file.\n",
+         {{"--renderer", "N", "the renderer type whose program variants stay (default 7: all)"}}});
     int renderer = kDefaultRenderer;
-    int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--renderer") == 0)
-    {
-        renderer = std::atoi(argv[2]);
-        first = 3;
-    }
-    if (first >= argc)
-    {
-        std::fprintf(stderr, "usage: oxbel-shader [--renderer N] FILE...\n");
-        return 2;
-    }
+    if (!commandLine.Parse(argc, argv) || !commandLine.ReadInteger("--renderer", INT_MIN, INT_MAX, renderer))
+        return commandLine.GetExitStatus();
+    if (commandLine.GetOperands().empty())
+        return commandLine.Fail("no shader file given");
     bool allClean = true;
-    for (int i = first; i < argc; ++i)
+    for (const std::string& path : commandLine.GetOperands())
     {
         std::string text;
-        if (!ReadFile(argv[i], text))
+        if (!ReadFile(path.c_str(), text))
         {
-            std::fprintf(stderr, "oxbel-shader: cannot read %s\n", argv[i]);
+            std::fprintf(stderr, "oxbel-shader: cannot read %s\n", path.c_str());
             return 2;
         }
-        allClean = PrintParse(argv[i], text, renderer) && allClean;
+        allClean = PrintParse(path.c_str(), text, renderer) && allClean;
     }
     return allClean ? 0 : 1;
 }
