@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "Platform/AppKit/AppView.h"
 
 // The application's one window: the root of the view tree. With a display it is backed by the native window
@@ -15,6 +17,10 @@ public:
     // The native window (an SDL window), or null when headless. The window does not own it.
     void* GetNativeHandle() const { return m_NativeHandle; }
     void SetNativeHandle(void* handle) { m_NativeHandle = handle; }
+    // Gives the native window the picture of a PNG file as its icon, which the desktop shows for it. Nothing
+    // happens without a native window or without the file; a file that is no PNG image the engine reads is
+    // reported as a warning, and the window keeps the desktop's default icon.
+    void ShowIcon(const std::string& pngPath);
 
     // The surface the native window shows: its portrait size in pixels and its pixels per window point.
     void SetSurface(int pixelWidth, int pixelHeight, float pixelsPerPoint);

@@ -100,6 +100,20 @@ void SdlDriver::SetTextInput(bool enabled)
 }
 
 // Mouse buttons become fingers with negative pointer numbers; SDL fingers keep their (non-negative) ids.
+void SdlDriver::SetWindowIcon(void* window, const unsigned char* argb, int width, int height)
+{
+    const SdlLibrary* sdl = SdlLibrary::TryOpen();
+    if (!sdl || !window)
+        return;
+    // The window system takes a copy of the pixels, so the surface only wraps them for the call.
+    SDL_Surface* icon = sdl->CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(argb), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB32);
+    if (!icon)
+        return;
+    sdl->SetWindowIcon(static_cast<SDL_Window*>(window), icon);
+    sdl->FreeSurface(icon);
+}
+
 static int64_t MousePointer(int button)
 {
     return -static_cast<int64_t>(button);

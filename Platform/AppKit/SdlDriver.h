@@ -15,4 +15,6 @@ public:
     // window in and out of full screen.
     static void PumpEvents(Application& application);
     static void SetTextInput(bool enabled);
+    // Gives an SDL window an icon: width x height pixels of 4 bytes (A, R, G, B), rows top first.
+    static void SetWindowIcon(void* window, const unsigned char* argb, int width, int height);
 };

@@ -27,6 +27,9 @@
     X(SetWindowSize, SDL_SetWindowSize)                                                                                \
     X(GetWindowFlags, SDL_GetWindowFlags)                                                                              \
     X(SetWindowFullscreen, SDL_SetWindowFullscreen)                                                                    \
+    X(SetWindowIcon, SDL_SetWindowIcon)                                                                                \
+    X(CreateRGBSurfaceWithFormatFrom, SDL_CreateRGBSurfaceWithFormatFrom)                                              \
+    X(FreeSurface, SDL_FreeSurface)                                                                                    \
     X(GetWindowDisplayIndex, SDL_GetWindowDisplayIndex)                                                                \
     X(GetDisplayUsableBounds, SDL_GetDisplayUsableBounds)                                                              \
     X(GLGetDrawableSize, SDL_GL_GetDrawableSize)                                                                       \

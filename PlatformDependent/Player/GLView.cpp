@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Platform/AppKit/AppModal.h"
+#include "Platform/AppKit/AppPaths.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/AppWindow.h"
 #include "Platform/AppKit/Application.h"
@@ -135,6 +136,8 @@ bool CreateWindowAndContext(AppWindow*& window, int& width, int& height, int& ap
             });
     gWindow = std::make_unique<AppWindow>(bounds);
     gWindow->SetNativeHandle(gContext->GetNativeWindow());
+    // The game's bundle carries its icon beside its data folder.
+    gWindow->ShowIcon(AppPaths::GetBundlePath() + "/Icon.png");
     gWindow->SetSurface(pixelWidth, pixelHeight, scale);
     gWindow->MakeKeyAndVisible();
     window = gWindow.get();

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "Platform/ImageKit/ImageCodecs.h"
 #include "Tests/Support/VirtualDisplay.h"
 
 extern char** environ;
@@ -149,6 +150,7 @@ bool IsBlackRow(const std::vector<uint8_t>& rgb, int width, int row)
 // smaller it shows the whole picture shrunk between black bars, and a click at the Play button's place there
 // reaches the button; made a third larger, the picture is filtered to the window's width (not shown once in its
 // middle), and a click at the first world's place opens its levels. Closing the window ends the game with status 0.
+// The window carries the game's icon, the one its bundle holds.
 TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySize)
 {
     // Room for the window to grow where it stands: pixels beyond the display cannot be read.
@@ -164,6 +166,33 @@ TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySiz
     ASSERT_TRUE(display.GetGeometry(window, x, y, width, height));
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 640);
+
+    const std::string iconFile = ReadFile(fs::path(OXBEL_GAME_BUNDLE_DIR) / "Icon.png");
+    std::vector<uint8_t> expected; // A, R, G, B, rows bottom first
+    int iconWidth = 0, iconHeight = 0;
+    ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(iconFile.data()), iconFile.size(),
+                          [&](int decodedWidth, int decodedHeight)
+                          {
+                              iconWidth = decodedWidth;
+                              iconHeight = decodedHeight;
+                              expected.resize(static_cast<size_t>(iconWidth) * iconHeight * 4);
+                              return expected.data();
+                          }));
+    EXPECT_EQ(iconWidth, 128);
+    std::vector<uint32_t> icon;
+    int shownWidth = 0, shownHeight = 0;
+    ASSERT_TRUE(display.ReadIcon(window, icon, shownWidth, shownHeight)) << "the window has no icon";
+    ASSERT_EQ(shownWidth, iconWidth);
+    ASSERT_EQ(shownHeight, iconHeight);
+    int differing = 0;
+    for (int row = 0; row < iconHeight; ++row)
+        for (int column = 0; column < iconWidth; ++column)
+        {
+            const uint8_t* pixel = &expected[(static_cast<size_t>(iconHeight - 1 - row) * iconWidth + column) * 4];
+            const uint32_t argb = static_cast<uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3];
+            differing += icon[static_cast<size_t>(row) * iconWidth + column] != argb;
+        }
+    EXPECT_EQ(differing, 0) << "pixels of the window's icon that differ from the bundle's";
 
     // 700x600: the picture 700 wide and 467 high, 66 rows of bar above it (once a frame was presented at the new
     // size: a loaded machine may take a while).

@@ -1,5 +1,6 @@
 #include "Tests/Support/VirtualDisplay.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <cerrno>
 #include <csignal>
@@ -204,4 +205,28 @@ bool VirtualDisplay::ReadPixels(Window window, std::vector<uint8_t>& rgb, int& w
         }
     XDestroyImage(image);
     return true;
+}
+
+bool VirtualDisplay::ReadIcon(Window window, std::vector<uint32_t>& argb, int& width, int& height)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(m_Connection, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(m_Connection, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) != Success ||
+        !data)
+        return false;
+    // Format-32 items come as longs: width, height, then the pixels.
+    const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+    const bool found = format == 32 && count >= 2 && items[0] > 0 && items[1] > 0 && count - 2 >= items[0] * items[1];
+    if (found)
+    {
+        width = static_cast<int>(items[0]);
+        height = static_cast<int>(items[1]);
+        argb.assign(items + 2, items + 2 + items[0] * items[1]);
+    }
+    XFree(data);
+    return found;
 }

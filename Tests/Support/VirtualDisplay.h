@@ -34,6 +34,9 @@ public:
     void Close(Window window);
     // The window's pixels as RGB, rows top down; false when they cannot be read.
     bool ReadPixels(Window window, std::vector<uint8_t>& rgb, int& width, int& height);
+    // The first icon the window offers the desktop (its _NET_WM_ICON), one 0xAARRGGBB value a pixel, rows top
+    // down; false when it has none.
+    bool ReadIcon(Window window, std::vector<uint32_t>& argb, int& width, int& height);
 
 private:
     pid_t m_Server = 0;

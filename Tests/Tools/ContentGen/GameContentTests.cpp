@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Tools/ContentGen/Generators/AppIcon.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
 #include "Tools/ContentGen/Generators/LevelFileCheck.h"
 #include "Tools/ContentGen/Generators/LevelRules.h"
@@ -139,6 +140,48 @@ TEST(GameContent, FontsBackdropsAndSoundsAreComplete)
         EXPECT_GT(peak, 3000) << named.name;
         EXPECT_LT(peak, 32767) << named.name;
         EXPECT_EQ(sound.ToWav().size(), 44 + sound.samples.size() * 2) << named.name;
+    }
+}
+
+// The icon: a rounded square drawn with the game atlas's sprites (the target's purple body in it), clear in the
+// corners; a bad recipe names its fault.
+TEST(GameContent, TheIconIsARoundedSquareOfTheGamesArt)
+{
+    const RgbaImage& icon = Content().icon;
+    ASSERT_EQ(icon.GetWidth(), 128);
+    ASSERT_EQ(icon.GetHeight(), 128);
+    EXPECT_EQ(icon.Pixel(0, 0)[3], 0);
+    EXPECT_EQ(icon.Pixel(127, 127)[3], 0);
+    int purple = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const uint8_t* pixel = icon.Pixel(x, y);
+            EXPECT_TRUE(x < 4 || x > 123 || y < 30 || y > 97 || pixel[3] == 255) << x << " " << y;
+            purple += pixel[0] > 80 && pixel[2] > 150 && pixel[1] < pixel[0];
+        }
+    EXPECT_GT(purple, 1500);
+
+    std::ifstream in(kGameFolder + "/Atlases/Game.json");
+    const std::vector<nlohmann::json> atlases = {nlohmann::json::parse(in, nullptr, false, true)};
+    struct Case
+    {
+        const char* recipe;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {R"({"size": 8})", "\"size\" must be a whole number of pixels from 16 to 512"},
+        {R"({"size": 64, "atlas": "Nowhere"})", "\"atlas\" \"Nowhere\" is no atlas recipe of the game"},
+        {R"({"size": 64, "atlas": "Game", "draw": [{"sprite": "Nobody"}]})",
+         "operation 0: \"sprite\" \"Nobody\" is no sprite of the recipe"},
+        {R"({"size": 64, "draw": {}})", "\"draw\" must be a list of operations"},
+    };
+    for (const Case& c : kCases)
+    {
+        RgbaImage made;
+        std::string error;
+        EXPECT_FALSE(GenerateAppIcon(nlohmann::json::parse(c.recipe), atlases, made, error)) << c.recipe;
+        EXPECT_EQ(error, c.message);
     }
 }
 

@@ -371,3 +371,10 @@ bool GenerateAtlases(const nlohmann::json& recipe, std::vector<Atlas>& atlases, 
     }
     return true;
 }
+
+bool DrawWithAtlasSprites(const nlohmann::json& recipe, const nlohmann::json& operations, Canvas& canvas,
+                          const DrawTransform& transform, std::string& error)
+{
+    const nlohmann::json sprites = recipe.value("sprites", nlohmann::json::object());
+    return DrawSpriteOperations(sprites, operations, canvas, transform, 0.0F, 0, error);
+}

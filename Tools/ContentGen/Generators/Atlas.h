@@ -6,6 +6,9 @@
 
 #include "Tools/ContentGen/Generators/RgbaImage.h"
 
+class Canvas;
+struct DrawTransform;
+
 // One picture of an atlas, in texels of the atlas texture (top-left origin, rows downward).
 struct AtlasFrame
 {
@@ -56,3 +59,8 @@ struct Atlas
 // button held down) and "<name>Disabled" (grey and faded). A "part" is drawn only into the sprites that use it.
 // False with a message naming the sprite.
 bool GenerateAtlases(const nlohmann::json& recipe, std::vector<Atlas>& atlases, std::string& error);
+// Draws operations that may use the recipe's sprites ({ "sprite": "<name>", "at": [x, y], "scale": s }) as the
+// recipe's own sprites do, at the time of an animation's first frame: pictures made of the atlas's art. False with a
+// message naming the faulty operation.
+bool DrawWithAtlasSprites(const nlohmann::json& recipe, const nlohmann::json& operations, Canvas& canvas,
+                          const DrawTransform& transform, std::string& error);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/ImageKit/ImageCodecs.h"
+#include "Tools/ContentGen/Generators/AppIcon.h"
 #include "Tools/ContentGen/Generators/Backdrop.h"
 
 namespace
@@ -77,7 +78,9 @@ bool ReadShaders(const std::filesystem::path& folder, GameContent& content, std:
     return true;
 }
 
-bool GenerateAtlasFiles(const std::filesystem::path& folder, GameContent& content, std::string& error)
+// Also keeps the recipes, whose sprites the icon may use.
+bool GenerateAtlasFiles(const std::filesystem::path& folder, GameContent& content, std::vector<nlohmann::json>& recipes,
+                        std::string& error)
 {
     for (const std::filesystem::path& file : FilesIn(folder / "Atlases", ".json"))
     {
@@ -85,8 +88,19 @@ bool GenerateAtlasFiles(const std::filesystem::path& folder, GameContent& conten
         if (!ReadJsonFile(file, recipe, error) ||
             !Guarded(file.string(), error, [&] { return GenerateAtlases(recipe, content.atlases, error); }))
             return false;
+        recipes.push_back(std::move(recipe));
     }
     return true;
+}
+
+bool GenerateIconFile(const std::filesystem::path& file, const std::vector<nlohmann::json>& atlasRecipes,
+                      GameContent& content, std::string& error)
+{
+    if (!std::filesystem::exists(file))
+        return true;
+    nlohmann::json recipe;
+    return ReadJsonFile(file, recipe, error) &&
+           Guarded(file.string(), error, [&] { return GenerateAppIcon(recipe, atlasRecipes, content.icon, error); });
 }
 
 bool GenerateBackdrops(const nlohmann::json& recipes, GameContent& content, std::string& error)
@@ -159,14 +173,6 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
 {
     return WriteBytes(path, text.data(), text.size(), error);
 }
-
-bool WritePNG(const std::filesystem::path& path, const RgbaImage& image, std::string& error)
-{
-    std::vector<uint8_t> png;
-    if (!EncodeImagePNG(image, png))
-        return error = "cannot encode " + path.string(), false;
-    return WriteBytes(path, png.data(), png.size(), error);
-}
 } // namespace
 
 const Atlas* GameContent::FindAtlas(const std::string& name) const
@@ -183,6 +189,14 @@ bool EncodeImagePNG(const RgbaImage& image, std::vector<uint8_t>& png)
     return EncodePNG(rows.data(), image.GetWidth(), image.GetHeight(), image.GetWidth() * 4, true, png);
 }
 
+bool WriteImagePNG(const std::string& path, const RgbaImage& image, std::string& error)
+{
+    std::vector<uint8_t> png;
+    if (!EncodeImagePNG(image, png))
+        return error = "cannot encode " + path, false;
+    return WriteBytes(path, png.data(), png.size(), error);
+}
+
 bool GenerateGameContent(const std::string& folder, GameContent& content, std::string& error)
 {
     content = GameContent();
@@ -193,8 +207,10 @@ bool GenerateGameContent(const std::string& folder, GameContent& content, std::s
         !ReadJsonFile(root / "Sounds.json", sounds, error) || !ReadJsonFile(root / "Levels.json", levels, error))
         return false;
     const std::string prefix = root.string() + "/";
+    std::vector<nlohmann::json> atlasRecipes;
     bool ok = Guarded(prefix + "Literals.json", error, [&] { return content.literals.Load(literals, error); }) &&
-              GenerateAtlasFiles(root, content, error) &&
+              GenerateAtlasFiles(root, content, atlasRecipes, error) &&
+              GenerateIconFile(root / "Icon.json", atlasRecipes, content, error) &&
               Guarded(prefix + "Backdrops.json", error, [&] { return GenerateBackdrops(backdrops, content, error); }) &&
               Guarded(prefix + "Fonts.json", error, [&] { return GenerateFonts(fonts, content, error); }) &&
               Guarded(prefix + "Sounds.json", error, [&] { return GenerateSounds(sounds, content, error); }) &&
@@ -210,16 +226,16 @@ bool WriteGameContent(const GameContent& content, const std::string& folder, std
 {
     const std::filesystem::path root(folder);
     for (const Atlas& atlas : content.atlases)
-        if (!WritePNG(root / "Atlases" / (atlas.name + ".png"), atlas.image, error) ||
-            !WritePNG(root / "Atlases" / (atlas.name + ".sheet.png"), atlas.ContactSheet(), error) ||
+        if (!WriteImagePNG(root / "Atlases" / (atlas.name + ".png"), atlas.image, error) ||
+            !WriteImagePNG(root / "Atlases" / (atlas.name + ".sheet.png"), atlas.ContactSheet(), error) ||
             !WriteText(root / "Atlases" / (atlas.name + ".json"), atlas.FrameTableText(), error))
             return false;
     for (const GameContent::NamedImage& backdrop : content.backdrops)
-        if (!WritePNG(root / "Backdrops" / (backdrop.name + ".png"), backdrop.image, error))
+        if (!WriteImagePNG(root / "Backdrops" / (backdrop.name + ".png"), backdrop.image, error))
             return false;
     for (const BitmapFont& font : content.fonts)
-        if (!WritePNG(root / "Fonts" / font.textureFile, font.texture, error) ||
-            !WritePNG(root / "Fonts" / (font.face + ".sample.png"), font.RenderSample(kFontSample), error) ||
+        if (!WriteImagePNG(root / "Fonts" / font.textureFile, font.texture, error) ||
+            !WriteImagePNG(root / "Fonts" / (font.face + ".sample.png"), font.RenderSample(kFontSample), error) ||
             !WriteText(root / "Fonts" / (font.face + ".fnt"), font.ToText(), error))
             return false;
     for (const GameContent::NamedSound& sound : content.sounds)
@@ -235,6 +251,8 @@ bool WriteGameContent(const GameContent& content, const std::string& folder, std
     for (const GameContent::NamedText& shader : content.shaders)
         if (!WriteText(root / "Shaders" / (shader.name + ".shader"), shader.text, error))
             return false;
+    if (content.icon.GetWidth() > 0 && !WriteImagePNG(root / "Icon.png", content.icon, error))
+        return false;
     return WriteText(root / "Levels" / (content.literals.GetLevelTableResource() + ".txt"), content.levelTable,
                      error) &&
            WriteText(root / "GameLiterals.cs", content.literals.ToCSharp("GameLiterals"), error);

@@ -36,6 +36,7 @@ struct GameContent
     std::vector<NamedText> shaders;     // shader texts by file name without extension
     std::vector<GeneratedLevel> levels; // pack by pack, world by world, in index order
     std::string levelTable;
+    RgbaImage icon; // the application's icon; empty when the content has none
 
     const Atlas* FindAtlas(const std::string& name) const;
 };
@@ -48,12 +49,16 @@ struct GameContent
 //   Sounds.json     { "<name>": <sound recipe> }
 //   Levels.json     the level rules (LevelRules.h)
 //   Shaders/*.shader shader texts, taken as they are
+//   Icon.json       the application's icon (AppIcon.h), when there is one
 // False with a message naming the file and the faulty entry. The same recipes always give the same bytes.
 bool GenerateGameContent(const std::string& folder, GameContent& content, std::string& error);
 
 // Writes every output below folder for review and for tools: atlases with their frame tables and contact
-// sheets, backdrops, fonts, sounds, level files with their plans, the level table and the literals as C#.
+// sheets, backdrops, fonts, sounds, level files with their plans, the level table, the literals as C# and the
+// icon ("Icon.png").
 bool WriteGameContent(const GameContent& content, const std::string& folder, std::string& error);
 
 // A picture as PNG bytes; false when the encoder fails.
 bool EncodeImagePNG(const RgbaImage& image, std::vector<uint8_t>& png);
+// A picture as a PNG file; false with a message when it cannot be encoded or written.
+bool WriteImagePNG(const std::string& path, const RgbaImage& image, std::string& error);

@@ -358,6 +358,13 @@ bool ContentBuilder::WriteDataFiles(const std::string& dataFolder, std::string& 
     return true;
 }
 
+bool ContentBuilder::WriteGameIcon(const std::string& path, std::string& error) const
+{
+    if (!m_GameContent || m_GameContent->GetContent().icon.GetWidth() == 0)
+        return true;
+    return WriteImagePNG(path, m_GameContent->GetContent().icon, error);
+}
+
 bool ContentBuilder::MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields)
 {
     if (StringOf(description, "class") != "Texture2D")

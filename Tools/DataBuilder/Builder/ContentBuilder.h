@@ -53,6 +53,9 @@ public:
     bool Build(const nlohmann::json& project, std::string& error);
     // Writes the "dataFiles" of the last Build into the data folder; false with a message.
     bool WriteDataFiles(const std::string& dataFolder, std::string& error);
+    // Writes the icon of the last Build's game content as a PNG file; true without writing when there is none.
+    // False with a message.
+    bool WriteGameIcon(const std::string& path, std::string& error) const;
     // Lets the builder write script components: the host is started over dataFolder's Managed/ at the first one.
     void SetScriptHost(ScriptHost* host, const std::string& dataFolder);
 
