@@ -97,9 +97,10 @@ bool CompressedFileStream::DecodeProperties(const unsigned char* bytes, int leng
     // Matches never reach further back than the start of the data, so a dictionary larger than the data is
     // never used: cap it, so that a header cannot make the decoder allocate more than the data needs.
     options.dict_size = std::min(ReadLittleEndian32(bytes + 1), std::max(sizeLow, 4096u));
-    // The body ends after the announced size without an end mark.
+    // The body ends after the announced size; an end mark may follow there (other writers add one), nowhere else.
     options.ext_size_low = sizeLow;
     options.ext_size_high = 0;
+    options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     m_Decoder = std::make_unique<Decoder>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <lzma.h>
+
 #include <cstring>
 
 #include "Runtime/Serialize/CompressedFileStreamMemory.h"
@@ -127,6 +129,33 @@ TEST(CompressedFileStream, CorruptDataFailsAndTrailingInputIsLeftUnread)
     stream.Process(trailing.data() + 13, 100);
     EXPECT_EQ(stream.GetError(), nullptr);
     EXPECT_EQ(stream.GetDecompressedBytes(), 5000);
+}
+
+TEST(CompressedFileStream, AnEndMarkIsReadAfterTheAnnouncedSizeOnly)
+{
+    // A body with an end mark after its data, as other writers make it: LZMA1 always ends with one.
+    const std::vector<unsigned char> payload = NoiseBytes(3000, 8);
+    std::vector<unsigned char> marked = LzmaCompress(payload);
+    lzma_options_lzma options;
+    ASSERT_FALSE(lzma_lzma_preset(&options, 5));
+    options.dict_size = 1 << 16;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    marked.resize(13 + payload.size() * 2);
+    size_t written = 13;
+    ASSERT_EQ(lzma_raw_buffer_encode(filters, nullptr, payload.data(), payload.size(), marked.data(), &written,
+                                     marked.size()),
+              LZMA_OK);
+    marked.resize(written);
+    CompressedFileStreamMemory stream;
+    stream.Process(marked.data(), static_cast<int>(marked.size()));
+    ASSERT_EQ(stream.GetError(), nullptr);
+    EXPECT_EQ(ReadBlocks(stream), payload);
+
+    // Announced longer than the data: the end mark comes early.
+    SetLittleEndian32(marked, 5, 3500);
+    CompressedFileStreamMemory early;
+    early.Process(marked.data(), static_cast<int>(marked.size()));
+    EXPECT_STREQ(early.GetError(), "Invalid Oxbel Web File (Decompression Failure).");
 }
 
 TEST(CompressedFileStream, DirectoryListsOnlyFilesWhoseBytesArePresent)
