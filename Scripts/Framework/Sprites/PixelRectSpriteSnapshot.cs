@@ -23,7 +23,7 @@ public class PixelRectSpriteSnapshot : SpriteRootMirror
     }
 
     // Zero for a sprite of another kind.
-    protected virtual void ReadPixelRect(SpriteRoot s, out Vector2 lowerLeft, out Vector2 dimensions)
+    private static void ReadPixelRect(SpriteRoot s, out Vector2 lowerLeft, out Vector2 dimensions)
     {
         PixelRectSprite sprite = s as PixelRectSprite;
         lowerLeft = sprite != null ? sprite.lowerLeftPixel : Vector2.zero;
