@@ -22,14 +22,12 @@ public partial class TweenComponent
         return current + (target - current) * speed * Time.deltaTime;
     }
 
-    // The table must hold the alpha under the alpha key.
+    // The table must hold the alpha under the alpha key; it gains a copy of it under the alpha-component key.
     public static void FollowAlpha(GameObject target, Hashtable table)
     {
-        Hashtable clean = NormalizeArgs(table);
-        if (clean == null)
-            return;
-        clean[TweenKeys.AlphaComponent] = clean[TweenKeys.Alpha];
-        FollowColorClean(target, clean);
+        if (table != null)
+            table[TweenKeys.AlphaComponent] = table[TweenKeys.Alpha];
+        FollowColor(target, table);
     }
 
     public static void FollowAlpha(GameObject target, float alpha, float duration)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/AppKit/Application.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
 #include "Tests/Scripts/Framework/FrameworkProbe.h"
 #include "Tests/Support/LogCapture.h"
@@ -216,6 +218,55 @@ TEST_F(ControlVariantTest, LoadLevelButtonWithoutANavigatorWarnsAndLoadsNothing)
     EXPECT_NE(capture.Console().find("the loading panel \"loading panel\" has no panel navigator"), std::string::npos)
         << capture.Console();
     EXPECT_EQ(DrainScriptLog(), "");
+}
+
+// The network reachability the scripts see, set by the web-link test before any script asks for it.
+int& TestReachability()
+{
+    static int reachability = 0;
+    return reachability;
+}
+
+int iPhoneSettings_get_internetReachability_ForTests()
+{
+    return TestReachability();
+}
+
+// A web-link button opens its address after its delay, only when it fires (the tap) while enabled and shown, and
+// only when the device reaches a network.
+TEST_F(ControlVariantTest, WebLinkOpensItsAddressAfterTheDelayWhenANetworkIsReached)
+{
+    mono_add_internal_call("OxbelEngine.iPhoneSettings::get_internetReachability",
+                           reinterpret_cast<const void*>(&iPhoneSettings_get_internetReachability_ForTests));
+    Probe("VariantProbe", "MakeWebLink");
+    RunFrame();
+    const struct
+    {
+        const char* kind;
+        bool enabled;
+        bool hidden;
+        int reachability;
+        bool opened;
+    } kCases[] = {{"TAP", true, false, 2, true},   {"TAP", true, false, 1, true}, {"PRESS", true, false, 2, false},
+                  {"TAP", false, false, 2, false}, {"TAP", true, true, 2, false}, {"TAP", true, false, 0, false}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.kind) + (c.enabled ? " enabled" : " disabled") + (c.hidden ? " hidden" : "") +
+                     " reachability " + std::to_string(c.reachability));
+        TestReachability() = c.reachability;
+        const size_t before = Application::Shared().GetOpenedURLs().size();
+        ASSERT_EQ(
+            Probe("VariantProbe", "SendToWebLink", {ManagedString(c.kind), BoxBool(c.enabled), BoxBool(c.hidden)}),
+            std::to_string(c.reachability))
+            << "a script read the reachability before this test replaced it";
+        RunFrame(0.25F);
+        EXPECT_EQ(Application::Shared().GetOpenedURLs().size(), before) << "the delay has not passed yet";
+        RunFrame(0.3F);
+        ASSERT_EQ(Application::Shared().GetOpenedURLs().size(), before + (c.opened ? 1 : 0));
+        if (c.opened)
+            EXPECT_EQ(Application::Shared().GetOpenedURLs().back(), "https://example.invalid/news");
+    }
+    EXPECT_EQ(Probe("VariantProbe", "CopyWebLinks"), "https://example.invalid/a True kept link whole(1,2,3)");
 }
 
 TEST_F(ControlVariantTest, FillBarKeepsItsValueWithinZeroAndOne)

@@ -352,6 +352,25 @@ TEST_F(TweenTest, PathCurvesAndFollowers)
     EXPECT_EQ(Probe("TweenPathProbe", "Looks"), "(0,73.7662,0) (20,89.9999,0)");
 }
 
+// One follower step each at a frame time of 0.1 s: with a duration of 2 s a step closes 0.5588 of the distance,
+// without one 0.8196; steps never reach the target.
+TEST_F(TweenTest, ColourAndAudioFollowersTakeOneStepPerCall)
+{
+    LogCapture capture;
+    RunFrame(0.1F);
+    // Children and their children follow unless told not to; one channel or the alpha alone can be followed,
+    // the alpha table keeping a copy of its alpha under the channel's key. An object without a colour is left
+    // alone.
+    EXPECT_EQ(Probe("TweenFollowerProbe", "Colours"),
+              "(0.5588,0.5588,0.5588,0.5588)(0.5588,0.5588,0.5588,0.5588)(0.5588,0.5588,0.5588,0.5588) alone "
+              "(0.1008,0.1008,0.1008,0.1008)(0.5588,0.5588,0.5588,0.5588) red (0.5588,0,0,0) alpha (0,0,0,0.5588) "
+              "(0,0,0,0.526) table a=0.5 alpha=0.5 short True");
+    EXPECT_EQ(capture.Count(), 0u) << capture.Console();
+    EXPECT_EQ(Probe("TweenFollowerProbe", "Audio"), "0.5588/1.5588 0.1008/1.5588 named 0.5588/1 own 0.1008/1.5588");
+    ASSERT_EQ(capture.Count(), 1u) << capture.Console();
+    EXPECT_EQ(capture.Entries()[0].message, "FollowAudio on \"Mute\": there is no audio source to change.");
+}
+
 TEST_F(TweenTest, TintsReachTheChildrenAndRunOnObjectsWithoutAColour)
 {
     LogCapture capture;

@@ -309,6 +309,49 @@ public static class VariantProbe
         return "";
     }
 
+    // --- The web-link button: "web link", opening its address half a second after it fires.
+
+    public static string MakeWebLink()
+    {
+        UIWebLinkButton button = (UIWebLinkButton)ProbeScene.Make("web link").AddComponent(typeof(UIWebLinkButton));
+        button.SetSize(1, 1);
+        button.url = "https://example.invalid/news";
+        button.invokeDelay = 0.5F;
+        return "";
+    }
+
+    // Feeds one record to the button, enabled or not, shown or hidden; answers the reachability the link sees.
+    public static string SendToWebLink(string kind, bool enabled, bool hidden)
+    {
+        UIWebLinkButton button = (UIWebLinkButton)Control("web link", typeof(UIWebLinkButton));
+        button.SetEnabled(enabled);
+        button.Hide(hidden);
+        button.HandleInput(Record(kind));
+        button.SetEnabled(true);
+        button.Hide(false);
+        return iPhoneSettings.internetReachability.ToString();
+    }
+
+    // The address travels with a copy of the button's own settings only, and only from another web-link button.
+    public static string CopyWebLinks()
+    {
+        UIWebLinkButton source = UIWebLinkButton.Create("link source", Vector3.zero);
+        source.url = "https://example.invalid/a";
+        UIWebLinkButton whole = UIWebLinkButton.Create("link whole", new Vector3(1, 2, 3));
+        whole.Copy(source);
+        UIWebLinkButton stateOnly = UIWebLinkButton.Create("link state", Vector3.zero);
+        stateOnly.Copy((SpriteRoot)source, ControlCopyFlags.All & ~ControlCopyFlags.ClassSettings);
+        UIButton plain = (UIButton)ProbeScene.Make("plain").AddComponent(typeof(UIButton));
+        UIWebLinkButton fromPlain = UIWebLinkButton.Create("link plain", Vector3.zero);
+        fromPlain.url = "kept";
+        fromPlain.Copy(plain);
+        string text = whole.url + " " + (stateOnly.url == null) + " " + fromPlain.url + " " + whole.name +
+                      Show.V(whole.transform.position);
+        foreach (UIWebLinkButton made in new UIWebLinkButton[] {source, whole, stateOnly, fromPlain})
+            Object.DestroyImmediate(made.gameObject);
+        return text;
+    }
+
     // --- The fill bar: a 4 x 1 bar; "<value> <filled width> <empty width>" after the value is set.
 
     public static string MakeFillBar(float valueBeforeStart)
