@@ -146,6 +146,42 @@ TEST_F(PluginBindingTest, PromptAnswersSplitAtTheSeparator)
                                "alertPromptEnteredTwoTexts: , second text: ");
 }
 
+// While enabled, the multiplayer event logger writes every event of the manager, counts as numbers; disabled it
+// writes nothing, and enabled again it writes each event once.
+TEST_F(PluginBindingTest, MultiplayerLoggerWritesEveryEventWhileEnabled)
+{
+    const struct
+    {
+        const char* message;
+        const char* argument;
+        const char* logged;
+    } kCases[] = {
+        {"matchmakerFoundMatchWithExpectedPlayerCount", "2", "matchmakerFoundMatchWithExpectedPlayerCount: 2"},
+        {"matchmakerWasCancelled", "", "matchmakerWasCancelled"},
+        {"friendRequestComposeViewControllerDidFinish", "", "friendRequestComposeViewControllerDidFinish"},
+        {"findMatchProgramaticallyFinishedWithExpectedPlayerCount", "0",
+         "findMatchProgramaticallyFinishedWithExpectedPlayerCount: 0"},
+        {"findMatchProgramaticallyFailed", "No peers", "findMatchProgramaticallyFailed: No peers"},
+        {"playerDidConnectToMatch", "G:1", "playerDidConnectToMatch: G:1"},
+        {"playerDidDisconnectFromMatch", "G:2", "playerDidDisconnectFromMatch: G:2"},
+        {"playerIsSpeaking", "G:3", "playerIsSpeaking: G:3"},
+        {"playerIsSilent", "G:4", "playerIsSilent: G:4"},
+        {"findAllActivityFinished", "17", "findAllActivityFinished: 17"},
+        {"findAllActivityFailed", "offline", "findAllActivityFailed: offline"},
+    };
+    for (int enabled : {1, 0, 1})
+    {
+        Probe("EnableMultiplayerLogger", enabled);
+        for (const auto& c : kCases)
+        {
+            LogCapture capture;
+            QueuePluginMessage("GameCenterMultiplayerManager", c.message, c.argument);
+            RunFrame();
+            EXPECT_EQ(Logged(capture), enabled ? c.logged : "") << c.message << " enabled " << enabled;
+        }
+    }
+}
+
 TEST_F(PluginBindingTest, ManagersNameTheirObjectsForTheAnswers)
 {
     ASSERT_EQ(m_Managers.size(), 3u);

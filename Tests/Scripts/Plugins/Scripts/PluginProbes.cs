@@ -23,6 +23,14 @@ public static partial class PluginProbe
     }
 
     // "name:count" of every native import of the binding classes, in declaration order, joined by ",".
+    // Switches the multiplayer event logger the scene carries on (1) or off (0).
+    public static void EnableMultiplayerLogger(int enable)
+    {
+        GameCenterMultiplayerEventLogger logger = (GameCenterMultiplayerEventLogger)OxbelEngine.Object.FindObjectOfType(
+            typeof(GameCenterMultiplayerEventLogger));
+        logger.enabled = enable != 0;
+    }
+
     public static string NativeImports()
     {
         StringBuilder names = new StringBuilder();
