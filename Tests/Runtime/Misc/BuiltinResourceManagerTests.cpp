@@ -2,7 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/GameObjectBounds.h"
+#include "Runtime/Camera/RenderingHooks.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/ComponentUtility.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Misc/AssetsTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/Builder/ContentBuilder.h"
@@ -100,6 +111,48 @@ TEST_F(BuiltinResourceTest, LookupsMatchClassAndNameExactly)
         }
     }
     EXPECT_EQ(log.Count(), 0u) << "names and classes outside the table are silent";
+}
+
+// Capsules and cylinders draw the built-in meshes of their names with the default material, and their capsule
+// colliders fit the bounds the renderer reports: radius the larger of the x and z extents, height twice the y
+// extent, centred on the bounds.
+TEST_F(BuiltinResourceTest, CapsuleAndCylinderPrimitivesTakeTheBuiltinMeshesAndFitTheirColliders)
+{
+    BuildAndInitialize();
+    InstallRenderingHooks();
+    Object* material = GetBuiltinResourceManager().GetResource(StringToClassID("Material"), "Default-Diffuse.mat");
+    ASSERT_NE(material, nullptr);
+    const struct
+    {
+        int kind;
+        const char* name;
+        int meshFileID;
+    } kCases[] = {{kPrimitiveCapsule, "Capsule", 10208}, {kPrimitiveCylinder, "Cylinder", 10206}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* primitive = CreatePrimitive(c.kind);
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_STREQ(primitive->GetName(), c.name);
+        Mesh* mesh = FindComponentOfClass<MeshFilter>(*primitive)->GetMesh().Get();
+        EXPECT_EQ(FileIDOf(mesh), c.meshFileID);
+        MeshRenderer& renderer = *FindComponentOfClass<MeshRenderer>(*primitive);
+        ASSERT_EQ(renderer.GetMaterialCount(), 1);
+        EXPECT_EQ(renderer.GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+        ASSERT_NE(mesh, nullptr);
+        const AABB& meshBounds = mesh->GetBounds();
+        AABB bounds;
+        ASSERT_TRUE(CalculateLocalAABB(*primitive, bounds));
+        EXPECT_EQ(bounds.GetCenter(), meshBounds.GetCenter());
+        EXPECT_EQ(bounds.GetExtent(), meshBounds.GetExtent());
+        EXPECT_GT(meshBounds.GetExtent().y, meshBounds.GetExtent().x) << "a standing shape";
+        const CapsuleCollider& collider = *FindComponentOfClass<CapsuleCollider>(*primitive);
+        EXPECT_FLOAT_EQ(collider.GetRadius(), std::max(meshBounds.GetExtent().x, meshBounds.GetExtent().z));
+        EXPECT_FLOAT_EQ(collider.GetHeight(), 2.0F * meshBounds.GetExtent().y);
+        EXPECT_EQ(collider.GetCenter(), meshBounds.GetCenter());
+        DestroyObjectImmediate(primitive, true);
+    }
+    UninstallRenderingHooks();
 }
 
 TEST_F(BuiltinResourceTest, BeforeInitializationOnlyTheTwoEarlyShadersMayBeAskedFor)
