@@ -2,16 +2,22 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "PlatformDependent/Player/Reachability.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Mono/MonoCall.h"
 #include "Runtime/Mono/MonoConversions.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/Runtime/Mono/ScriptComponents/ScriptTestHost.h"
+#include "Tests/Runtime/WebStream/WebStreamTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
 
 namespace
 {
@@ -71,8 +77,25 @@ TEST_F(ApplicationServicesTest, ScriptsReachTimePreferencesInputAndTheApplicatio
     EXPECT_TRUE(capture.Contains("External Call: g();"));
 }
 
+namespace
+{
+// The bytes of an asset file holding one text asset, written by the persistent manager and removed again.
+std::vector<unsigned char> TextAssetFile(PersistentManager& manager, const std::string& path)
+{
+    auto* asset = static_cast<TextAsset*>(Produce(ClassID(TextAsset), 0, nullptr, kCreateObjectDefault));
+    asset->SetScript("streamed");
+    EXPECT_TRUE(manager.WriteFile(path, {asset}));
+    DestroySingleObject(asset);
+    std::string bytes;
+    EXPECT_TRUE(ReadFileToString(bytes, path));
+    DeleteFileOrDirectory(path);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+} // namespace
+
 // A level can be streamed in when the engine knows it: a level of the build (by name, in any letter case) or a
-// streamed level a web stream published. A file on disk that merely carries a streamed level's name is none.
+// streamed level a web stream published, for as long as the stream is there. A file on disk that merely carries a
+// streamed level's name is none.
 TEST_F(ApplicationServicesTest, StreamedLevelsAreTheLevelsTheEngineKnows)
 {
     auto* build = static_cast<BuildSettings*>(Produce(ClassID(BuildSettings), 0, nullptr, kCreateObjectDefault));
@@ -82,6 +105,20 @@ TEST_F(ApplicationServicesTest, StreamedLevelsAreTheLevelsTheEngineKnows)
     const std::string ghost = std::string(OXBEL_SCRIPT_TEST_DATA) + "/BuildPlayer-Ghost";
     std::ofstream(ghost) << "not a level";
     EXPECT_EQ(ServiceProbeText("StreamedLevels"), "True,False,False");
+
+    PathNamePersistentManager manager(2);
+    OxbelWebWriter writer;
+    writer.AddFile("BuildPlayer-Ghost", TextAssetFile(manager, "streamed level"));
+    writer.EndLevel();
+    std::vector<unsigned char> stream = writer.Write();
+    {
+        StreamHolder published;
+        published->SetRegisterFiles(true);
+        FeedAll(*published, stream);
+        ASSERT_EQ(published->GetError(), nullptr);
+        EXPECT_EQ(ServiceProbeText("StreamedLevels"), "True,True,False");
+    }
+    EXPECT_EQ(ServiceProbeText("StreamedLevels"), "True,False,False") << "the stream is gone";
     std::remove(ghost.c_str());
     SetManagerPtrInContext(kBuildSettingsSlot, nullptr);
     DestroySingleObject(build);
