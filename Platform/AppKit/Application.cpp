@@ -17,6 +17,7 @@
 #include "Platform/AppKit/AppModal.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/AppTouch.h"
+#include "Platform/AppKit/QuitSignals.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/AppKit/SdlDriver.h"
 #include "Platform/AppKit/UserDefaults.h"
@@ -106,6 +107,9 @@ bool Application::RunOnce(double timeoutSeconds)
     AppModal::Shared().Tick(!m_HasDisplay, m_Script.HasAnswersAhead());
     // With a display, events arrive outside the run loop's queue: never block longer than a millisecond.
     RunLoop::Main().RunPending(m_HasDisplay && timeoutSeconds > 0.001 ? 0.001 : timeoutSeconds);
+    // Ctrl+C or kill: the run ends as when the window is closed.
+    if (TakeQuitSignal())
+        RequestTermination();
     return !m_IsTerminating;
 }
 

@@ -45,7 +45,7 @@ public:
     static constexpr double kScriptLeadOverFrame = 0.05;
 
     // One pass of the main loop: platform events, due script events, then posted work (waiting up to
-    // timeoutSeconds for some). False once termination was requested.
+    // timeoutSeconds for some). False once termination was requested, also by a quit signal (QuitSignals).
     bool RunOnce(double timeoutSeconds);
     // Runs passes until termination; sends WillTerminate to the delegate at the end.
     void Run();

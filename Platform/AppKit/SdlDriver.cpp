@@ -72,8 +72,15 @@ bool SdlDriver::TryStart()
     // Touch and mouse stay separate: fingers are reported once, as fingers.
     sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // With only an X display named, SDL's Wayland probe would print an error of its own before trying it.
+    if (!wayland || !wayland[0])
+        sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        fprintf(stderr, "No display at %s (%s): running headless.\n", display && display[0] ? display : wayland,
+                sdl->GetError());
         return false;
+    }
     WatchForLostDisplay(*sdl);
     sdl->StopTextInput();
     gIsStarted = true;

@@ -14,8 +14,13 @@ const LoadedLibrary<SdlLibrary>& Loaded()
                                      [](void* handle, SdlLibrary& library, std::string& error)
                                      {
 #define OXBEL_SDL_LOOK_UP(member, symbol) &&LookUpEntryPoint(handle, kLibraryName, #symbol, library.member, error)
-                                         return true OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP);
+                                         if (!(true OXBEL_SDL_FUNCTIONS(OXBEL_SDL_LOOK_UP)))
+                                             return false;
 #undef OXBEL_SDL_LOOK_UP
+                                         // SDL's own Ctrl+C and kill handlers only queue a quit event, which a
+                                         // headless run never reads: the application has its own (QuitSignals).
+                                         library.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+                                         return true;
                                      });
     return loaded;
 }

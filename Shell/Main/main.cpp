@@ -10,6 +10,7 @@
 #include "Platform/AppKit/AppPaths.h"
 #include "Platform/AppKit/AppScreen.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/QuitSignals.h"
 #include "Platform/SoundKit/SoundOutputChoice.h"
 #include "Runtime/Misc/EngineVersion.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -107,6 +108,7 @@ void PrintTiming(const AppController& controller)
 int main(int argc, char** argv)
 {
     FrameRecorder::Shared().SetStartTime(FrameRecorder::Clock::now());
+    CatchQuitSignals();
     ShellOptions options;
     std::string error;
     if (!ParseShellOptions(argc, argv, options, error))

@@ -157,13 +157,14 @@ void GrimblyHeadlessTest::SetUp()
     fs::create_directories(m_Folder / "home");
 }
 
-ProcessResult GrimblyHeadlessTest::Start(std::vector<std::string> arguments, const std::string& killAtLine)
+ProcessResult GrimblyHeadlessTest::Start(std::vector<std::string> arguments, const std::string& killAtLine,
+                                         int killSignal)
 {
     // Headless, the game's clock advances by one paced frame per frame, so waiting between frames would only
     // make the run longer.
     arguments.insert(arguments.begin(),
                      {GRIMBLY_PATH, "--headless", "--no-pacing", "--home", (m_Folder / "home").string()});
-    return Spawn(arguments, killAtLine);
+    return Spawn(arguments, killAtLine, killSignal);
 }
 
 // Runs the player with a window on a virtual display of its own.
@@ -174,8 +175,8 @@ ProcessResult GrimblyHeadlessTest::StartWindowed(std::vector<std::string> argume
     return Spawn(arguments);
 }
 
-// killAtLine, when given: the process is killed (SIGKILL) as soon as its output holds that text.
-ProcessResult GrimblyHeadlessTest::Spawn(std::vector<std::string> arguments, const std::string& killAtLine)
+ProcessResult GrimblyHeadlessTest::Spawn(std::vector<std::string> arguments, const std::string& killAtLine,
+                                         int killSignal)
 {
     fs::path log = m_Folder / "output.txt";
     posix_spawn_file_actions_t actions;
@@ -203,7 +204,7 @@ ProcessResult GrimblyHeadlessTest::Spawn(std::vector<std::string> arguments, con
         {
             if (ReadFile(log).find(killAtLine) != std::string::npos)
             {
-                kill(child, SIGKILL);
+                kill(child, killSignal);
                 waitpid(child, &status, 0);
                 break;
             }

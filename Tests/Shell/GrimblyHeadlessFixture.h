@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <png.h>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,16 @@ protected:
     void SetUp() override;
 
     void TearDown() override { fs::remove_all(m_Folder); }
-    ProcessResult Start(std::vector<std::string> arguments, const std::string& killAtLine = std::string());
+    ProcessResult Start(std::vector<std::string> arguments, const std::string& killAtLine = std::string(),
+                        int killSignal = SIGKILL);
 
     // Runs the player with a window on a virtual display of its own.
     ProcessResult StartWindowed(std::vector<std::string> arguments);
 
-    // killAtLine, when given: the process is killed (SIGKILL) as soon as its output holds that text.
-    ProcessResult Spawn(std::vector<std::string> arguments, const std::string& killAtLine = std::string());
+    // killAtLine, when given: the process is sent killSignal as soon as its output holds that text, once, and is
+    // waited for.
+    ProcessResult Spawn(std::vector<std::string> arguments, const std::string& killAtLine = std::string(),
+                        int killSignal = SIGKILL);
 
     // A bundle whose Data folder has the build's assemblies and, when asked, a copy of its data files.
     fs::path MakeBundle(bool withDataFiles);

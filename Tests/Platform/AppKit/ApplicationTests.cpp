@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "Platform/AppKit/Accelerometer.h"
@@ -8,6 +9,7 @@
 #include "Platform/AppKit/AppDevice.h"
 #include "Platform/AppKit/AppTouch.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/QuitSignals.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -105,6 +107,29 @@ TEST(Application, FrameClockAdvancesByWholeFrames)
     EXPECT_FALSE(application.RunOnce(0.0));
     application.Start(nullptr, true);
     EXPECT_LT(application.GetTime(), 0.25) << "a new start is back on the real clock";
+}
+
+// Each quit signal ends the run at the next pass of the main loop, once; the handler then lets go, so that a
+// second signal would end the process.
+TEST(Application, QuitSignalsEndTheRunOnceAndThenLetGo)
+{
+    for (int quitSignal : {SIGINT, SIGTERM})
+    {
+        Application& application = Application::Shared();
+        application.Start(nullptr, true);
+        CatchQuitSignals();
+        EXPECT_TRUE(application.RunOnce(0.0)) << quitSignal;
+        raise(quitSignal);
+        EXPECT_FALSE(application.RunOnce(0.0)) << quitSignal;
+        application.Start(nullptr, true);
+        EXPECT_TRUE(application.RunOnce(0.0)) << "the request is taken once, signal " << quitSignal;
+        for (int other : {SIGINT, SIGTERM})
+        {
+            struct sigaction current = {};
+            sigaction(other, nullptr, &current);
+            EXPECT_EQ(current.sa_handler, SIG_DFL) << quitSignal << " then " << other;
+        }
+    }
 }
 
 TEST(Application, InterfaceOrientationTakesOnlyOneToFour)

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,26 @@ protected:
     std::string m_Display;
 };
 } // namespace
+
+// A display variable that names no server: the application runs headless and says so in one line.
+TEST(SdlDriver, ADisplayWithoutAServerRunsHeadlessAndSaysSo)
+{
+    const char* display = getenv("DISPLAY");
+    const std::string previous = display ? display : "";
+    setenv("DISPLAY", ":77", 1);
+    testing::internal::CaptureStderr();
+    Application::Shared().Start(nullptr, false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Application::Shared().IsHeadless());
+    EXPECT_EQ(said.rfind("No display at :77 ("), 0u) << said;
+    EXPECT_NE(said.find("): running headless.\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    Application::Shared().Shutdown();
+    if (display)
+        setenv("DISPLAY", previous.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
 
 TEST_F(SdlDriverTest, MouseButtonsBecomeTouchesInWindowPoints)
 {
