@@ -2,6 +2,8 @@
 #include "Shell/AppController.h"
 #include "Shell/DefaultOrientation.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "Platform/AppKit/Application.h"
@@ -57,6 +59,22 @@ static bool Fail(const char* line)
     return false;
 }
 
+// The engine's own failure lines name no path; a line of the player's own on standard error says first where it
+// looked, and how to point it at the game.
+static void ExplainMissingData(const std::string& bundlePath, const std::string& dataFolder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(dataFolder, error))
+    {
+        fprintf(stderr, "grimbly: no game data in %s; use --bundle <game folder>\n", bundlePath.c_str());
+        return;
+    }
+    // A web stream brings its own mainData.
+    std::string mainData = JoinPath(dataFolder, "mainData");
+    if (gDataStreamPath.empty() && !std::filesystem::is_regular_file(mainData, error))
+        fprintf(stderr, "grimbly: no mainData file at %s\n", mainData.c_str());
+}
+
 bool PlayerStartup(const std::string& bundlePath)
 {
     // The graphics driver starts on a helper thread while the scripting runtime starts and the global managers
@@ -67,6 +85,7 @@ bool PlayerStartup(const std::string& bundlePath)
     InstallEngineLevelLoader().SetDataStream(gDataStreamPath);
     std::string dataFolder = JoinPath(bundlePath, "Data");
     std::string managedFolder = JoinPath(dataFolder, "Managed");
+    ExplainMissingData(bundlePath, dataFolder);
     if (!InitializeMono({managedFolder}, managedFolder))
         return Fail("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

@@ -22,14 +22,32 @@
 
 namespace
 {
+std::string AbsolutePath(const std::string& path)
+{
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// A player run from the build tree (build/<kind>/Shell/grimbly) has no data beside it: it plays the game the build
+// wrote into build/<kind>/Grimbly.
+void FindBuildTreeBundle()
+{
+    std::filesystem::path beside = AppPaths::GetBundlePath();
+    std::filesystem::path built = beside.parent_path() / "Grimbly";
+    std::error_code error;
+    if (!std::filesystem::is_directory(beside / "Data", error) && std::filesystem::is_directory(built / "Data", error))
+        AppPaths::SetBundlePath(built.string());
+}
+
 void ApplyPlatformOptions(const ShellOptions& options)
 {
-    // The engine resolves data files against the data folder's path, which must not depend on the working
-    // directory.
+    // The engine resolves data files against the data folder's path, and the player writes preferences and
+    // screenshots below the home folder: neither may depend on the working directory.
     if (!options.bundlePath.empty())
-        AppPaths::SetBundlePath(std::filesystem::absolute(options.bundlePath).lexically_normal().string());
+        AppPaths::SetBundlePath(AbsolutePath(options.bundlePath));
+    else
+        FindBuildTreeBundle();
     if (!options.homePath.empty())
-        AppPaths::SetHomePath(options.homePath);
+        AppPaths::SetHomePath(AbsolutePath(options.homePath));
     if (!options.streamPath.empty())
         SetPlayerDataStream(std::filesystem::absolute(options.streamPath).lexically_normal().string());
     if (!options.deviceIdentifier.empty())

@@ -85,8 +85,11 @@ TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFram
     ProcessResult run = Start({"--bundle", bundle.string(), "--frames", "3", "--png-dir", frames.string()});
     EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
     EXPECT_NE(Find(run.output, "-> applicationDidFinishLaunching()\n"), std::string::npos) << run.output;
-    // No player settings exist yet: the failure lines still reach standard error.
-    EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
+    // The player's own line names the file it looked for, before the engine's lines. No player settings exist
+    // yet: those still reach standard error.
+    size_t named = Find(run.output, "grimbly: no mainData file at " + (bundle / "Data" / "mainData").string() + "\n");
+    EXPECT_NE(named, std::string::npos) << run.output;
+    EXPECT_LT(named, Find(run.output, "No mainData file was found")) << run.output;
     EXPECT_NE(Find(run.output, "   engine intialization failed"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "-> applicationWillTerminate()"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(frames));
@@ -102,6 +105,29 @@ TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFram
     run = Start({"--bundle", bundle.string(), "--frames", "3"});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
+
+    // A bundle without a data folder: the player says where it looked and what to do before the runtime's line.
+    run = Start({"--bundle", (m_Folder / "frames").string(), "--frames", "3"});
+    EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
+    size_t advice = Find(run.output, "grimbly: no game data in " + (m_Folder / "frames").string() +
+                                         "; use --bundle <game folder>\n");
+    EXPECT_NE(advice, std::string::npos) << run.output;
+    EXPECT_LT(advice, Find(run.output, "   mono intialization failed")) << run.output;
+}
+
+// Run from the build tree without --bundle, the player plays the game the build wrote beside it; a relative home
+// folder holds the screenshots and the preferences alike.
+TEST_F(GrimblyHeadlessTest, WithoutABundleTheBuildsGameIsPlayedAndARelativeHomeHoldsItsFiles)
+{
+    fs::path home = fs::relative(m_Folder / "relative-home");
+    ASSERT_TRUE(home.is_relative()) << home;
+    std::string events = WriteEvents("0.5 screenshot shot.png\n1.0 quit\n");
+    ProcessResult run = Spawn({GRIMBLY_PATH, "--headless", "--no-pacing", "--home", home.string(), "--events", events});
+    ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_NE(Find(run.output, "Menu: title"), std::string::npos) << run.output;
+    int width = 0, height = 0;
+    EXPECT_TRUE(PngSize(m_Folder / "relative-home" / "Documents" / "shot.png", width, height)) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(m_Folder / "relative-home" / "Documents" / "PlayerPrefs")) << run.output;
 }
 
 TEST_F(GrimblyHeadlessTest, PlaysTheDataFolderFromItsWebStream)
