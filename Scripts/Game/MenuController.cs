@@ -81,8 +81,8 @@ public class MenuController : MonoBehaviour
         }
         else
         {
+            // The backdrop stays hidden on the title, as after BackToTitle; the world list shows and tints it.
             ShowPage(1);
-            TintBackground(titleColor, 0);
             SetActive(titleScreen, true);
             Debug.Log("Menu: title");
         }
