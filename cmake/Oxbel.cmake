@@ -2,6 +2,12 @@
 
 function(oxbel_setup_flags)
     add_compile_options(-Wall -Wextra)
+    # GCC takes the sources of a unity batch for headers and warns of every class of a source that uses a type of
+    # the source's anonymous namespace (a test fixture, a private implementation's member), as if the source were
+    # included by several files. The tree without batches (bench) keeps the warning.
+    if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
     if(OXBEL_SANITIZE)
         add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
         add_link_options(-fsanitize=address,undefined)

@@ -65,7 +65,12 @@ std::string FreeCorruptCopyName(const std::string& path)
 {
     for (int copy = 1; copy <= kMaxCorruptFileCopies; ++copy)
     {
-        std::string name = path + ".corrupt" + (copy == 1 ? std::string() : "." + std::to_string(copy));
+        std::string name = path + ".corrupt";
+        if (copy > 1)
+        {
+            name += '.';
+            name += std::to_string(copy);
+        }
         struct stat status;
         if (lstat(name.c_str(), &status) != 0 && errno == ENOENT)
             return name;

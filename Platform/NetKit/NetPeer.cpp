@@ -619,9 +619,11 @@ bool NetPeer::Impl::HandleOffline(const NetAddress& from, const uint8_t* data, s
     if (isMessage && queuedUnconnected < kMaxQueuedUnconnected)
     {
         auto packet = std::make_unique<NetPacket>();
-        if (type == kOfflinePong)
-            packet->data.push_back(kNetIdPong);
-        packet->data.insert(packet->data.end(), body, body + bodyLength);
+        size_t idLength = type == kOfflinePong ? 1 : 0;
+        packet->data.resize(idLength + bodyLength);
+        if (idLength > 0)
+            packet->data[0] = kNetIdPong;
+        std::copy(body, body + bodyLength, packet->data.begin() + idLength);
         packet->systemAddress = from;
         packet->isUnconnected = true;
         packet->isNotification = type == kOfflinePong;

@@ -47,8 +47,10 @@ std::string FormatKitValue(const Vector3f& value)
 std::string FormatKitValue(const KitPose& pose)
 {
     Quaternionf q = pose.GetRotation();
-    return "[" + FormatKitValue(pose.position) + " | " + FormatKitValue(q.x) + ", " + FormatKitValue(q.y) + ", " +
-           FormatKitValue(q.z) + ", " + FormatKitValue(q.w) + "]";
+    std::string text = "[";
+    text += FormatKitValue(pose.position) + " | " + FormatKitValue(q.x) + ", " + FormatKitValue(q.y) + ", " +
+            FormatKitValue(q.z) + ", " + FormatKitValue(q.w);
+    return text + "]";
 }
 
 // ---- Kit -----------------------------------------------------------------------------------------------------

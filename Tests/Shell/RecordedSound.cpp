@@ -135,7 +135,9 @@ std::vector<double> RecordedSound::GainsOfClipsAt(const std::vector<std::string>
         return gains;
     for (std::vector<float>& samples : laid)
         samples.resize(length, 0.0F);
-    std::vector<std::vector<double>> system(count, std::vector<double>(count + 1, 0.0));
+    std::vector<std::vector<double>> system(count);
+    for (std::vector<double>& row : system)
+        row.assign(count + 1, 0.0);
     for (size_t i = 0; i < length; ++i)
         for (size_t row = 0; row < count; ++row)
         {
@@ -165,6 +167,10 @@ std::string RecordedSound::Describe(const std::vector<int>& steps)
 {
     std::string text;
     for (int step : steps)
-        text += (text.empty() ? "" : ",") + std::to_string(step);
+    {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(step);
+    }
     return "[" + text + "]";
 }

@@ -69,7 +69,7 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     close(fds[0]);
     if (number >= 0)
     {
-        m_Name = ":" + std::to_string(number);
+        m_Name = ':' + std::to_string(number);
         m_Connection = XOpenDisplay(m_Name.c_str());
     }
     if (!m_Connection)

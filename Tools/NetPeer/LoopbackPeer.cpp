@@ -89,7 +89,7 @@ void LoopbackPeer::ReportRole()
     {
         std::string batches;
         for (uint32_t batch : m_Manager->GetAllocator().GetOwnBatches())
-            batches += " " + std::to_string(batch);
+            batches += ' ' + std::to_string(batch);
         printf("%s: connected to %s as player %d, view ID batches%s\n", m_Name.c_str(),
                m_Manager->GetServerAddress().ToString().c_str(), m_Manager->GetPlayerID(), batches.c_str());
     }

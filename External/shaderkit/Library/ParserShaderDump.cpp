@@ -16,15 +16,23 @@ std::string FloatText(float value)
     return Format("%g", value);
 }
 
+// A value that refers to a shader property: its name in brackets.
+std::string PropertyReferenceText(int nameID)
+{
+    std::string text = "[";
+    text += ShaderPropertyName::GetName(nameID);
+    return text + "]";
+}
+
 std::string ValueText(const ShaderKit::FloatVal& value)
 {
-    return value.nameID == -1 ? FloatText(value.val) : "[" + ShaderPropertyName::GetName(value.nameID) + "]";
+    return value.nameID == -1 ? FloatText(value.val) : PropertyReferenceText(value.nameID);
 }
 
 std::string VectorText(const ShaderKit::VectorVal& vector)
 {
     if (vector.nameID != -1)
-        return "[" + ShaderPropertyName::GetName(vector.nameID) + "]";
+        return PropertyReferenceText(vector.nameID);
     std::string text = "(";
     for (int i = 0; i < 4; ++i)
         text += (i ? ", " : "") + ValueText(vector.components[i]);

@@ -106,7 +106,9 @@ TEST(ShaderParser, NestingWithinTheStackLimitParses)
     std::string text = "Shader \"Deep\" { ";
     for (int i = 0; i < 1500; ++i)
         text += "Category { ";
-    text += "SubShader { Pass { } } " + std::string(1500, '}') + "}";
+    text += "SubShader { Pass { } } ";
+    text.append(1500, '}');
+    text += "}";
     ShaderErrors errors;
     std::unique_ptr<ParserShader> shader = Parse(text, errors);
     ASSERT_NE(shader, nullptr);

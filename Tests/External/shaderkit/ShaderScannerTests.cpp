@@ -141,7 +141,7 @@ TEST(ShaderScanner, CountsLinesAndFollowsLineDirectives)
         {"#LINE\nPass", 0},
         {"#LINE 99999999999999999999\n", INT_MAX},
         {"#LINE 2147483647\n\n\n", INT_MAX},
-        {"#LINE " + std::string(300, '0') + "7\n", 0}, // only 255 digits count
+        {std::string("#LINE ").append(300, '0').append("7\n"), 0}, // only 255 digits count
         {"ColorMaterial \n\n\n Emission", 1},
     };
     for (const Case& c : kCases)

@@ -37,8 +37,8 @@ TEST(PluginHost, AnswersFromManyThreadsReachThePlayersQueueWholeAndInOrder)
             [t]
             {
                 for (int i = 0; i < kBatches; ++i)
-                    PostAnswers({PluginAnswer{"t" + std::to_string(t), "failed", std::to_string(i)},
-                                 PluginAnswer{"t" + std::to_string(t), "loaded", "[]"}});
+                    PostAnswers({PluginAnswer{'t' + std::to_string(t), "failed", std::to_string(i)},
+                                 PluginAnswer{'t' + std::to_string(t), "loaded", "[]"}});
             });
     std::vector<std::string> delivered;
     for (std::thread& thread : threads)

@@ -69,11 +69,11 @@ void RecordingComponent::WillDestroyComponent()
         onWillDestroy(*this);
 }
 
-RecordingComponent* AddRecordingComponent(GameObject& gameObject, const char* label)
+RecordingComponent* AddRecordingComponent(GameObject& gameObject, std::string label)
 {
     auto* component =
         static_cast<RecordingComponent*>(Produce(RecordingComponent::kClassID, 0, nullptr, kCreateObjectDefault));
-    component->label = label;
+    component->label = std::move(label);
     gameObject.AddComponentInternal(component);
     return component;
 }

@@ -39,5 +39,5 @@ public:
     std::function<void(RecordingComponent&)> onWillDestroy;
 };
 
-RecordingComponent* AddRecordingComponent(GameObject& gameObject, const char* label = "");
+RecordingComponent* AddRecordingComponent(GameObject& gameObject, std::string label = std::string());
 GameObject* NewGameObject(const char* name, bool active = true);

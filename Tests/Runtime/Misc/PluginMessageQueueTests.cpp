@@ -145,8 +145,8 @@ struct TextBuilder : PluginValueBuilder
         return storage.back().get();
     }
     void* MakeNull() override { return nullptr; }
-    void* MakeInteger(int32_t v) override { return Keep("i" + std::to_string(v)); }
-    void* MakeFloat(float v) override { return Keep("f" + std::to_string(static_cast<int>(v))); }
+    void* MakeInteger(int32_t v) override { return Keep('i' + std::to_string(v)); }
+    void* MakeFloat(float v) override { return Keep('f' + std::to_string(static_cast<int>(v))); }
     void* MakeString(const std::string& s) override { return Keep("s" + s); }
     void* MakeArray(size_t count) override { return Keep(std::string(count, '_')); }
     void SetArrayElement(void* array, size_t index, void* element) override

@@ -12,8 +12,8 @@ TEST(MonoConversions, StringsRoundTripThroughBothPaths)
         std::string(257, 'b'), // one past it: the runtime's conversion
         std::string(300, 'c'),
         "Gr\xC3\xBC\xC3\x9F"
-        "e \xE4\xB8\x96\xE7\x95\x8C",       // non-ASCII, short
-        std::string(255, 'd') + "\xC3\xA9", // non-ASCII within 256 units
+        "e \xE4\xB8\x96\xE7\x95\x8C",             // non-ASCII, short
+        std::string(255, 'd').append("\xC3\xA9"), // non-ASCII within 256 units
     };
     for (const std::string& text : cases)
     {

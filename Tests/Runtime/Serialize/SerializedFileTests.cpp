@@ -269,11 +269,11 @@ struct HandMadeFile
         if (version >= 5)
             metadata.insert(metadata.end(), userInformation.begin(), userInformation.end());
 
-        std::vector<unsigned char> bytes(16, 0);
+        std::vector<unsigned char> bytes(16 + metadata.size(), 0);
         PutBigEndian(bytes, 0, static_cast<unsigned int>(metadata.size()));
         PutBigEndian(bytes, 4, static_cast<unsigned int>(16 + metadata.size()));
         PutBigEndian(bytes, 8, static_cast<unsigned int>(version));
-        bytes.insert(bytes.end(), metadata.begin(), metadata.end());
+        std::copy(metadata.begin(), metadata.end(), bytes.begin() + 16);
         return bytes;
     }
 };

@@ -226,7 +226,7 @@ TEST_F(FieldTest, CratesBreakOnceAndStoppersSpendShotsAtOnce)
         RunFrame();
         std::string state = Field("PropState", {prop, Position(x)});
         for (MonoObject* body : bodies)
-            state += " " + Field("Presence", {body});
+            state += ' ' + Field("Presence", {body});
         EXPECT_EQ(state + " live " + Field("LiveShots"), each.expected) << each.prop << " at " << x;
     }
     EXPECT_EQ(Field("Count", {ManagedString("Boom(Clone)")}), "0");

@@ -64,7 +64,9 @@ protected:
         for (int frame = 0; frame < frames; ++frame)
         {
             RunFrame(0.125F);
-            opacities += (frame ? " " : "") + Launcher("MarkerOpacity");
+            if (frame > 0)
+                opacities += ' ';
+            opacities += Launcher("MarkerOpacity");
         }
         return opacities;
     }

@@ -21,7 +21,8 @@ SynthSound Make(const std::string& recipe)
 int Peak(const SynthSound& sound, size_t from = 0, size_t to = SIZE_MAX)
 {
     int peak = 0;
-    for (size_t i = from; i < std::min(to, sound.samples.size()); ++i)
+    const size_t end = std::min(to, sound.samples.size());
+    for (size_t i = from; i < end; ++i)
         peak = std::max(peak, std::abs(static_cast<int>(sound.samples[i])));
     return peak;
 }

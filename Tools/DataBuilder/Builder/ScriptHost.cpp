@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/Builder/ScriptHost.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 void SplitScriptClassName(const std::string& fullClassName, std::string& nameSpace, std::string& className)
@@ -30,6 +32,21 @@ ScriptHost::~ScriptHost()
     }
 }
 
+// The runtime's start names its assembly folder on the console: a build that writes data folders shows only its
+// progress and its errors. The console's lines go where they went before afterwards.
+static bool InitializeMonoQuietly(const std::string& managed)
+{
+    FILE* previous = GetConsoleOutputFile();
+    FILE* quiet = fopen("/dev/null", "w");
+    EnableConsoleOutput();
+    SetConsoleOutputFile(quiet ? quiet : stderr);
+    bool isStarted = InitializeMono({managed}, managed);
+    SetConsoleOutputFile(previous ? previous : stderr);
+    if (quiet)
+        fclose(quiet);
+    return isStarted;
+}
+
 bool ScriptHost::Start(const std::string& dataFolder, const std::vector<std::string>& assemblyNames, std::string& error)
 {
     // The scripting manager resolves its assemblies against the data folder, which must not depend on the
@@ -37,7 +54,7 @@ bool ScriptHost::Start(const std::string& dataFolder, const std::vector<std::str
     std::string folder = std::filesystem::absolute(dataFolder).lexically_normal().string();
     std::string managed = JoinPath(folder, "Managed");
     RegisterMonoModules();
-    if (!InitializeMono({managed}, managed))
+    if (!InitializeMonoQuietly(managed))
     {
         error = "the scripting runtime could not start over " + managed;
         return false;
