@@ -1,5 +1,6 @@
 #include "Shell/ShellOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -60,6 +61,19 @@ bool SetText(const char* text, std::string& target)
     return !target.empty();
 }
 
+// The name becomes a folder of the user's data folder: no separators, nothing that climbs out of it.
+bool ParseName(const char* text, ShellOptions& options)
+{
+    std::string name = text;
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+            return false;
+    options.applicationName = name;
+    return true;
+}
+
 const char* const kPathExpected = "a path";
 
 const OptionSpec kOptions[] = {
@@ -69,10 +83,12 @@ const OptionSpec kOptions[] = {
     {"--headless", nullptr, nullptr, "run without a window even where there is a display",
      [](ShellOptions& o) { o.isHeadless = true; }, nullptr},
     {"--bundle", "FOLDER", kPathExpected,
-     "the application folder whose Data folder is played (default: beside grimbly)", nullptr,
+     "the folder whose Data folder is played (default: beside grimbly, or the build's game)", nullptr,
      [](const char* t, ShellOptions& o) { return SetText(t, o.bundlePath); }},
     {"--home", "FOLDER", kPathExpected, "the home folder for preferences and documents", nullptr,
      [](const char* t, ShellOptions& o) { return SetText(t, o.homePath); }},
+    {"--name", "NAME", "a name of letters, digits, '.', '_' or '-'",
+     "the application's name, which names its home folder (default: Grimbly)", nullptr, &ParseName},
     {"--events", "FILE", kPathExpected, "play the timed touches, keys and quit of an event script", nullptr,
      [](const char* t, ShellOptions& o) { return SetText(t, o.eventsPath); }},
     {"--stream", "FILE", kPathExpected, "play the asset files of a web stream file as they decompress", nullptr,

@@ -7,10 +7,11 @@ struct ShellOptions
     bool isHelpAsked = false;    // --help: print the options and stop
     bool isVersionAsked = false; // --version: print the engine version and stop
     bool isHeadless = false;
-    std::string bundlePath; // empty: the executable's folder
-    std::string homePath;   // empty: the platform's default home folder
-    std::string eventsPath; // a script of timed platform events (touches, quit ...)
-    std::string streamPath; // a web stream file to play instead of the data folder's asset files
+    std::string bundlePath;      // empty: the executable's folder
+    std::string homePath;        // empty: the platform's default home folder
+    std::string applicationName; // empty: the game's; names the default home folder
+    std::string eventsPath;      // a script of timed platform events (touches, quit ...)
+    std::string streamPath;      // a web stream file to play instead of the data folder's asset files
     std::string deviceIdentifier;
     bool hasScreen = false;   // --screen given: the three values below hold
     float screenWidth = 0.0F; // points

@@ -6,7 +6,8 @@
 #   - otherwise headless, playing the scripted session Content/Game/Session.events (title, the first world, its
 #     first level won, its result, back to the menu), saving every 30th presented frame as a PNG file in
 #     build/release/frames/ (emptied first).
-# --demo runs the engine's demo levels instead (build/release/Data; headless one pass, 2 seconds, 60 frames, each).
+# --demo runs the engine's demo levels instead (build/release/Data; headless one pass, 2 seconds, 60 frames, each),
+# under the application name Demo, so that its preferences and documents stay apart from the game's.
 # Extra arguments go to the player, e.g. `Tools/run.sh --frames 300 --png-every 10` or `--events script.txt`;
 # `Tools/run.sh --headless` runs headless even with a display.
 set -euo pipefail
@@ -30,9 +31,9 @@ for argument in "$@"; do
         arguments+=("$argument")
     fi
 done
-bundle="$build/Grimbly"
-[ "$demo" -eq 1 ] && bundle="$build"
-player=("$build/Shell/grimbly" --bundle "$bundle")
+player=("$build/Shell/grimbly" --bundle "$build/Grimbly")
+# The demo keeps its preferences and documents apart from the game's.
+[ "$demo" -eq 1 ] && player=("$build/Shell/grimbly" --bundle "$build" --name Demo)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     headless=1
 fi

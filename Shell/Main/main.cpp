@@ -46,6 +46,8 @@ void ApplyPlatformOptions(const ShellOptions& options)
         AppPaths::SetBundlePath(AbsolutePath(options.bundlePath));
     else
         FindBuildTreeBundle();
+    if (!options.applicationName.empty())
+        AppPaths::SetApplicationName(options.applicationName);
     if (!options.homePath.empty())
         AppPaths::SetHomePath(AbsolutePath(options.homePath));
     if (!options.streamPath.empty())

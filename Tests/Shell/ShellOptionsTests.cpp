@@ -120,6 +120,31 @@ TEST(ShellOptions, HelpAndVersionAreAskedAndHelpListsEveryOptionOnItsOwnLine)
     }
 }
 
+// The name becomes a folder of the user's data folder, so only a plain file name is taken.
+TEST(ShellOptions, AnApplicationNameIsAPlainFolderName)
+{
+    struct Case
+    {
+        const char* name;
+        bool isTaken;
+    };
+    const Case kCases[] = {{"Demo", true},  {"Oxbel-Demo_2.1", true}, {"", false},   {".", false},
+                           {"..", false},   {"a/b", false},           {"/x", false}, {"two words", false},
+                           {"..\\x", false}};
+    for (const Case& c : kCases)
+    {
+        ShellOptions options;
+        std::string error;
+        EXPECT_EQ(Parse({"--name", c.name}, options, error), c.isTaken) << c.name;
+        EXPECT_EQ(options.applicationName, c.isTaken ? c.name : "") << c.name;
+        if (!c.isTaken)
+        {
+            EXPECT_NE(error.find("--name"), std::string::npos) << error;
+        }
+    }
+    EXPECT_NE(GetShellHelp().find("\n  --name NAME "), std::string::npos);
+}
+
 TEST(ShellOptions, ScreenScaleMayBeLeftOut)
 {
     ShellOptions options;
