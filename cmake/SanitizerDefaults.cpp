@@ -10,3 +10,18 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 {
     return "intercept_tls_get_addr=0";
 }
+
+// Leaks that are not the program's: what the embedded scripting runtime and the desktop-bus library SDL opens keep
+// for the life of the process. Built in, so that a program run by hand reports what a test run reports; the
+// environment's LSAN_OPTIONS may add a suppressions file of its own.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n"
+           "leak:mono_\n"
+           "leak:libdbus-1.so\n";
+}
+
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
