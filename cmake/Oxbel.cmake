@@ -84,20 +84,31 @@ endfunction()
 # target, a benchmark of one kit) names its areas: oxbel_link_areas(target [area...]).
 # With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead. In a unity build
 # an area's batches reach into areas a program never names, so it is linked with every area: the linker still takes
-# only the objects the program reaches.
+# only the objects the program reaches. Every area is known only once every folder was added (the tools add areas of
+# their own after the shell), so such a program gets its group at the end, from oxbel_link_every_area_users().
 function(oxbel_link_areas target)
     if(NOT ARGN AND OXBEL_SHARED_ENGINE)
         target_link_libraries(${target} PRIVATE OxbelEngine)
         return()
     endif()
-    set(areas ${ARGN})
-    if(NOT areas OR CMAKE_UNITY_BUILD)
-        get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
+    if(NOT ARGN OR CMAKE_UNITY_BUILD)
+        set_property(GLOBAL APPEND PROPERTY OXBEL_EVERY_AREA_USERS ${target})
+        return()
     endif()
-    oxbel_area_libraries(libs ${areas})
+    oxbel_area_libraries(libs ${ARGN})
     if(libs)
         target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
     endif()
+endfunction()
+
+# Links the programs that use every area with the group of all of them; called once every folder was added.
+function(oxbel_link_every_area_users)
+    get_property(users GLOBAL PROPERTY OXBEL_EVERY_AREA_USERS)
+    get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
+    oxbel_area_libraries(libs ${areas})
+    foreach(target ${users})
+        target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
+    endforeach()
 endfunction()
 
 # With OXBEL_SHARED_ENGINE, every engine area goes whole into one shared library, OxbelEngine, linked once; the
