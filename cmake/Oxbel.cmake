@@ -153,6 +153,11 @@ function(oxbel_test name)
     endif()
     add_executable(${name} ${TEST_SOURCES})
     target_precompile_headers(${name} REUSE_FROM OxbelTestHeaders)
+    # GoogleTest's assertions end in an if-else of their own, which GCC takes for an ambiguous else whenever one
+    # stands under an if without braces.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-dangling-else)
+    endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     oxbel_link_areas(${name})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${TEST_LIBS})

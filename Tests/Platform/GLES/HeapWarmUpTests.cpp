@@ -52,7 +52,5 @@ TEST(HeapWarmUp, FinishedWarmUpIsReusedWithoutPageFaults)
     HeapWarmUp::ReturnUnusedPages();
     // Cold, these are 600 faults; warm, a few dozen (the kernel may split a huge page again).
     if (kHasGlibcHeap)
-    {
         EXPECT_LT(faults, 150);
-    }
 }

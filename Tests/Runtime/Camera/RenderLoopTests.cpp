@@ -168,11 +168,9 @@ TEST_F(RenderLoopTest, EveryPrimitiveKindDrawsItsShape)
                 }
         EXPECT_GE(count, c.minimumPixels) << c.kind;
         if (count > 0)
-        {
             EXPECT_NEAR(static_cast<float>(top - bottom + 1) / static_cast<float>(right - left + 1), c.heightOverWidth,
                         0.25F)
                 << c.kind;
-        }
         DestroyObjectImmediate(&object, true);
         DestroySingleObject(mesh);
     }

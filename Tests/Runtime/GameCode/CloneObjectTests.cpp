@@ -187,9 +187,7 @@ TEST_F(CloneObjectTest, FieldByFieldCopiesEqualTheTransferRoundTrip)
         Object* expected = InstanceIDToObject(expectedTable[i].second);
         ASSERT_NE(copy, nullptr);
         if (Transform* transform = dynamic_cast<Transform*>(copy))
-        {
             EXPECT_EQ(transform->GetScaleKind(), static_cast<Transform*>(expected)->GetScaleKind());
-        }
         RemapPPtrsInObject(*copy, toRoundTripCopies, 0);
         EXPECT_EQ(WrittenBytes(*copy), WrittenBytes(*expected)) << copy->GetClassName() << " " << i;
         // Each set keeps to itself again, so destroying one leaves the other whole.

@@ -204,10 +204,8 @@ TEST(NetworkProbe, MessagesOfEveryIdNeedAConnectionAndThePassword)
     for (const std::vector<uint8_t>& message : messages)
     {
         if (!IsRegistration(message))
-        {
             EXPECT_TRUE(insider.Send(message.data(), message.size(), NetPriority::High, NetReliability::ReliableOrdered,
                                      0, server, false));
-        }
     }
     PumpFor({&guarded.server, &guarded.client}, 300);
     guarded.ExpectOnlyTheGoodClient("connected messages");
