@@ -263,17 +263,22 @@ void OxbelWebStream::DecodeBlock(unsigned char* buffer, int used)
 void OxbelWebStream::FinishDecompression()
 {
     CompressedFileStream& decompressor = *m_Decompressor;
-    // A stream that failed stores nothing (a cache entry of a broken download must not appear).
-    if (!GetError() && decompressor.IsDecoderReady() &&
-        decompressor.GetDecompressedBytes() == decompressor.GetUncompressedSize())
-    {
-        decompressor.Finish();
-        if (const char* error = decompressor.GetError())
-            return EndWithError(error);
-    }
-    else
+    // A stream that failed stores nothing (a cache entry of a broken download must not appear), and neither does
+    // one shorter than its level table: the levels past its end would wait forever.
+    if (GetError() || !decompressor.IsDecoderReady() ||
+        decompressor.GetDecompressedBytes() != decompressor.GetUncompressedSize() ||
+        !HoldsEveryLevel(decompressor.GetDecompressedBytes()))
         return EndWithError(kBadFileLengthError);
+    decompressor.Finish();
+    if (const char* error = decompressor.GetError())
+        return EndWithError(error);
     m_Done.store(true, std::memory_order_release);
+}
+
+bool OxbelWebStream::HoldsEveryLevel(int decompressedBytes) const
+{
+    return std::all_of(m_Header.levels.begin(), m_Header.levels.end(),
+                       [&](const auto& level) { return level.second <= static_cast<unsigned int>(decompressedBytes); });
 }
 
 void OxbelWebStream::Update()
@@ -298,8 +303,9 @@ void OxbelWebStream::Update()
     }
     else
     {
+        // The thread may have finished already: the directory's error must end the stream here.
         if (!static_cast<CompressedFileStreamMemory&>(*m_Decompressor).UpdateDirectory())
-            return;
+            return EndWithError(m_Decompressor->GetError());
         if (m_RegisterFiles)
             RegisterPublishedFiles();
     }

@@ -76,9 +76,12 @@ private:
     bool TakeBlock(bool allDataFed, unsigned char*& buffer, int& used);
     void DecodeBlock(unsigned char* buffer, int used);
     void FinishDecompression();
+    // Whether every level of the header ends within that many decompressed bytes.
+    bool HoldsEveryLevel(int decompressedBytes) const;
     int GetFeedCount();
     // Sleeps until more data is fed, the stream stops, or the poll interval passed.
     void WaitForData(int feedCountSeen);
+    // Either thread: records the error unless one came first, and ends decompression.
     void EndWithError(const char* message);
     void RegisterPublishedFiles();
     std::vector<unsigned char*> CopyToOwnBlocks(int start, int end);

@@ -208,6 +208,19 @@ TEST(OxbelWebStream, BrokenStreamsEndWithTheirErrorAndPublishNothing)
     corruptBody[headerSize + 13] = 0xFF;
     std::vector<unsigned char> badProperties = file;
     badProperties[headerSize + 12] = 1; // the high half of the size
+    // The level table promises more than the body holds: the body decodes whole, yet a level never completes.
+    std::vector<unsigned char> levelBeyondBody = file;
+    levelBeyondBody[headerSize - 6] = 0x7F; // the second level's end, before the complete size
+    // A body that decodes whole but whose directory is cut: its entry count names more files than it holds.
+    OxbelWebWriter writer;
+    writer.AddFile("first", NoiseBytes(1000, 11));
+    writer.EndLevel();
+    std::vector<unsigned char> payload = writer.BuildPayload();
+    payload[0] = 0xFF;
+    std::vector<unsigned char> badDirectory = writer.Write();
+    badDirectory.resize(MakeHeader(2, 1, {1}).size());
+    std::vector<unsigned char> body = LzmaCompress(payload);
+    badDirectory.insert(badDirectory.end(), body.begin(), body.end());
     struct Case
     {
         std::vector<unsigned char> bytes;
@@ -221,6 +234,8 @@ TEST(OxbelWebStream, BrokenStreamsEndWithTheirErrorAndPublishNothing)
         {badSignature, "Invalid Oxbel Web File (Can't parse header)."},
         {corruptBody, "Invalid Oxbel Web File (Decompression Failure)."},
         {badProperties, "Invalid Oxbel Web File (Couldn't Decode Properties)."},
+        {levelBeyondBody, "Bad file length."},
+        {badDirectory, "Invalid Oxbel Web File (Can't read Directory)."},
     };
     for (const Case& c : kCases)
     {
