@@ -1,6 +1,7 @@
 #include "Platform/SoundKit/SoundFileWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Platform/SoundKit/CodecLibraries.h"
@@ -74,6 +75,52 @@ sf_count_t MemoryWrite(const void* in, sf_count_t count, void* data)
 sf_count_t MemoryTell(void* data)
 {
     return Memory(data).position;
+}
+
+// Ogg's page checksum: CRC-32 of polynomial 0x04C11DB7, not reflected, starting at 0, over the whole page with its
+// checksum field zeroed.
+uint32_t OggPageChecksum(const unsigned char* page, size_t size)
+{
+    uint32_t checksum = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        checksum ^= static_cast<uint32_t>(page[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            checksum = (checksum & 0x80000000u) ? (checksum << 1) ^ 0x04C11DB7u : checksum << 1;
+    }
+    return checksum;
+}
+
+void StoreLittleEndian32(unsigned char* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// libsndfile numbers each Ogg stream it writes from the clock, so the same frames would encode differently on every
+// run; one fixed serial number makes the bytes repeatable (a file holds a single stream, so nothing needs it to be
+// unique). A page is "OggS", version, flags, granule position (8 bytes), serial number (4, little-endian), sequence
+// number (4), checksum (4), segment count, the segments' sizes, then the segments.
+void FixOggSerialNumber(std::vector<unsigned char>& bytes)
+{
+    const uint32_t kSerialNumber = 0x4F78626C;
+    const size_t kFixedHeaderSize = 27;
+    size_t page = 0;
+    while (page + kFixedHeaderSize <= bytes.size() && memcmp(bytes.data() + page, "OggS", 4) == 0)
+    {
+        size_t segmentCount = bytes[page + 26];
+        size_t size = kFixedHeaderSize + segmentCount;
+        if (page + size > bytes.size())
+            return;
+        for (size_t i = 0; i < segmentCount; ++i)
+            size += bytes[page + kFixedHeaderSize + i];
+        if (page + size > bytes.size())
+            return;
+        StoreLittleEndian32(bytes.data() + page + 14, kSerialNumber);
+        StoreLittleEndian32(bytes.data() + page + 22, 0);
+        StoreLittleEndian32(bytes.data() + page + 22, OggPageChecksum(bytes.data() + page, size));
+        page += size;
+    }
 }
 } // namespace
 
@@ -173,6 +220,8 @@ bool EncodeSoundFile(SoundFileFormat format, const float* interleaved, int frame
         return false;
     }
     bytes = writer.Close();
+    if (format == SoundFileFormat::OggVorbis)
+        FixOggSerialNumber(bytes);
     if (bytes.empty())
         error = "the encoder wrote nothing";
     return !bytes.empty();

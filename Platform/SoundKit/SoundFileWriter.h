@@ -42,6 +42,6 @@ private:
     MemoryFile* m_Memory = nullptr;
 };
 
-// The bytes of a whole sound file made from frames; false with a message.
+// The bytes of a whole sound file made from frames, the same bytes for the same frames; false with a message.
 bool EncodeSoundFile(SoundFileFormat format, const float* interleaved, int frames, int channels, int sampleRate,
                      std::vector<unsigned char>& bytes, std::string& error);

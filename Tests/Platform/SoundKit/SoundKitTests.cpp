@@ -595,6 +595,22 @@ TEST_F(SoundKitTest, TheFileOutputWritesWhatWasMixed)
     std::filesystem::remove(path);
 }
 
+// The encoders write the same bytes for the same frames, however often they run; Ogg pages keep valid checksums.
+TEST(SoundFileWriter, TheSameFramesEncodeToTheSameBytes)
+{
+    const std::vector<float> sine = SoundFixtures::Sine(440.0F, 4410, 22050, 2);
+    for (SoundFileFormat format :
+         {SoundFileFormat::Wav, SoundFileFormat::Aiff, SoundFileFormat::OggVorbis, SoundFileFormat::Mp3})
+    {
+        std::vector<unsigned char> first = SoundFixtures::Encode(format, sine, 2, 22050);
+        EXPECT_FALSE(first.empty());
+        EXPECT_TRUE(first == SoundFixtures::Encode(format, sine, 2, 22050)) << static_cast<int>(format);
+        SoundSamples samples;
+        ASSERT_EQ(DecodeSound(first.data(), first.size(), 0, samples), kSoundOK) << static_cast<int>(format);
+        EXPECT_NEAR(static_cast<double>(samples.GetFrameCount()), 4410.0, 1200.0) << static_cast<int>(format);
+    }
+}
+
 // A damaged or cut Ogg Vorbis file is refused or decoded as far as it goes, and nothing of a failed open stays
 // allocated (the leak checker at exit sees it); Ogg without Vorbis still goes to the other reader.
 TEST(SoundDecoder, DamagedOggVorbisIsRefusedWithoutALeak)

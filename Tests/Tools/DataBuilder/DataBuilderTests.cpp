@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "Platform/SoundKit/SoundDecoder.h"
@@ -377,6 +378,44 @@ TEST(DataBuilder, SoundRecipesBecomeTheDataOfAudioClips)
         EXPECT_NE(error.find("'bad': sound"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// Building the same content again gives the same bytes: nothing of the clock, of memory addresses or of bytes
+// never written reaches the files.
+TEST(DataBuilder, TheSameContentBuildsToTheSameBytes)
+{
+    SetUpEngineClassesOnce();
+    DataFolderScope scope;
+    nlohmann::json project = SmallProject();
+    for (const char* format : {"ogg", "mp3", "wav"})
+    {
+        nlohmann::json clip = nlohmann::json::parse(R"({ "class": "AudioClip", "sound": {
+            "rate": 22050, "seconds": 0.1, "tones": [ { "wave": "sine", "frequency": 300, "seconds": 0.1 } ] } })");
+        clip["key"] = format;
+        clip["sound"]["format"] = format;
+        project["sharedAssets"].push_back(clip);
+    }
+    project["sharedAssets"].push_back({{"key", "ball"}, {"class", "Mesh"}, {"primitive", "sphere"}});
+    const std::string folders[] = {scope.Folder() + "/first", scope.Folder() + "/second"};
+    for (const std::string& folder : folders)
+    {
+        DataBuilder builder;
+        ContentBuilder content(builder);
+        std::string error;
+        ASSERT_TRUE(content.Build(project, error)) << error;
+        ASSERT_TRUE(builder.WriteFiles(folder)) << builder.GetError();
+        ASSERT_TRUE(content.WriteDataFiles(folder, error)) << error;
+    }
+    int compared = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folders[0]))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = std::filesystem::relative(entry.path(), folders[0]).string();
+        EXPECT_TRUE(ReadBytes(entry.path().string()) == ReadBytes(folders[1] + "/" + name)) << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
 }
 
 TEST(DataBuilder, AnimationClipsLoadPlainAndCompressed)
