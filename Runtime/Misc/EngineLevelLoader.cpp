@@ -81,6 +81,8 @@ void EngineLevelLoader::LoadFirstLevel()
 void EngineLevelLoader::UpdateWebStreams()
 {
     ::UpdateWebStreams();
+    if (m_DataStream)
+        m_DataStream->ReportError();
 }
 
 void EngineLevelLoader::UpdatePreloadingForFrame()

@@ -71,7 +71,15 @@ bool StreamedDataFile::WaitForFirstLevel()
             break;
         Thread::Sleep(kWaitInterval);
     }
-    if (const char* error = m_Stream->GetError())
-        ErrorString(Format("The data stream \"%s\" cannot be played: %s", m_Path.c_str(), error));
+    ReportError();
     return m_Stream->GetLevelsReady() > 0;
+}
+
+void StreamedDataFile::ReportError()
+{
+    const char* error = m_Stream ? m_Stream->GetError() : nullptr;
+    if (!error || m_IsErrorReported)
+        return;
+    m_IsErrorReported = true;
+    ErrorString(Format("The data stream \"%s\" cannot be played: %s", m_Path.c_str(), error));
 }

@@ -23,6 +23,9 @@ public:
     // Publishes levels until the first one (the global managers and the first scene) is ready. False, with the
     // stream's error reported, when the stream fails first.
     bool WaitForFirstLevel();
+    // Once per frame: reports the stream's error the first time it is seen, so a stream that fails after its
+    // first level does not end silently.
+    void ReportError();
 
 private:
     static void* FeedThread(void* self);
@@ -30,5 +33,6 @@ private:
 
     std::string m_Path;
     OxbelWebStream* m_Stream = nullptr;
+    bool m_IsErrorReported = false;
     Thread m_FeedThread;
 };

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Misc/StreamedDataFile.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Runtime/Serialize/ObjectTestSupport.h"
 #include "Tests/Runtime/WebStream/WebStreamTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/Builder/OxbelWebWriter.h"
 
 namespace
@@ -117,4 +119,40 @@ TEST_F(StreamedFilesTest, PublishedFilesLoadFromTheDecompressedBlocksUntilTheStr
         delete m_Manager;
         m_Manager = new PathNamePersistentManager(2);
     }
+}
+
+// A stream file that fails, before or after its first level is published, is reported once, however often the
+// player asks at its frames.
+TEST_F(StreamedFilesTest, AStreamFileThatFailsIsReportedOnce)
+{
+    OxbelWebWriter writer;
+    writer.AddFile("mainData", AssetFile("mainData", {"first level"}));
+    writer.EndLevel();
+    writer.AddFile("level1", NoiseBytes(1000, 3));
+    writer.EndLevel();
+    std::vector<unsigned char> file = writer.Write();
+    OxbelWebHeader header;
+    ASSERT_EQ(ParseOxbelWebHeader(header, file.data(), file.data() + file.size()), kOxbelWebParsed);
+    file[header.headerSize - 6] = 0x7F; // the last level's end, now far beyond the body
+    const std::string path = m_Folder + "/promises-more.oxbelweb";
+    ASSERT_TRUE(WriteBytesToFile(file.data(), static_cast<int>(file.size()), path));
+
+    LogCapture log;
+    auto reports = [&]
+    {
+        return std::count_if(log.Entries().begin(), log.Entries().end(),
+                             [](const LogCapture::Entry& entry)
+                             { return entry.message.find("cannot be played: Bad file length.") != std::string::npos; });
+    };
+    StreamedDataFile data;
+    ASSERT_TRUE(data.Open(path));
+    data.WaitForFirstLevel();
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            data.ReportError();
+            return reports() > 0;
+        }));
+    data.ReportError();
+    EXPECT_EQ(reports(), 1);
 }
