@@ -15,7 +15,16 @@
 #include <unistd.h>
 #include <vector>
 
+// Under a sanitizer the heap is the sanitizer's (GCC says so by its macros, clang through __has_feature), and its
+// allocator statistics replace glibc's, which then reads all zero.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OXBEL_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define OXBEL_SANITIZER_HEAP 1
+#endif
+#endif
+#ifdef OXBEL_SANITIZER_HEAP
 // The sanitizers' allocator statistics (their header is not installed with every compiler).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -45,7 +54,7 @@ const NetworkViewID kView = NetworkViewID::Scene(2, 0);
 // Bytes the heap holds for live allocations (freed ones waiting in a sanitizer's quarantine do not count).
 size_t LiveHeapBytes()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef OXBEL_SANITIZER_HEAP
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
