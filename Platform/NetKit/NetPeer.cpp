@@ -42,6 +42,16 @@ constexpr size_t kMaxWaitingBytesPerLink = 4u << 20;
 // no datagrams (the transport sends its reliable messages again later), so a flood cannot make the peer hold
 // more than this, however slow its owner is.
 constexpr size_t kMaxQueuedBytes = 16u << 20;
+// What a queued message holds besides its bytes (the packet around them, the heap's share of its two blocks, its
+// place in the queue), counted with them: a flood of tiny messages would otherwise hold many times the bound.
+constexpr size_t kQueuedMessageOverhead = 128;
+// Messages the transport keeps for one system until those before them arrive: once a reliable message is lost,
+// every later one of its channel waits until it is sent again. The transport bounds only their bytes, while each
+// costs it about 200 bytes more (an empty one counts nothing at all), so their number is bounded too: a system
+// found with more of them waiting is disconnected as lost. They are counted every few datagrams of the system,
+// so that counting costs less than the datagrams themselves; a datagram brings at most a few hundred messages.
+constexpr size_t kMaxOutOfOrderMessagesPerLink = 16384;
+constexpr int kDatagramsBetweenCounts = 8;
 // Transport events handled in one round under the lock, so that the owner's calls get their turn while a flood
 // keeps the socket busy.
 constexpr int kMaxEventsPerRound = 64;
@@ -104,6 +114,24 @@ enet_uint32 PacketFlags(NetReliability reliability)
     }
 }
 
+size_t QueuedCost(const NetPacket& packet)
+{
+    return packet.data.size() + kQueuedMessageOverhead;
+}
+
+// The messages the transport keeps for the peer until they are in order, counted up to limit + 1.
+size_t CountOutOfOrderMessages(const ENetPeer& peer, size_t limit)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < peer.channelCount && count <= limit; ++i)
+        for (const ENetList* list :
+             {&peer.channels[i].incomingReliableCommands, &peer.channels[i].incomingUnreliableCommands})
+            for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel && count <= limit;
+                 node = node->next)
+                ++count;
+    return count;
+}
+
 bool IsRefusalCode(uint8_t code)
 {
     return code == kNetIdNoFreeIncomingConnections || code == kNetIdPublicKeyMismatch ||
@@ -134,7 +162,7 @@ struct NetPeer::Impl
     std::vector<std::unique_ptr<Connection>> connections;
     std::deque<std::unique_ptr<NetPacket>> incoming;
     size_t queuedUnconnected = 0; // how many of incoming arrived outside a connection
-    size_t queuedBytes = 0;       // the bytes of the connected messages in incoming
+    size_t queuedBytes = 0;       // what the connected messages in incoming cost (QueuedCost)
     int maxConnections = 0;
     int maxIncoming = 0;
     int maxIncomingPerAddress = 0; // 0: no limit
@@ -152,6 +180,14 @@ struct NetPeer::Impl
     std::vector<PendingSlot> pendingSlots;
     // Bytes queued for sending per transport slot (by index), counted down as the transport frees the messages.
     std::vector<size_t> waitingBytes;
+    // Per transport slot (by index): the system's datagrams since its out-of-order messages were last counted, and
+    // whether that count passed the bound (its datagrams are dropped until the link is, after the round).
+    struct OutOfOrderCheck
+    {
+        int datagrams = 0;
+        bool isOverfull = false;
+    };
+    std::vector<OutOfOrderCheck> outOfOrderChecks;
 
     // The impl whose host this thread is servicing, for the transport's intercept callback.
     static thread_local Impl* servicing;
@@ -166,6 +202,12 @@ struct NetPeer::Impl
     void HandleEvent(ENetEvent& event);
     void HandleConnect(ENetEvent& event);
     void HandleDisconnect(ENetEvent& event);
+    // Tells the owner that the link ended, unless it is silent, and forgets it.
+    void EndConnection(Connection& connection, bool graceful);
+    // A datagram of a connected system whose out-of-order messages passed the bound is dropped (see
+    // kMaxOutOfOrderMessagesPerLink); the links of those systems are dropped after the round.
+    bool IsFromOverfullLink(const NetAddress& from, const uint8_t* data, size_t length);
+    void DropOverfullLinks();
     void HandleControl(Connection& connection, const uint8_t* data, size_t length);
     void OnHello(Connection& connection, BitStream& message);
     void OnAccept(Connection& connection, BitStream& message);
@@ -253,6 +295,7 @@ void NetPeer::Impl::ServiceLoop()
             }
             isBusy = handled == kMaxEventsPerRound;
             ExpirePendingConnections();
+            DropOverfullLinks();
             enet_host_flush(host);
         }
         if (isFull)
@@ -325,17 +368,60 @@ void NetPeer::Impl::HandleConnect(ENetEvent& event)
 
 void NetPeer::Impl::HandleDisconnect(ENetEvent& event)
 {
-    Connection* connection = Find(event.peer);
-    if (!connection)
-        return;
-    if (!connection->silent)
+    if (Connection* connection = Find(event.peer))
+        EndConnection(*connection, event.data == kGracefulMagic);
+}
+
+void NetPeer::Impl::EndConnection(Connection& connection, bool graceful)
+{
+    if (!connection.silent)
     {
-        if (connection->state == NetConnectionState::Connected)
-            Push(event.data == kGracefulMagic ? kNetIdDisconnection : kNetIdConnectionLost, *connection);
-        else if (connection->outgoing)
-            Push(kNetIdConnectionAttemptFailed, *connection);
+        if (connection.state == NetConnectionState::Connected)
+            Push(graceful ? kNetIdDisconnection : kNetIdConnectionLost, connection);
+        else if (connection.outgoing)
+            Push(kNetIdConnectionAttemptFailed, connection);
     }
-    Remove(connection);
+    Remove(&connection);
+}
+
+bool NetPeer::Impl::IsFromOverfullLink(const NetAddress& from, const uint8_t* data, size_t length)
+{
+    // The transport's datagrams start with the receiving peer's number.
+    if (length < 2)
+        return false;
+    size_t slot = static_cast<size_t>((data[0] << 8 | data[1]) & ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    if (slot >= host->peerCount)
+        return false;
+    const ENetPeer& peer = host->peers[slot];
+    // Only these states take messages.
+    if ((peer.state != ENET_PEER_STATE_CONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER) ||
+        FromTransport(peer.address) != from)
+        return false;
+    OutOfOrderCheck& check = outOfOrderChecks[slot];
+    if (!check.isOverfull && ++check.datagrams >= kDatagramsBetweenCounts)
+    {
+        check.datagrams = 0;
+        check.isOverfull = CountOutOfOrderMessages(peer, kMaxOutOfOrderMessagesPerLink) > kMaxOutOfOrderMessagesPerLink;
+    }
+    return check.isOverfull;
+}
+
+void NetPeer::Impl::DropOverfullLinks()
+{
+    for (size_t i = 0; i < host->peerCount; ++i)
+    {
+        if (!outOfOrderChecks[i].isOverfull)
+            continue;
+        outOfOrderChecks[i] = OutOfOrderCheck();
+        ENetPeer& peer = host->peers[i];
+        if (peer.state != ENET_PEER_STATE_CONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER)
+            continue;
+        Connection* connection = Find(&peer);
+        enet_peer_disconnect_now(&peer, 0);
+        if (connection)
+            EndConnection(*connection, false);
+        pendingSlots[i] = PendingSlot();
+    }
 }
 
 void NetPeer::Impl::SendControl(Connection& connection, const BitStream& message)
@@ -474,7 +560,7 @@ void NetPeer::Impl::Deliver(Connection& connection, const ENetPacket& received)
         for (int i = 0; i < 8; ++i)
             packet->data[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(local >> (56 - 8 * i));
     }
-    queuedBytes += packet->data.size();
+    queuedBytes += QueuedCost(*packet);
     incoming.push_back(std::move(packet));
 }
 
@@ -640,7 +726,8 @@ int ENET_CALLBACK NetPeer::Impl::Intercept(ENetHost* host, ENetEvent*)
         return 0;
     NetAddress from = FromTransport(host->receivedAddress);
     bool isConsumed = impl->HandleOffline(from, host->receivedData, host->receivedDataLength) ||
-                      impl->IsConnectRequestRefused(from, host->receivedData, host->receivedDataLength);
+                      impl->IsConnectRequestRefused(from, host->receivedData, host->receivedDataLength) ||
+                      impl->IsFromOverfullLink(from, host->receivedData, host->receivedDataLength);
     return isConsumed ? 1 : 0;
 }
 
@@ -679,6 +766,7 @@ bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, cons
     m_Impl->host = host;
     m_Impl->pendingSlots.assign(slots, Impl::PendingSlot());
     m_Impl->waitingBytes.assign(slots, 0);
+    m_Impl->outOfOrderChecks.assign(slots, Impl::OutOfOrderCheck());
     m_Impl->ownAddress = NetAddress{address.host == ENET_HOST_ANY ? htonl(INADDR_LOOPBACK) : address.host, bound.port};
     m_Impl->maxConnections = maxConnections;
     m_Impl->maxIncoming = 0;
@@ -723,6 +811,7 @@ void NetPeer::Shutdown(int blockMs, uint8_t, NetPriority)
     enet_host_destroy(impl.host);
     impl.host = nullptr;
     impl.waitingBytes.clear();
+    impl.outOfOrderChecks.clear();
 }
 
 bool NetPeer::IsActive() const
@@ -883,7 +972,7 @@ std::unique_ptr<NetPacket> NetPeer::Receive()
             m_Impl->incoming.pop_front();
             m_Impl->queuedUnconnected -= packet->isUnconnected;
             if (!packet->isUnconnected && !packet->isNotification)
-                m_Impl->queuedBytes -= packet->data.size();
+                m_Impl->queuedBytes -= QueuedCost(*packet);
         }
         bool kept = false;
         plugins = m_Plugins;

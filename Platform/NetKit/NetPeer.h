@@ -43,8 +43,10 @@ enum class NetConnectionState
 // (kMaxPasswordFailures).
 //
 // Bounds: at most 4 MB of messages wait to be sent to one connected system (a send beyond fails) and 16 MB of
-// received messages wait for the owner (the socket is not read meanwhile); connection requests still in their
-// handshake hold their own slots (16, 4 per address, 3 s each), a new one taking the place of the oldest.
+// received messages wait for the owner, each counted with what holds it (the socket is not read meanwhile); a
+// system that leaves more than 16384 messages waiting for one lost before them is disconnected (20); connection
+// requests still in their handshake hold their own slots (16, 4 per address, 3 s each), a new one taking the
+// place of the oldest.
 class NetPeer
 {
 public:
