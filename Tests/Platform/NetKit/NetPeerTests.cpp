@@ -11,6 +11,7 @@
 #include "Platform/NetKit/HandshakeFlooder.h"
 #include "Platform/NetKit/NatPunchthroughClient.h"
 #include "Platform/NetKit/NetPeer.h"
+#include "Tests/Support/RawTransportClient.h"
 
 namespace
 {
@@ -610,4 +611,57 @@ TEST(NetPeer, WhatWaitsForTheOwnerIsBoundedAndNothingIsLost)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(next, kMessages);
+}
+
+// Tiny messages for an owner that takes none: each one counts with what holds it, not with its one byte only, so
+// that those waiting hold some 16 MB rather than 16 million of them waiting.
+TEST(NetPeer, TinyMessagesWaitingForTheOwnerCountWhatHoldsThem)
+{
+    LoopbackServer server;
+    RawTransportClient client;
+    ASSERT_TRUE(client.Connect(NetAddress::Loopback(server.Port()), ""));
+    ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
+    // A batch at a time, once the one before has arrived, until no more arrive.
+    size_t queued = 0, before = 0;
+    do
+    {
+        ASSERT_TRUE(client.Send({140}, 2000, false));
+        before = queued;
+        queued = WaitForQueued(server.peer, queued + 2000);
+    } while (queued > before && queued < 200000);
+    EXPECT_GT(queued, 100000u) << "the owner's share filled";
+    EXPECT_LE(queued, (16u << 20) / 128);
+}
+
+// A connected system whose messages wait behind a reliable one that never arrives (lost in a flood of datagrams,
+// or never sent): the transport keeps them all for the link, so past a bound on their number the link is dropped
+// as lost, and everything kept with it; other links go on.
+TEST(NetPeer, MessagesWaitingBehindALostOneAreBounded)
+{
+    LoopbackServer server(4, "secret");
+    LoopbackClient good(server, "secret");
+    ASSERT_TRUE(WaitFor(good.peer, kNetIdConnectionAccepted));
+    RawTransportClient hostile;
+    ASSERT_TRUE(hostile.Connect(NetAddress::Loopback(server.Port()), "secret"));
+    NetAddress hostileAddress = hostile.GetAddress();
+    ASSERT_TRUE(server.peer.IsConnected(hostileAddress));
+
+    std::unique_ptr<NetPacket> lost;
+    for (int sent = 0; sent < 100000 && !lost && hostile.Send({140}, 1000, true); sent += 1000)
+        while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
+            if (packet->Id() == kNetIdConnectionLost)
+                lost = std::move(packet);
+    if (!lost)
+        lost = WaitFor(server.peer, kNetIdConnectionLost);
+    ASSERT_TRUE(lost) << "the link was dropped";
+    EXPECT_EQ(lost->systemAddress, hostileAddress);
+    EXPECT_FALSE(server.peer.IsConnected(hostileAddress));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (hostile.IsConnected() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(hostile.IsConnected()) << "and the system told";
+
+    ASSERT_TRUE(
+        good.peer.Send(Message(130, 1), NetPriority::High, NetReliability::ReliableOrdered, 0, good.server, false));
+    EXPECT_TRUE(WaitFor(server.peer, 130)) << "the other link goes on";
 }

@@ -45,6 +45,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "Runtime/Network/NetworkView.h"
 #include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/RawTransportClient.h"
 
 namespace
 {
@@ -467,19 +468,33 @@ TEST(NetworkProbe, UnknownCallsAreReportedOncePerSender)
     guarded.ExpectOnlyTheGoodClient("unknown calls");
 }
 
-// A connected system's messages as fast as its link carries, together with a flood of datagrams outside any
-// connection: the kit holds a bounded number of messages for the server, whose frames keep taking them, and its
-// memory does not grow.
+// A connected system's tiny messages as fast as its link carries, many to a datagram, together with a flood of
+// datagrams outside any connection (junk, the kit's own unconnected forms, connection requests). The flood makes
+// the server lose datagrams, and its transport keeps a channel's later messages waiting for a lost reliable one;
+// here the system never sends that one, so that it is surely lost. The kit holds a bounded number of messages
+// for the server, whose frames keep taking them, drops the link whose messages wait in too great a number, and
+// the server's memory stays flat.
 TEST(NetworkProbe, ConnectedAndUnconnectedFloodsTogetherLeaveTheMemoryFlat)
 {
+    // The floods pause now and then, so that the server still reads most datagrams: a flood that keeps its socket
+    // full drops the good client's datagrams as well, whatever the server does.
+    auto pauseNowAndThen = [](uint8_t sent)
+    {
+        if (sent % 4 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    };
     GuardedServer guarded;
     NetAddress server = guarded.ServerAddress();
+    RawTransportClient insider;
+    ASSERT_TRUE(insider.Connect(server, kPassword));
+    NetAddress insiderAddress = insider.GetAddress();
     PumpFor({&guarded.server, &guarded.client}, 100);
+    ASSERT_TRUE(guarded.server->GetPeer().IsConnected(insiderAddress));
     size_t heapBefore = LiveHeapBytes();
 
     std::atomic<bool> flooding{true};
-    std::atomic<int> datagrams{0}, messages{0};
-    auto floodDatagrams = [&]
+    std::atomic<int> datagrams{0};
+    auto floodJunk = [&]
     {
         int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in to{};
@@ -491,48 +506,55 @@ TEST(NetworkProbe, ConnectedAndUnconnectedFloodsTogetherLeaveTheMemoryFlat)
         {
             datagram[0] = static_cast<uint8_t>(datagrams.fetch_add(1));
             sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+            pauseNowAndThen(datagram[0]);
         }
         close(socket);
     };
-    std::vector<std::thread> unconnected;
-    for (int i = 0; i < 3; ++i)
-        unconnected.emplace_back(floodDatagrams);
-    std::thread connected(
-        [&]
+    auto floodKitForms = [&]
+    {
+        NetPeer stranger;
+        HandshakeFlooder flooder;
+        if (!stranger.Startup(1, 1, 0, "127.0.0.1"))
+            return;
+        const uint8_t data[] = {200, 1, 2, 3};
+        while (flooding)
         {
-            NetPeer insider;
-            if (!insider.Startup(1, 1, 0, "127.0.0.1") || !insider.Connect("127.0.0.1", server.port, kPassword))
-                return;
-            std::vector<uint8_t> message(1024, 0);
-            message[0] = 140;
-            while (flooding)
-            {
-                if (insider.IsConnected(server))
-                    messages += insider.Send(message.data(), message.size(), NetPriority::High,
-                                             NetReliability::Unreliable, 0, server, false);
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                while (insider.Receive())
-                {
-                }
-            }
-        });
+            stranger.SendRawDatagram(data, sizeof(data), server);
+            stranger.Ping("127.0.0.1", server.port);
+            flooder.SendConnectRequest(server);
+            pauseNowAndThen(static_cast<uint8_t>(datagrams += 3));
+        }
+    };
+    std::vector<std::thread> unconnected;
+    unconnected.emplace_back(floodJunk);
+    unconnected.emplace_back(floodJunk);
+    unconnected.emplace_back(floodKitForms);
+
+    // Half of the messages arrive as they come, half wait behind the lost one, until the server drops the link.
+    const std::vector<uint8_t> tiny = {140};
+    constexpr int kMessages = 200000;
+    int sent = 0;
     size_t mostQueued = 0;
-    PumpUntil({&guarded.server, &guarded.client},
-              [&]
-              {
-                  mostQueued = std::max(mostQueued, guarded.server->GetPeer().GetQueuedMessageCount());
-                  return messages > 30000;
-              });
+    bool linked = true;
+    while (sent < kMessages && linked)
+    {
+        linked = insider.Send(tiny, 1000, false) && insider.Send(tiny, 1000, true);
+        sent += 2000;
+        mostQueued = std::max(mostQueued, guarded.server->GetPeer().GetQueuedMessageCount());
+        guarded.server.Update();
+        guarded.client.Update();
+    }
+    bool dropped = PumpUntil({&guarded.server, &guarded.client},
+                             [&] { return !guarded.server->GetPeer().IsConnected(insiderAddress); });
     flooding = false;
     for (std::thread& thread : unconnected)
         thread.join();
-    connected.join();
     EXPECT_GT(datagrams.load(), 1000) << "the datagram flood ran";
-    EXPECT_GT(messages.load(), 10000) << "the connected flood ran";
+    EXPECT_GT(sent, 20000) << "the connected flood ran";
+    EXPECT_TRUE(dropped) << "the link whose messages wait behind a lost one";
 
     PumpFor({&guarded.server, &guarded.client}, 100);
-    EXPECT_LE(mostQueued, (16u << 20) / 1024 + 256) << "what the kit holds for the server is bounded";
+    EXPECT_LE(mostQueued, (16u << 20) / 128 + 256) << "what the kit holds for the server is bounded";
     EXPECT_LT(LiveHeapBytes(), heapBefore + (8u << 20)) << "the server's memory grew with the floods";
     guarded.ExpectOnlyTheGoodClient("the floods");
     EXPECT_TRUE(guarded.CarriesState(6));
