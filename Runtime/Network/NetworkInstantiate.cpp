@@ -107,7 +107,7 @@ bool NetworkManager::IsAllowedToInstantiate(BitStream& payload, const NetAddress
     InstantiateMessage message;
     if (!ReadInstantiateMessage(payload, message))
     {
-        NETWORK_ERROR("Malformed Network.Instantiate from %s", senderText.c_str());
+        ReportFromSender(Format("Malformed Network.Instantiate from %s", senderText.c_str()), kNetIdRemoteCall, sender);
         return false;
     }
     if (IsClient())
@@ -135,7 +135,8 @@ void NetworkManager::ReceiveInstantiate(NetRemoteCall& call)
     int32_t group = 0;
     if (!payload.Read(group))
     {
-        NETWORK_ERROR("Malformed Network.Instantiate from %s", call.sender.ToString().c_str());
+        ReportFromSender(Format("Malformed Network.Instantiate from %s", call.sender.ToString().c_str()),
+                         kNetIdRemoteCall, call.sender);
         return;
     }
     if (!IsReceivingEnabled(call.sender, group))
@@ -159,14 +160,17 @@ GameObject* NetworkManager::InstantiateFromMessage(BitStream& payload, const Net
     InstantiateMessage message;
     if (!ReadInstantiateMessage(payload, message))
     {
-        NETWORK_ERROR("Malformed Network.Instantiate from %s", sender.ToString().c_str());
+        ReportFromSender(Format("Malformed Network.Instantiate from %s", sender.ToString().c_str()), kNetIdRemoteCall,
+                         sender);
         return nullptr;
     }
     auto found = m_AssetToPrefab.find(message.prefab);
     if (found == m_AssetToPrefab.end())
     {
-        NETWORK_ERROR("Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
-                      "project");
+        ReportFromSender(
+            "Network.Instantiate on the receiving client failed because the asset couldn't be found in the "
+            "project",
+            kNetIdRemoteCall, sender);
         return nullptr;
     }
     GameObject* prefab = found->second;
@@ -269,7 +273,7 @@ void NetworkManager::ReceiveDestroy(NetRemoteCall& call)
     NetworkViewID id;
     if (!ReadViewID(id, payload))
     {
-        NETWORK_ERROR("Malformed Network.Destroy from %s", sender.c_str());
+        ReportFromSender(Format("Malformed Network.Destroy from %s", sender.c_str()), kNetIdRemoteCall, call.sender);
         return;
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Network destroying view ID '%s'", ViewIDToString(id).c_str());
@@ -278,19 +282,22 @@ void NetworkManager::ReceiveDestroy(NetRemoteCall& call)
                        : call.sender == m_ServerAddress;
     if (!allowed)
     {
-        NETWORK_ERROR("Network.Destroy of view '%s' from %s was refused: the sender does not own the view",
-                      ViewIDToString(id).c_str(), sender.c_str());
+        ReportFromSender(Format("Network.Destroy of view '%s' from %s was refused: the sender does not own the view",
+                                ViewIDToString(id).c_str(), sender.c_str()),
+                         kNetIdRemoteCall, call.sender);
         return;
     }
     int group = 0;
-    if (NetworkView* view = FindView(id))
+    if (NetworkView* view = LookupView(id))
     {
         group = view->GetGroup();
         DestroyObjectFromScript(view->GetGameObjectInstanceID(), 0.0f);
     }
     else
-        NETWORK_ERROR("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
-                      ViewIDToString(id).c_str());
+        ReportFromSender(
+            Format("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
+                   ViewIDToString(id).c_str()),
+            kNetIdRemoteCall, call.sender);
     payload.ResetReadPointer();
     if (IsServer())
         SendToOthers(kDestroyCall, payload, call.sender, nullptr, group);

@@ -355,7 +355,7 @@ void NetworkManager::AddToSyncList(NetworkView& view, bool synchronized)
     ListNode::InsertBefore(synchronized ? m_SyncViews : m_NonSyncViews, view.GetSyncListNode());
 }
 
-NetworkView* NetworkManager::FindView(const NetworkViewID& id)
+NetworkView* NetworkManager::LookupView(const NetworkViewID& id)
 {
     for (ListHead* list : {&m_SyncViews, &m_NonSyncViews})
         for (ListNode* node = list->GetNext(); node != list; node = node->GetNext())
@@ -364,8 +364,15 @@ NetworkView* NetworkManager::FindView(const NetworkViewID& id)
             if (view->GetViewID() == id)
                 return view;
         }
-    NETWORK_ERROR("View ID %s not found during lookup. Strange behaviour may occur", ViewIDToString(id).c_str());
     return nullptr;
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& id)
+{
+    NetworkView* view = LookupView(id);
+    if (!view)
+        NETWORK_ERROR("View ID %s not found during lookup. Strange behaviour may occur", ViewIDToString(id).c_str());
+    return view;
 }
 
 void NetworkManager::SendToAllActive(const MessageIdentifier& message, int value)

@@ -141,6 +141,9 @@ public:
     void AddToSyncList(NetworkView& view, bool synchronized);
     // Searches the synchronised views, then the others; reports and answers null when none matches.
     NetworkView* FindView(const NetworkViewID& id);
+    // FindView without its report, for messages from the network: their callers report a missing view as the
+    // sender's doing, at the rate SenderReports allows.
+    NetworkView* LookupView(const NetworkViewID& id);
     ListNode& GetAllViews() { return m_AllViews; }
 
     NetPeer& GetPeer() { return *m_Peer; }

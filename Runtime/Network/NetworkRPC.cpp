@@ -67,7 +67,8 @@ void NetworkManager::ReceiveRPC(NetRemoteCall& call)
     uint32_t mode = 0;
     if (!ReadViewID(viewID, payload) || !payload.ReadBitField(mode, 3))
     {
-        NETWORK_ERROR("Malformed RPC '%s' from %s", name.c_str(), sender.c_str());
+        ReportFromSender(Format("Malformed RPC '%s' from %s", name.c_str(), sender.c_str()), kNetIdRemoteCall,
+                         call.sender);
         return;
     }
     NETWORK_LOG(m_DebugLevel, kNetworkDebugTrace, "Received RPC '%s'- mode %d - sender %s", name.c_str(),
@@ -86,7 +87,8 @@ void NetworkManager::ReceiveRPC(NetRemoteCall& call)
         int32_t target = 0;
         if (!payload.Read(hasTarget) || (hasTarget && !payload.Read(target)))
         {
-            NETWORK_ERROR("Malformed RPC '%s' from %s", name.c_str(), sender.c_str());
+            ReportFromSender(Format("Malformed RPC '%s' from %s", name.c_str(), sender.c_str()), kNetIdRemoteCall,
+                             call.sender);
             return;
         }
         if (hasTarget)
@@ -100,11 +102,12 @@ void NetworkManager::ReceiveRPC(NetRemoteCall& call)
             return;
         }
     }
-    NetworkView* view = FindView(viewID);
+    NetworkView* view = LookupView(viewID);
     if (!view)
     {
-        NETWORK_ERROR("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name.c_str(),
-                      ViewIDToString(viewID).c_str());
+        ReportFromSender(Format("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist",
+                                name.c_str(), ViewIDToString(viewID).c_str()),
+                         kNetIdRemoteCall, call.sender);
         return;
     }
     if (!IsReceivingEnabled(call.sender, view->GetGroup()))
@@ -250,14 +253,17 @@ void NetworkManager::HandleRemoveRPCs(const NetPacket& packet)
     NetworkViewID viewID;
     if (!m_Stream.Read(playerID) || !ReadViewID(viewID, m_Stream) || !m_Stream.Read(groupMask))
     {
-        NETWORK_ERROR("Malformed remove RPCs command from %s", sender.c_str());
+        ReportFromSender(Format("Malformed remove RPCs command from %s", sender.c_str()), kRemoveRPCs,
+                         packet.systemAddress);
         return;
     }
     // A client may only take back its own calls.
     int senderID = FindPlayerID(packet.systemAddress);
     if (!IsServer() || senderID == -1 || (playerID != -1 && playerID != senderID))
     {
-        NETWORK_ERROR("Refused to remove buffered RPCs of player %d at the request of %s", playerID, sender.c_str());
+        ReportFromSender(
+            Format("Refused to remove buffered RPCs of player %d at the request of %s", playerID, sender.c_str()),
+            kRemoveRPCs, packet.systemAddress);
         return;
     }
     RemoveRPCs(senderID, viewID, groupMask);

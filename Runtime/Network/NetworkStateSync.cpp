@@ -265,15 +265,16 @@ void NetworkManager::ReceiveStateMessage(const NetAddress& sender)
     NetworkViewID viewID;
     if (!ReadViewID(viewID, m_Stream))
     {
-        NETWORK_ERROR("Malformed state update from %s", sender.ToString().c_str());
+        ReportFromSender(Format("Malformed state update from %s", sender.ToString().c_str()), id, sender);
         return;
     }
     int senderID = FindPlayerID(sender);
-    NetworkView* view = FindView(viewID);
+    NetworkView* view = LookupView(viewID);
     if (!view)
     {
-        NETWORK_ERROR("Received state update for view id' %s' but the NetworkView doesn't exist",
-                      ViewIDToString(viewID).c_str());
+        ReportFromSender(Format("Received state update for view id' %s' but the NetworkView doesn't exist",
+                                ViewIDToString(viewID).c_str()),
+                         id, sender);
         return;
     }
     if (!IsReceivingEnabled(sender, view->GetGroup()))

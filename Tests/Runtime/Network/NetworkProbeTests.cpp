@@ -455,17 +455,45 @@ TEST(NetworkProbe, RelayedGuessesAndRefusalsAreBoundedPerClient)
     EXPECT_TRUE(server->GetPlayers().empty());
 }
 
-// A player's calls of names no script has, as fast as its link carries: reported once per sender.
-TEST(NetworkProbe, UnknownCallsAreReportedOncePerSender)
+// A player's faulty messages repeated as fast as its link carries (calls of names no script has, calls, state and
+// destructions of a view that is not theirs, malformed calls): each kind reported once per sender.
+TEST(NetworkProbe, RepeatedFaultsOfAPlayerAreReportedOncePerSender)
 {
-    GuardedServer guarded;
-    BitStream call;
-    NetRemoteCalls::WriteFrame(call, "NoSuchCall", CallPayload(kView, 0), nullptr, nullptr);
-    LogCapture log;
-    SendAll(guarded.client->GetPeer(), std::vector<std::vector<uint8_t>>(1000, Bytes(call)), guarded.ServerAddress());
-    PumpFor({&guarded.server, &guarded.client}, 500);
-    EXPECT_EQ(CountLines(log, "Remote call 'NoSuchCall' is not registered"), 1);
-    guarded.ExpectOnlyTheGoodClient("unknown calls");
+    const NetworkViewID missing = NetworkViewID::Scene(77, 0);
+    BitStream unknownName, missingViewCall, malformedCall, missingViewDestroy, missingViewState;
+    NetRemoteCalls::WriteFrame(unknownName, "NoSuchCall", CallPayload(kView, 0), nullptr, nullptr);
+    BitStream jumpOnMissing = CallPayload(missing, 0);
+    jumpOnMissing.Write(static_cast<int32_t>(7));
+    NetRemoteCalls::WriteFrame(missingViewCall, "Jump", jumpOnMissing, nullptr, nullptr);
+    NetRemoteCalls::WriteFrame(malformedCall, "Jump", BitStream(), nullptr, nullptr);
+    BitStream destroyPayload;
+    WriteViewID(missing, destroyPayload);
+    NetRemoteCalls::WriteFrame(missingViewDestroy, NetworkManager::kDestroyCall, destroyPayload, nullptr, nullptr);
+    missingViewState.Write(static_cast<uint8_t>(NetworkManager::kStateUpdate));
+    WriteViewID(missing, missingViewState);
+    struct Case
+    {
+        const BitStream& message;
+        const char* report;
+    };
+    const Case kCases[] = {
+        {unknownName, "Remote call 'NoSuchCall' is not registered"},
+        {missingViewCall, "Could't invoke RPC function 'Jump'"},
+        {malformedCall, "Malformed RPC 'Jump'"},
+        {missingViewDestroy, "was refused: the sender does not own the view"},
+        {missingViewState, "but the NetworkView doesn't exist"},
+    };
+    for (const Case& c : kCases)
+    {
+        GuardedServer guarded;
+        LogCapture log;
+        SendAll(guarded.client->GetPeer(), std::vector<std::vector<uint8_t>>(1000, Bytes(c.message)),
+                guarded.ServerAddress());
+        PumpFor({&guarded.server, &guarded.client}, 500);
+        EXPECT_EQ(CountLines(log, c.report), 1) << c.report;
+        EXPECT_EQ(CountLines(log, "not found during lookup"), 0) << c.report;
+        guarded.ExpectOnlyTheGoodClient(c.report);
+    }
 }
 
 // A connected system's tiny messages as fast as its link carries, many to a datagram, together with a flood of
