@@ -1,13 +1,18 @@
 // oxbel-levelsolve: plays generated levels' planned solutions in the real player, headless, and reports for each
-// whether it was won within its three-star limit. It builds one data folder whose only scene is the game scene,
-// then, for each level, writes the player preferences that pick the level into a fresh home folder and runs the
-// player with an event script that fires the plan's shots: a press on the aim plane, a drag to the finger point
-// that aims the launcher along the planned line, a release.
+// whether it was won within its three-star limit; a level that brings in an element is played a second time
+// without it (its counter-play: the level without the element and the plan, or the level and the shots of a player
+// who leaves the element out), which must not win: the proof that the level needs its element. It builds one data
+// folder whose only scene is the game scene (with the counter-plays' level files as extra resources), then, for
+// each run, writes the player preferences that pick the level into a fresh home folder and runs the player with an
+// event script that fires the shots: a press on the aim plane, a drag to the finger point that aims the launcher
+// along the planned line, a release.
 //   oxbel-levelsolve --player <grimbly> --databuilder <oxbel-databuilder> --managed <Managed folder>
-//                    --content <Content folder> --work <folder> [--jobs N] [--one-per-world | <level name>...]
-// Without level names or --one-per-world it plays every level; --one-per-world plays the level of each world that
-// ends soonest. A player is stopped once its level is won; a level fails when it is not won within its three-star
-// limit, when a script throws or when the player ends other than cleanly. Exits 0 when every level played passed.
+//                    --content <Content folder> --work <folder> [--jobs N]
+//                    [--one-per-world | --introducing | <level name>...]
+// Without level names or an option it plays every level; --one-per-world plays the level of each world that ends
+// soonest, --introducing every level that brings in an element. A player is stopped once its level is won; a plan
+// fails when it is not won within its three-star limit, a counter-play when it wins; either fails when a script
+// throws or the player ends other than cleanly. Exits 0 when every run passed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +54,7 @@ struct Options
     std::string player, databuilder, managed, content, work;
     int jobs = 1;
     bool onePerWorld = false;
+    bool introducing = false;
     std::vector<std::string> levels;
 };
 
@@ -64,6 +70,7 @@ bool ReadOptions(ToolCommandLine& commandLine, Options& options)
         if ((*path = commandLine.Get(name)).empty())
             return commandLine.Fail("missing " + name), false;
     options.onePerWorld = commandLine.Has("--one-per-world");
+    options.introducing = commandLine.Has("--introducing");
     options.levels = commandLine.GetOperands();
     return commandLine.ReadInteger("--jobs", 1, 256, options.jobs);
 }
@@ -74,8 +81,16 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A data folder with the game scene alone (under another name, so that the menu's rules do not ask for the menu).
-bool BuildBundle(const Options& options, const fs::path& bundle, std::string& error)
+// The resource name under which a level's counter-play file is added to the solver's data folder.
+std::string CounterPlayResource(const GeneratedLevel& level)
+{
+    return level.name + "Without";
+}
+
+// A data folder with the game scene alone (under another name, so that the menu's rules do not ask for the menu),
+// and the counter-plays' level files as resources.
+bool BuildBundle(const Options& options, const std::vector<GeneratedLevel>& levels, const fs::path& bundle,
+                 std::string& error)
 {
     std::ifstream in(fs::path(options.content) / "Project.json");
     nlohmann::json project = nlohmann::json::parse(in, nullptr, false, true);
@@ -89,6 +104,16 @@ bool BuildBundle(const Options& options, const fs::path& bundle, std::string& er
         return error = "the content has no game scene", false;
     project["gameScenes"] = scenes;
     project["game"] = (fs::absolute(options.content) / project["game"].get<std::string>()).string();
+    for (const GeneratedLevel& level : levels)
+        if (!level.withoutElement.fileText.empty())
+        {
+            const std::string key = "levelsolve:" + level.name;
+            project["sharedAssets"].push_back(
+                {{"class", "TextAsset"},
+                 {"key", key},
+                 {"fields", {{"m_Name", CounterPlayResource(level)}, {"m_Script", level.withoutElement.fileText}}}});
+            project["resources"][CounterPlayResource(level)] = "@" + key;
+        }
     fs::remove_all(bundle);
     fs::create_directories(bundle / "Data");
     fs::copy(options.managed, bundle / "Data" / "Managed", fs::copy_options::recursive);
@@ -116,32 +141,42 @@ bool FingerInside(double x, double y)
            y + 1 <= kFingerTop;
 }
 
-// When each of the plan's shots is fired, in seconds of the event script.
-std::vector<double> ShotTimes(const GeneratedLevel& level)
+// One run of the player: a level resource, the shots fired and whether they must win it.
+struct Run
+{
+    const GeneratedLevel* level;
+    std::string label;    // the run's name in reports and its work folder
+    std::string resource; // the level file played
+    const std::vector<PlannedShot>* shots;
+    bool mustWin;
+};
+
+// When each shot is fired, in seconds of the event script.
+std::vector<double> ShotTimes(const std::vector<PlannedShot>& shots)
 {
     std::vector<double> times;
     double time = kFirstShotSeconds - kShotGapSeconds;
-    for (const PlannedShot& shot : level.plan)
+    for (const PlannedShot& shot : shots)
         times.push_back(time = std::max(time + kShotGapSeconds, kFirstShotSeconds + shot.notBefore));
     return times;
 }
 
-// When the run of a level's plan quits.
-double QuitTime(const GeneratedLevel& level)
+// When a run of the shots quits.
+double QuitTime(const std::vector<PlannedShot>& shots)
 {
-    const std::vector<double> times = ShotTimes(level);
+    const std::vector<double> times = ShotTimes(shots);
     return (times.empty() ? kFirstShotSeconds : times.back()) + kSettleSeconds;
 }
 
-// The event script that fires the plan: the finger goes as far along the planned line as the aim plane allows,
+// The event script that fires the shots: the finger goes as far along the planned line as the aim plane allows,
 // which makes the aim least sensitive to the touch points' rounding.
-std::string PlanEvents(const LevelRules& rules, const GeneratedLevel& level)
+std::string ShotEvents(const LevelRules& rules, const std::vector<PlannedShot>& shots)
 {
     std::ostringstream events;
-    const std::vector<double> times = ShotTimes(level);
-    for (size_t i = 0; i < level.plan.size(); ++i)
+    const std::vector<double> times = ShotTimes(shots);
+    for (size_t i = 0; i < shots.size(); ++i)
     {
-        const PlannedShot& shot = level.plan[i];
+        const PlannedShot& shot = shots[i];
         double dx = shot.aimX - rules.launcher.x, dy = shot.aimY - rules.launcher.y;
         const double length = std::hypot(dx, dy);
         dx /= length, dy /= length;
@@ -160,19 +195,21 @@ std::string PlanEvents(const LevelRules& rules, const GeneratedLevel& level)
                << time + 0.2 << " touch 1 moved " << finger << "\n"
                << time + 0.3 << " touch 1 ended " << finger << "\n";
     }
-    events << QuitTime(level) << " quit\n";
+    events << QuitTime(shots) << " quit\n";
     return events.str();
 }
 
-// Picks the level in the home folder's preferences, as the menu does before it opens the game scene.
-bool WritePreferences(const GameLiterals& literals, const GeneratedLevel& level, const fs::path& home)
+// Picks the level in the home folder's preferences, as the menu does before it opens the game scene; resource is
+// the level file to play.
+bool WritePreferences(const GameLiterals& literals, const GeneratedLevel& level, const std::string& resource,
+                      const fs::path& home)
 {
     fs::create_directories(home / "Documents");
     UserDefaults& defaults = UserDefaults::Standard();
     if (!defaults.Open((home / "Documents" / "PlayerPrefs").string()))
         return false;
     defaults.RemoveAll();
-    defaults.SetString(literals.Text("preferences.levelName"), level.name);
+    defaults.SetString(literals.Text("preferences.levelName"), resource);
     defaults.SetInteger(literals.Text("preferences.levelNumber"), level.index + 1);
     defaults.SetString(literals.Text("preferences.worldName"), literals.GetWorlds()[static_cast<size_t>(level.world)]);
     defaults.SetString(literals.Text("preferences.packSuffix"),
@@ -192,7 +229,8 @@ int ShotsOfWin(const std::string& output, const std::string& name)
 }
 
 // The named levels, or with --one-per-world the level of each world whose run ends soonest (of those, the one
-// that brings in the latest element, else the first), or else all of them.
+// that brings in the latest element, else the first), with --introducing those that bring in an element, or else
+// all of them.
 std::vector<const GeneratedLevel*> ChooseLevels(const std::vector<GeneratedLevel>& levels, const Options& options)
 {
     std::vector<const GeneratedLevel*> chosen;
@@ -200,11 +238,12 @@ std::vector<const GeneratedLevel*> ChooseLevels(const std::vector<GeneratedLevel
     for (const GeneratedLevel& level : levels)
     {
         const GeneratedLevel*& pick = perWorld[{level.pack, level.world}];
-        if (!pick || QuitTime(level) < QuitTime(*pick) ||
-            (QuitTime(level) == QuitTime(*pick) && !level.introduces.empty()))
+        if (!pick || QuitTime(level.plan) < QuitTime(pick->plan) ||
+            (QuitTime(level.plan) == QuitTime(pick->plan) && !level.introduces.empty()))
             pick = &level;
-        if (!options.onePerWorld && (options.levels.empty() || std::find(options.levels.begin(), options.levels.end(),
-                                                                         level.name) != options.levels.end()))
+        const bool named = options.levels.empty() ||
+                           std::find(options.levels.begin(), options.levels.end(), level.name) != options.levels.end();
+        if (!options.onePerWorld && named && (!options.introducing || !level.introduces.empty()))
             chosen.push_back(&level);
     }
     if (options.onePerWorld)
@@ -239,24 +278,33 @@ public:
     {
     }
 
-    // Starts a player on the level once fewer than the allowed number run.
+    // Plays the level's plan and, for a level that brings in an element, its counter-play.
     void Play(const GeneratedLevel& level)
+    {
+        Start({&level, level.name, level.name, &level.plan, true});
+        const CounterPlay& without = level.withoutElement;
+        if (!without.shots.empty())
+            Start({&level, CounterPlayResource(level),
+                   without.fileText.empty() ? level.name : CounterPlayResource(level), &without.shots, false});
+    }
+    // Starts a player on the run once fewer than the allowed number run.
+    void Start(const Run& run)
     {
         while (static_cast<int>(m_Running.size()) >= m_Options.jobs)
             Poll();
-        const fs::path folder = m_Work / level.name;
+        const fs::path folder = m_Work / run.label;
         fs::remove_all(folder);
         fs::create_directories(folder / "home");
-        std::ofstream(folder / "events.txt") << PlanEvents(m_Rules, level);
-        if (!WritePreferences(m_Literals, level, folder / "home"))
-            return Report(level, false, "the preferences could not be written");
+        std::ofstream(folder / "events.txt") << ShotEvents(m_Rules, *run.shots);
+        if (!WritePreferences(m_Literals, *run.level, run.resource, folder / "home"))
+            return Report(run, false, "the preferences could not be written");
         // Headless, game time advances a frame per frame whatever the pace, so waiting between frames gains nothing.
-        Running running{ChildProcess(), &level};
+        Running running{ChildProcess(), run};
         if (!running.player.Start({m_Options.player, "--headless", "--no-pacing", "--bundle",
                                    (m_Work / "Bundle").string(), "--home", (folder / "home").string(), "--events",
                                    (folder / "events.txt").string()},
                                   folder / "output.txt"))
-            return Report(level, false, "the player could not be started");
+            return Report(run, false, "the player could not be started");
         m_Running.push_back(std::move(running));
     }
 
@@ -277,9 +325,9 @@ private:
     {
         for (auto it = m_Running.begin(); it != m_Running.end();)
         {
-            const GeneratedLevel& level = *it->level;
-            const std::string output = ReadText(m_Work / level.name / "output.txt");
-            const int shots = ShotsOfWin(output, level.name);
+            const Run& run = it->run;
+            const std::string output = ReadText(m_Work / run.label / "output.txt");
+            const int shots = ShotsOfWin(output, run.resource);
             const bool ended = it->player.HasEnded();
             if (!ended && shots < 0)
             {
@@ -287,7 +335,7 @@ private:
                 continue;
             }
             it->player.Kill();
-            Judge(level, output, shots, !ended || it->player.Succeeded(), it->player.DescribeEnd());
+            Judge(run, output, shots, !ended || it->player.Succeeded(), it->player.DescribeEnd());
             it = m_Running.erase(it);
         }
         if (!m_Running.empty())
@@ -295,9 +343,9 @@ private:
     }
 
     // stoppedOrSucceeded: the player was stopped after a win, or it exited with status 0; ending: how it ended.
-    void Judge(const GeneratedLevel& level, const std::string& output, int shots, bool stoppedOrSucceeded,
-               const std::string& ending)
+    void Judge(const Run& run, const std::string& output, int shots, bool stoppedOrSucceeded, const std::string& ending)
     {
+        const GeneratedLevel& level = *run.level;
         std::string result = shots < 0 ? "not won" : "won with " + std::to_string(shots) + " shots";
         const bool thrown = output.find("Exception") != std::string::npos;
         const bool clean = stoppedOrSucceeded && !thrown;
@@ -305,15 +353,19 @@ private:
             result += ", a script threw an exception";
         else if (!clean)
             result += ", the player " + ending;
-        Report(level, shots > 0 && shots <= level.threeStarLimit && clean,
+        if (!run.mustWin)
+            return Report(run, shots < 0 && clean,
+                          result + " without " + level.withoutElement.what + " (must not win: " + level.name +
+                              " needs " + level.introduces + ")");
+        Report(run, shots > 0 && shots <= level.threeStarLimit && clean,
                result + " (plan " + std::to_string(level.plan.size()) + " shots, three stars up to " +
                    std::to_string(level.threeStarLimit) + ")");
     }
 
-    void Report(const GeneratedLevel& level, bool passed, const std::string& result)
+    void Report(const Run& run, bool passed, const std::string& result)
     {
-        std::printf("%s %s: %s%s\n", passed ? "PASS" : "FAIL", level.name.c_str(), result.c_str(),
-                    passed ? "" : (", see " + (m_Work / level.name).string()).c_str());
+        std::printf("%s %s: %s%s\n", passed ? "PASS" : "FAIL", run.label.c_str(), result.c_str(),
+                    passed ? "" : (", see " + (m_Work / run.label).string()).c_str());
         std::fflush(stdout);
         (passed ? m_Passed : m_Failed)++;
     }
@@ -325,7 +377,7 @@ private:
     struct Running
     {
         ChildProcess player;
-        const GeneratedLevel* level;
+        Run run;
     };
     std::vector<Running> m_Running;
     int m_Passed = 0, m_Failed = 0;
@@ -338,15 +390,17 @@ int main(int argc, char** argv)
         {"oxbel-levelsolve",
          {"--player PATH --databuilder PATH --managed FOLDER --content FOLDER --work FOLDER [OPTION]... [LEVEL]..."},
          "Plays generated levels' planned solutions in the real player, headless, and reports for each whether it\n"
-         "was won within its three-star limit: the named levels, one of each world (--one-per-world) or all.\n"
-         "Exit status 0 when every level played passed.\n",
+         "was won within its three-star limit, and each level that brings in an element a second time without it,\n"
+         "which must not win: the named levels, one of each world (--one-per-world), those that bring in an\n"
+         "element (--introducing) or all. Exit status 0 when every run passed.\n",
          {{"--player", "PATH", "the player (grimbly)"},
           {"--databuilder", "PATH", "the data builder that makes the levels' data folder"},
           {"--managed", "FOLDER", "the managed assemblies of a built data folder"},
           {"--content", "FOLDER", "the content description (Content/)"},
           {"--work", "FOLDER", "where the data folder, and each level's home and output, are written"},
           {"--jobs", "N", "players running side by side (default 1)"},
-          {"--one-per-world", nullptr, "play the level of each world that ends soonest"}}});
+          {"--one-per-world", nullptr, "play the level of each world that ends soonest"},
+          {"--introducing", nullptr, "play every level that brings in an element, with its proof"}}});
     Options options;
     if (!commandLine.Parse(argc, argv) || !ReadOptions(commandLine, options))
         return commandLine.GetExitStatus();
@@ -356,7 +410,7 @@ int main(int argc, char** argv)
     std::string error;
     const fs::path work = fs::absolute(options.work);
     if (!GenerateContentLevels(options, literals, rules, generated, error) ||
-        !BuildBundle(options, work / "Bundle", error))
+        !BuildBundle(options, generated, work / "Bundle", error))
     {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,8 @@ namespace
 {
 const int kLayoutAttempts = 64;
 const int kPlacementTries = 80;
+// A level that brings in an element is laid out for it: most random layouts do not teach it, so it tries more.
+const int kIntroductionTries = 400;
 // Extra room the generator keeps around the shot's lines, so that rounding the written positions cannot turn a
 // line that just passes into one that just touches.
 const double kLineClearance = 0.05;
@@ -22,6 +26,16 @@ const double kLineClearance = 0.05;
 // the plan waits before firing at it.
 const double kBlastMargin = 0.6;
 const double kWalkerSettleSeconds = 1.0;
+// A plain shot is spent at its tenth impact; a counter-play's shots must keep this far off what they must miss
+// along all of them, since the real shot strays from the flat model's path a little at each bounce.
+const int kShotImpacts = 10;
+const double kMissMargin = 0.2;
+// How far an introducing slider travels: less than its width, so that part of its underside is always there to
+// bounce off.
+const double kIntroSliderCover = 1.8;
+// The seconds a shot takes to cross the field, and what a plan waits beyond a platform's move.
+const double kCrossingSeconds = 1.0;
+const double kPlatformSettleSeconds = 0.5;
 
 // One object of a level being laid out.
 struct Placed
@@ -65,6 +79,15 @@ struct PlanStep
     size_t object = 0; // the barrel, target or walker it is for, in the layout's objects
 };
 
+// The plan without the element a level brings in, as the layout knows it.
+struct Counter
+{
+    std::string what;
+    std::vector<PlanStep> steps; // the shots fired; empty: the plan's
+    std::vector<size_t> leftOut; // objects missing from the level played
+    bool plainShots = false;     // plain shots in place of the level's bombs
+};
+
 double Round3(double value)
 {
     double rounded = std::round(value * 1000.0) / 1000.0;
@@ -87,6 +110,35 @@ LevelModel::Vec2 CenterOf(const LevelModel::Box& box)
     return {(box.left + box.right) / 2, (box.bottom + box.top) / 2};
 }
 
+// Whether a bomb fired from the launcher falls onto the point along a clear arc; gives the aim point that sends it
+// there (the flatter of the two arcs).
+bool FindBombAim(const LevelRules& rules, const LevelModel& model, const LevelModel::Vec2& point, LevelModel::Vec2& aim)
+{
+    const double v = rules.bombSpeed, g = rules.gravity;
+    const double dx = point.x - rules.launcher.x, dy = point.y - rules.launcher.y;
+    if (g <= 0)
+        return model.IsClear(rules.launcher, point) && (aim = point, true);
+    const double discriminant = v * v * v * v - g * (g * dx * dx + 2 * dy * v * v);
+    if (discriminant < 0 || std::fabs(dx) < 1e-6)
+        return false;
+    const double angle = std::atan2(v * v - std::sqrt(discriminant), g * dx);
+    const double vx = v * std::cos(angle), vy = v * std::sin(angle), flight = dx / vx;
+    if (flight <= 0)
+        return false;
+    LevelModel::Vec2 from = rules.launcher;
+    const int steps = 24;
+    for (int i = 1; i <= steps; ++i)
+    {
+        const double t = flight * i / steps;
+        LevelModel::Vec2 to{rules.launcher.x + vx * t, rules.launcher.y + vy * t - g * t * t / 2};
+        if (!model.IsClear(from, to))
+            return false;
+        from = to;
+    }
+    aim = {rules.launcher.x + std::cos(angle) * 6, rules.launcher.y + std::sin(angle) * 6};
+    return true;
+}
+
 // Lays out one level; false when this attempt's random choices leave no room.
 class LevelLayout
 {
@@ -98,9 +150,14 @@ public:
     }
 
     bool Build(int targetCount, int blockCount);
+    // Lays out a level that brings in the element: the element, the blocks the world has by then and one target,
+    // placed so that the element is on the planned way to win and the counter-play misses in the flat model.
+    bool BuildIntroduction(const std::string& element, int blockCount);
     const std::vector<Placed>& GetObjects() const { return m_Objects; }
-    // The plan's steps: barrels that blow up targets, then each other target once a hit, walkers last.
+    // The plan's steps: barrels that blow up targets, then each other target once a hit, walkers last; in a level
+    // that brings in an element, the steps its layout was made for.
     std::vector<PlanStep> Plan() const;
+    const Counter& GetCounter() const { return m_Counter; }
     // The model a bomb carrying the step flies in: a bomb goes off at the first target or walker it touches, so
     // every target and every walker's whole walk but the step's own takes it too.
     LevelModel BombModel(const PlanStep& step) const;
@@ -113,19 +170,8 @@ private:
         LevelModel::Box box, path;
         double travel;
     };
-    // What a standing object placed on a support must satisfy besides room.
-    struct Demand
-    {
-        bool reachable = false;                 // a target: a planned line reaches it
-        bool bounceOnly = false;                // and only by a bounce
-        bool onBlock = false;                   // it stands on a block, not the floor
-        bool inLineOfFire = false;              // a prop: a straight line reaches it
-        const LevelModel::Vec2* near = nullptr; // it stands within the blast around this point
-    };
-
     bool Has(const std::string& element) const { return m_Rules.IsIntroduced(element, m_World, m_Index); }
-    bool Brings(const std::string& element) const { return m_Rules.IsIntroducedAt(element, m_World, m_Index); }
-    // Whether an optional element is in this level: always in the level that brings it in, by its chance later.
+    // Whether an optional element is in this level, by its chance once brought in.
     bool Wants(const LevelRules::Kind& kind);
     bool IsFree(const LevelModel::Box& box, double margin) const;
     TravellingBox RandomTravellingBox(const LevelRules::Kind& kind, const LevelRules::Range& travelRange);
@@ -133,9 +179,37 @@ private:
     void PlaceStopper();
     void PlaceSlider();
     void PlacePlatform();
-    bool PlaceOnSupport(const LevelRules::Kind& kind, const Demand& demand);
+    // A target (a planned line reaches it) or a prop (it takes the shot) standing on the floor or a block.
+    bool PlaceOnSupport(const LevelRules::Kind& kind, bool isTarget);
     bool PlaceWalker();
     const LevelRules::Kind& ChooseTargetKind();
+
+    // The flat model of the objects placed so far, but those left out; sliders and platforms over their paths.
+    LevelModel ModelOf(const std::vector<size_t>& leftOut = {}, double clearance = -1) const;
+    // A point of the standing object that a straight line from the launcher reaches in the level without those
+    // left out.
+    bool FindStandingAim(size_t object, const std::vector<size_t>& leftOut, LevelModel::Vec2& aim) const;
+    LevelModel::Box RandomFloatingBox(double width, double height);
+    // Stands an object of the kind on a random support (a block when asked) at a random place within the given
+    // part of its width (0 left end, 1 right end), and within the blast around near when given. Its index in the
+    // objects, or false when there is no room.
+    bool StandOnSupport(const LevelRules::Kind& kind, bool onBlock, double from, double to, size_t& placed,
+                        const LevelModel::Vec2* near = nullptr);
+    // Whether a shot fired from the launcher toward the point in the model keeps off the box along all its impacts.
+    bool Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box) const;
+    bool TryIntroduction(const std::string& element);
+    bool TryBounceOff(size_t mirrorObject, const LevelModel::Box& mirror, const std::string& what);
+    bool TryBlock();
+    bool TrySlider();
+    bool TryHiddenTarget();
+    bool TryBarrel();
+    bool TryWeakSpot(const LevelRules::TargetKind& kind);
+    bool TryCrate();
+    bool TryPlatform();
+    bool TryTwoHits(const LevelRules::TargetKind& kind);
+    bool TryStopper();
+    bool TryBomb();
+    bool TryWalker();
 
     const LevelRules& m_Rules;
     int m_World, m_Index;
@@ -145,13 +219,15 @@ private:
     std::vector<LevelModel::Box> m_Supports; // surfaces objects can stand on: the floor and the blocks
     std::vector<LevelModel::Box> m_Reserved; // kept free though nothing solid stands there: switches
     std::vector<LevelModel::Vec2> m_Switches;
+    std::vector<PlanStep> m_IntroSteps; // the plan of a level that brings in an element
+    Counter m_Counter;
 };
 
 bool LevelLayout::Wants(const LevelRules::Kind& kind)
 {
     if (!Has(kind.name))
         return false;
-    return Brings(kind.name) || (m_Rules.IntroducedAt(m_World, m_Index).empty() && m_Random.NextUnit() < kind.chance);
+    return m_Random.NextUnit() < kind.chance;
 }
 
 bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
@@ -280,46 +356,29 @@ void LevelLayout::PlacePlatform()
     }
 }
 
-bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, const Demand& demand)
+bool LevelLayout::PlaceOnSupport(const LevelRules::Kind& kind, bool isTarget)
 {
     for (int tries = 0; tries < kPlacementTries; ++tries)
     {
-        const size_t which =
-            static_cast<size_t>(m_Random.RangeInt(demand.onBlock ? 1 : 0, static_cast<int>(m_Supports.size()) - 1));
-        if (which >= m_Supports.size())
-            return false;
-        const LevelModel::Box& support = m_Supports[which];
+        const LevelModel::Box& support =
+            m_Supports[static_cast<size_t>(m_Random.RangeInt(0, static_cast<int>(m_Supports.size()) - 1))];
         if (support.right - support.left < kind.width)
             continue;
-        double low = support.left + kind.width / 2, high = support.right - kind.width / 2;
-        if (demand.near)
-        {
-            const double reach = m_Rules.blastRadius - kBlastMargin;
-            low = std::max(low, demand.near->x - reach);
-            high = std::min(high, demand.near->x + reach);
-            if (low > high)
-                continue;
-        }
-        double centerX = m_Random.Range(low, high);
+        double centerX = m_Random.Range(support.left + kind.width / 2, support.right - kind.width / 2);
         LevelModel::Box box = BoxAt(centerX, support.top, kind.width, kind.height);
         LevelModel::Vec2 center = CenterOf(box);
-        if (demand.near &&
-            std::hypot(center.x - demand.near->x, center.y - demand.near->y) > m_Rules.blastRadius - kBlastMargin)
-            continue;
         // Tested lifted by the margin, so that the support it stands on does not count as in the way.
         const double margin = 0.3;
         if (!IsFree({box.left, box.bottom + margin + 1e-3, box.right, box.top}, margin))
             continue;
-        if (demand.reachable && (!m_Model.CanReach(center) || (demand.bounceOnly && m_Model.CanReachDirectly(center))))
+        if (isTarget && !m_Model.CanReach(center))
             continue;
         // Props take the shot, targets let it through; a prop keeps the straight lines to the switches open.
         LevelModel withProp = m_Model;
-        if (!demand.reachable)
+        if (!isTarget)
             withProp.AddAbsorber(box);
         if (std::any_of(m_Switches.begin(), m_Switches.end(),
                         [&](const LevelModel::Vec2& at) { return !withProp.CanReachDirectly(at); }))
-            continue;
-        if (demand.inLineOfFire && !withProp.CanReachDirectly(center))
             continue;
         m_Objects.push_back({kind.name, Placed::Entry::Plain, box});
         m_Model = withProp;
@@ -358,15 +417,9 @@ bool LevelLayout::PlaceWalker()
     return false;
 }
 
-// The plain target half of the time, else one of the kinds in play, evenly; the kind a level brings in, and the
-// plain target in a level that brings in anything else.
+// The plain target half of the time, else one of the kinds in play, evenly.
 const LevelRules::Kind& LevelLayout::ChooseTargetKind()
 {
-    const std::string brought = m_Rules.IntroducedAt(m_World, m_Index);
-    if (const LevelRules::TargetKind* introduced = m_Rules.FindTargetKind(brought))
-        return introduced->kind;
-    if (!brought.empty())
-        return m_Rules.target;
     std::vector<const LevelRules::Kind*> kinds;
     for (const LevelRules::TargetKind& kind : m_Rules.targetKinds)
         if (Has(kind.kind.name))
@@ -380,44 +433,441 @@ bool LevelLayout::Build(int targetCount, int blockCount)
 {
     const LevelModel::Box& inside = m_Rules.inside;
     m_Supports.push_back({inside.left, inside.bottom - 1, inside.right, inside.bottom});
-    const std::string brought = m_Rules.IntroducedAt(m_World, m_Index);
     if (Has(m_Rules.blockName))
-        PlaceBlocks(brought == m_Rules.blockName ? 1 : brought == "Bounce" ? std::max(2, blockCount) : blockCount);
+        PlaceBlocks(blockCount);
     PlaceStopper();
     PlaceSlider();
     PlacePlatform();
-    Demand prop;
     if (Wants(m_Rules.breakable))
-        PlaceOnSupport(m_Rules.breakable, prop);
-    Demand target;
-    target.reachable = true;
-    target.onBlock = brought == m_Rules.blockName;
-    target.bounceOnly = brought == "Bounce";
-    LevelModel::Vec2 barrel;
-    Demand explosive;
-    explosive.inLineOfFire = brought == m_Rules.explosive.name; // its level is won by a shot into it
-    if (Wants(m_Rules.explosive) && PlaceOnSupport(m_Rules.explosive, explosive) && brought == m_Rules.explosive.name)
-    {
-        barrel = CenterOf(m_Objects.back().box);
-        target.near = &barrel;
-    }
+        PlaceOnSupport(m_Rules.breakable, false);
+    if (Wants(m_Rules.explosive))
+        PlaceOnSupport(m_Rules.explosive, false);
     int standing = targetCount;
     if (Wants(m_Rules.walker))
     {
         if (!PlaceWalker())
             return false;
-        standing = brought == m_Rules.walker.name ? 0 : standing - 1;
+        --standing;
     }
     for (int i = 0; i < standing; ++i)
     {
-        if (!PlaceOnSupport(ChooseTargetKind(), target))
+        if (!PlaceOnSupport(ChooseTargetKind(), true))
             return false;
     }
     return true;
 }
 
+LevelModel LevelLayout::ModelOf(const std::vector<size_t>& leftOut, double clearance) const
+{
+    LevelModel model(m_Rules.inside, m_Rules.launcher, m_Rules.shotRadius,
+                     clearance < 0 ? PlannedClearance(m_Rules) : clearance);
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+    {
+        const Placed& object = m_Objects[i];
+        if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end())
+            continue;
+        if (object.entry == Placed::Entry::Box)
+            model.AddObstacle(object.box);
+        else if (object.entry == Placed::Entry::Slide || object.entry == Placed::Entry::Platform)
+            model.AddMover(object.Path());
+        else if (object.entry == Placed::Entry::Plain && !m_Rules.FindTargetKind(object.name))
+            model.AddAbsorber(object.box); // stoppers, crates and barrels take the shot
+    }
+    return model;
+}
+
+LevelModel::Box LevelLayout::RandomFloatingBox(double width, double height)
+{
+    const LevelModel::Box& inside = m_Rules.inside;
+    double centerX = m_Random.Range(inside.left + width / 2 + 1, inside.right - width / 2 - 1);
+    // Room below for a shot and above for a standing target.
+    double bottom = m_Random.Range(inside.bottom + 2.5, inside.top - height - m_Rules.target.height - 1.5);
+    return BoxAt(centerX, bottom, width, height);
+}
+
+bool LevelLayout::StandOnSupport(const LevelRules::Kind& kind, bool onBlock, double from, double to, size_t& placed,
+                                 const LevelModel::Vec2* near)
+{
+    if (onBlock && m_Supports.size() < 2)
+        return false;
+    const LevelModel::Box& support =
+        m_Supports[static_cast<size_t>(m_Random.RangeInt(onBlock ? 1 : 0, static_cast<int>(m_Supports.size()) - 1))];
+    double low = support.left + kind.width / 2, high = support.right - kind.width / 2;
+    if (near)
+    {
+        const double reach = m_Rules.blastRadius - kBlastMargin;
+        low = std::max(low, near->x - reach);
+        high = std::min(high, near->x + reach);
+    }
+    if (low > high)
+        return false;
+    const double centerX = low + (high - low) * m_Random.Range(from, to);
+    const LevelModel::Box box = BoxAt(centerX, support.top, kind.width, kind.height);
+    const LevelModel::Vec2 center = CenterOf(box);
+    if (near && std::hypot(center.x - near->x, center.y - near->y) > m_Rules.blastRadius - kBlastMargin)
+        return false;
+    // Tested lifted by the margin, so that the support it stands on does not count as in the way.
+    const double margin = 0.3;
+    if (!IsFree({box.left, box.bottom + margin + 1e-3, box.right, box.top}, margin))
+        return false;
+    m_Objects.push_back({kind.name, Placed::Entry::Plain, box});
+    placed = m_Objects.size() - 1;
+    return true;
+}
+
+// An object standing on a block shows the low launcher little more than its top: the point of it a straight line
+// reaches, tried from its centre up, keeping only a little room beyond the shot's radius (the block it stands on
+// is never far from the line).
+bool FindAimInto(const LevelModel& model, const LevelModel::Box& box, LevelModel::Vec2& aim)
+{
+    for (double y = (box.bottom + box.top) / 2; y < box.top - 0.1; y += 0.1)
+        for (double x : {(box.left + box.right) / 2, box.left + 0.2, box.right - 0.2})
+            if (model.CanReachDirectly({x, y}))
+                return aim = {x, y}, true;
+    return false;
+}
+
+bool LevelLayout::FindStandingAim(size_t object, const std::vector<size_t>& leftOut, LevelModel::Vec2& aim) const
+{
+    return FindAimInto(ModelOf(leftOut, kLineClearance), m_Objects[object].box, aim);
+}
+
+bool LevelLayout::Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box) const
+{
+    return !model.PathTouches(model.TraceShot(toward, kShotImpacts), box, kMissMargin);
+}
+
+bool LevelLayout::BuildIntroduction(const std::string& element, int blockCount)
+{
+    const LevelModel::Box& inside = m_Rules.inside;
+    m_Supports.push_back({inside.left, inside.bottom - 1, inside.right, inside.bottom});
+    // The block a level brings in is its own design's; a hidden target wants blocks to hide behind.
+    if (Has(m_Rules.blockName) && element != m_Rules.blockName)
+        PlaceBlocks(element == "Bounce" ? std::max(2, blockCount) : blockCount);
+    const size_t blocks = m_Objects.size();
+    for (int tries = 0; tries < kIntroductionTries; ++tries)
+    {
+        m_Objects.erase(m_Objects.begin() + static_cast<long>(blocks), m_Objects.end());
+        m_Reserved.clear();
+        m_IntroSteps.clear();
+        m_Counter = Counter();
+        m_Model = ModelOf();
+        if (TryIntroduction(element))
+        {
+            m_Model = ModelOf();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LevelLayout::TryIntroduction(const std::string& element)
+{
+    if (element == m_Rules.blockName)
+        return TryBlock();
+    if (element == m_Rules.slider.name)
+        return TrySlider();
+    if (element == "Bounce")
+        return TryHiddenTarget();
+    if (element == "Bomb")
+        return TryBomb();
+    if (element == m_Rules.explosive.name)
+        return TryBarrel();
+    if (element == m_Rules.breakable.name)
+        return TryCrate();
+    if (element == m_Rules.platform.name)
+        return TryPlatform();
+    if (element == m_Rules.stopper.name)
+        return TryStopper();
+    if (element == m_Rules.walker.name)
+        return TryWalker();
+    const LevelRules::TargetKind* kind = m_Rules.FindTargetKind(element);
+    if (kind && kind->weakSpotWidth > 0)
+        return TryWeakSpot(*kind);
+    if (kind && kind->hits > 1)
+        return TryTwoHits(*kind);
+    return false; // an element no design teaches
+}
+
+// A target on the floor that a bounce off the element reaches; without the element the same shot flies on past it.
+bool LevelLayout::TryBounceOff(size_t mirrorObject, const LevelModel::Box& mirror, const std::string& what)
+{
+    size_t target = 0;
+    if (!StandOnSupport(m_Rules.target, false, 0, 1, target))
+        return false;
+    const LevelModel::Vec2 center = CenterOf(m_Objects[target].box);
+    LevelModel::Vec2 aim;
+    if (!ModelOf().FindBounceOff(mirror, center, aim) ||
+        !Misses(ModelOf({mirrorObject}), aim, m_Objects[target].box))
+        return false;
+    m_IntroSteps = {{center, aim, false, 0, target}};
+    m_Counter.what = what;
+    m_Counter.leftOut = {mirrorObject};
+    return true;
+}
+
+bool LevelLayout::TryBlock()
+{
+    const LevelModel::Box block = RandomFloatingBox(m_Random.Range(m_Rules.blockWidth.low, m_Rules.blockWidth.high),
+                                                    m_Random.Range(m_Rules.blockHeight.low, m_Rules.blockHeight.high));
+    if (!IsFree(block, 1.5))
+        return false;
+    m_Objects.push_back({m_Rules.blockName, Placed::Entry::Box, block});
+    return TryBounceOff(m_Objects.size() - 1, block, "the block");
+}
+
+// The slider travels less than its width: the part of it that never moves away is what the shot bounces off.
+bool LevelLayout::TrySlider()
+{
+    const LevelRules::Kind& kind = m_Rules.slider;
+    const double travel = kind.width - kIntroSliderCover;
+    const LevelModel::Box start = RandomFloatingBox(kind.width, kind.height);
+    const double moveTime = m_Random.Range(m_Rules.sliderMoveTime.low, m_Rules.sliderMoveTime.high);
+    Placed slider{kind.name, Placed::Entry::Slide, start, travel, moveTime};
+    if (travel <= 0 || !IsFree(slider.Path(), 1.5))
+        return false;
+    m_Objects.push_back(slider);
+    return TryBounceOff(m_Objects.size() - 1, {start.left + travel, start.bottom, start.right, start.top},
+                        "the slider");
+}
+
+// A target no straight line touches, which a bounce reaches.
+bool LevelLayout::TryHiddenTarget()
+{
+    size_t target = 0;
+    if (!StandOnSupport(m_Rules.target, m_Random.NextUnit() < 0.7, 0, 1, target))
+        return false;
+    const LevelModel model = ModelOf();
+    const LevelModel::Box& box = m_Objects[target].box;
+    const LevelModel::Vec2 center = CenterOf(box);
+    LevelModel::Vec2 aim;
+    if (model.CanTouchDirectly(box) || !model.FindAim(center, aim) || !Misses(model, center, box))
+        return false;
+    m_IntroSteps = {{center, aim, false, 0, target}};
+    m_Counter.what = "the bounce (a shot straight at the target)";
+    m_Counter.steps = {{center, center, true, 0, target}};
+    return true;
+}
+
+// A barrel in the line of fire with the target in its blast; without the barrel the shot flies on past the target.
+bool LevelLayout::TryBarrel()
+{
+    size_t barrel = 0, target = 0;
+    if (!StandOnSupport(m_Rules.explosive, m_Random.NextUnit() < 0.8, 0, 1, barrel))
+        return false;
+    const LevelModel::Vec2 blast = CenterOf(m_Objects[barrel].box);
+    LevelModel::Vec2 aim;
+    if (!FindStandingAim(barrel, {}, aim) ||
+        !StandOnSupport(m_Rules.target, false, 0, 1, target, &blast) ||
+        !Misses(ModelOf({barrel}), aim, m_Objects[target].box))
+        return false;
+    m_IntroSteps = {{aim, aim, true, 0, barrel}};
+    m_Counter.what = "the barrel";
+    m_Counter.leftOut = {barrel};
+    return true;
+}
+
+// The target is hidden from every straight line; a bounce comes down onto it, where the weak spot above its head
+// meets the shot first.
+bool LevelLayout::TryWeakSpot(const LevelRules::TargetKind& kind)
+{
+    size_t target = 0;
+    if (!StandOnSupport(kind.kind, m_Random.NextUnit() < 0.7, 0, 1, target))
+        return false;
+    const LevelModel::Box& body = m_Objects[target].box;
+    const LevelModel::Vec2 center = CenterOf(body);
+    const LevelModel::Vec2 spot{center.x, center.y + kind.weakSpotAbove};
+    const LevelModel::Box spotBox =
+        BoxAt(spot.x, spot.y - kind.weakSpotHeight / 2, kind.weakSpotWidth, kind.weakSpotHeight);
+    const LevelModel model = ModelOf();
+    LevelModel::Vec2 aim;
+    if (model.CanTouchDirectly(body) || !model.FindAim(spot, aim) || aim.y <= spot.y ||
+        !Misses(model, center, body) || !Misses(model, center, spotBox))
+        return false;
+    m_IntroSteps = {{spot, aim, false, 0, target}};
+    m_Counter.what = "the bounce onto the weak spot (a shot straight at the body)";
+    m_Counter.steps = {{center, center, true, 0, target}};
+    return true;
+}
+
+// The target stands on a block behind a crate that hides it from every straight line; once the crate is broken a
+// straight line reaches it.
+bool LevelLayout::TryCrate()
+{
+    size_t target = 0;
+    if (!StandOnSupport(m_Rules.target, true, 0.5, 1, target))
+        return false;
+    const LevelModel::Box targetBox = m_Objects[target].box;
+    const LevelRules::Kind& kind = m_Rules.breakable;
+    const double gap = m_Random.Range(0.35, 0.8);
+    const LevelModel::Box crate{targetBox.left - gap - kind.width, targetBox.bottom, targetBox.left - gap,
+                                targetBox.bottom + kind.height};
+    const bool onSupport = std::any_of(m_Supports.begin() + 1, m_Supports.end(),
+                                       [&](const LevelModel::Box& support) {
+                                           return std::fabs(support.top - crate.bottom) < 1e-9 &&
+                                                  support.left <= crate.left && support.right >= crate.right;
+                                       });
+    if (!onSupport || !IsFree({crate.left, crate.bottom + 0.301, crate.right, crate.top}, 0.3))
+        return false;
+    m_Objects.push_back({kind.name, Placed::Entry::Plain, crate});
+    const size_t crateIndex = m_Objects.size() - 1;
+    const LevelModel model = ModelOf();
+    LevelModel::Vec2 crateAim, targetAim;
+    if (model.CanTouchDirectly(targetBox) || !FindStandingAim(crateIndex, {}, crateAim) ||
+        !FindStandingAim(target, {crateIndex}, targetAim) || !Misses(model, targetAim, targetBox))
+        return false;
+    const PlanStep intoTarget{targetAim, targetAim, true, 0, target};
+    m_IntroSteps = {{crateAim, crateAim, true, 0, crateIndex}, intoTarget};
+    m_Counter.what = "the shot into the crate";
+    m_Counter.steps = {intoTarget};
+    return true;
+}
+
+// A platform hides the target until a shot through its switch sends it to its other end.
+bool LevelLayout::TryPlatform()
+{
+    const LevelRules::Kind& kind = m_Rules.platform;
+    size_t target = 0;
+    if (!StandOnSupport(m_Rules.target, m_Random.NextUnit() < 0.7, 0, 1, target))
+        return false;
+    const LevelModel::Box targetBox = m_Objects[target].box;
+    const LevelModel::Vec2 center = CenterOf(targetBox);
+    // The platform starts across the line to the target.
+    const double along = m_Random.Range(0.2, 0.7);
+    const LevelModel::Vec2 middle{m_Rules.launcher.x + (center.x - m_Rules.launcher.x) * along,
+                                  m_Rules.launcher.y + (center.y - m_Rules.launcher.y) * along +
+                                      m_Random.Range(-0.3, 0.3)};
+    const LevelModel::Box start = BoxAt(middle.x, middle.y - kind.height / 2, kind.width, kind.height);
+    const double travel = m_Random.Range(m_Rules.platformTravel.low, m_Rules.platformTravel.high);
+    Placed platform{kind.name, Placed::Entry::Platform, start, travel,
+                    m_Random.Range(m_Rules.platformMoveTime.low, m_Rules.platformMoveTime.high)};
+    if (!IsFree(platform.Path(), 1.0))
+        return false;
+    const LevelModel::Box& inside = m_Rules.inside;
+    const double half = m_Rules.switchSize / 2;
+    platform.switchAt = {m_Random.Range(inside.left + 1 + half, inside.right - 1 - half),
+                         m_Random.Range(inside.bottom + 1 + half, inside.top - 1 - half)};
+    const LevelModel::Box switchBox{platform.switchAt.x - half, platform.switchAt.y - half,
+                                    platform.switchAt.x + half, platform.switchAt.y + half};
+    if (!IsFree(switchBox, 1.0) || switchBox.Overlaps(platform.Path(), 1.0))
+        return false;
+    m_Objects.push_back(platform);
+    const size_t platformIndex = m_Objects.size() - 1;
+    LevelModel atStart = ModelOf({platformIndex}), atEnd = ModelOf({platformIndex}, kLineClearance);
+    atStart.AddObstacle(start);
+    atEnd.AddObstacle({start.left + travel, start.bottom, start.right + travel, start.top});
+    LevelModel::Vec2 targetAim;
+    // A shot that came back through the switch would send the platform back.
+    const double switchRoom = half + m_Rules.shotRadius + PlannedClearance(m_Rules);
+    std::vector<LevelModel::Vec2> switchShot = atStart.TraceShot(platform.switchAt, kShotImpacts);
+    switchShot.erase(switchShot.begin());
+    if (atStart.CanTouchDirectly(targetBox) || !FindAimInto(atEnd, targetBox, targetAim) ||
+        !atStart.CanReachDirectly(platform.switchAt) || atStart.ComesBackTo(platform.switchAt, switchRoom) ||
+        atStart.PathTouches(switchShot, switchBox, 0.2) || !Misses(atStart, targetAim, targetBox))
+        return false;
+    m_Reserved.push_back(switchBox);
+    const PlanStep intoTarget{targetAim, targetAim, true,
+                              kCrossingSeconds + platform.moveTime + kPlatformSettleSeconds, target};
+    m_IntroSteps = {{platform.switchAt, platform.switchAt, true, 0, platformIndex}, intoTarget};
+    m_Counter.what = "the shot through the switch";
+    m_Counter.steps = {intoTarget};
+    return true;
+}
+
+// A target that takes two hits, which one shot does not bring down: its path touches the target once.
+bool LevelLayout::TryTwoHits(const LevelRules::TargetKind& kind)
+{
+    size_t target = 0;
+    if (!StandOnSupport(kind.kind, m_Random.NextUnit() < 0.5, 0, 1, target))
+        return false;
+    const LevelModel model = ModelOf();
+    const LevelModel::Box& box = m_Objects[target].box;
+    const LevelModel::Vec2 center = CenterOf(box);
+    LevelModel::Vec2 aim;
+    if (!model.FindAim(center, aim))
+        return false;
+    const std::vector<LevelModel::Vec2> path = model.TraceShot(aim, kShotImpacts);
+    int touches = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+        touches += model.PathTouches({path[i - 1], path[i]}, box, kMissMargin) ? 1 : 0;
+    if (touches != 1)
+        return false;
+    const PlanStep hit{center, aim, aim.x == center.x && aim.y == center.y, 0, target};
+    m_IntroSteps.assign(static_cast<size_t>(kind.hits), hit);
+    m_Counter.what = "the last hit";
+    m_Counter.steps.assign(static_cast<size_t>(kind.hits - 1), hit);
+    return true;
+}
+
+// A stopper bars every straight line to the target; a bounce goes round it.
+bool LevelLayout::TryStopper()
+{
+    const LevelRules::Kind& kind = m_Rules.stopper;
+    size_t target = 0;
+    if (!StandOnSupport(m_Rules.target, m_Random.NextUnit() < 0.7, 0, 1, target))
+        return false;
+    const LevelModel::Box targetBox = m_Objects[target].box;
+    const LevelModel::Vec2 center = CenterOf(targetBox);
+    const double along = m_Random.Range(0.15, 0.6);
+    const LevelModel::Vec2 middle{m_Rules.launcher.x + (center.x - m_Rules.launcher.x) * along,
+                                  m_Rules.launcher.y + (center.y - m_Rules.launcher.y) * along +
+                                      m_Random.Range(-0.4, 0.4)};
+    const LevelModel::Box stopper = BoxAt(middle.x, middle.y - kind.height / 2, kind.width, kind.height);
+    if (!IsFree(stopper, 1.0))
+        return false;
+    m_Objects.push_back({kind.name, Placed::Entry::Plain, stopper});
+    const LevelModel model = ModelOf();
+    LevelModel::Vec2 aim;
+    if (model.CanTouchDirectly(targetBox) || !ModelOf({m_Objects.size() - 1}).CanTouchDirectly(targetBox) ||
+        !model.FindAim(center, aim) || !Misses(model, center, targetBox))
+        return false;
+    m_IntroSteps = {{center, aim, false, 0, target}};
+    m_Counter.what = "the bounce round the stopper (a shot straight at the target)";
+    m_Counter.steps = {{center, center, true, 0, target}};
+    return true;
+}
+
+// A target that a bomb's arc falls onto; a plain shot fired the same way flies over it and misses.
+bool LevelLayout::TryBomb()
+{
+    size_t target = 0;
+    if (!StandOnSupport(m_Rules.target, m_Random.NextUnit() < 0.7, 0, 1, target))
+        return false;
+    const LevelModel model = ModelOf();
+    const LevelModel::Box& box = m_Objects[target].box;
+    const LevelModel::Vec2 center = CenterOf(box);
+    LevelModel::Vec2 aim;
+    if (!FindBombAim(m_Rules, model, center, aim) || !Misses(model, aim, box))
+        return false;
+    m_IntroSteps = {{center, aim, false, 0, target}};
+    m_Counter.what = "the bomb (plain shots)";
+    m_Counter.plainShots = true;
+    return true;
+}
+
+// A walker hit where it stops; a shot where it started, fired at the same time, misses it.
+bool LevelLayout::TryWalker()
+{
+    if (!PlaceWalker())
+        return false;
+    const size_t walker = m_Objects.size() - 1;
+    const Placed& placed = m_Objects[walker];
+    const LevelModel::Vec2 start = CenterOf(placed.box);
+    const LevelModel::Vec2 end{start.x + placed.travel, start.y};
+    const LevelModel::Box endBox = BoxAt(end.x, placed.box.bottom, m_Rules.walker.width, m_Rules.walker.height);
+    const double wait = placed.moveTime + kWalkerSettleSeconds;
+    if (!Misses(ModelOf(), start, endBox))
+        return false;
+    m_IntroSteps = {{end, end, true, wait, walker}};
+    m_Counter.what = "waiting for the walker (a shot where it started)";
+    m_Counter.steps = {{start, start, true, wait, walker}};
+    return true;
+}
+
 std::vector<PlanStep> LevelLayout::Plan() const
 {
+    if (!m_IntroSteps.empty())
+        return m_IntroSteps;
     std::vector<PlanStep> steps;
     std::vector<bool> covered(m_Objects.size(), false);
     for (size_t barrel = 0; barrel < m_Objects.size(); ++barrel)
@@ -511,41 +961,20 @@ void AddWalls(const LevelRules& rules, const GameLiterals& literals, nlohmann::o
         entries.push_back(BoxEntry(literals, rules.wallName, wall, rules.depth));
 }
 
-// Whether a bomb fired from the launcher falls onto the point along a clear arc; gives the aim point that sends it
-// there (the flatter of the two arcs).
-bool FindBombAim(const LevelRules& rules, const LevelModel& model, const LevelModel::Vec2& point, LevelModel::Vec2& aim)
+// The shot kinds of a level: a level that brings in an element has plain shots only, or bombs only when the bomb is
+// what it brings in; the others open with their world's newest kind and mix every kind unlocked so far.
+std::vector<int> ChooseShotKinds(const LevelRules& rules, const GameLiterals& literals, const GeneratedLevel& level,
+                                 SeededRandom& random)
 {
-    const double v = rules.bombSpeed, g = rules.gravity;
-    const double dx = point.x - rules.launcher.x, dy = point.y - rules.launcher.y;
-    if (g <= 0)
-        return model.IsClear(rules.launcher, point) && (aim = point, true);
-    const double discriminant = v * v * v * v - g * (g * dx * dx + 2 * dy * v * v);
-    if (discriminant < 0 || std::fabs(dx) < 1e-6)
-        return false;
-    const double angle = std::atan2(v * v - std::sqrt(discriminant), g * dx);
-    const double vx = v * std::cos(angle), vy = v * std::sin(angle), flight = dx / vx;
-    if (flight <= 0)
-        return false;
-    LevelModel::Vec2 from = rules.launcher;
-    const int steps = 24;
-    for (int i = 1; i <= steps; ++i)
+    const std::vector<std::string>& shots = literals.GetShots();
+    if (!level.introduces.empty())
     {
-        const double t = flight * i / steps;
-        LevelModel::Vec2 to{rules.launcher.x + vx * t, rules.launcher.y + vy * t - g * t * t / 2};
-        if (!model.IsClear(from, to))
-            return false;
-        from = to;
+        const long bomb = std::find(shots.begin(), shots.end(), rules.bombShot) - shots.begin();
+        return std::vector<int>(static_cast<size_t>(level.shots), level.introduces == "Bomb" ? static_cast<int>(bomb) : 0);
     }
-    aim = {rules.launcher.x + std::cos(angle) * 6, rules.launcher.y + std::sin(angle) * 6};
-    return true;
-}
-
-// The shot kinds of a level: each world opens with the kind it introduces; the rest mix every kind unlocked so far.
-std::vector<int> ChooseShotKinds(const GameLiterals& literals, int world, int count, SeededRandom& random)
-{
-    const int newest = std::min(world, static_cast<int>(literals.GetShots().size()) - 1);
+    const int newest = std::min(level.world, static_cast<int>(shots.size()) - 1);
     std::vector<int> kinds;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < level.shots; ++i)
         kinds.push_back(i == 0 ? newest : random.RangeInt(0, newest));
     return kinds;
 }
@@ -623,24 +1052,50 @@ std::string WriteLevelFile(const LevelRules& rules, const GameLiterals& literals
     return entries.dump(1) + "\n";
 }
 
-// Three stars for the plan's shots, with one to spare once the plan needs more than one; two stars for a few
-// more; the shot list holds the recipe's extra shots beyond that.
+// Three stars for the plan's shots, two for a little more; the shot list holds the recipe's extra shots beyond
+// that.
 void SetStarLimits(const LevelRules& rules, GeneratedLevel& level, int planned)
 {
-    level.threeStarLimit = planned + (planned > 1 ? 1 : 0);
-    level.twoStarLimit = level.threeStarLimit + 1 + planned / 3;
+    level.threeStarLimit = planned;
+    level.twoStarLimit = planned + 1 + planned / 4;
     level.shots = level.twoStarLimit + rules.extraShots;
 }
 
-bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, GeneratedLevel& level, std::string& error)
+// The counter-play of a level that brings in an element, from what its layout left out.
+CounterPlay MakeCounterPlay(const LevelRules& rules, const GameLiterals& literals, const LevelLayout& layout,
+                            const GeneratedLevel& level, std::vector<int> kinds)
+{
+    const Counter& counter = layout.GetCounter();
+    CounterPlay play;
+    play.what = counter.what;
+    play.shots = level.plan;
+    if (!counter.steps.empty())
+    {
+        play.shots.clear();
+        for (const PlanStep& step : counter.steps)
+            play.shots.push_back({Round3(step.aim.x), Round3(step.aim.y), Round3(step.notBefore)});
+    }
+    if (counter.leftOut.empty() && !counter.plainShots)
+        return play;
+    std::vector<Placed> objects;
+    for (size_t i = 0; i < layout.GetObjects().size(); ++i)
+        if (std::find(counter.leftOut.begin(), counter.leftOut.end(), i) == counter.leftOut.end())
+            objects.push_back(layout.GetObjects()[i]);
+    if (counter.plainShots)
+        kinds.assign(kinds.size(), 0);
+    play.fileText = WriteLevelFile(rules, literals, objects, ShotListEntry(literals, kinds));
+    return play;
+}
+
+bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, std::set<std::string>& worldLayouts,
+               GeneratedLevel& level, std::string& error)
 {
     const LevelRules::WorldRules& world = rules.worlds[static_cast<size_t>(level.world)];
     const int steps = rules.levelsPerWorld;
     level.introduces = rules.IntroducedAt(level.world, level.index);
-    level.targets = level.introduces.empty()
-                        ? world.minTargets + level.index * (world.maxTargets - world.minTargets + 1) / steps +
-                              rules.packTargetBonus[static_cast<size_t>(level.pack)]
-                        : 1;
+    level.targets = level.introduces.empty() ? world.TargetsAt(level.index) +
+                                                   rules.packTargetBonus[static_cast<size_t>(level.pack)]
+                                             : 1;
     const int blocks = world.minBlocks + level.index * (world.maxBlocks - world.minBlocks + 1) / steps;
     uint64_t seed = SeededRandom::Combine(
         SeededRandom::Combine(SeededRandom::Combine(rules.seed, static_cast<uint64_t>(level.pack)),
@@ -652,25 +1107,40 @@ bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, GeneratedL
         SeededRandom random(SeededRandom::Combine(seed, static_cast<uint64_t>(attempt)));
         LevelLayout layout(rules, level.world, level.index, random);
         // Later attempts drop blocks: fewer obstacles leave more room and more lines.
-        if (!layout.Build(level.targets, std::max(0, blocks - attempt / 16)))
+        const int blockCount = std::max(0, blocks - attempt / 16);
+        if (!(level.introduces.empty() ? layout.Build(level.targets, blockCount)
+                                       : layout.BuildIntroduction(level.introduces, blockCount)))
             continue;
         const std::vector<PlanStep> plan = layout.Plan();
         if (plan.empty())
             continue;
         SetStarLimits(rules, level, static_cast<int>(plan.size()));
-        const std::vector<int> kinds = ChooseShotKinds(literals, level.world, level.shots, random);
+        const std::vector<int> kinds = ChooseShotKinds(rules, literals, level, random);
         if (!AssignShots(rules, literals, layout, plan, kinds, level.plan))
         {
             lastProblem = "no shot list carries the plan";
             continue;
         }
         level.fileText = WriteLevelFile(rules, literals, layout.GetObjects(), ShotListEntry(literals, kinds));
+        level.layoutDigest = LayoutDigest(rules, literals, level.fileText);
+        if (worldLayouts.count(level.layoutDigest))
+        {
+            lastProblem = "every layout looks like an earlier level's";
+            continue;
+        }
         // The written file is read back as the game will read it; a layout that only held before rounding is
         // dropped like one that did not fit.
         LevelFileSummary summary;
-        if (CheckLevelFile(rules, literals, level.world, level.fileText, summary, lastProblem))
-            return true;
+        if (!CheckLevelFile(rules, literals, level.world, level.fileText, summary, lastProblem))
+            continue;
+        if (!level.introduces.empty())
+            level.withoutElement = MakeCounterPlay(rules, literals, layout, level, kinds);
+        worldLayouts.insert(level.layoutDigest);
+        return true;
     }
+    if (!level.introduces.empty())
+        return error = "level " + level.name + ": no layout brings in " + level.introduces + " (" + lastProblem + ")",
+               false;
     return error = "level " + level.name + ": no layout places " + std::to_string(level.targets) +
                    " reachable targets (" + lastProblem + "); lower its world's target counts or the block sizes",
            false;
@@ -686,6 +1156,8 @@ bool GenerateLevels(const nlohmann::json& recipe, const GameLiterals& literals, 
     levels.clear();
     for (int pack = 0; pack < 2; ++pack)
         for (int world = 0; world < 4; ++world)
+        {
+            std::set<std::string> worldLayouts;
             for (int index = 0; index < rules.levelsPerWorld; ++index)
             {
                 GeneratedLevel level;
@@ -693,10 +1165,11 @@ bool GenerateLevels(const nlohmann::json& recipe, const GameLiterals& literals, 
                 level.pack = pack;
                 level.world = world;
                 level.index = index;
-                if (!MakeLevel(rules, literals, level, error))
+                if (!MakeLevel(rules, literals, worldLayouts, level, error))
                     return false;
                 levels.push_back(std::move(level));
             }
+        }
     return true;
 }
 
@@ -705,9 +1178,16 @@ std::string MakePlanText(const GeneratedLevel& level)
     nlohmann::ordered_json plan;
     plan["level"] = level.name;
     plan["threeStarLimit"] = level.threeStarLimit;
-    plan["shots"] = nlohmann::ordered_json::array();
-    for (const PlannedShot& shot : level.plan)
-        plan["shots"].push_back({{"x", shot.aimX}, {"y", shot.aimY}, {"notBefore", shot.notBefore}});
+    auto shots = [](const std::vector<PlannedShot>& list)
+    {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const PlannedShot& shot : list)
+            array.push_back({{"x", shot.aimX}, {"y", shot.aimY}, {"notBefore", shot.notBefore}});
+        return array;
+    };
+    plan["shots"] = shots(level.plan);
+    if (!level.withoutElement.shots.empty())
+        plan["without"] = {{"what", level.withoutElement.what}, {"shots", shots(level.withoutElement.shots)}};
     return plan.dump(1) + "\n";
 }
 
@@ -722,4 +1202,37 @@ std::string MakeLevelTable(const std::vector<GeneratedLevel>& levels, const Game
         table += std::to_string(level.threeStarLimit) + separator;
     }
     return table;
+}
+
+std::string LayoutDigest(const LevelRules& rules, const GameLiterals& literals, const std::string& fileText)
+{
+    const nlohmann::json entries = nlohmann::json::parse(fileText, nullptr, false);
+    const std::string nameKey = literals.LevelKey("objectName");
+    auto number = [&](const nlohmann::json& entry, const char* role)
+    {
+        const std::string key = literals.LevelKey(role);
+        return entry.contains(key) && entry[key].is_number() ? entry[key].get<double>() : 0.0;
+    };
+    std::vector<std::string> objects;
+    for (const nlohmann::json& entry : entries.is_array() ? entries : nlohmann::json::array())
+    {
+        const std::string name = entry.is_object() ? entry.value(nameKey, std::string()) : std::string();
+        if (name.empty() || name == rules.wallName || name == literals.LevelKey("shotList"))
+            continue;
+        std::string object = name + "@" + std::to_string(static_cast<int>(std::floor(number(entry, "positionX") / 2))) +
+                             "," + std::to_string(static_cast<int>(std::floor(number(entry, "positionY") / 2)));
+        if (entry.contains(literals.LevelKey("sizeX")))
+            object += "[" + std::to_string(std::lround(number(entry, "sizeX"))) + "x" +
+                      std::to_string(std::lround(number(entry, "sizeY"))) + "]";
+        objects.push_back(object);
+    }
+    std::sort(objects.begin(), objects.end());
+    // FNV-1a over the sorted objects: the same layout gives the same digest whatever the file's order.
+    uint64_t hash = 14695981039346656037ull;
+    for (const std::string& object : objects)
+        for (char c : object + ";")
+            hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }

@@ -151,12 +151,21 @@ std::vector<LevelModel::Mirror> LevelModel::GetMirrors() const
     };
     for (const Box& box : m_Obstacles)
     {
-        mirrors.push_back({true, box.left - r, box.bottom + room, box.top - room, -1});
-        mirrors.push_back({true, box.right + r, box.bottom + room, box.top - room, 1});
-        mirrors.push_back({false, box.bottom - r, box.left + room, box.right - room, -1});
-        mirrors.push_back({false, box.top + r, box.left + room, box.right - room, 1});
+        const std::vector<Mirror> sides = MirrorsOf(box);
+        mirrors.insert(mirrors.end(), sides.begin(), sides.end());
     }
     return mirrors;
+}
+
+std::vector<LevelModel::Mirror> LevelModel::MirrorsOf(const Box& box) const
+{
+    const double r = m_ShotRadius, room = m_ShotRadius + m_Clearance;
+    return {
+        {true, box.left - r, box.bottom + room, box.top - room, -1},
+        {true, box.right + r, box.bottom + room, box.top - room, 1},
+        {false, box.bottom - r, box.left + room, box.right - room, -1},
+        {false, box.top + r, box.left + room, box.right - room, 1},
+    };
 }
 
 // The shot's centre turns on the mirror itself, but only the clearance's width away from it must the lines keep
@@ -211,4 +220,109 @@ bool LevelModel::FindAim(const Vec2& target, Vec2& aim) const
                 bestRoom = room, aim = bounce;
         }
     return bestRoom >= 0;
+}
+
+bool LevelModel::FindBounceOff(const Box& mirrorBox, const Vec2& target, Vec2& aim) const
+{
+    double bestRoom = -1;
+    Vec2 bounce;
+    for (const Mirror& mirror : MirrorsOf(mirrorBox))
+        if (BouncesTo(mirror, target, bounce))
+        {
+            double along = mirror.vertical ? bounce.y : bounce.x;
+            double room = std::min(along - mirror.from, mirror.to - along);
+            if (room > bestRoom)
+                bestRoom = room, aim = bounce;
+        }
+    return bestRoom >= 0;
+}
+
+bool LevelModel::CanTouchDirectly(const Box& box) const
+{
+    // Obstacles are shrunk a little below the shot's radius, so that a line that would only just scrape past one
+    // is taken as passing it.
+    const double room = std::max(0.0, m_ShotRadius - 0.05);
+    const Box field{m_Inside.left + room, m_Inside.bottom + room, m_Inside.right - room, m_Inside.top - room};
+    auto clear = [&](const Vec2& point)
+    {
+        if (!field.Contains(point))
+            return false;
+        for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
+            for (const Box& obstacle : *boxes)
+                if (SegmentEntersBox(m_Launcher,
+                                     point,
+                                     {obstacle.left - room, obstacle.bottom - room, obstacle.right + room,
+                                      obstacle.top + room}))
+                    return false;
+        return true;
+    };
+    // Every line that touches the box reaches the edge of the box grown by the shot's radius: try that edge's
+    // points, a tenth of a unit apart.
+    const double r = m_ShotRadius, step = 0.1;
+    const Box grown{box.left - r, box.bottom - r, box.right + r, box.top + r};
+    const int across = static_cast<int>(std::ceil((grown.right - grown.left) / step));
+    const int up = static_cast<int>(std::ceil((grown.top - grown.bottom) / step));
+    for (int i = 0; i <= across; ++i)
+    {
+        const double x = grown.left + (grown.right - grown.left) * i / across;
+        if (clear({x, grown.bottom}) || clear({x, grown.top}))
+            return true;
+    }
+    for (int i = 0; i <= up; ++i)
+    {
+        const double y = grown.bottom + (grown.top - grown.bottom) * i / up;
+        if (clear({grown.left, y}) || clear({grown.right, y}))
+            return true;
+    }
+    return false;
+}
+
+std::vector<LevelModel::Vec2> LevelModel::TraceShot(const Vec2& toward, int impacts) const
+{
+    std::vector<Vec2> path = {m_Launcher};
+    const double length = std::hypot(toward.x - m_Launcher.x, toward.y - m_Launcher.y);
+    if (length < kEpsilon)
+        return path;
+    Vec2 at = m_Launcher, direction{(toward.x - m_Launcher.x) / length, (toward.y - m_Launcher.y) / length};
+    const double r = m_ShotRadius;
+    for (int impact = 0; impact < impacts; ++impact)
+    {
+        // The walls: where the shot's centre meets the field shrunk by its radius.
+        double nearest = 1e300;
+        int axis = 0;
+        if (std::fabs(direction.x) > 1e-12)
+            nearest = ((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - at.x) / direction.x;
+        if (std::fabs(direction.y) > 1e-12)
+        {
+            const double t = ((direction.y > 0 ? m_Inside.top - r : m_Inside.bottom + r) - at.y) / direction.y;
+            if (t < nearest)
+                nearest = t, axis = 1;
+        }
+        bool absorbed = false;
+        for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
+            for (const Box& box : *boxes)
+            {
+                double t = 0;
+                int face = 0;
+                if (RayEntersBox(at, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t, face) &&
+                    t < nearest)
+                    nearest = t, axis = face, absorbed = boxes == &m_Absorbers;
+            }
+        at = {at.x + direction.x * std::max(0.0, nearest), at.y + direction.y * std::max(0.0, nearest)};
+        path.push_back(at);
+        if (absorbed)
+            break;
+        (axis == 0 ? direction.x : direction.y) *= -1;
+    }
+    return path;
+}
+
+bool LevelModel::PathTouches(const std::vector<Vec2>& path, const Box& box, double margin) const
+{
+    const double grow = m_ShotRadius + margin;
+    const Box grown{box.left - grow, box.bottom - grow, box.right + grow, box.top + grow};
+    for (size_t i = 1; i < path.size(); ++i)
+        if (SegmentEntersBox(path[i - 1], path[i], grown) || grown.Contains(path[i]))
+            return true;
+    return false;
 }

@@ -42,6 +42,19 @@ public:
     // Whether a shot fired straight through the point comes back within the distance of it after its first
     // bounce (a line that meets a wall or box head-on returns along itself); false when an absorber takes it.
     bool ComesBackTo(const Vec2& point, double distance) const;
+    // Whether any straight line from the launcher touches the box with the shot (its centre comes within the
+    // shot's radius of it) without touching anything else first; a line that merely grazes an obstacle counts
+    // as passing, so that "hidden" errs on the safe side. Props hide what lies behind them.
+    bool CanTouchDirectly(const Box& box) const;
+    // The path of a shot fired from the launcher toward the point: the launcher, then each impact, up to the
+    // given number of impacts or the first absorber it meets (its last point). Walls, obstacles and movers (where
+    // they stand now) turn it.
+    std::vector<Vec2> TraceShot(const Vec2& toward, int impacts) const;
+    // Whether a path touches the box: some leg comes within the shot's radius and the margin of it.
+    bool PathTouches(const std::vector<Vec2>& path, const Box& box, double margin) const;
+    // The point where a line off one side of the box reaches the target with one bounce, kept as FindAim keeps
+    // its bounces; false when no side of the box does.
+    bool FindBounceOff(const Box& mirrorBox, const Vec2& target, Vec2& aim) const;
 
 private:
     // A flat mirror: the line x = position (vertical) or y = position, over [from, to] along it; outward is the
@@ -53,6 +66,7 @@ private:
     };
     bool IsClearBy(const Vec2& a, const Vec2& b, double room) const;
     std::vector<Mirror> GetMirrors() const;
+    std::vector<Mirror> MirrorsOf(const Box& box) const;
     // The bounce point on the mirror whose line reaches the target; false when there is none.
     bool BouncesTo(const Mirror& mirror, const Vec2& target, Vec2& bounce) const;
 

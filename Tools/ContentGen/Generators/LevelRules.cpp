@@ -95,6 +95,29 @@ bool ReadIntroductions(RuleReader& reader, const nlohmann::json& world, LevelRul
     return true;
 }
 
+// "targets": [[index, count], ...]: from each index on, the world's levels hold that many targets.
+bool ReadTargetSteps(RuleReader& reader, const nlohmann::json& world, LevelRules::WorldRules& entry, int levels)
+{
+    const nlohmann::json steps = world.contains("targets") ? world["targets"] : nlohmann::json();
+    const char* rule = "must list [level index, target count] steps, the first at index 0, indexes rising, counts "
+                       "from 1 to 12 never falling";
+    if (!steps.is_array() || steps.empty())
+        return reader.Fail("targets", rule);
+    for (const nlohmann::json& step : steps)
+    {
+        if (!step.is_array() || step.size() != 2 || !step[0].is_number_integer() || !step[1].is_number_integer())
+            return reader.Fail("targets", rule);
+        const LevelRules::TargetStep next{step[0].get<int>(), step[1].get<int>()};
+        const bool first = entry.targetSteps.empty();
+        if (next.targets < 1 || next.targets > 12 || next.index >= levels || (first && next.index != 0) ||
+            (!first && (next.index <= entry.targetSteps.back().index ||
+                        next.targets < entry.targetSteps.back().targets)))
+            return reader.Fail("targets", rule);
+        entry.targetSteps.push_back(next);
+    }
+    return true;
+}
+
 bool ReadWorlds(RuleReader& reader, const nlohmann::json& recipe, LevelRules& rules)
 {
     const nlohmann::json worlds = recipe.contains("worlds") ? recipe["worlds"] : nlohmann::json();
@@ -103,10 +126,9 @@ bool ReadWorlds(RuleReader& reader, const nlohmann::json& recipe, LevelRules& ru
     for (const nlohmann::json& world : worlds)
     {
         LevelRules::WorldRules entry;
-        LevelRules::Range targets = reader.RangeOf(world, "targets", 1, 12);
+        if (!ReadTargetSteps(reader, world, entry, rules.levelsPerWorld))
+            return false;
         LevelRules::Range blocks = reader.RangeOf(world, "blocks", 0, 8);
-        entry.minTargets = static_cast<int>(targets.low);
-        entry.maxTargets = static_cast<int>(targets.high);
         entry.minBlocks = static_cast<int>(blocks.low);
         entry.maxBlocks = static_cast<int>(blocks.high);
         if (!ReadIntroductions(reader, world, entry, rules.levelsPerWorld))
@@ -155,6 +177,19 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
         kind.kind = reader.KindOf(nlohmann::json{{"targetKinds", entry}}, "targetKinds");
         kind.hits = static_cast<int>(reader.Number(entry, "hits", 1, 3));
         kind.aimAbove = entry.contains("aimAbove") ? reader.Number(entry, "aimAbove", -5, 5) : 0.0;
+        if (entry.contains("weakSpot"))
+        {
+            const nlohmann::json& spot = entry["weakSpot"];
+            if (!spot.is_array() || spot.size() != 3 || !spot[0].is_number() || !spot[1].is_number() ||
+                !spot[2].is_number() || !(spot[1].get<double>() > 0) || !(spot[2].get<double>() > 0))
+                reader.Fail("weakSpot", "must be [height of its centre above the target's, width, height]");
+            else
+            {
+                kind.weakSpotAbove = spot[0].get<double>();
+                kind.weakSpotWidth = spot[1].get<double>();
+                kind.weakSpotHeight = spot[2].get<double>();
+            }
+        }
         targetKinds.push_back(kind);
     }
     walker = reader.KindOf(recipe, "walker");
@@ -188,10 +223,10 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
         for (const Introduction& introduction : world.introductions)
         {
             Kind ignored;
-            if (introduction.element != "Bounce" && introduction.element != blockName &&
-                !FindKind(introduction.element, ignored))
+            if (introduction.element != "Bounce" && introduction.element != "Bomb" &&
+                introduction.element != blockName && !FindKind(introduction.element, ignored))
                 return reader.Fail("introduce", "\"" + introduction.element + "\" is no kind of the rules, \"" +
-                                                    blockName + "\" or \"Bounce\"");
+                                                    blockName + "\", \"Bounce\" or \"Bomb\"");
         }
     return reader.Ok();
 }
@@ -225,15 +260,19 @@ bool LevelRules::IsIntroduced(const std::string& element, int world, int index) 
     return false;
 }
 
-bool LevelRules::IsIntroducedAt(const std::string& element, int world, int index) const
-{
-    return IntroducedAt(world, index) == element;
-}
-
 std::string LevelRules::IntroducedAt(int world, int index) const
 {
     for (const Introduction& introduction : worlds[static_cast<size_t>(world)].introductions)
         if (introduction.index == index)
             return introduction.element;
     return std::string();
+}
+
+int LevelRules::WorldRules::TargetsAt(int index) const
+{
+    int targets = 1;
+    for (const TargetStep& step : targetSteps)
+        if (step.index <= index)
+            targets = step.targets;
+    return targets;
 }

@@ -27,19 +27,31 @@ struct LevelRules
         Kind kind;
         int hits = 1;
         double aimAbove = 0;
+        // Its weak spot, when it has one a level can be won through: its centre's height above the target's
+        // centre and its size; zero size for none.
+        double weakSpotAbove = 0, weakSpotWidth = 0, weakSpotHeight = 0;
     };
-    // Where a world brings in one element of the game (a kind, or "Bounce": a target only a bounce reaches):
-    // alone in the level of that index, then among the others in its later levels and the later worlds.
+    // Where a world brings in one element of the game (a kind; "Bounce": a target only a bounce reaches; "Bomb":
+    // the falling shot): alone in the level of that index, then among the others in its later levels and the
+    // later worlds.
     struct Introduction
     {
         std::string element;
         int index = 0;
     };
+    // From the level of this index on, a world's levels hold this many targets (until the next step).
+    struct TargetStep
+    {
+        int index = 0;
+        int targets = 1;
+    };
     struct WorldRules
     {
-        int minTargets = 1, maxTargets = 1;
+        std::vector<TargetStep> targetSteps; // in index order, the first at index 0, counts never falling
         int minBlocks = 0, maxBlocks = 0;
         std::vector<Introduction> introductions; // in index order
+
+        int TargetsAt(int index) const;
     };
 
     uint64_t seed = 1;
@@ -82,10 +94,8 @@ struct LevelRules
     bool FindKind(const std::string& name, Kind& kind) const;
     // The standing target kind of an object name (the plain target included); null for other names.
     const TargetKind* FindTargetKind(const std::string& name) const;
-    // Whether the element (a kind's name or "Bounce") is in play in a world's level, and whether that level is
-    // the one that brings it in.
+    // Whether the element (a kind's name, "Bounce" or "Bomb") is in play in a world's level.
     bool IsIntroduced(const std::string& element, int world, int index) const;
-    bool IsIntroducedAt(const std::string& element, int world, int index) const;
     // The element a level brings in; empty when it brings in none.
     std::string IntroducedAt(int world, int index) const;
 
