@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -211,22 +212,37 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
                         name == content.literals.LevelKey("shotList"))
                 << level.name << ": " << name;
         }
-        // The plan wins within three stars, with a shot to spare once it needs more than one; a second shot
-        // still earns two stars.
+        // Three stars ask for the plan's shots, two for a little more (at most a third more, and one); the
+        // shot list holds the two-star limit.
         ASSERT_FALSE(level.plan.empty()) << level.name;
         const int planned = static_cast<int>(level.plan.size());
-        EXPECT_EQ(level.threeStarLimit, planned + (planned > 1 ? 1 : 0)) << level.name;
+        EXPECT_EQ(level.threeStarLimit, planned) << level.name;
         EXPECT_GT(level.twoStarLimit, level.threeStarLimit) << level.name;
+        EXPECT_LE(level.twoStarLimit, planned + 1 + planned / 3) << level.name;
         EXPECT_LE(level.twoStarLimit, level.shots) << level.name;
-        // A level that brings in an element holds one target; apart from those the counts never fall.
+        // A level that brings in an element holds one target and the element, and records its plan without the
+        // element: other shots, or another level file that still keeps the rules; the others record none.
         if (!level.introduces.empty())
         {
             EXPECT_EQ(level.targets, 1) << level.name;
-            const bool named = level.introduces == "Bounce" || level.introduces == rules.blockName ||
-                               std::find(summary.objectNames.begin(), summary.objectNames.end(), level.introduces) !=
-                                   summary.objectNames.end();
+            const std::string& kinds = level.introduces == "Bomb" ? summary.shots.front() : level.introduces;
+            const bool named =
+                level.introduces == "Bounce" ||
+                std::find(summary.objectNames.begin(), summary.objectNames.end(), kinds) != summary.objectNames.end() ||
+                kinds == rules.bombShot;
             EXPECT_TRUE(named) << level.name << " brings in " << level.introduces;
+            const CounterPlay& without = level.withoutElement;
+            EXPECT_FALSE(without.shots.empty()) << level.name;
+            EXPECT_FALSE(without.what.empty()) << level.name;
+            EXPECT_TRUE(without.fileText.empty() || without.fileText != level.fileText) << level.name;
+            LevelFileSummary counterSummary;
+            if (!without.fileText.empty())
+                EXPECT_TRUE(
+                    CheckLevelFile(rules, content.literals, level.world, without.fileText, counterSummary, error))
+                    << level.name << ": " << error;
         }
+        else
+            EXPECT_TRUE(level.withoutElement.shots.empty()) << level.name;
         for (size_t before = i;
              before-- > 0 && content.levels[before].world == level.world && level.introduces.empty();)
             if (content.levels[before].introduces.empty())
@@ -247,10 +263,49 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
         EXPECT_TRUE(kindsSeen[0].count(kind.kind.name) && kindsSeen[1].count(kind.kind.name)) << kind.kind.name;
     for (const std::string& element : {rules.blockName, std::string("Bounce"), rules.explosive.name})
         EXPECT_TRUE(rules.IsIntroduced(element, 0, rules.levelsPerWorld - 1)) << element;
+    // Every world brings in one element at a time: each introduction has a level of its own.
+    for (const LevelRules::WorldRules& world : rules.worlds)
+        for (size_t i = 1; i < world.introductions.size(); ++i)
+            EXPECT_LT(world.introductions[i - 1].index, world.introductions[i].index);
     // The first world of each pack uses plain shots only; the last one opens with the last kind.
     EXPECT_NE(content.levels[0].fileText.find("Shots/Plain"), std::string::npos);
     EXPECT_EQ(content.levels[0].fileText.find("Shots/Spread"), std::string::npos);
     EXPECT_NE(content.levels[3 * 60].fileText.find("Shots/Split"), std::string::npos);
+}
+
+// The first world grows from one target to several before its tenth level; no two levels of a world look alike.
+TEST(GameContent, TheFirstWorldGrowsAndNoTwoLevelsOfAWorldShareALayout)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    EXPECT_EQ(content.levels[0].targets, 1);
+    int most = 0;
+    for (int index = 0; index < 9; ++index)
+    {
+        const GeneratedLevel& level = content.levels[static_cast<size_t>(index)];
+        if (level.introduces.empty())
+        {
+            EXPECT_GE(level.targets, most) << level.name;
+            most = level.targets;
+        }
+    }
+    EXPECT_GE(most, 3) << "Meadow 1 to 9";
+    std::map<std::pair<int, int>, std::set<std::string>> layouts;
+    for (const GeneratedLevel& level : content.levels)
+    {
+        EXPECT_EQ(level.layoutDigest, LayoutDigest(rules, content.literals, level.fileText)) << level.name;
+        std::set<std::string>& world = layouts[std::make_pair(level.pack, level.world)];
+        EXPECT_TRUE(world.insert(level.layoutDigest).second)
+            << level.name << " looks like an earlier level of its world";
+    }
+    // The digest sees a moved or added object, not the order of the file.
+    const nlohmann::json level = nlohmann::json::parse(content.levels[20].fileText);
+    nlohmann::json reversed = level, moved = level;
+    std::reverse(reversed.begin(), reversed.end());
+    moved.back()["x"] = moved.back()["x"].get<double>() + 2.5;
+    const std::string digest = LayoutDigest(rules, content.literals, level.dump());
+    EXPECT_EQ(LayoutDigest(rules, content.literals, reversed.dump()), digest);
+    EXPECT_NE(LayoutDigest(rules, content.literals, moved.dump()), digest);
 }
 
 TEST(GameContent, TheLevelTableListsEveryLevelOneFieldALine)
@@ -387,8 +442,9 @@ TEST(GameContent, TheLevelThatBringsInTheBarrelIsWonByAShotIntoIt)
         for (const BombStop& stop : BombStops(rules, content.literals, nlohmann::json::parse(level.fileText)))
             if (stop.name == rules.explosive.name)
             {
-                EXPECT_NEAR(level.plan[0].aimX, stop.aims[0].x, 1e-3) << level.name;
-                EXPECT_NEAR(level.plan[0].aimY, stop.aims[0].y, 1e-3) << level.name;
+                // The plan aims into the barrel: at the part of it a straight line reaches.
+                EXPECT_NEAR(level.plan[0].aimX, stop.aims[0].x, rules.explosive.width / 2) << level.name;
+                EXPECT_NEAR(level.plan[0].aimY, stop.aims[0].y, rules.explosive.height / 2) << level.name;
             }
     }
     EXPECT_EQ(levels, 2);

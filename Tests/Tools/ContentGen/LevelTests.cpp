@@ -189,6 +189,40 @@ TEST(LevelModel, BouncesNeedTheMirrorBetweenThemAndRoomForTheShot)
     EXPECT_TRUE(box.Overlaps({2.1, 0, 3, 1}, 0.2));
 }
 
+// A shot's path turns off walls and boxes and ends in a prop; a box is hidden only when no straight line touches
+// any of it, and a bounce off one named box can be asked for.
+TEST(LevelModel, TracesShotsAndTellsWhatNoStraightLineTouches)
+{
+    LevelModel model = SmallField();
+    // Straight right along y = -4: the right wall turns it back along itself.
+    std::vector<LevelModel::Vec2> path = model.TraceShot({0, -4}, 3);
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_NEAR(path[1].x, 10 - 0.25, 1e-9);
+    EXPECT_NEAR(path[2].x, -10 + 0.25, 1e-9);
+    const LevelModel::Box onTheLine{4, -4.5, 5, -3.5}, offTheLine{4, 2, 5, 3};
+    EXPECT_TRUE(model.PathTouches(path, onTheLine, 0));
+    EXPECT_FALSE(model.PathTouches(path, offTheLine, 0));
+    model.AddAbsorber({2, -5, 3, -3});
+    path = model.TraceShot({0, -4}, 3);
+    ASSERT_EQ(path.size(), 2u) << "the prop takes the shot";
+    EXPECT_NEAR(path[1].x, 2 - 0.25, 1e-9);
+    EXPECT_FALSE(model.PathTouches(path, onTheLine, 0));
+
+    // A box standing behind a wall of blocks is hidden, its top showing over them is not.
+    LevelModel walled = SmallField();
+    walled.AddObstacle({0, -5, 1, 0});
+    EXPECT_FALSE(walled.CanTouchDirectly({6, -5, 7, -3.4}));
+    EXPECT_TRUE(walled.CanTouchDirectly({6, -5, 7, 4}));
+    // The ceiling's bounce reaches the hidden box; off the wall of blocks it cannot.
+    LevelModel::Vec2 aim;
+    EXPECT_TRUE(walled.FindAim({6.5, -4.2}, aim));
+    EXPECT_FALSE(walled.FindBounceOff({0, -5, 1, 0}, {6.5, -4.2}, aim));
+    LevelModel roofed = SmallField();
+    roofed.AddObstacle({-4, 1, 2, 2});
+    ASSERT_TRUE(roofed.FindBounceOff({-4, 1, 2, 2}, {4, -4.2}, aim));
+    EXPECT_NEAR(aim.y, 1 - 0.25, 1e-9) << "off the block's underside";
+}
+
 TEST(GameLiterals, NamesLevelsAndBuildsTheCollisionMatrix)
 {
     GameLiterals literals = ContentLiterals();

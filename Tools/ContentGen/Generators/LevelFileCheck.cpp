@@ -206,8 +206,8 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
                 targets.push_back({i, position});
             else if (name == rules.slider.name || name == rules.platform.name)
                 model.AddObstacle(footprint);
-            else
-                model.AddAbsorber(footprint); // stoppers, barrels and crates take the shot
+            else if (name != rules.breakable.name) // a crate breaks at the first shot and hides nothing after it
+                model.AddAbsorber(footprint);      // stoppers and barrels take the shot
         }
         else
             return error = "entry " + std::to_string(i) + ": '" + name + "' is no object kind of the level rules",

@@ -30,6 +30,10 @@ const double kWalkerSettleSeconds = 1.0;
 // along all of them, since the real shot strays from the flat model's path a little at each bounce.
 const int kShotImpacts = 10;
 const double kMissMargin = 0.2;
+// A shot that bounces on about the target it missed (off a platform, or after a shell's first hit) keeps more.
+const double kWideMissMargin = 0.5;
+// The pieces of a broken shell fly about the target and may send the shot that broke it back: it keeps off wider.
+const double kShellMissMargin = 1.0;
 // How far an introducing slider travels: less than its width, so that part of its underside is always there to
 // bounce off.
 const double kIntroSliderCover = 1.8;
@@ -196,7 +200,8 @@ private:
     bool StandOnSupport(const LevelRules::Kind& kind, bool onBlock, double from, double to, size_t& placed,
                         const LevelModel::Vec2* near = nullptr);
     // Whether a shot fired from the launcher toward the point in the model keeps off the box along all its impacts.
-    bool Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box) const;
+    bool Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box,
+                double margin = kMissMargin) const;
     bool TryIntroduction(const std::string& element);
     bool TryBounceOff(size_t mirrorObject, const LevelModel::Box& mirror, const std::string& what);
     bool TryBlock();
@@ -532,9 +537,10 @@ bool LevelLayout::FindStandingAim(size_t object, const std::vector<size_t>& left
     return FindAimInto(ModelOf(leftOut, kLineClearance), m_Objects[object].box, aim);
 }
 
-bool LevelLayout::Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box) const
+bool LevelLayout::Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box,
+                         double margin) const
 {
-    return !model.PathTouches(model.TraceShot(toward, kShotImpacts), box, kMissMargin);
+    return !model.PathTouches(model.TraceShot(toward, kShotImpacts), box, margin);
 }
 
 bool LevelLayout::BuildIntroduction(const std::string& element, int blockCount)
@@ -597,8 +603,7 @@ bool LevelLayout::TryBounceOff(size_t mirrorObject, const LevelModel::Box& mirro
         return false;
     const LevelModel::Vec2 center = CenterOf(m_Objects[target].box);
     LevelModel::Vec2 aim;
-    if (!ModelOf().FindBounceOff(mirror, center, aim) ||
-        !Misses(ModelOf({mirrorObject}), aim, m_Objects[target].box))
+    if (!ModelOf().FindBounceOff(mirror, center, aim) || !Misses(ModelOf({mirrorObject}), aim, m_Objects[target].box))
         return false;
     m_IntroSteps = {{center, aim, false, 0, target}};
     m_Counter.what = what;
@@ -657,8 +662,7 @@ bool LevelLayout::TryBarrel()
         return false;
     const LevelModel::Vec2 blast = CenterOf(m_Objects[barrel].box);
     LevelModel::Vec2 aim;
-    if (!FindStandingAim(barrel, {}, aim) ||
-        !StandOnSupport(m_Rules.target, false, 0, 1, target, &blast) ||
+    if (!FindStandingAim(barrel, {}, aim) || !StandOnSupport(m_Rules.target, false, 0, 1, target, &blast) ||
         !Misses(ModelOf({barrel}), aim, m_Objects[target].box))
         return false;
     m_IntroSteps = {{aim, aim, true, 0, barrel}};
@@ -681,8 +685,8 @@ bool LevelLayout::TryWeakSpot(const LevelRules::TargetKind& kind)
         BoxAt(spot.x, spot.y - kind.weakSpotHeight / 2, kind.weakSpotWidth, kind.weakSpotHeight);
     const LevelModel model = ModelOf();
     LevelModel::Vec2 aim;
-    if (model.CanTouchDirectly(body) || !model.FindAim(spot, aim) || aim.y <= spot.y ||
-        !Misses(model, center, body) || !Misses(model, center, spotBox))
+    if (model.CanTouchDirectly(body) || !model.FindAim(spot, aim) || aim.y <= spot.y || !Misses(model, center, body) ||
+        !Misses(model, center, spotBox))
         return false;
     m_IntroSteps = {{spot, aim, false, 0, target}};
     m_Counter.what = "the bounce onto the weak spot (a shot straight at the body)";
@@ -747,8 +751,8 @@ bool LevelLayout::TryPlatform()
     const double half = m_Rules.switchSize / 2;
     platform.switchAt = {m_Random.Range(inside.left + 1 + half, inside.right - 1 - half),
                          m_Random.Range(inside.bottom + 1 + half, inside.top - 1 - half)};
-    const LevelModel::Box switchBox{platform.switchAt.x - half, platform.switchAt.y - half,
-                                    platform.switchAt.x + half, platform.switchAt.y + half};
+    const LevelModel::Box switchBox{platform.switchAt.x - half, platform.switchAt.y - half, platform.switchAt.x + half,
+                                    platform.switchAt.y + half};
     if (!IsFree(switchBox, 1.0) || switchBox.Overlaps(platform.Path(), 1.0))
         return false;
     m_Objects.push_back(platform);
@@ -763,11 +767,11 @@ bool LevelLayout::TryPlatform()
     switchShot.erase(switchShot.begin());
     if (atStart.CanTouchDirectly(targetBox) || !FindAimInto(atEnd, targetBox, targetAim) ||
         !atStart.CanReachDirectly(platform.switchAt) || atStart.ComesBackTo(platform.switchAt, switchRoom) ||
-        atStart.PathTouches(switchShot, switchBox, 0.2) || !Misses(atStart, targetAim, targetBox))
+        atStart.PathTouches(switchShot, switchBox, 0.2) || !Misses(atStart, targetAim, targetBox, kWideMissMargin))
         return false;
     m_Reserved.push_back(switchBox);
-    const PlanStep intoTarget{targetAim, targetAim, true,
-                              kCrossingSeconds + platform.moveTime + kPlatformSettleSeconds, target};
+    const PlanStep intoTarget{targetAim, targetAim, true, kCrossingSeconds + platform.moveTime + kPlatformSettleSeconds,
+                              target};
     m_IntroSteps = {{platform.switchAt, platform.switchAt, true, 0, platformIndex}, intoTarget};
     m_Counter.what = "the shot through the switch";
     m_Counter.steps = {intoTarget};
@@ -789,7 +793,7 @@ bool LevelLayout::TryTwoHits(const LevelRules::TargetKind& kind)
     const std::vector<LevelModel::Vec2> path = model.TraceShot(aim, kShotImpacts);
     int touches = 0;
     for (size_t i = 1; i < path.size(); ++i)
-        touches += model.PathTouches({path[i - 1], path[i]}, box, kMissMargin) ? 1 : 0;
+        touches += model.PathTouches({path[i - 1], path[i]}, box, kShellMissMargin) ? 1 : 0;
     if (touches != 1)
         return false;
     const PlanStep hit{center, aim, aim.x == center.x && aim.y == center.y, 0, target};
@@ -970,7 +974,8 @@ std::vector<int> ChooseShotKinds(const LevelRules& rules, const GameLiterals& li
     if (!level.introduces.empty())
     {
         const long bomb = std::find(shots.begin(), shots.end(), rules.bombShot) - shots.begin();
-        return std::vector<int>(static_cast<size_t>(level.shots), level.introduces == "Bomb" ? static_cast<int>(bomb) : 0);
+        return std::vector<int>(static_cast<size_t>(level.shots),
+                                level.introduces == "Bomb" ? static_cast<int>(bomb) : 0);
     }
     const int newest = std::min(level.world, static_cast<int>(shots.size()) - 1);
     std::vector<int> kinds;
@@ -1093,9 +1098,9 @@ bool MakeLevel(const LevelRules& rules, const GameLiterals& literals, std::set<s
     const LevelRules::WorldRules& world = rules.worlds[static_cast<size_t>(level.world)];
     const int steps = rules.levelsPerWorld;
     level.introduces = rules.IntroducedAt(level.world, level.index);
-    level.targets = level.introduces.empty() ? world.TargetsAt(level.index) +
-                                                   rules.packTargetBonus[static_cast<size_t>(level.pack)]
-                                             : 1;
+    level.targets = level.introduces.empty()
+                        ? world.TargetsAt(level.index) + rules.packTargetBonus[static_cast<size_t>(level.pack)]
+                        : 1;
     const int blocks = world.minBlocks + level.index * (world.maxBlocks - world.minBlocks + 1) / steps;
     uint64_t seed = SeededRandom::Combine(
         SeededRandom::Combine(SeededRandom::Combine(rules.seed, static_cast<uint64_t>(level.pack)),

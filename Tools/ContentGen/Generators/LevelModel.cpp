@@ -249,10 +249,9 @@ bool LevelModel::CanTouchDirectly(const Box& box) const
             return false;
         for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
             for (const Box& obstacle : *boxes)
-                if (SegmentEntersBox(m_Launcher,
-                                     point,
-                                     {obstacle.left - room, obstacle.bottom - room, obstacle.right + room,
-                                      obstacle.top + room}))
+                if (SegmentEntersBox(
+                        m_Launcher, point,
+                        {obstacle.left - room, obstacle.bottom - room, obstacle.right + room, obstacle.top + room}))
                     return false;
         return true;
     };

@@ -110,8 +110,8 @@ bool ReadTargetSteps(RuleReader& reader, const nlohmann::json& world, LevelRules
         const LevelRules::TargetStep next{step[0].get<int>(), step[1].get<int>()};
         const bool first = entry.targetSteps.empty();
         if (next.targets < 1 || next.targets > 12 || next.index >= levels || (first && next.index != 0) ||
-            (!first && (next.index <= entry.targetSteps.back().index ||
-                        next.targets < entry.targetSteps.back().targets)))
+            (!first &&
+             (next.index <= entry.targetSteps.back().index || next.targets < entry.targetSteps.back().targets)))
             return reader.Fail("targets", rule);
         entry.targetSteps.push_back(next);
     }
