@@ -30,10 +30,16 @@ const double kWalkerSettleSeconds = 1.0;
 // along all of them, since the real shot strays from the flat model's path a little at each bounce.
 const int kShotImpacts = 10;
 const double kMissMargin = 0.2;
+// The real shot leaves a little off the aimed line, and a line that grazes a corner may go either way: a
+// counter-play's shot must miss along lines turned either way from its aim, up to this many steps of this angle.
+const int kAimSpreadSteps = 4;
+const double kAimSpreadRadians = 0.0025;
 // A shot that bounces on about the target it missed (off a platform, or after a shell's first hit) keeps more.
 const double kWideMissMargin = 0.5;
 // The pieces of a broken shell fly about the target and may send the shot that broke it back: it keeps off wider.
 const double kShellMissMargin = 1.0;
+// How long after a shot passes a target a hit that brought it down would show as a win.
+const double kHitShowsSeconds = 0.3;
 // How far an introducing slider travels: less than its width, so that part of its underside is always there to
 // bounce off.
 const double kIntroSliderCover = 1.8;
@@ -90,6 +96,7 @@ struct Counter
     std::vector<PlanStep> steps; // the shots fired; empty: the plan's
     std::vector<size_t> leftOut; // objects missing from the level played
     bool plainShots = false;     // plain shots in place of the level's bombs
+    double watchSeconds = 0;     // CounterPlay::watchSeconds
 };
 
 double Round3(double value)
@@ -199,7 +206,11 @@ private:
     // objects, or false when there is no room.
     bool StandOnSupport(const LevelRules::Kind& kind, bool onBlock, double from, double to, size_t& placed,
                         const LevelModel::Vec2* near = nullptr);
-    // Whether a shot fired from the launcher toward the point in the model keeps off the box along all its impacts.
+    // The same on the given support.
+    bool StandOn(const LevelModel::Box& support, const LevelRules::Kind& kind, double from, double to, size_t& placed,
+                 const LevelModel::Vec2* near = nullptr);
+    // Whether a shot fired from the launcher toward the point in the model, or along any line of the spread about
+    // it, keeps off the box along all its impacts.
     bool Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box,
                 double margin = kMissMargin) const;
     bool TryIntroduction(const std::string& element);
@@ -497,6 +508,12 @@ bool LevelLayout::StandOnSupport(const LevelRules::Kind& kind, bool onBlock, dou
         return false;
     const LevelModel::Box& support =
         m_Supports[static_cast<size_t>(m_Random.RangeInt(onBlock ? 1 : 0, static_cast<int>(m_Supports.size()) - 1))];
+    return StandOn(support, kind, from, to, placed, near);
+}
+
+bool LevelLayout::StandOn(const LevelModel::Box& support, const LevelRules::Kind& kind, double from, double to,
+                          size_t& placed, const LevelModel::Vec2* near)
+{
     double low = support.left + kind.width / 2, high = support.right - kind.width / 2;
     if (near)
     {
@@ -537,10 +554,51 @@ bool LevelLayout::FindStandingAim(size_t object, const std::vector<size_t>& left
     return FindAimInto(ModelOf(leftOut, kLineClearance), m_Objects[object].box, aim);
 }
 
+// How far a shot flies along the path until it has passed the box: to the point of the first leg that touches it
+// nearest the box's centre, then half the diagonal of the box grown by the shot's radius; the whole path's length
+// when no leg touches it.
+double DistancePast(const LevelModel& model, const std::vector<LevelModel::Vec2>& path, const LevelModel::Box& box,
+                    double shotRadius)
+{
+    const LevelModel::Vec2 center = CenterOf(box);
+    double flown = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const LevelModel::Vec2 &from = path[i - 1], &to = path[i];
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        if (model.PathTouches({from, to}, box, 0) && length > 0)
+        {
+            const double along =
+                ((center.x - from.x) * (to.x - from.x) + (center.y - from.y) * (to.y - from.y)) / length;
+            const double halfDiagonal =
+                std::hypot(box.right - box.left + 2 * shotRadius, box.top - box.bottom + 2 * shotRadius) / 2;
+            return flown + std::clamp(along, 0.0, length) + halfDiagonal;
+        }
+        flown += length;
+    }
+    return flown;
+}
+
+// The aim and the aims turned from it by the spread's steps either way about the launcher.
+std::vector<LevelModel::Vec2> SpreadAims(const LevelModel::Vec2& launcher, const LevelModel::Vec2& toward)
+{
+    std::vector<LevelModel::Vec2> aims;
+    const double dx = toward.x - launcher.x, dy = toward.y - launcher.y;
+    for (int step = -kAimSpreadSteps; step <= kAimSpreadSteps; ++step)
+    {
+        const double angle = step * kAimSpreadRadians, c = std::cos(angle), s = std::sin(angle);
+        aims.push_back({launcher.x + dx * c - dy * s, launcher.y + dx * s + dy * c});
+    }
+    return aims;
+}
+
 bool LevelLayout::Misses(const LevelModel& model, const LevelModel::Vec2& toward, const LevelModel::Box& box,
                          double margin) const
 {
-    return !model.PathTouches(model.TraceShot(toward, kShotImpacts), box, margin);
+    for (const LevelModel::Vec2& aim : SpreadAims(m_Rules.launcher, toward))
+        if (model.PathTouches(model.TraceShot(aim, kShotImpacts), box, margin))
+            return false;
+    return true;
 }
 
 bool LevelLayout::BuildIntroduction(const std::string& element, int blockCount)
@@ -654,15 +712,24 @@ bool LevelLayout::TryHiddenTarget()
     return true;
 }
 
-// A barrel in the line of fire with the target in its blast; without the barrel the shot flies on past the target.
+// A barrel at the near end of a block of its own, in the line of fire, and the target beyond it on the block, in
+// its blast: without the barrel the line that rises into it flies on over the target (a line along the floor
+// would run on through a target beside the barrel).
 bool LevelLayout::TryBarrel()
 {
+    const LevelModel::Box block = RandomFloatingBox(m_Random.Range(m_Rules.blockWidth.low, m_Rules.blockWidth.high),
+                                                    m_Random.Range(m_Rules.blockHeight.low, m_Rules.blockHeight.high));
+    if (!IsFree(block, 1.5))
+        return false;
+    m_Objects.push_back({m_Rules.blockName, Placed::Entry::Box, block});
+    const bool nearIsLeft = CenterOf(block).x > m_Rules.launcher.x;
     size_t barrel = 0, target = 0;
-    if (!StandOnSupport(m_Rules.explosive, m_Random.NextUnit() < 0.8, 0, 1, barrel))
+    if (!StandOn(block, m_Rules.explosive, nearIsLeft ? 0 : 0.7, nearIsLeft ? 0.3 : 1, barrel))
         return false;
     const LevelModel::Vec2 blast = CenterOf(m_Objects[barrel].box);
     LevelModel::Vec2 aim;
-    if (!FindStandingAim(barrel, {}, aim) || !StandOnSupport(m_Rules.target, false, 0, 1, target, &blast) ||
+    if (!FindStandingAim(barrel, {}, aim) ||
+        !StandOn(block, m_Rules.target, nearIsLeft ? 0.5 : 0, nearIsLeft ? 1 : 0.5, target, &blast) ||
         !Misses(ModelOf({barrel}), aim, m_Objects[target].box))
         return false;
     m_IntroSteps = {{aim, aim, true, 0, barrel}};
@@ -778,7 +845,8 @@ bool LevelLayout::TryPlatform()
     return true;
 }
 
-// A target that takes two hits, which one shot does not bring down: its path touches the target once.
+// A target that takes two hits, which one shot does not bring down: its path touches the target once, and so does
+// no line of the spread about it more than once.
 bool LevelLayout::TryTwoHits(const LevelRules::TargetKind& kind)
 {
     size_t target = 0;
@@ -790,16 +858,26 @@ bool LevelLayout::TryTwoHits(const LevelRules::TargetKind& kind)
     LevelModel::Vec2 aim;
     if (!model.FindAim(center, aim))
         return false;
-    const std::vector<LevelModel::Vec2> path = model.TraceShot(aim, kShotImpacts);
-    int touches = 0;
-    for (size_t i = 1; i < path.size(); ++i)
-        touches += model.PathTouches({path[i - 1], path[i]}, box, kShellMissMargin) ? 1 : 0;
-    if (touches != 1)
+    auto touches = [&](const LevelModel::Vec2& toward)
+    {
+        const std::vector<LevelModel::Vec2> path = model.TraceShot(toward, kShotImpacts);
+        int legs = 0;
+        for (size_t i = 1; i < path.size(); ++i)
+            legs += model.PathTouches({path[i - 1], path[i]}, box, kShellMissMargin) ? 1 : 0;
+        return legs;
+    };
+    if (touches(aim) != 1)
         return false;
+    for (const LevelModel::Vec2& turned : SpreadAims(m_Rules.launcher, aim))
+        if (touches(turned) > 1)
+            return false;
     const PlanStep hit{center, aim, aim.x == center.x && aim.y == center.y, 0, target};
     m_IntroSteps.assign(static_cast<size_t>(kind.hits), hit);
     m_Counter.what = "the last hit";
     m_Counter.steps.assign(static_cast<size_t>(kind.hits - 1), hit);
+    m_Counter.watchSeconds =
+        DistancePast(model, model.TraceShot(aim, kShotImpacts), box, m_Rules.shotRadius) / m_Rules.shotSpeed +
+        kHitShowsSeconds;
     return true;
 }
 
@@ -849,22 +927,42 @@ bool LevelLayout::TryBomb()
     return true;
 }
 
-// A walker hit where it stops; a shot where it started, fired at the same time, misses it.
+// A walker on a block of its own, hit where it stops; a shot where it started, fired at the same time, misses it.
+// The floor is no place for it: the shot at the start would fly on along the floor, through where it stops.
 bool LevelLayout::TryWalker()
 {
-    if (!PlaceWalker())
+    const LevelRules::Kind& kind = m_Rules.walker;
+    const double travel = m_Random.Range(m_Rules.walkerTravel.low, m_Rules.walkerTravel.high);
+    const double narrowest = std::max(m_Rules.blockWidth.low, kind.width + travel);
+    if (narrowest > m_Rules.blockWidth.high)
         return false;
+    const LevelModel::Box block = RandomFloatingBox(m_Random.Range(narrowest, m_Rules.blockWidth.high),
+                                                    m_Random.Range(m_Rules.blockHeight.low, m_Rules.blockHeight.high));
+    if (!IsFree(block, 1.5))
+        return false;
+    m_Objects.push_back({m_Rules.blockName, Placed::Entry::Box, block});
+    const bool rightwards = m_Random.NextUnit() < 0.5;
+    const double left = m_Random.Range(block.left, block.right - kind.width - travel);
+    const LevelModel::Box start =
+        BoxAt(left + kind.width / 2 + (rightwards ? 0 : travel), block.top, kind.width, kind.height);
+    const LevelModel::Vec2 from = CenterOf(start), to{from.x + (rightwards ? travel : -travel), from.y};
+    const LevelModel::Box endBox = BoxAt(to.x, block.top, kind.width, kind.height);
+    if (!IsFree({std::min(start.left, endBox.left), block.top + 0.301, std::max(start.right, endBox.right), start.top},
+                0.3))
+        return false;
+    // Where it stops, a straight line reaches part of it, or else a bounce its centre.
+    const LevelModel model = ModelOf();
+    LevelModel::Vec2 aim;
+    const bool direct = FindAimInto(ModelOf({}, kLineClearance), endBox, aim);
+    if ((!direct && !model.FindAim(to, aim)) || !Misses(model, from, endBox))
+        return false;
+    m_Objects.push_back(
+        {kind.name, Placed::Entry::Walker, start, rightwards ? travel : -travel, travel / m_Rules.walkerSpeed});
     const size_t walker = m_Objects.size() - 1;
-    const Placed& placed = m_Objects[walker];
-    const LevelModel::Vec2 start = CenterOf(placed.box);
-    const LevelModel::Vec2 end{start.x + placed.travel, start.y};
-    const LevelModel::Box endBox = BoxAt(end.x, placed.box.bottom, m_Rules.walker.width, m_Rules.walker.height);
-    const double wait = placed.moveTime + kWalkerSettleSeconds;
-    if (!Misses(ModelOf(), start, endBox))
-        return false;
-    m_IntroSteps = {{end, end, true, wait, walker}};
+    const double wait = travel / m_Rules.walkerSpeed + kWalkerSettleSeconds;
+    m_IntroSteps = {{to, aim, direct, wait, walker}};
     m_Counter.what = "waiting for the walker (a shot where it started)";
-    m_Counter.steps = {{start, start, true, wait, walker}};
+    m_Counter.steps = {{from, from, true, wait, walker}};
     return true;
 }
 
@@ -1073,6 +1171,7 @@ CounterPlay MakeCounterPlay(const LevelRules& rules, const GameLiterals& literal
     const Counter& counter = layout.GetCounter();
     CounterPlay play;
     play.what = counter.what;
+    play.watchSeconds = Round3(counter.watchSeconds);
     play.shots = level.plan;
     if (!counter.steps.empty())
     {
@@ -1191,8 +1290,11 @@ std::string MakePlanText(const GeneratedLevel& level)
         return array;
     };
     plan["shots"] = shots(level.plan);
-    if (!level.withoutElement.shots.empty())
-        plan["without"] = {{"what", level.withoutElement.what}, {"shots", shots(level.withoutElement.shots)}};
+    const CounterPlay& without = level.withoutElement;
+    if (!without.shots.empty())
+        plan["without"] = {{"what", without.what}, {"shots", shots(without.shots)}};
+    if (without.watchSeconds > 0)
+        plan["without"]["watchSeconds"] = without.watchSeconds;
     return plan.dump(1) + "\n";
 }
 

@@ -23,6 +23,10 @@ struct CounterPlay
     std::string what;               // what is left out, for reports
     std::string fileText;           // the level file played; empty: the level's own
     std::vector<PlannedShot> shots; // empty when the level brings in nothing
+    // How long after its last shot leaves the launcher it is watched for a win; 0: as long as a plan. A single hit
+    // on a target that takes two is watched until the shot has passed the target: the broken shell's pieces turn
+    // the shot where no model follows it, and it may come back for a second hit.
+    double watchSeconds = 0;
 };
 
 // One generated level: its resource name, its place, its file text, its star limits and how to win it.
@@ -66,5 +70,6 @@ std::string MakeLevelTable(const std::vector<GeneratedLevel>& levels, const Game
 std::string LayoutDigest(const LevelRules& rules, const GameLiterals& literals, const std::string& fileText);
 
 // A level's plan as JSON text: { "level", "threeStarLimit", "shots": [{ "x", "y", "notBefore" }] }, and for a
-// level that brings in an element "without": { "what", "shots": [...] }, its counter-play.
+// level that brings in an element "without": { "what", "shots": [...] } and "watchSeconds" when it has one, its
+// counter-play.
 std::string MakePlanText(const GeneratedLevel& level);

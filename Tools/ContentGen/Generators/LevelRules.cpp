@@ -211,6 +211,7 @@ bool LevelRules::Read(const nlohmann::json& recipe, std::string& error)
     breakable = reader.KindOf(recipe, "breakable");
     const nlohmann::json& shots = reader.Object(recipe, "shots");
     extraShots = static_cast<int>(reader.Number(shots, "extra", 0, 10));
+    shotSpeed = reader.Number(shots, "speed", 1, 200);
     bombShot = reader.Text(shots, "bomb");
     bombSpeed = reader.Number(shots, "bombSpeed", 1, 200);
     straightOnlyShot = reader.Text(shots, "straightOnly");

@@ -79,9 +79,10 @@ struct LevelRules
     double switchSize = 1; // the platform's switch: a square trigger anywhere a shot can reach
     Kind explosive;        // a prop that blows up what stands within blastRadius when shot
     double blastRadius = 3;
-    Kind breakable;       // a prop that breaks and spends the shot
-    int extraShots = 1;   // shots beyond the two-star limit
-    std::string bombShot; // the shot kind that falls: a bomb, and its launch speed and gravity
+    Kind breakable;        // a prop that breaks and spends the shot
+    int extraShots = 1;    // shots beyond the two-star limit
+    double shotSpeed = 25; // a plain shot's speed, field units a second
+    std::string bombShot;  // the shot kind that falls: a bomb, and its launch speed and gravity
     double bombSpeed = 30;
     double gravity = 9.81;
     std::string straightOnlyShot;     // the shot kind that breaks up where it first bounces
