@@ -1,7 +1,8 @@
 // oxbel-levelsolve: plays generated levels' planned solutions in the real player, headless, and reports for each
 // whether it was won within its three-star limit; a level that brings in an element is played a second time
 // without it (its counter-play: the level without the element and the plan, or the level and the shots of a player
-// who leaves the element out), which must not win: the proof that the level needs its element. It builds one data
+// who leaves the element out), which must not win (a single hit on a target that takes two: not until the shot
+// has passed the target): the proof that the level needs its element. It builds one data
 // folder whose only scene is the game scene (with the counter-plays' level files as extra resources), then, for
 // each run, writes the player preferences that pick the level into a fresh home folder and runs the player with an
 // event script that fires the shots: a press on the aim plane, a drag to the finger point that aims the launcher
@@ -48,6 +49,8 @@ const double kFingerLeft = -11, kFingerRight = 14, kFingerBottom = -9, kFingerTo
 const double kFirstShotSeconds = 3.0;
 const double kShotGapSeconds = 2.0;
 const double kSettleSeconds = 5.0;
+// A shot leaves the launcher when the finger lifts, this long after it touched.
+const double kReleaseSeconds = 0.3;
 
 struct Options
 {
@@ -149,6 +152,7 @@ struct Run
     std::string resource; // the level file played
     const std::vector<PlannedShot>* shots;
     bool mustWin;
+    double watchSeconds; // CounterPlay::watchSeconds; 0 for a plan
 };
 
 // When each shot is fired, in seconds of the event script.
@@ -161,16 +165,17 @@ std::vector<double> ShotTimes(const std::vector<PlannedShot>& shots)
     return times;
 }
 
-// When a run of the shots quits.
-double QuitTime(const std::vector<PlannedShot>& shots)
+// When a run of the shots quits: a while after the last shot, or as long after its release as the run is watched.
+double QuitTime(const std::vector<PlannedShot>& shots, double watchSeconds = 0)
 {
     const std::vector<double> times = ShotTimes(shots);
-    return (times.empty() ? kFirstShotSeconds : times.back()) + kSettleSeconds;
+    const double last = times.empty() ? kFirstShotSeconds : times.back();
+    return last + (watchSeconds > 0 ? kReleaseSeconds + watchSeconds : kSettleSeconds);
 }
 
 // The event script that fires the shots: the finger goes as far along the planned line as the aim plane allows,
 // which makes the aim least sensitive to the touch points' rounding.
-std::string ShotEvents(const LevelRules& rules, const std::vector<PlannedShot>& shots)
+std::string ShotEvents(const LevelRules& rules, const std::vector<PlannedShot>& shots, double watchSeconds)
 {
     std::ostringstream events;
     const std::vector<double> times = ShotTimes(shots);
@@ -193,9 +198,9 @@ std::string ShotEvents(const LevelRules& rules, const std::vector<PlannedShot>& 
         events << time << " touch 1 began " << TouchAt(fingerX - 1, fingerY + 1) << "\n"
                << time + 0.1 << " touch 1 moved " << finger << "\n"
                << time + 0.2 << " touch 1 moved " << finger << "\n"
-               << time + 0.3 << " touch 1 ended " << finger << "\n";
+               << time + kReleaseSeconds << " touch 1 ended " << finger << "\n";
     }
-    events << QuitTime(shots) << " quit\n";
+    events << QuitTime(shots, watchSeconds) << " quit\n";
     return events.str();
 }
 
@@ -281,11 +286,12 @@ public:
     // Plays the level's plan and, for a level that brings in an element, its counter-play.
     void Play(const GeneratedLevel& level)
     {
-        Start({&level, level.name, level.name, &level.plan, true});
+        Start({&level, level.name, level.name, &level.plan, true, 0});
         const CounterPlay& without = level.withoutElement;
         if (!without.shots.empty())
             Start({&level, CounterPlayResource(level),
-                   without.fileText.empty() ? level.name : CounterPlayResource(level), &without.shots, false});
+                   without.fileText.empty() ? level.name : CounterPlayResource(level), &without.shots, false,
+                   without.watchSeconds});
     }
     // Starts a player on the run once fewer than the allowed number run.
     void Start(const Run& run)
@@ -295,7 +301,7 @@ public:
         const fs::path folder = m_Work / run.label;
         fs::remove_all(folder);
         fs::create_directories(folder / "home");
-        std::ofstream(folder / "events.txt") << ShotEvents(m_Rules, *run.shots);
+        std::ofstream(folder / "events.txt") << ShotEvents(m_Rules, *run.shots, run.watchSeconds);
         if (!WritePreferences(m_Literals, *run.level, run.resource, folder / "home"))
             return Report(run, false, "the preferences could not be written");
         // Headless, game time advances a frame per frame whatever the pace, so waiting between frames gains nothing.
@@ -354,9 +360,14 @@ private:
         else if (!clean)
             result += ", the player " + ending;
         if (!run.mustWin)
+        {
+            char watched[64] = "";
+            if (run.watchSeconds > 0)
+                std::snprintf(watched, sizeof(watched), " within %.2f s of its release", run.watchSeconds);
             return Report(run, shots < 0 && clean,
-                          result + " without " + level.withoutElement.what + " (must not win: " + level.name +
+                          result + " without " + level.withoutElement.what + watched + " (must not win: " + level.name +
                               " needs " + level.introduces + ")");
+        }
         Report(run, shots > 0 && shots <= level.threeStarLimit && clean,
                result + " (plan " + std::to_string(level.plan.size()) + " shots, three stars up to " +
                    std::to_string(level.threeStarLimit) + ")");
