@@ -427,7 +427,9 @@ TEST(GameContent, APlannedBombMeetsTheObjectItIsForFirst)
     EXPECT_GT(bombs, 100);
 }
 
-// A level that brings in the barrel is won by one shot into the barrel, which blows up the target beside it.
+// A level that brings in the barrel is won by one shot into the barrel, which blows up the target beside it; the
+// barrel stands at the near end of a block, the target beyond it on the block, so that without the barrel the shot
+// flies on over the target.
 TEST(GameContent, TheLevelThatBringsInTheBarrelIsWonByAShotIntoIt)
 {
     const GameContent& content = Content();
@@ -439,13 +441,65 @@ TEST(GameContent, TheLevelThatBringsInTheBarrelIsWonByAShotIntoIt)
             continue;
         ++levels;
         ASSERT_EQ(level.plan.size(), 1u) << level.name;
-        for (const BombStop& stop : BombStops(rules, content.literals, nlohmann::json::parse(level.fileText)))
-            if (stop.name == rules.explosive.name)
-            {
-                // The plan aims into the barrel: at the part of it a straight line reaches.
-                EXPECT_NEAR(level.plan[0].aimX, stop.aims[0].x, rules.explosive.width / 2) << level.name;
-                EXPECT_NEAR(level.plan[0].aimY, stop.aims[0].y, rules.explosive.height / 2) << level.name;
-            }
+        const std::vector<BombStop> stops = BombStops(rules, content.literals, nlohmann::json::parse(level.fileText));
+        auto barrel = std::find_if(stops.begin(), stops.end(),
+                                   [&](const BombStop& stop) { return stop.name == rules.explosive.name; });
+        auto target = std::find_if(stops.begin(), stops.end(),
+                                   [&](const BombStop& stop) { return stop.name == rules.target.name; });
+        ASSERT_TRUE(barrel != stops.end() && target != stops.end()) << level.name;
+        // The plan aims into the barrel: at the part of it a straight line reaches.
+        EXPECT_NEAR(level.plan[0].aimX, barrel->aims[0].x, rules.explosive.width / 2) << level.name;
+        EXPECT_NEAR(level.plan[0].aimY, barrel->aims[0].y, rules.explosive.height / 2) << level.name;
+        EXPECT_GT(barrel->box.bottom, rules.inside.bottom + 1) << level.name;
+        EXPECT_NEAR(target->box.bottom, barrel->box.bottom, 1e-3) << level.name;
+        EXPECT_GT(std::fabs(target->aims[0].x - rules.launcher.x), std::fabs(barrel->aims[0].x - rules.launcher.x))
+            << level.name;
     }
     EXPECT_EQ(levels, 2);
+}
+
+// A level that brings in the walker stands it on a block (on the floor a shot where it started would run on
+// through where it stops), and its counter-play aims where it started. A single hit on a target that takes two is
+// watched from its release until the shot has passed the target, and hardly longer.
+TEST(GameContent, IntroducedWalkersStandOnABlockAndASingleHitIsWatchedUntilItPasses)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    int walkers = 0, singleHits = 0;
+    for (const GeneratedLevel& level : content.levels)
+    {
+        const CounterPlay& without = level.withoutElement;
+        const LevelRules::TargetKind* twoHits = rules.FindTargetKind(level.introduces);
+        if (!twoHits || twoHits->hits < 2)
+            EXPECT_EQ(without.watchSeconds, 0) << level.name;
+        for (const nlohmann::json& entry : nlohmann::json::parse(level.fileText))
+        {
+            const std::string name = entry[content.literals.LevelKey("objectName")].get<std::string>();
+            if (name == content.literals.LevelKey("shotList") || name == rules.wallName || name == rules.blockName)
+                continue;
+            const LevelModel::Vec2 at{entry[content.literals.LevelKey("positionX")].get<double>(),
+                                      entry[content.literals.LevelKey("positionY")].get<double>()};
+            if (level.introduces == rules.walker.name && name == rules.walker.name)
+            {
+                ++walkers;
+                EXPECT_GT(at.y - rules.walker.height / 2, rules.inside.bottom + 1) << level.name;
+                ASSERT_EQ(without.shots.size(), 1u) << level.name;
+                EXPECT_NEAR(without.shots[0].aimX, at.x, 1e-3) << level.name;
+                EXPECT_NEAR(without.shots[0].aimY, at.y, 1e-3) << level.name;
+            }
+            if (twoHits && twoHits->hits > 1 && name == level.introduces)
+            {
+                ++singleHits;
+                ASSERT_EQ(without.shots.size(), 1u) << level.name;
+                // The shot flies to the target straight or by way of the bounce point it is aimed at.
+                const PlannedShot& shot = without.shots[0];
+                const double reach = std::hypot(shot.aimX - rules.launcher.x, shot.aimY - rules.launcher.y) +
+                                     std::hypot(at.x - shot.aimX, at.y - shot.aimY);
+                EXPECT_GT(without.watchSeconds * rules.shotSpeed, reach + twoHits->kind.width / 2) << level.name;
+                EXPECT_LT(without.watchSeconds, reach / rules.shotSpeed + 0.5) << level.name;
+            }
+        }
+    }
+    EXPECT_EQ(walkers, 2);
+    EXPECT_EQ(singleHits, 4);
 }
