@@ -1,19 +1,19 @@
 // oxbel-levelsolve: plays generated levels' planned solutions in the real player, headless, and reports for each
 // whether it was won within its three-star limit; a level that brings in an element is played a second time
 // without it (its counter-play: the level without the element and the plan, or the level and the shots of a player
-// who leaves the element out), which must not win (a single hit on a target that takes two: not until the shot
-// has passed the target): the proof that the level needs its element. It builds one data
-// folder whose only scene is the game scene (with the counter-plays' level files as extra resources), then, for
-// each run, writes the player preferences that pick the level into a fresh home folder and runs the player with an
-// event script that fires the shots: a press on the aim plane, a drag to the finger point that aims the launcher
-// along the planned line, a release.
+// who leaves the element out), which must not win (a single hit on a target that takes two: not until the shot has
+// passed the target): the proof that the level needs its element. It builds one data folder whose only scene is the
+// game scene (with the counter-plays' level files as extra resources), then, for each run, writes the player
+// preferences that pick the level into a fresh home folder and runs the player with an event script that fires the
+// shots: a press on the aim plane, a drag to the finger point that aims the launcher along the planned line, a
+// release.
 //   oxbel-levelsolve --player <grimbly> --databuilder <oxbel-databuilder> --managed <Managed folder>
 //                    --content <Content folder> --work <folder> [--jobs N]
-//                    [--one-per-world | --introducing | <level name>...]
-// Without level names or an option it plays every level; --one-per-world plays the level of each world that ends
-// soonest, --introducing every level that brings in an element. A player is stopped once its level is won; a plan
-// fails when it is not won within its three-star limit, a counter-play when it wins; either fails when a script
-// throws or the player ends other than cleanly. Exits 0 when every run passed.
+//                    [--one-per-world] [--introducing] [<level name>...]
+// --one-per-world plays the level of each world that ends soonest, --introducing every level that brings in an
+// element, and named levels are played besides; with neither it plays every level. A player is stopped once its
+// level is won; a plan fails when it is not won within its three-star limit, a counter-play when it wins; either
+// fails when a script throws or the player ends other than cleanly. Exits 0 when every run passed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ const double kAimOffsetX = -2, kAimOffsetY = 1;
 const double kFingerLeft = -11, kFingerRight = 14, kFingerBottom = -9, kFingerTop = 6;
 // The level's intro takes 1.5 s of game time before the launcher takes aim; shots go this far apart, and the run
 // ends this long after the last one is released: a shot crosses the field with a bounce in under 3 s and the win
-// is logged 1 s after the last target falls.
+// is logged a frame after the last target falls.
 const double kFirstShotSeconds = 3.0;
 const double kShotGapSeconds = 2.0;
 const double kSettleSeconds = 5.0;
@@ -233,12 +233,13 @@ int ShotsOfWin(const std::string& output, const std::string& name)
     return shots == std::string::npos ? -1 : std::atoi(output.c_str() + shots + 6);
 }
 
-// The named levels, or with --one-per-world the level of each world whose run ends soonest (of those, the one
-// that brings in the latest element, else the first), with --introducing those that bring in an element, or else
-// all of them.
-std::vector<const GeneratedLevel*> ChooseLevels(const std::vector<GeneratedLevel>& levels, const Options& options)
+// The levels an option picks (with --one-per-world the level of each world whose run ends soonest, of those the
+// one that brings in the latest element, else the first; with --introducing every level that brings in an element)
+// and the named ones, in the levels' order; every level when neither an option nor a name picks any. False when a
+// name is no level's.
+bool ChooseLevels(const std::vector<GeneratedLevel>& levels, const Options& options,
+                  std::vector<const GeneratedLevel*>& chosen, std::string& error)
 {
-    std::vector<const GeneratedLevel*> chosen;
     std::map<std::pair<int, int>, const GeneratedLevel*> perWorld;
     for (const GeneratedLevel& level : levels)
     {
@@ -246,15 +247,20 @@ std::vector<const GeneratedLevel*> ChooseLevels(const std::vector<GeneratedLevel
         if (!pick || QuitTime(level.plan) < QuitTime(pick->plan) ||
             (QuitTime(level.plan) == QuitTime(pick->plan) && !level.introduces.empty()))
             pick = &level;
-        const bool named = options.levels.empty() ||
-                           std::find(options.levels.begin(), options.levels.end(), level.name) != options.levels.end();
-        if (!options.onePerWorld && named && (!options.introducing || !level.introduces.empty()))
+    }
+    const bool all = !options.onePerWorld && !options.introducing && options.levels.empty();
+    chosen.clear();
+    for (const GeneratedLevel& level : levels)
+    {
+        const bool named = std::find(options.levels.begin(), options.levels.end(), level.name) != options.levels.end();
+        if (all || named || (options.onePerWorld && perWorld[{level.pack, level.world}] == &level) ||
+            (options.introducing && !level.introduces.empty()))
             chosen.push_back(&level);
     }
-    if (options.onePerWorld)
-        for (const auto& [world, level] : perWorld)
-            chosen.push_back(level);
-    return chosen;
+    for (const std::string& name : options.levels)
+        if (std::none_of(levels.begin(), levels.end(), [&](const GeneratedLevel& level) { return level.name == name; }))
+            return error = "no level is named " + name, false;
+    return true;
 }
 
 bool ReadJson(const fs::path& path, nlohmann::json& value, std::string& error)
@@ -402,8 +408,8 @@ int main(int argc, char** argv)
          {"--player PATH --databuilder PATH --managed FOLDER --content FOLDER --work FOLDER [OPTION]... [LEVEL]..."},
          "Plays generated levels' planned solutions in the real player, headless, and reports for each whether it\n"
          "was won within its three-star limit, and each level that brings in an element a second time without it,\n"
-         "which must not win: the named levels, one of each world (--one-per-world), those that bring in an\n"
-         "element (--introducing) or all. Exit status 0 when every run passed.\n",
+         "which must not win: one level of each world (--one-per-world), those that bring in an element\n"
+         "(--introducing) and the named levels, or all. Exit status 0 when every run passed.\n",
          {{"--player", "PATH", "the player (grimbly)"},
           {"--databuilder", "PATH", "the data builder that makes the levels' data folder"},
           {"--managed", "FOLDER", "the managed assemblies of a built data folder"},
@@ -420,14 +426,15 @@ int main(int argc, char** argv)
     std::vector<GeneratedLevel> generated;
     std::string error;
     const fs::path work = fs::absolute(options.work);
+    std::vector<const GeneratedLevel*> chosen;
     if (!GenerateContentLevels(options, literals, rules, generated, error) ||
-        !BuildBundle(options, generated, work / "Bundle", error))
+        !ChooseLevels(generated, options, chosen, error) || !BuildBundle(options, generated, work / "Bundle", error))
     {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
     LevelRunner runner(options, work, literals, rules);
-    for (const GeneratedLevel* level : ChooseLevels(generated, options))
+    for (const GeneratedLevel* level : chosen)
         runner.Play(*level);
     return runner.Finish() ? 0 : 1;
 }
