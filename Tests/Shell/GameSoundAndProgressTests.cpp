@@ -184,8 +184,9 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
     EXPECT_EQ(board.substr(board.rfind(' ') + 1), std::to_string(worldScore)) << board;
 }
 
-// The playing-field scene plays the first generated level whose shots begin with a bomb and a spreading shot,
-// both fired straight up: each sounds its own launch, and the bomb its blast when it explodes.
+// The playing-field scene plays the first generated level whose shots begin with a bomb and a spreading shot, and
+// which has no barrel to blow up as well, both fired straight up: each sounds its own launch, and the bomb its blast
+// when it explodes.
 TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
 {
     std::string levelName;
@@ -194,13 +195,18 @@ TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
         {
             char name[16];
             std::snprintf(name, sizeof(name), "p1w%dl%02d", world, index);
+            bool bombThenSpread = false, barrel = false;
             for (const nlohmann::json& entry : nlohmann::json::parse(ReadFile(
                      fs::path(OXBEL_BUNDLE_DIR) / "ContentImages" / "Game" / "Levels" / (std::string(name) + ".json"))))
-                if (entry["name"] == "ShotList" && entry.value("shot0", "") == "Shots/Bomb" &&
-                    entry.value("shot1", "") == "Shots/Spread")
-                    levelName = name;
+            {
+                bombThenSpread |= entry["name"] == "ShotList" && entry.value("shot0", "") == "Shots/Bomb" &&
+                                  entry.value("shot1", "") == "Shots/Spread";
+                barrel |= entry["name"] == "Barrel";
+            }
+            if (bombThenSpread && !barrel)
+                levelName = name;
         }
-    ASSERT_FALSE(levelName.empty()) << "no level begins with a bomb and a spreading shot";
+    ASSERT_FALSE(levelName.empty()) << "no level without a barrel begins with a bomb and a spreading shot";
     fs::path bundle = MakeBundleOfFieldLevel(levelName);
     // A finger at the launcher's x plus 2 aims straight up (the aim point sits 2 units left of the finger). The
     // script's clock runs from the launch; the taps wait until the level's intro is surely over.
