@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/LocalMasterServer.h"
@@ -311,22 +314,38 @@ TEST_F(MasterServerTest, OneAddressNeitherFillsTheServerNorMakesItHoldAnswers)
     PumpFor({}, 300, services);
     EXPECT_EQ(m_MasterServer.GetRowCount(kGameType), LocalMasterServer::kMaxRowsPerAddress + 1);
 
-    // A table whose answer is about half a megabyte, asked for thirty times by a link that then stops
-    // acknowledging anything.
+    // A table whose answer is about half a megabyte (rows near their size bound), asked for twelve times, more
+    // than the bound, by a link that then stops acknowledging anything.
     for (int i = 0; i < 240; ++i)
-        m_MasterServer.AddRow("big", HostRow("Big " + std::to_string(i), AddressCell({"10.0.0.7"}), 25000 + i));
+        m_MasterServer.AddRow("big", HostRow("Big " + std::to_string(i), AddressCell({"10.0.0.7"}, 1900), 25000 + i));
     BitStream query;
     const uint8_t protocol[3] = {2, 0, 0};
     query.Write(LightweightDatabaseClient::kQueryId);
     query.WriteBytes(protocol, 3);
     query.WriteCompressedString("big");
     query.WriteCompressedString("");
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 12; ++i)
         elsewhere.Send(query, NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
-    ASSERT_TRUE(PumpUntil({}, [&] { return m_MasterServer.GetPeer().GetQueuedMessageCount() >= 30; }));
+    ASSERT_TRUE(PumpUntil({}, [&] { return m_MasterServer.GetPeer().GetQueuedMessageCount() >= 12; }));
     elsewhere.CloseConnection(master, false);
+    // Building the answers can take longer than the link's time-out on a loaded machine, after which the
+    // server drops the silent link and what waited for it: the amount waiting is watched while they are built.
+    const NetAddress silent = elsewhere.GetOwnAddress();
+    std::atomic<bool> built = false;
+    size_t mostWaiting = 0;
+    std::thread watcher(
+        [&]
+        {
+            while (!built)
+            {
+                mostWaiting = std::max(mostWaiting, m_MasterServer.GetPeer().GetWaitingBytes(silent));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
     m_MasterServer.Update();
-    size_t waiting = m_MasterServer.GetPeer().GetWaitingBytes(elsewhere.GetOwnAddress());
-    EXPECT_GT(waiting, 400000u) << "answers wait for the link";
-    EXPECT_LE(waiting, 4u << 20) << "what waits for one link is bounded";
+    built = true;
+    watcher.join();
+    mostWaiting = std::max(mostWaiting, m_MasterServer.GetPeer().GetWaitingBytes(silent));
+    EXPECT_GT(mostWaiting, 400000u) << "answers wait for the link";
+    EXPECT_LE(mostWaiting, 4u << 20) << "what waits for one link is bounded";
 }
