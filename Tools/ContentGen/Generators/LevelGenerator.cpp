@@ -201,6 +201,9 @@ private:
     // left out.
     bool FindStandingAim(size_t object, const std::vector<size_t>& leftOut, LevelModel::Vec2& aim) const;
     LevelModel::Box RandomFloatingBox(double width, double height);
+    // A random point of the line from the launcher to the point, at a part of its length between the two given,
+    // moved up or down by at most the given height.
+    LevelModel::Vec2 RandomPointOnTheWayTo(const LevelModel::Vec2& point, double from, double to, double wobble);
     // Stands an object of the kind on a random support (a block when asked) at a random place within the given
     // part of its width (0 left end, 1 right end), and within the blast around near when given. Its index in the
     // objects, or false when there is no room.
@@ -244,6 +247,15 @@ bool LevelLayout::Wants(const LevelRules::Kind& kind)
     if (!Has(kind.name))
         return false;
     return m_Random.NextUnit() < kind.chance;
+}
+
+LevelModel::Vec2 LevelLayout::RandomPointOnTheWayTo(const LevelModel::Vec2& point, double from, double to,
+                                                    double wobble)
+{
+    const double along = m_Random.Range(from, to);
+    const LevelModel::Vec2 launcher = m_Rules.launcher;
+    return {launcher.x + (point.x - launcher.x) * along,
+            launcher.y + (point.y - launcher.y) * along + m_Random.Range(-wobble, wobble)};
 }
 
 bool LevelLayout::IsFree(const LevelModel::Box& box, double margin) const
@@ -804,10 +816,7 @@ bool LevelLayout::TryPlatform()
     const LevelModel::Box targetBox = m_Objects[target].box;
     const LevelModel::Vec2 center = CenterOf(targetBox);
     // The platform starts across the line to the target.
-    const double along = m_Random.Range(0.2, 0.7);
-    const LevelModel::Vec2 middle{m_Rules.launcher.x + (center.x - m_Rules.launcher.x) * along,
-                                  m_Rules.launcher.y + (center.y - m_Rules.launcher.y) * along +
-                                      m_Random.Range(-0.3, 0.3)};
+    const LevelModel::Vec2 middle = RandomPointOnTheWayTo(center, 0.2, 0.7, 0.3);
     const LevelModel::Box start = BoxAt(middle.x, middle.y - kind.height / 2, kind.width, kind.height);
     const double travel = m_Random.Range(m_Rules.platformTravel.low, m_Rules.platformTravel.high);
     Placed platform{kind.name, Placed::Entry::Platform, start, travel,
@@ -890,10 +899,7 @@ bool LevelLayout::TryStopper()
         return false;
     const LevelModel::Box targetBox = m_Objects[target].box;
     const LevelModel::Vec2 center = CenterOf(targetBox);
-    const double along = m_Random.Range(0.15, 0.6);
-    const LevelModel::Vec2 middle{m_Rules.launcher.x + (center.x - m_Rules.launcher.x) * along,
-                                  m_Rules.launcher.y + (center.y - m_Rules.launcher.y) * along +
-                                      m_Random.Range(-0.4, 0.4)};
+    const LevelModel::Vec2 middle = RandomPointOnTheWayTo(center, 0.15, 0.6, 0.4);
     const LevelModel::Box stopper = BoxAt(middle.x, middle.y - kind.height / 2, kind.width, kind.height);
     if (!IsFree(stopper, 1.0))
         return false;
