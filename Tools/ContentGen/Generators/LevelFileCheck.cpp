@@ -218,7 +218,11 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
     if (!WallsCloseField(rules.inside, walls))
         return error = "the walls leave the field open", false;
     auto at = [](const LevelModel::Vec2& point)
-    { return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")"; };
+    {
+        std::string text = "(";
+        text += std::to_string(point.x) + ", " + std::to_string(point.y);
+        return text + ")";
+    };
     for (const auto& [index, target] : targets)
         if (!model.CanReach(target))
             return error = Describe(index, summary.objectNames[index]) + ": the target at " + at(target) +
