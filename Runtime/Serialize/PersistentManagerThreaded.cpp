@@ -141,13 +141,10 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count)
     RemoveLoadedOrQueuedInstanceIDs(ids.data(), count);
     for (int instanceID : ids)
     {
-        if (instanceID == 0)
+        // A list may name an object twice (a damaged preload table): a second read would make a second object
+        // under the same ID, which integration cannot register and so loses.
+        if (instanceID == 0 || IsInstanceIDLoadingThreaded(instanceID))
             continue;
-        {
-            Mutex::AutoLock integration(m_IntegrationMutex);
-            if (m_ThreadedLoadingIDs.count(instanceID) != 0)
-                continue;
-        }
         int fileIndex, localIdentifier;
         if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, fileIndex, localIdentifier))
             continue;
@@ -207,13 +204,8 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
 
     for (int i = 0; i < count; ++i)
     {
-        if (instanceIDs[i] == 0)
+        if (instanceIDs[i] == 0 || IsInstanceIDLoadingThreaded(instanceIDs[i]))
             continue;
-        {
-            Mutex::AutoLock integration(m_IntegrationMutex);
-            if (m_ThreadedLoadingIDs.count(instanceIDs[i]) != 0)
-                continue;
-        }
         ReadObjectThreaded(*file, fileIndex, localIdentifiers[i], instanceIDs[i], !preallocate);
     }
 

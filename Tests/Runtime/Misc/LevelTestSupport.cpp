@@ -65,6 +65,7 @@ void TrackedAsset::DidLoad(int mode)
 void TrackedAsset::DidLoadThreaded()
 {
     m_ReadOnLoadingThread = !Thread::IsMainThread();
+    ++ThreadedReadCount();
     while (HoldThreadedWake().load())
     {
         IsHeldInThreadedWake() = true;
@@ -83,6 +84,12 @@ std::atomic<bool>& TrackedAsset::IsHeldInThreadedWake()
 {
     static std::atomic<bool> held{false};
     return held;
+}
+
+std::atomic<int>& TrackedAsset::ThreadedReadCount()
+{
+    static std::atomic<int> count{0};
+    return count;
 }
 
 namespace

@@ -56,6 +56,8 @@ public:
     // While set, a read on the loading thread does not finish waking (its record stays incomplete).
     static std::atomic<bool>& HoldThreadedWake();
     static std::atomic<bool>& IsHeldInThreadedWake();
+    // How many tracked assets were read on the loading thread in this process.
+    static std::atomic<int>& ThreadedReadCount();
 };
 
 // Builds the engine once per process: every class, the two test classes, messages, manager table, graphics

@@ -155,6 +155,23 @@ TEST_F(ThreadedLoadingTest, LoadedAndQueuedIDsAreLeftOutOfABatch)
     EXPECT_EQ(InstanceIDToObject(AssetID(5)), nullptr);
 }
 
+// A damaged preload table may name an asset more than once: it is read once, and every object read is integrated.
+TEST_F(ThreadedLoadingTest, AnAssetListedTwiceIsReadOnce)
+{
+    WriteAssets();
+    PersistentManager& manager = GetPersistentManager();
+    const int readsBefore = TrackedAsset::ThreadedReadCount();
+    int batch[] = {AssetID(3), AssetID(3), AssetID(4), AssetID(3), AssetID(4)};
+    OnLoadingThread([&] { manager.LoadObjectsThreaded(batch, 5); });
+    const int levelIDs[] = {5, 5};
+    OnLoadingThread([&] { manager.LoadFileCompletelyThreaded("assets.assets", levelIDs, nullptr, 2, false); });
+    EXPECT_EQ(TrackedAsset::ThreadedReadCount() - readsBefore, 3);
+
+    manager.IntegrateAllThreadedObjects();
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_NE(InstanceIDToObject(AssetID(i)), nullptr) << i;
+}
+
 TEST_F(ThreadedLoadingTest, UnfinishedReadStallsBudgetedIntegration)
 {
     WriteAssets();
