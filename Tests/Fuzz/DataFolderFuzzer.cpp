@@ -1,8 +1,8 @@
 // Loads a whole data folder held in memory the way the player loads its data: "mainData" and
-// "sharedassets0.assets" are opened through the persistent manager, read completely on a loading thread and
-// integrated at once (repairs, then wake-up through the awake queue). The loaded scene is then used as the
-// engine uses it (component lookups, hierarchy walks, world matrices, messages, a clone), swept for unused
-// objects as a level load ends, and destroyed.
+// "sharedassets0.assets" are opened through the persistent manager, the assets file's preload list is read, then
+// both files completely, on a loading thread, and integrated at once (repairs, then wake-up through the awake queue).
+// The loaded scene is then used as the engine uses it (component lookups, hierarchy walks, world matrices, messages, a
+// clone), swept for unused objects as a level load ends, and destroyed.
 //
 // Input: a 4-byte little-endian length, that many bytes of "mainData", then "sharedassets0.assets". The seeds in
 // Tests/Fuzz/DataFolderSeeds come from the demo data (Tools/make-fuzz-seeds.sh writes them again).
@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -157,8 +158,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::thread loader(
             [&manager]
             {
-                // The assets are read first, then the first file's objects as a level's: scene objects, which
-                // the sweep keeps.
+                // The preload list (local file ID 1 of the assets file) and the assets are read first, then the
+                // first file's objects as a level's: scene objects, which the sweep keeps.
+                int preloadID = manager.InstanceIDForPathAndFileID(kFiles[1], 1);
+                if (PreloadData* preload = DynamicCastByClassID<PreloadData>(manager.LoadObjectThreaded(preloadID)))
+                {
+                    std::vector<int> assets;
+                    for (const PPtr<Object>& asset : preload->GetAssets())
+                        assets.push_back(asset.GetInstanceID());
+                    manager.LoadObjectsThreaded(assets.data(), static_cast<int>(assets.size()));
+                }
                 manager.LoadFileCompletelyThreaded(kFiles[1], nullptr, nullptr, -1, false);
                 manager.LoadFileCompletelyThreaded(kFiles[0], nullptr, nullptr, -1, true);
             });
