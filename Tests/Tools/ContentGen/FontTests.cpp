@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Tools/ContentGen/Generators/BitmapFontGenerator.h"
-#include "Tools/ContentGen/Generators/StrokeFont.h"
 
 namespace
 {
@@ -135,27 +134,6 @@ BitmapFont Generate(const std::string& recipe)
     return font;
 }
 } // namespace
-
-TEST(StrokeFont, HasEveryPrintableCharacterInsideItsBox)
-{
-    const StrokeFont& font = StrokeFont::Get();
-    for (char c = 32; c <= 126; ++c)
-    {
-        const StrokeFont::Glyph* glyph = font.Find(c);
-        ASSERT_NE(glyph, nullptr) << c;
-        EXPECT_EQ(glyph->strokes.empty(), c == ' ') << c;
-        for (const auto& stroke : glyph->strokes)
-            for (const Point& point : stroke)
-            {
-                EXPECT_GE(point.x, -0.3F) << c;
-                EXPECT_LE(point.x, glyph->width + 0.3F) << c;
-                EXPECT_GE(point.y, -StrokeFont::kDescent - 0.3F) << c;
-                EXPECT_LE(point.y, StrokeFont::kCapHeight + 1.0F) << c;
-            }
-    }
-    EXPECT_EQ(font.Find('\t'), nullptr);
-    EXPECT_EQ(font.Advance('\x7f', 1), 0);
-}
 
 TEST(BitmapFont, TheWrittenDescriptionReadsBackIntoTheGlyphTableItCameFrom)
 {

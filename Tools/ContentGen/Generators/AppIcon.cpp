@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/DrawKit/Canvas.h"
 #include "Tools/ContentGen/Generators/Atlas.h"
-#include "Tools/ContentGen/Generators/Canvas.h"
 #include "Tools/ContentGen/Generators/DrawingRecipe.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Tools/ContentGen/Generators/RgbaImage.h"
+#include "Platform/DrawKit/RgbaImage.h"
 
 // Draws the application's icon, the square picture the desktop shows for its window, from its recipe:
 //   { "size": 128, "atlas": "Game", "draw": [ <operation> ] }

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Tools/ContentGen/Generators/Canvas.h"
+#include "Platform/DrawKit/Canvas.h"
+#include "Platform/DrawKit/StrokeFont.h"
 #include "Tools/ContentGen/Generators/DrawingRecipe.h"
 #include "Tools/ContentGen/Generators/ShelfPacker.h"
-#include "Tools/ContentGen/Generators/StrokeFont.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Tools/ContentGen/Generators/RgbaImage.h"
+#include "Platform/DrawKit/RgbaImage.h"
 
 class Canvas;
 struct DrawTransform;

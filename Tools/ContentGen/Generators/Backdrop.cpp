@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Tools/ContentGen/Generators/Canvas.h"
+#include "Platform/DrawKit/Canvas.h"
 #include "Tools/ContentGen/Generators/DrawingRecipe.h"
 #include "Tools/ContentGen/Generators/SeededRandom.h"
 

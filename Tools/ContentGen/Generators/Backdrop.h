@@ -3,7 +3,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Tools/ContentGen/Generators/RgbaImage.h"
+#include "Platform/DrawKit/RgbaImage.h"
 
 // Draws a world's backdrop: a sky gradient, the drawing operations (DrawingRecipe.h) of "behind" (a sun, clouds),
 // layers of rolling hills from back to front, then those of "draw", all in recipe units of a "size" picture

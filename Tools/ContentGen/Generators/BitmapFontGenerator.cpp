@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Tools/ContentGen/Generators/Canvas.h"
+#include "Platform/DrawKit/Canvas.h"
+#include "Platform/DrawKit/StrokeFont.h"
 #include "Tools/ContentGen/Generators/ShelfPacker.h"
-#include "Tools/ContentGen/Generators/StrokeFont.h"
 
 namespace
 {

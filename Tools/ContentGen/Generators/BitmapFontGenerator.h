@@ -4,7 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Tools/ContentGen/Generators/RgbaImage.h"
+#include "Platform/DrawKit/RgbaImage.h"
 
 // A bitmap font made from the stroke font: a texture of white glyphs whose alpha is their coverage, and the
 // glyph table in the text bitmap-font format the sprite text reads (info, common, page, chars, char, kernings

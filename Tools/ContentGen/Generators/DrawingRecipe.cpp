@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Tools/ContentGen/Generators/Canvas.h"
-#include "Tools/ContentGen/Generators/StrokeFont.h"
+#include "Platform/DrawKit/Canvas.h"
+#include "Platform/DrawKit/StrokeFont.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DrawKit/RgbaImage.h"
 #include "Tools/ContentGen/Generators/Atlas.h"
 #include "Tools/ContentGen/Generators/BitmapFontGenerator.h"
 #include "Tools/ContentGen/Generators/GameLiterals.h"
 #include "Tools/ContentGen/Generators/LevelGenerator.h"
-#include "Tools/ContentGen/Generators/RgbaImage.h"
 #include "Tools/ContentGen/Generators/Synthesizer.h"
 
 // Everything the game's generators make from one content folder.

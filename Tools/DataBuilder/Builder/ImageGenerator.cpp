@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/DrawKit/Canvas.h"
+#include "Platform/DrawKit/StrokeFont.h"
 #include "Platform/ImageKit/ImageCodecs.h"
 #include "Runtime/Math/ColorRGBA32.h"
-#include "Tools/ContentGen/Generators/Canvas.h"
-#include "Tools/ContentGen/Generators/StrokeFont.h"
 
 namespace
 {

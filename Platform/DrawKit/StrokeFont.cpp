@@ -1,4 +1,4 @@
-#include "Tools/ContentGen/Generators/StrokeFont.h"
+#include "Platform/DrawKit/StrokeFont.h"
 
 #include <cstdio>
 #include <cstdlib>

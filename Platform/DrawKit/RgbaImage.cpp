@@ -1,4 +1,4 @@
-#include "Tools/ContentGen/Generators/RgbaImage.h"
+#include "Platform/DrawKit/RgbaImage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Tools/ContentGen/Generators/Shape.h"
+#include "Platform/DrawKit/Shape.h"
 
 // The generators' one typeface: every printable ASCII character drawn as strokes (polylines and elliptic
 // arcs) on a grid of font units with y up: the base line at 0, capitals and digits 6 high, small letters 4,

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Tools/ContentGen/Generators/RgbaImage.h"
-#include "Tools/ContentGen/Generators/Shape.h"
+#include "Platform/DrawKit/RgbaImage.h"
+#include "Platform/DrawKit/Shape.h"
 
 // What a shape is filled with: one colour, or a linear or radial gradient through colour stops, in pixel
 // coordinates.

@@ -1,7 +1,7 @@
 #pragma once
-#include "Tools/ContentGen/Generators/Paint.h"
-#include "Tools/ContentGen/Generators/RgbaImage.h"
-#include "Tools/ContentGen/Generators/Shape.h"
+#include "Platform/DrawKit/Paint.h"
+#include "Platform/DrawKit/RgbaImage.h"
+#include "Platform/DrawKit/Shape.h"
 
 // Fills shapes into an image with anti-aliased edges: each pixel's coverage is the share of a grid of
 // samples x samples points inside the shape, and the paint is blended over the pixel by that share. The result

@@ -1,4 +1,4 @@
-#include "Tools/ContentGen/Generators/Shape.h"
+#include "Platform/DrawKit/Shape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Tools/ContentGen/Generators/Canvas.h"
+#include "Platform/DrawKit/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Tools/ContentGen/Generators/Paint.h"
+#include "Platform/DrawKit/Paint.h"
 
 #include <algorithm>
 #include <cmath>
