@@ -101,33 +101,11 @@ bool LevelModel::ComesBackTo(const Vec2& point, double distance) const
     if (length < kEpsilon)
         return false;
     const Vec2 direction{(point.x - m_Launcher.x) / length, (point.y - m_Launcher.y) / length};
-    // The walls: where the shot's centre leaves the field shrunk by its radius.
-    const double r = m_ShotRadius;
-    double nearest = 1e300;
-    int axis = 0;
-    if (std::fabs(direction.x) > 1e-12)
-        nearest = ((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - m_Launcher.x) / direction.x;
-    if (std::fabs(direction.y) > 1e-12)
-    {
-        const double t = ((direction.y > 0 ? m_Inside.top - r : m_Inside.bottom + r) - m_Launcher.y) / direction.y;
-        if (t < nearest)
-            nearest = t, axis = 1;
-    }
-    bool absorbed = false;
-    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
-        for (const Box& box : *boxes)
-        {
-            double t = 0;
-            int face = 0;
-            if (RayEntersBox(m_Launcher, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t,
-                             face) &&
-                t < nearest)
-                nearest = t, axis = face, absorbed = boxes == &m_Absorbers;
-        }
-    if (absorbed)
+    const Impact impact = FirstImpact(m_Launcher, direction);
+    if (impact.absorbed)
         return false;
-    const Vec2 bounce{m_Launcher.x + direction.x * nearest, m_Launcher.y + direction.y * nearest};
-    const Vec2 away{axis == 0 ? -direction.x : direction.x, axis == 1 ? -direction.y : direction.y};
+    const Vec2 bounce{m_Launcher.x + direction.x * impact.distance, m_Launcher.y + direction.y * impact.distance};
+    const Vec2 away{impact.axis == 0 ? -direction.x : direction.x, impact.axis == 1 ? -direction.y : direction.y};
     const double along = std::max(0.0, (point.x - bounce.x) * away.x + (point.y - bounce.y) * away.y);
     return std::hypot(bounce.x + away.x * along - point.x, bounce.y + away.y * along - point.y) < distance;
 }
@@ -276,6 +254,31 @@ bool LevelModel::CanTouchDirectly(const Box& box) const
     return false;
 }
 
+LevelModel::Impact LevelModel::FirstImpact(const Vec2& from, const Vec2& direction) const
+{
+    // The walls: where the shot's centre meets the field shrunk by its radius.
+    const double r = m_ShotRadius;
+    Impact impact{1e300, 0, false};
+    if (std::fabs(direction.x) > 1e-12)
+        impact.distance = ((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - from.x) / direction.x;
+    if (std::fabs(direction.y) > 1e-12)
+    {
+        const double t = ((direction.y > 0 ? m_Inside.top - r : m_Inside.bottom + r) - from.y) / direction.y;
+        if (t < impact.distance)
+            impact = {t, 1, false};
+    }
+    for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
+        for (const Box& box : *boxes)
+        {
+            double t = 0;
+            int face = 0;
+            if (RayEntersBox(from, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t, face) &&
+                t < impact.distance)
+                impact = {t, face, boxes == &m_Absorbers};
+        }
+    return impact;
+}
+
 std::vector<LevelModel::Vec2> LevelModel::TraceShot(const Vec2& toward, int impacts) const
 {
     std::vector<Vec2> path = {m_Launcher};
@@ -283,35 +286,15 @@ std::vector<LevelModel::Vec2> LevelModel::TraceShot(const Vec2& toward, int impa
     if (length < kEpsilon)
         return path;
     Vec2 at = m_Launcher, direction{(toward.x - m_Launcher.x) / length, (toward.y - m_Launcher.y) / length};
-    const double r = m_ShotRadius;
-    for (int impact = 0; impact < impacts; ++impact)
+    for (int count = 0; count < impacts; ++count)
     {
-        // The walls: where the shot's centre meets the field shrunk by its radius.
-        double nearest = 1e300;
-        int axis = 0;
-        if (std::fabs(direction.x) > 1e-12)
-            nearest = ((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - at.x) / direction.x;
-        if (std::fabs(direction.y) > 1e-12)
-        {
-            const double t = ((direction.y > 0 ? m_Inside.top - r : m_Inside.bottom + r) - at.y) / direction.y;
-            if (t < nearest)
-                nearest = t, axis = 1;
-        }
-        bool absorbed = false;
-        for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
-            for (const Box& box : *boxes)
-            {
-                double t = 0;
-                int face = 0;
-                if (RayEntersBox(at, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t, face) &&
-                    t < nearest)
-                    nearest = t, axis = face, absorbed = boxes == &m_Absorbers;
-            }
-        at = {at.x + direction.x * std::max(0.0, nearest), at.y + direction.y * std::max(0.0, nearest)};
+        const Impact impact = FirstImpact(at, direction);
+        const double distance = std::max(0.0, impact.distance);
+        at = {at.x + direction.x * distance, at.y + direction.y * distance};
         path.push_back(at);
-        if (absorbed)
+        if (impact.absorbed)
             break;
-        (axis == 0 ? direction.x : direction.y) *= -1;
+        (impact.axis == 0 ? direction.x : direction.y) *= -1;
     }
     return path;
 }

@@ -64,6 +64,15 @@ private:
         bool vertical;
         double position, from, to, outward;
     };
+    // Where a shot's centre moving from a point along a unit direction first meets a wall or a box: how far it
+    // goes, the axis on which it turns (0 x, 1 y) and whether an absorber takes it there.
+    struct Impact
+    {
+        double distance;
+        int axis;
+        bool absorbed;
+    };
+    Impact FirstImpact(const Vec2& from, const Vec2& direction) const;
     bool IsClearBy(const Vec2& a, const Vec2& b, double room) const;
     std::vector<Mirror> GetMirrors() const;
     std::vector<Mirror> MirrorsOf(const Box& box) const;
