@@ -32,6 +32,33 @@ LevelModel SmallField()
 {
     return LevelModel({-10, -5, 10, 5}, {-8, -4}, 0.25);
 }
+
+// A level entry of the kind at (x, y), unturned.
+nlohmann::json LevelEntryAt(const char* name, double x, double y)
+{
+    return {{"name", name}, {"x", x}, {"y", y}, {"z", 0}, {"rx", 0}, {"ry", 0}, {"rz", 0}, {"rw", 1}};
+}
+
+// The same moving to (toX, toY) in the given seconds.
+nlohmann::json MovingLevelEntry(const char* name, double x, double y, double toX, double toY, double seconds)
+{
+    nlohmann::json entry = LevelEntryAt(name, x, y);
+    entry.update({{"tx", toX}, {"ty", toY}, {"tz", 0}, {"time", seconds}});
+    return entry;
+}
+
+// The same with its switch at (x, y).
+nlohmann::json LevelEntryWithSwitch(nlohmann::json entry, double x, double y)
+{
+    entry.update({{"ax", x}, {"ay", y}, {"az", 0}});
+    return entry;
+}
+
+// A change to a level that adds the entry.
+std::function<void(nlohmann::json&)> AddLevelEntry(nlohmann::json entry)
+{
+    return [entry](nlohmann::json& level) { level.push_back(entry); };
+}
 } // namespace
 
 TEST(LevelModel, ABoxHidesATargetFromTheDirectLineButABounceCanStillReachIt)
@@ -312,89 +339,14 @@ TEST(LevelFileCheck, RefusesLevelsThatBreakTheRules)
         {"no shot list", [](nlohmann::json& level) { level.erase(0); }, "no shot list"},
         {"short shot list", [](nlohmann::json& level) { level[0]["count"] = 9; }, "\"shot"},
         {"locked shot kind", [](nlohmann::json& level) { level[0]["shot0"] = "Shots/Bomb"; }, "does not have yet"},
-        {"hidden target",
-         [](nlohmann::json& level)
-         {
-             level.push_back({{"name", "ShelledTarget"},
-                              {"x", 13.9},
-                              {"y", 8.9},
-                              {"z", 0},
-                              {"rx", 0},
-                              {"ry", 0},
-                              {"rz", 0},
-                              {"rw", 1}});
-         },
+        {"hidden target", AddLevelEntry(LevelEntryAt("ShelledTarget", 13.9, 8.9)),
          "(ShelledTarget): the target at (13.9"},
-        {"walker on the floor",
-         [](nlohmann::json& level)
-         {
-             level.push_back({{"name", "Walker"},
-                              {"x", 5},
-                              {"y", -8.4},
-                              {"z", 0},
-                              {"rx", 0},
-                              {"ry", 0},
-                              {"rz", 0},
-                              {"rw", 1},
-                              {"tx", 8},
-                              {"ty", -8.4},
-                              {"tz", 0},
-                              {"time", 3}});
-         },
-         ""},
-        {"walker in the air",
-         [](nlohmann::json& level)
-         {
-             level.push_back({{"name", "Walker"},
-                              {"x", 5},
-                              {"y", 2},
-                              {"z", 0},
-                              {"rx", 0},
-                              {"ry", 0},
-                              {"rz", 0},
-                              {"rw", 1},
-                              {"tx", 8},
-                              {"ty", 2},
-                              {"tz", 0},
-                              {"time", 3}});
-         },
+        {"walker on the floor", AddLevelEntry(MovingLevelEntry("Walker", 5, -8.4, 8, -8.4, 3)), ""},
+        {"walker in the air", AddLevelEntry(MovingLevelEntry("Walker", 5, 2, 8, 2, 3)),
          "(Walker): no floor or block carries the walker"},
-        {"walker climbing",
-         [](nlohmann::json& level)
-         {
-             level.push_back({{"name", "Walker"},
-                              {"x", 5},
-                              {"y", -8.4},
-                              {"z", 0},
-                              {"rx", 0},
-                              {"ry", 0},
-                              {"rz", 0},
-                              {"rw", 1},
-                              {"tx", 8},
-                              {"ty", -6},
-                              {"tz", 0},
-                              {"time", 3}});
-         },
-         "walks level"},
+        {"walker climbing", AddLevelEntry(MovingLevelEntry("Walker", 5, -8.4, 8, -6, 3)), "walks level"},
         {"switch out of reach",
-         [](nlohmann::json& level)
-         {
-             level.push_back({{"name", "Platform"},
-                              {"x", 0},
-                              {"y", 0},
-                              {"z", 0},
-                              {"rx", 0},
-                              {"ry", 0},
-                              {"rz", 0},
-                              {"rw", 1},
-                              {"tx", 2},
-                              {"ty", 0},
-                              {"tz", 0},
-                              {"time", 2},
-                              {"ax", 13.9},
-                              {"ay", 8.9},
-                              {"az", 0}});
-         },
+         AddLevelEntry(LevelEntryWithSwitch(MovingLevelEntry("Platform", 0, 0, 2, 0, 2), 13.9, 8.9)),
          "(Platform): the switch at"},
     };
     for (const Case& c : cases)
