@@ -38,6 +38,24 @@ void PushChildGameObjects(GameObject& gameObject, std::vector<int>& stack)
                 stack.push_back(childObject->GetInstanceID());
 }
 
+// Damaged data can link below a transform one that no game object holds (it names none, or one that does not list
+// it). The destroying walk goes through game objects and never takes it along: it becomes a root before its father
+// goes, so that it keeps no link to freed memory.
+void ReleaseChildrenLeftBehind(GameObject& gameObject)
+{
+    Transform* transform = FindComponentOfClass<Transform>(gameObject);
+    if (!transform)
+        return;
+    for (size_t i = 0; i < transform->GetChildrenInternal().size(); ++i)
+        if (Transform* child = ResolveLazyObjectPointer<Transform>(transform->GetChildrenInternal()[i]);
+            child && !child->GetGameObjectPtr() && child->GetParent() == transform)
+        {
+            ReportLogMessage("A transform that no game object holds is left behind by its destroyed father", 0,
+                             OXBEL_LOG_FILE, __LINE__, kLogModeError, child->GetInstanceID());
+            child->GetParentPtrInternal().SetObject(nullptr);
+        }
+}
+
 // The hierarchy walks keep an explicit stack: hierarchies from files or scripts may be far deeper than the call
 // stack allows. They hold instance IDs, since scripts told of the destruction may destroy objects themselves.
 // A game object is told before its children, the children in order.
@@ -102,6 +120,8 @@ void DestroyHierarchy(GameObject& root)
             continue;
         }
         pending.back().childrenQueued = true;
+        // While every child is still there.
+        ReleaseChildrenLeftBehind(*gameObject);
         children.clear();
         PushChildGameObjects(*gameObject, children);
         for (int child : children)

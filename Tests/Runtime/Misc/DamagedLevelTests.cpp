@@ -1,6 +1,6 @@
 // Levels written by the data builder with a Transform record damaged, loaded as the player loads a level (the
-// unused-asset sweep and the renderer refresh included): under the sanitizers, nothing may crash or read a
-// freed transform, and the damage is reported.
+// unused-asset sweep and the renderer refresh included) and unloaded as the next level switch does: under the
+// sanitizers, nothing may crash or read a freed transform, and the damage is reported.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Graphics/Transform.h"
 #include "Runtime/Misc/EngineLevelLoader.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -134,7 +135,7 @@ protected:
     }
 
     // Starts from mainData, switches to the level with the given bytes, draws nothing but updates the renderers
-    // as a frame does, and goes back to an empty engine.
+    // as a frame does, unloads the scene as the next level switch does, and goes back to an empty engine.
     void PlayLevel(const std::vector<unsigned char>& bytes)
     {
         std::ofstream(m_Folder + "/level0", std::ios::binary | std::ios::trunc)
@@ -150,14 +151,22 @@ protected:
         EXPECT_TRUE(operation->IsDone());
         operation->Release();
         Renderer::UpdateAllRenderers();
-        // Every transform still reachable is whole: its world matrix walks its fathers.
+        WalkEveryTransform();
+        UnloadSceneObjects();
+        GarbageCollectSharedAssets(true);
+        WalkEveryTransform();
+        ResetLevelState(0);
+        CleanupPreloadManager();
+        DestroyAllObjects();
+    }
+
+    // Every transform still reachable is whole: its world matrix walks its fathers.
+    static void WalkEveryTransform()
+    {
         std::vector<Object*> transforms;
         FindObjectsOfType(ClassID(Transform), &transforms);
         for (Object* transform : transforms)
             static_cast<Transform*>(transform)->GetLocalToWorldMatrix();
-        ResetLevelState(0);
-        CleanupPreloadManager();
-        DestroyAllObjects();
     }
 
     EngineLevelLoader m_Loader;
