@@ -1,6 +1,8 @@
 #define OXBEL_LOG_FILE "Runtime/BaseClasses/GameObject"
 #include "Runtime/BaseClasses/GameObject.h"
 
+#include <algorithm>
+
 #include "Runtime/BaseClasses/ClonedObjects.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/MessageData.h"
@@ -348,17 +350,38 @@ void GameObject::CheckConsistency()
             m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        // A component listed twice would be destroyed twice with its game object. The entries before this one
+        // are checked and kept already: the first entry for the component stays.
+        const auto entry = m_Component.begin() + static_cast<std::ptrdiff_t>(i);
+        if (std::any_of(m_Component.begin(), entry,
+                        [component](const ComponentPair& kept)
+                        { return kept.second.GetWord() == reinterpret_cast<uintptr_t>(component); }))
+        {
+            ReportLogMessageString("Component " + component->GetClassName() +
+                                       " is listed twice by its game object; the second entry is removed",
+                                   0, OXBEL_LOG_FILE, __LINE__, kLogModeError, GetInstanceID());
+            m_Component.erase(entry);
+            continue;
+        }
         // The class ID in a file is outside input: a pair whose ID does not match its component is not trusted.
-        bool classMatches = component->GetClassID() == m_Component[i].first;
+        bool classMatches = component->GetClassID() == entry->first;
         if (component->GetGameObjectPtr() != this || !classMatches)
         {
             ReportLogMessageString("Failed to load component (" + component->GetClassName() + ")! Removing it!", 0,
                                    OXBEL_LOG_FILE, 369, kLogModeError, GetInstanceID());
-            // A mismatching component of this game object is detached, so it no longer claims to belong here.
-            if (component->GetGameObjectPtr() == this)
-                component->SetGameObjectInternal(nullptr);
-            component->SetHideFlags(kHiddenEngineInternal);
-            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            // A mismatching component of this game object is detached, so it no longer claims to belong here,
+            // unless a later entry lists it: that entry may still keep it.
+            const int componentID = component->GetInstanceID();
+            bool isListedLater = std::any_of(entry + 1, m_Component.end(),
+                                             [componentID](const ComponentPair& later)
+                                             { return later.second.GetInstanceID() == componentID; });
+            if (!isListedLater)
+            {
+                if (component->GetGameObjectPtr() == this)
+                    component->SetGameObjectInternal(nullptr);
+                component->SetHideFlags(kHiddenEngineInternal);
+            }
+            m_Component.erase(entry);
             continue;
         }
         ++i;

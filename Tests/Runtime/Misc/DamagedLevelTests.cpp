@@ -90,25 +90,41 @@ template <class T> void WriteNative(std::vector<unsigned char>& bytes, size_t of
     memcpy(&bytes[offset], &value, sizeof(value));
 }
 
+// The game object's component entries (class ID, then the path ID they name), where they sit in the file.
+struct ComponentEntry
+{
+    size_t offset; // of the class ID; the path ID is 8 bytes on
+    int32_t classID;
+    int32_t pathID;
+};
+
+std::vector<ComponentEntry> ReadComponentEntries(const std::vector<unsigned char>& bytes,
+                                                 const ObjectRecord& gameObject)
+{
+    // m_Component: a count, then (class ID, file ID, path ID) entries.
+    size_t entries = static_cast<size_t>(gameObject.byteStart);
+    int32_t count = ReadNative<int32_t>(bytes, entries);
+    std::vector<ComponentEntry> result;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        size_t offset = entries + 4 + static_cast<size_t>(i) * 12;
+        result.push_back(
+            ComponentEntry{offset, ReadNative<int32_t>(bytes, offset), ReadNative<int32_t>(bytes, offset + 8)});
+    }
+    return result;
+}
+
 // Points the game object's component entry for the object at pathID to a path ID the file does not hold.
 bool UnlistComponent(std::vector<unsigned char>& bytes, const std::vector<ObjectRecord>& records, int32_t pathID)
 {
     for (const ObjectRecord& record : records)
-    {
-        if (record.classID != ClassID(GameObject))
-            continue;
-        // m_Component: a count, then (class ID, file ID, path ID) entries.
-        size_t entries = static_cast<size_t>(record.byteStart);
-        int32_t count = ReadNative<int32_t>(bytes, entries);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            size_t entryPathID = entries + 4 + static_cast<size_t>(i) * 12 + 8;
-            if (ReadNative<int32_t>(bytes, entryPathID) != pathID)
-                continue;
-            WriteNative<int32_t>(bytes, entryPathID, 9999);
-            return true;
-        }
-    }
+        if (record.classID == ClassID(GameObject))
+            for (const ComponentEntry& entry : ReadComponentEntries(bytes, record))
+                if (entry.pathID == pathID)
+                {
+                    WriteNative<int32_t>(bytes, entry.offset + 8, 9999);
+                    return true;
+                }
     return false;
 }
 
@@ -223,5 +239,58 @@ TEST_F(DamagedLevelTest, ALevelWithADamagedTransformLoadsWithoutACrashAndReports
         }
     }
     EXPECT_EQ(damagedTransforms, 4);
+}
+
+TEST_F(DamagedLevelTest, AGameObjectListingItsTransformTwiceUnloadsWithoutACrashAndReportsIt)
+{
+    std::vector<ObjectRecord> records = ReadObjectTable(m_Level);
+    auto isTransform = [&records](int32_t pathID)
+    {
+        for (const ObjectRecord& record : records)
+            if (record.pathID == pathID)
+                return record.classID == ClassID(Transform);
+        return false;
+    };
+    // The game object's last component entry (a renderer) names its Transform instead: after the Transform's own
+    // entry with the renderer's class or with the Transform's, or before it, the Transform's entry taking the
+    // renderer's place.
+    enum class Damage
+    {
+        LaterWithOtherClass,
+        LaterWithSameClass,
+        Earlier
+    };
+    int damagedGameObjects = 0;
+    for (const ObjectRecord& record : records)
+    {
+        if (record.classID != ClassID(GameObject))
+            continue;
+        std::vector<ComponentEntry> entries = ReadComponentEntries(m_Level, record);
+        ASSERT_GE(entries.size(), 2u);
+        ASSERT_TRUE(isTransform(entries.front().pathID));
+        const ComponentEntry& own = entries.front();
+        const ComponentEntry& renderer = entries.back();
+        ++damagedGameObjects;
+        for (Damage damage : {Damage::LaterWithOtherClass, Damage::LaterWithSameClass, Damage::Earlier})
+        {
+            std::vector<unsigned char> bytes = m_Level;
+            WriteNative<int32_t>(bytes, renderer.offset + 8, own.pathID);
+            if (damage == Damage::LaterWithSameClass)
+                WriteNative<int32_t>(bytes, renderer.offset, own.classID);
+            else if (damage == Damage::Earlier)
+            {
+                WriteNative<int32_t>(bytes, own.offset, renderer.classID);
+                WriteNative<int32_t>(bytes, renderer.offset, own.classID);
+            }
+            LogCapture log;
+            PlayLevel(bytes);
+            SCOPED_TRACE("game object " + std::to_string(record.pathID) + ", damage " +
+                         std::to_string(static_cast<int>(damage)));
+            EXPECT_TRUE(
+                log.Contains(damage == Damage::Earlier ? "Failed to load component (Transform)" : "is listed twice"))
+                << "the damage is reported";
+        }
+    }
+    EXPECT_EQ(damagedGameObjects, 4);
 }
 } // namespace
