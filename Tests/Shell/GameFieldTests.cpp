@@ -185,8 +185,9 @@ TEST_F(GrimblyHeadlessTest, EveryKindOfShotIsSeenInFlight)
             events += std::to_string(release + 0.1 + 0.1 * j) + " screenshot flight-" + std::to_string(i) + "-" +
                       std::to_string(j) + ".png\n";
     }
-    // The targets' ambient sounds come every 5 to 10 seconds while targets stand.
-    events += "11.5 quit\n";
+    // The targets' ambient sounds come every 5 to 10 seconds while targets stand. One falling among the shots'
+    // sounds may not be told apart, so the run goes on quietly for ten seconds after them, which hold one.
+    events += "23.0 quit\n";
     fs::path wav = m_Folder / "sound.wav";
     ProcessResult run = Start({"--bundle", MakeBundleOfFieldLevel(levelName).string(), "--events", WriteEvents(events),
                                "--audio-wav", wav.string()});
