@@ -365,10 +365,21 @@ void GameObject::CheckConsistency()
         }
         // The class ID in a file is outside input: a pair whose ID does not match its component is not trusted.
         bool classMatches = component->GetClassID() == entry->first;
-        if (component->GetGameObjectPtr() != this || !classMatches)
+        // The hierarchy walks follow a game object's first Transform only: the children of a second one would
+        // outlive their destroyed father.
+        bool isSecondTransform =
+            classMatches && entry->first == ClassID(Transform) &&
+            std::any_of(m_Component.begin(), entry,
+                        [](const ComponentPair& kept) { return kept.first == ClassID(Transform); });
+        if (component->GetGameObjectPtr() != this || !classMatches || isSecondTransform)
         {
-            ReportLogMessageString("Failed to load component (" + component->GetClassName() + ")! Removing it!", 0,
-                                   OXBEL_LOG_FILE, 369, kLogModeError, GetInstanceID());
+            if (isSecondTransform)
+                ReportLogMessageString(std::string("Game object ") + GetName() +
+                                           " holds a second Transform; it is removed",
+                                       0, OXBEL_LOG_FILE, __LINE__, kLogModeError, GetInstanceID());
+            else
+                ReportLogMessageString("Failed to load component (" + component->GetClassName() + ")! Removing it!", 0,
+                                       OXBEL_LOG_FILE, 369, kLogModeError, GetInstanceID());
             // A mismatching component of this game object is detached, so it no longer claims to belong here,
             // unless a later entry lists it: that entry may still keep it.
             const int componentID = component->GetInstanceID();

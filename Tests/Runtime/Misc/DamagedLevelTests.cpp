@@ -293,4 +293,34 @@ TEST_F(DamagedLevelTest, AGameObjectListingItsTransformTwiceUnloadsWithoutACrash
     }
     EXPECT_EQ(damagedGameObjects, 4);
 }
+TEST_F(DamagedLevelTest, AGameObjectListingASecondTransformKeepsOnlyItsFirst)
+{
+    std::vector<ObjectRecord> records = ReadObjectTable(m_Level);
+    std::vector<ObjectRecord> gameObjects;
+    for (const ObjectRecord& record : records)
+        if (record.classID == ClassID(GameObject))
+            gameObjects.push_back(record);
+    ASSERT_EQ(gameObjects.size(), 4u);
+    // Each game object's last component entry (a renderer) names another game object's Transform, which names it
+    // back: it holds two Transforms, each with its own father and children.
+    for (const ObjectRecord& holder : gameObjects)
+        for (const ObjectRecord& other : gameObjects)
+        {
+            if (holder.pathID == other.pathID)
+                continue;
+            std::vector<unsigned char> bytes = m_Level;
+            const ComponentEntry second = ReadComponentEntries(m_Level, other).front();
+            const ComponentEntry renderer = ReadComponentEntries(m_Level, holder).back();
+            WriteNative<int32_t>(bytes, renderer.offset, second.classID);
+            WriteNative<int32_t>(bytes, renderer.offset + 8, second.pathID);
+            for (const ObjectRecord& record : records)
+                if (record.pathID == second.pathID) // the owner's path ID follows its file ID
+                    WriteNative<int32_t>(bytes, static_cast<size_t>(record.byteStart) + 4, holder.pathID);
+            LogCapture log;
+            PlayLevel(bytes);
+            SCOPED_TRACE("game object " + std::to_string(holder.pathID) + " holding the Transform of " +
+                         std::to_string(other.pathID));
+            EXPECT_TRUE(log.Contains("holds a second Transform")) << "the damage is reported";
+        }
+}
 } // namespace
