@@ -518,10 +518,16 @@ Transform* Transform::GetParent() const
 
 Transform* Transform::ResolveChild(size_t index)
 {
-    LazyObjectPtr& child = m_Children[index];
-    if (child.IsResolved())
-        return reinterpret_cast<Transform*>(child.GetWord());
-    return ResolveLazyObjectPointer<Transform>(child);
+    if (m_Children[index].IsResolved())
+        return reinterpret_cast<Transform*>(m_Children[index].GetWord());
+    // Loading the child may change this list (a damaged file can link the child here again), so the resolved word
+    // is written back only where the entry still holds what was resolved.
+    LazyObjectPtr child = m_Children[index];
+    const uintptr_t stored = child.GetWord();
+    Transform* resolved = ResolveLazyObjectPointer<Transform>(child);
+    if (index < m_Children.size() && m_Children[index].GetWord() == stored)
+        m_Children[index] = child;
+    return resolved;
 }
 
 Transform* Transform::ResolveLinkedChild(size_t index)
