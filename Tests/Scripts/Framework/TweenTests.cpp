@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/SoundKit/SoundOutputChoice.h"
-#include "Platform/SoundKit/SoundRecording.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -54,13 +52,7 @@ protected:
     void SetUp() override
     {
         TweenTest::SetUp();
-        SoundOutputChoice choice;
-        choice.outputType = kSoundOutputRecording;
-        choice.recording = std::make_shared<SoundRecording>();
-        SetDefaultSoundOutput(choice);
-        m_Audio = static_cast<AudioManager*>(Produce(ClassID(AudioManager), 0, nullptr, kCreateObjectDefault));
-        SetManagerPtrInContext(kAudioManagerSlot, m_Audio);
-        m_Audio->DidLoad(kDidLoadCreated);
+        m_Audio = StartRecordedAudio();
     }
 
     void TearDown() override
@@ -68,9 +60,7 @@ protected:
         TweenTest::TearDown();
         if (m_Clip)
             DestroySingleObject(m_Clip);
-        SetManagerPtrInContext(kAudioManagerSlot, nullptr);
-        DestroySingleObject(m_Audio);
-        SetDefaultSoundOutput(SoundOutputChoice());
+        StopRecordedAudio(m_Audio);
     }
 
     MonoObject* ClipOfSeconds(int seconds)

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SoundKit/SoundOutputChoice.h"
-#include "Platform/SoundKit/SoundRecording.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -147,13 +145,7 @@ protected:
     void SetUp() override
     {
         PropTest::SetUp();
-        SoundOutputChoice choice;
-        choice.outputType = kSoundOutputRecording;
-        choice.recording = std::make_shared<SoundRecording>();
-        SetDefaultSoundOutput(choice);
-        m_Audio = static_cast<AudioManager*>(Produce(ClassID(AudioManager), 0, nullptr, kCreateObjectDefault));
-        SetManagerPtrInContext(kAudioManagerSlot, m_Audio);
-        m_Audio->DidLoad(kDidLoadCreated);
+        m_Audio = StartRecordedAudio();
         std::vector<unsigned char> bytes =
             SoundFixtures::Encode(SoundFileFormat::Wav, SoundFixtures::Constant(0.25F, 48000, 1), 1, 48000);
         m_Clip = static_cast<AudioClip*>(Produce(ClassID(AudioClip), 0, nullptr, kCreateObjectDefault));
@@ -166,9 +158,7 @@ protected:
         Prop("SetEffectsOn", {BoxBool(true)});
         PropTest::TearDown();
         DestroySingleObject(m_Clip);
-        SetManagerPtrInContext(kAudioManagerSlot, nullptr);
-        DestroySingleObject(m_Audio);
-        SetDefaultSoundOutput(SoundOutputChoice());
+        StopRecordedAudio(m_Audio);
     }
 
     void MakeOneShot(const char* name, bool destroyWhenDone)

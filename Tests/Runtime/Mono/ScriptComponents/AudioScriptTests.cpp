@@ -1,7 +1,5 @@
 #include <string>
 
-#include "Platform/SoundKit/SoundOutputChoice.h"
-#include "Platform/SoundKit/SoundRecording.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -25,21 +23,14 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        SoundOutputChoice choice;
-        choice.outputType = kSoundOutputRecording;
-        choice.recording = std::make_shared<SoundRecording>();
-        SetDefaultSoundOutput(choice);
-        m_Audio = static_cast<AudioManager*>(Produce(ClassID(AudioManager), 0, nullptr, kCreateObjectDefault));
-        SetManagerPtrInContext(kAudioManagerSlot, m_Audio);
-        m_Audio->DidLoad(kDidLoadCreated);
+        m_Audio = StartRecordedAudio();
     }
     void TearDown() override
     {
         ScriptTest::TearDown();
         if (m_Clip)
             DestroySingleObject(m_Clip);
-        DestroySingleObject(m_Audio);
-        SetDefaultSoundOutput(SoundOutputChoice());
+        StopRecordedAudio(m_Audio);
     }
 
     AudioClip& MakeClip()

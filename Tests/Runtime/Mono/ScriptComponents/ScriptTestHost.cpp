@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Platform/SoundKit/SoundOutputChoice.h"
+#include "Platform/SoundKit/SoundRecording.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -183,6 +186,25 @@ MonoObject* BoxInt(int value)
 MonoObject* ManagedString(const char* text)
 {
     return reinterpret_cast<MonoObject*>(MonoStringFromUTF8(text));
+}
+
+AudioManager* StartRecordedAudio()
+{
+    SoundOutputChoice choice;
+    choice.outputType = kSoundOutputRecording;
+    choice.recording = std::make_shared<SoundRecording>();
+    SetDefaultSoundOutput(choice);
+    auto* audio = static_cast<AudioManager*>(Produce(ClassID(AudioManager), 0, nullptr, kCreateObjectDefault));
+    SetManagerPtrInContext(kAudioManagerSlot, audio);
+    audio->DidLoad(kDidLoadCreated);
+    return audio;
+}
+
+void StopRecordedAudio(AudioManager* audio)
+{
+    SetManagerPtrInContext(kAudioManagerSlot, nullptr);
+    DestroySingleObject(audio);
+    SetDefaultSoundOutput(SoundOutputChoice());
 }
 
 void ScriptTest::SetUp()

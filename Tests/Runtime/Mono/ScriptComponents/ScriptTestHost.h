@@ -6,6 +6,7 @@
 
 #include "Runtime/Mono/MonoTypes.h"
 
+class AudioManager;
 class GameObject;
 class MonoBehaviour;
 class MonoScript;
@@ -24,6 +25,10 @@ void RunFrame(float seconds = 0.02F);
 void CallScript(MonoBehaviour& behaviour, const char* methodName, MonoObject* argument = nullptr);
 MonoObject* BoxInt(int value);
 MonoObject* ManagedString(const char* text);
+// An audio manager in its slot whose kit mixes into memory, for scripts that play sounds; StopRecordedAudio takes
+// both away again.
+AudioManager* StartRecordedAudio();
+void StopRecordedAudio(AudioManager* audio);
 
 // Creates game objects and script components for one test and destroys them all afterwards.
 class ScriptTest : public testing::Test
