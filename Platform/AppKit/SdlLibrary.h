@@ -25,6 +25,7 @@
     X(GetWindowFromID, SDL_GetWindowFromID)                                                                            \
     X(GetWindowSize, SDL_GetWindowSize)                                                                                \
     X(SetWindowSize, SDL_SetWindowSize)                                                                                \
+    X(SetWindowPosition, SDL_SetWindowPosition)                                                                        \
     X(GetWindowFlags, SDL_GetWindowFlags)                                                                              \
     X(SetWindowFullscreen, SDL_SetWindowFullscreen)                                                                    \
     X(SetWindowIcon, SDL_SetWindowIcon)                                                                                \

@@ -294,6 +294,14 @@ void WindowPresenter::ShapeWindow(int orientation)
             if (shownWidth == width && shownHeight == height)
                 break;
         }
+        // The window was placed for the size it was made with, which may be the other shape: a landscape window
+        // would keep a portrait window's place, partly off the display.
+        if (isFirst)
+        {
+            const int display = std::max(0, sdl.GetWindowDisplayIndex(m_Window));
+            sdl.SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
     }
     if (isFirst)
         sdl.ShowWindow(m_Window);

@@ -166,6 +166,8 @@ TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySiz
     ASSERT_TRUE(display.GetGeometry(window, x, y, width, height));
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 640);
+    EXPECT_EQ(x, (2000 - 960) / 2) << "the landscape window opens in the middle of the display";
+    EXPECT_EQ(y, (1400 - 640) / 2);
 
     const std::string iconFile = ReadFile(fs::path(OXBEL_GAME_BUNDLE_DIR) / "Icon.png");
     std::vector<uint8_t> expected; // A, R, G, B, rows bottom first
