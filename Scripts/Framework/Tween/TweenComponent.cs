@@ -6,8 +6,9 @@ using OxbelEngine;
 // colour, the volume and pitch of an audio source, a free value handed to a callback, and effects built on those
 // (shaking, kicking, facing a point, playing a clip once). Scripts never add it themselves: the static entry points
 // clean and complete a table, record it in the registry of running tweens and add a fresh component to the target,
-// which takes the table at once and runs by the engine's messages until it ends and destroys itself. Several tweens
-// may run on one object, one component each. Main thread only.
+// which takes the table at once and runs by the engine's messages until it ends and destroys itself. On an inactive
+// object the component waits with its table and runs once the object is activated. Several tweens may run on one
+// object, one component each. Main thread only.
 public partial class TweenComponent : MonoBehaviour
 {
     private delegate void TweenStep();
@@ -109,8 +110,9 @@ public partial class TweenComponent : MonoBehaviour
     }
 
     // Records the table and adds the component that runs it to the target. The tween always drives the object it
-    // is launched on, whatever target the table names. An inactive target would run Awake only when activated, so
-    // it is refused.
+    // is launched on, whatever target the table names. The engine wakes a component added to an inactive object only
+    // when the object is activated: such a component is handed its own table here, so that several tweens launched
+    // on one sleeping object each run their own, and the control operations find it by its kind while it waits.
     internal static void LaunchTween(GameObject target, Hashtable table)
     {
         if (!target)
@@ -118,25 +120,24 @@ public partial class TweenComponent : MonoBehaviour
             Debug.LogError("A tween was started on an object that does not exist.");
             return;
         }
-        if (!target.active)
-        {
-            Debug.LogWarning("A tween on \"" + target.name + "\" was not started: the object is inactive.");
-            return;
-        }
         if (!table.ContainsKey(TweenKeys.Id))
             table[TweenKeys.Id] = NewTweenId();
         table[TweenKeys.Target] = target;
         runningTweens.Insert(0, table);
         s_LaunchSlot = table;
+        TweenComponent tween;
         try
         {
-            if (target.AddComponent(typeof(TweenComponent)) == null)
-                runningTweens.Remove(table);
+            tween = target.AddComponent(typeof(TweenComponent)) as TweenComponent;
         }
         finally
         {
             s_LaunchSlot = null;
         }
+        if (tween == null)
+            runningTweens.Remove(table);
+        else if (tween.argTable == null)
+            tween.TakeTable(table);
     }
 
     internal static string NewTweenId()
@@ -147,19 +148,30 @@ public partial class TweenComponent : MonoBehaviour
         return new string(id);
     }
 
+    // On an active object this runs inside the launch and takes the table of the launch under way; on an object
+    // that was inactive at the launch it runs when the object is activated, with the table taken at the launch.
     void Awake()
     {
-        argTable = s_LaunchSlot;
-        s_LaunchSlot = null;
         if (argTable == null)
         {
-            Debug.LogWarning("A TweenComponent was added without a tween; tweens are started through the "
-                             + "TweenComponent entry points. It removes itself.");
-            Destroy(this);
-            return;
+            Hashtable launched = s_LaunchSlot;
+            s_LaunchSlot = null;
+            if (launched == null)
+            {
+                Debug.LogWarning("A TweenComponent was added without a tween; tweens are started through the "
+                                 + "TweenComponent entry points. It removes itself.");
+                Destroy(this);
+                return;
+            }
+            TakeTable(launched);
         }
-        ReadArgs();
         previousRealTime = Time.realtimeSinceStartup;
+    }
+
+    private void TakeTable(Hashtable table)
+    {
+        argTable = table;
+        ReadArgs();
     }
 
     // The table leaves the registry whichever way the tween ends: by itself, stopped, or with its object.

@@ -143,16 +143,14 @@ public partial class TweenComponent
         Launch(target, clean, TweenKeys.Tint, TweenKeys.ToVariant);
     }
 
-    // Every active child gets a tween of its own from a copy of the table, marked so that it sends no callbacks,
-    // unless the table leaves the children out.
+    // Every child gets a tween of its own from a copy of the table, marked so that it sends no callbacks, unless
+    // the table leaves the children out. An inactive child's tween waits until the child is activated.
     private static void TintChildren(GameObject target, Hashtable table, TableEntryPoint entryPoint)
     {
         if (!BoolArg(table, TweenKeys.IncludeChildren, true))
             return;
         foreach (Transform child in target.transform)
         {
-            if (!child.gameObject.active)
-                continue;
             Hashtable copy = (Hashtable)table.Clone();
             copy[TweenKeys.ChildMarker] = true;
             entryPoint(child.gameObject, copy);

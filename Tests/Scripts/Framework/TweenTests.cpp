@@ -119,14 +119,36 @@ TEST_F(TweenTest, SettingsAreReadByMemberNumberOrNameAndFallBack)
     EXPECT_NE(capture.Console().find("ease 99 has no curve"), std::string::npos) << capture.Console();
 }
 
-TEST_F(TweenTest, InactiveTargetsAndHandAddedComponentsRunNoTween)
+TEST_F(TweenTest, HandAddedComponentsRunNoTween)
 {
     LogCapture capture;
-    EXPECT_EQ(Tween("Refusals"), "0 0 1");
+    EXPECT_EQ(Tween("HandAdded"), "0 1");
     Frames(1);
     EXPECT_EQ(Tween("Count", "Plain"), "0");
-    EXPECT_NE(capture.Console().find("the object is inactive"), std::string::npos) << capture.Console();
     EXPECT_NE(capture.Console().find("added without a tween"), std::string::npos) << capture.Console();
+}
+
+// Tweens launched on an inactive object wait, each with its own table, and run from the object's activation as if
+// launched then; nothing is reported.
+TEST_F(TweenTest, TweensOnAnInactiveObjectRunOnceItIsActivated)
+{
+    LogCapture capture;
+    EXPECT_EQ(Tween("Sleeper"), "2 1 1 False False");
+    EXPECT_EQ(Frames(4), "");
+    EXPECT_EQ(Tween("SleeperPose"), "(0,0,0) (1,1,1) 2");
+    Tween("WakeSleeper");
+    EXPECT_EQ(Frames(1), "Sleeper start 1.25");
+    EXPECT_EQ(Frames(4), "Sleeper done 2.25");
+    EXPECT_EQ(Tween("SleeperPose"), "(4,0,0) (2,2,2) 0");
+    EXPECT_EQ(Tween("Registry"), "0 tables");
+    EXPECT_EQ(capture.Console(), "");
+}
+
+TEST_F(TweenTest, WaitingTweensThatNeverWakeLeaveTheRegistry)
+{
+    EXPECT_EQ(Tween("SleepersThatNeverWake"), "1");
+    Frames(1);
+    EXPECT_EQ(Tween("Registry"), "0 tables");
 }
 
 TEST_F(TweenTest, DelayedTweenBeginsWhenItsDelayHasPassed)
@@ -369,6 +391,16 @@ TEST_F(TweenTest, TintsReachTheChildrenAndRunOnObjectsWithoutAColour)
     EXPECT_EQ(Tween("Registry"), "0 tables");
     EXPECT_EQ(Probe("TweenColorProbe", "FadeWithoutOverlay"), "0");
     EXPECT_NE(capture.Console().find("no screen fade to tween"), std::string::npos) << capture.Console();
+}
+
+TEST_F(TweenTest, ATintReachesAnInactiveChildWhenItIsActivated)
+{
+    EXPECT_EQ(Probe("TweenColorProbe", "SleepingChild"), "1 (1,1,1,1) 1");
+    Frames(3);
+    EXPECT_EQ(Probe("TweenColorProbe", "ChildState"), "(1,1,1,1) 1");
+    Probe("TweenColorProbe", "WakeChild");
+    Frames(2);
+    EXPECT_EQ(Probe("TweenColorProbe", "ChildState"), "(1,0,0,1) 0");
 }
 
 TEST_F(TweenSoundTest, OneShotLastsItsClipOverThePitch)

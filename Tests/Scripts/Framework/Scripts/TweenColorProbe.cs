@@ -1,9 +1,11 @@
 using OxbelEngine;
 
-// Tints and screen fades as far as objects without a colour of their own show them: who gets a tween, and that
-// such tweens run to their end touching nothing.
+// Tints and screen fades: who gets a tween, that tweens of objects without a colour of their own run to their end
+// touching nothing, and that an inactive child's tint waits for the child.
 public static class TweenColorProbe
 {
+    private static GameObject s_SleepingChild;
+
     // A tint reaches the children unless told not to.
     public static string Tints()
     {
@@ -19,6 +21,29 @@ public static class TweenColorProbe
         return TweenComponent.CountTweens(parent) + " " + TweenComponent.CountTweens(child) + " "
                + TweenComponent.CountTweens(alone) + " " + TweenComponent.CountTweens(keptChild) + " "
                + TweenComponent.CountTweens(faded);
+    }
+
+    // A tint reaches an inactive child too: its tween waits until the child is activated. The child's light holds
+    // its colour.
+    public static string SleepingChild()
+    {
+        GameObject parent = TweenScene.Make("TintAwakeParent");
+        s_SleepingChild = TweenScene.MakeChild("TintSleepingChild", parent);
+        ((Light)s_SleepingChild.AddComponent(typeof(Light))).color = Color.white;
+        s_SleepingChild.active = false;
+        TweenComponent.ColorTo(parent, new Color(1, 0, 0, 1), 0);
+        return TweenComponent.CountTweens(parent) + " " + ChildState();
+    }
+
+    public static void WakeChild()
+    {
+        s_SleepingChild.active = true;
+    }
+
+    // The child's colour and the tweens left on it.
+    public static string ChildState()
+    {
+        return Show.C(s_SleepingChild.light.color) + " " + TweenComponent.CountTweens(s_SleepingChild);
     }
 
     // Fading needs the overlay first.

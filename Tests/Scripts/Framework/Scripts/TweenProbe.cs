@@ -102,16 +102,57 @@ public static class TweenProbe
         return kicked.easeKind + " " + (kicked.easingFunction == null);
     }
 
-    // An inactive object gets no tween; a tween component added by hand has no tween and removes itself.
-    public static string Refusals()
+    // A tween component added by hand has no tween and removes itself.
+    public static string HandAdded()
     {
-        GameObject sleeping = TweenScene.Make("Sleeping");
-        sleeping.active = false;
-        TweenComponent.PositionTo(sleeping, Vector3.one, 1);
         GameObject plain = TweenScene.Make("Plain");
         plain.AddComponent(typeof(TweenComponent));
-        return TweenComponent.CountTweens(sleeping) + " " + TweenComponent.CountTweens() + " "
-               + TweenComponent.CountTweens(plain);
+        return TweenComponent.CountTweens() + " " + TweenComponent.CountTweens(plain);
+    }
+
+    // Two tweens launched on an inactive object: a linear move from 0 to (4, 0, 0) in one second with callbacks to a
+    // listener, and a scale to 2 in half a second. Each waits with its own table, known by its kind, not running.
+    public static string Sleeper()
+    {
+        s_First = TweenScene.MakeListening("Sleeper");
+        s_First.active = false;
+        TweenScene.StartClock();
+        TweenComponent.PositionTo(s_First, TweenComponent.MakeArgTable(
+            "position", new Vector3(4, 0, 0), "duration", 1, "ease", EaseKind.Linear, "onstart", "TweenStarted",
+            "oncomplete", "TweenDone"));
+        TweenComponent.LocalScaleTo(s_First, new Vector3(2, 2, 2), 0.5F);
+        string running = "";
+        foreach (TweenComponent tween in TweenScene.Tweens(s_First))
+            running += " " + tween.running;
+        return TweenComponent.CountTweens() + " " + TweenComponent.CountTweens(s_First, "move") + " "
+               + TweenComponent.CountTweens(s_First, "scale") + running;
+    }
+
+    public static void WakeSleeper()
+    {
+        s_First.active = true;
+    }
+
+    // The sleeper's position and scale, and the tweens left on it.
+    public static string SleeperPose()
+    {
+        return Show.V(s_First.transform.position) + " " + Show.V(s_First.transform.localScale) + " "
+               + TweenComponent.CountTweens(s_First);
+    }
+
+    // Waiting tweens that never wake leave the registry: stopped ones at once, those of a destroyed object with it.
+    public static string SleepersThatNeverWake()
+    {
+        s_First = TweenScene.Make("StoppedAsleep");
+        s_Second = TweenScene.Make("DestroyedAsleep");
+        foreach (GameObject sleeper in new GameObject[] { s_First, s_Second })
+        {
+            sleeper.active = false;
+            TweenComponent.PositionTo(sleeper, Vector3.one, 1);
+        }
+        TweenComponent.StopTweens(s_First);
+        Object.Destroy(s_Second);
+        return TweenComponent.CountTweens().ToString();
     }
 
     // A linear move from 0 to (4, 0, 0) in one second after the delay, with callbacks to a listener.
