@@ -81,8 +81,9 @@ public class MenuController : MonoBehaviour
         }
         else
         {
-            // The backdrop stays hidden on the title, as after BackToTitle; the world list shows and tints it.
+            // The backdrop stays hidden on the title, as after BackToTitle; its tint waits for the world list.
             ShowPage(1);
+            TintBackground(titleColor, 0);
             SetActive(titleScreen, true);
             Debug.Log("Menu: title");
         }

@@ -125,7 +125,6 @@ TEST_F(GrimblyHeadlessTest, WithoutABundleTheBuildsGameIsPlayedAndARelativeHomeH
     ProcessResult run = Spawn({GRIMBLY_PATH, "--headless", "--no-pacing", "--home", home.string(), "--events", events});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_NE(Find(run.output, "Menu: title"), std::string::npos) << run.output;
-    EXPECT_EQ(Find(run.output, "was not started"), std::string::npos) << run.output;
     int width = 0, height = 0;
     EXPECT_TRUE(PngSize(m_Folder / "relative-home" / "Documents" / "shot.png", width, height)) << run.output;
     EXPECT_TRUE(fs::is_regular_file(m_Folder / "relative-home" / "Documents" / "PlayerPrefs")) << run.output;

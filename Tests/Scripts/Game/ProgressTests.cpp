@@ -42,6 +42,11 @@ protected:
         Progress("MakeMenuScene", {BoxInt(returnFlag), BoxInt(lastLevel)});
         RunFrame();
     }
+    static void RunFrames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            RunFrame();
+    }
 };
 } // namespace
 
@@ -206,6 +211,23 @@ TEST_F(ProgressTest, TheMenuOpensWhereThePlayerLeft)
     EXPECT_EQ(Progress("MenuState"), "levels page 2 prev True next True world Meadow return 0");
     MakeMenuScene(2, 59);
     EXPECT_EQ(Progress("MenuState"), "worlds page 1 prev False next False world Meadow return 0");
+}
+
+// The title tints the backdrop it keeps hidden to the title's colour: the tint waits, and the backdrop shows in that
+// colour. Shown by the world list, whose own fade to the colour replaces the waiting tint, it ends on it too.
+TEST_F(ProgressTest, TheBackdropShowsInTheTitlesColour)
+{
+    MakeMenuScene(0, 0);
+    RunFrames(20);
+    EXPECT_EQ(Progress("Backdrop"), "hidden 1 1 1 1 tweens 1");
+    Progress("ShowBackdrop");
+    RunFrames(2);
+    EXPECT_EQ(Progress("Backdrop"), "shown 0.5 0.1 0.1 1 tweens 0");
+
+    MakeMenuScene(0, 0);
+    Progress("Menu", {ManagedString("ToWorldSelect")});
+    RunFrames(20);
+    EXPECT_EQ(Progress("Backdrop"), "shown 0.5 0.1 0.1 1 tweens 0");
 }
 
 // Levels past the world's unlocked index are disabled without stars; level 0 is always open; a world that

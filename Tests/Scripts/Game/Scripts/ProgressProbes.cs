@@ -162,7 +162,24 @@ public static class ProgressProbe
         menu.page3 = MakePage(menu.levelSelectScreen, 3);
         MakeWorldButton(menu.worldSelectScreen, 0, 0);
         MakeWorldButton(menu.worldSelectScreen, 1, 5);
+        // The backdrop's colour is held by a light, the simplest holder a tint drives.
+        menu.background = new GameObject("Backdrop");
+        ((Light)menu.background.AddComponent(typeof(Light))).color = Color.white;
         menuObject.active = true;
+    }
+
+    // Whether the backdrop shows, its colour and the tweens on it.
+    public static string Backdrop()
+    {
+        GameObject backdrop = MenuController.instance.background;
+        Color color = backdrop.light.color;
+        return (backdrop.active ? "shown " : "hidden ") + FieldProbe.F(color.r) + " " + FieldProbe.F(color.g) + " " +
+               FieldProbe.F(color.b) + " " + FieldProbe.F(color.a) + " tweens " + TweenComponent.CountTweens(backdrop);
+    }
+
+    public static void ShowBackdrop()
+    {
+        MenuController.instance.background.active = true;
     }
 
     private static GameObject MakePage(GameObject screen, int number)
