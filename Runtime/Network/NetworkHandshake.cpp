@@ -117,7 +117,7 @@ void NetworkManager::RegisterClient(const NetPacket& packet, const NetAddress* r
     std::vector<int32_t> batches;
     for (int i = 0; i < wanted; ++i)
     {
-        int batch = AllocateBatch(playerID);
+        int batch = m_Allocator.AllocateBatch(playerID);
         if (batch < 0)
         {
             NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is "

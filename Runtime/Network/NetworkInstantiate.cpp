@@ -321,7 +321,7 @@ void NetworkManager::ReceiveBatchRequest(NetRemoteCall& call)
                          kNetIdRemoteCall, call.sender);
         return;
     }
-    int batch = AllocateBatch(player->playerID);
+    int batch = m_Allocator.AllocateBatch(player->playerID);
     if (batch < 0)
     {
         NETWORK_ERROR("No view ID batches are left for player %d: every identifier the network can carry is handed "
@@ -341,23 +341,6 @@ void NetworkManager::ReceiveBatchRequest(NetRemoteCall& call)
 int NetworkManager::GetInitialBatchCount() const
 {
     return (m_MinimumViewIDs - 1) / m_Allocator.GetBatchSize() + 1;
-}
-
-int NetworkManager::AllocateBatch(int playerID)
-{
-    // A batch of a player who left is handed out again once no view of this peer carries one of its identifiers.
-    auto isUnused = [this](int batch)
-    {
-        uint32_t size = static_cast<uint32_t>(m_Allocator.GetBatchSize());
-        for (ListNode* node = m_AllViews.GetNext(); node != &m_AllViews; node = node->GetNext())
-        {
-            const NetworkViewID& id = static_cast<NetworkView*>(node->GetData())->GetViewID();
-            if (!id.IsScene() && id.m_ID / size == static_cast<uint32_t>(batch))
-                return false;
-        }
-        return true;
-    };
-    return m_Allocator.AllocateBatch(playerID, isUnused);
 }
 
 void NetworkManager::ReceiveBatch(NetRemoteCall& call)

@@ -1,8 +1,6 @@
 #define OXBEL_LOG_FILE "Runtime/Network/NetworkManager"
 #include "Runtime/Network/NetworkManager.h"
 
-#include <algorithm>
-
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -309,11 +307,6 @@ void NetworkManager::RemovePlayer(const NetAddress& address)
         NetworkPlayer player = m_Players[i];
         SendToAllActive(kOnPlayerDisconnected, player.playerID);
         m_UsedScopeIndices.Reset(static_cast<size_t>(player.scopeIndex));
-        // Its batches go to others later, unless calls it buffered may still make objects with their identifiers.
-        bool hasBufferedCalls = std::any_of(m_RPCBuffer.begin(), m_RPCBuffer.end(),
-                                            [&](const BufferedRPC& call) { return call.senderID == player.playerID; });
-        if (IsServer() && !hasBufferedCalls)
-            m_Allocator.ReleaseBatchesOf(player.playerID);
         // A script may have changed the list while it heard of the disconnection.
         for (size_t j = 0; j < m_Players.size(); ++j)
             if (m_Players[j].playerID == player.playerID)

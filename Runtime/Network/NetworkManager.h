@@ -325,9 +325,8 @@ private:
     void ReceiveBatchRequest(NetRemoteCall& call);
     void ReceiveBatch(NetRemoteCall& call);
     bool IsAllowedToInstantiate(BitStream& payload, const NetAddress& sender);
-    // The batches a new player gets; a batch for the player (reusing one of a player who left when it is free).
+    // The batches a new player gets.
     int GetInitialBatchCount() const;
-    int AllocateBatch(int playerID);
     void AssignViewIDsInHierarchy(Transform& transform, const std::vector<NetworkViewID>& ids, size_t& next);
     void CallOnNetworkInstantiate(GameObject& gameObject, double timestamp, int senderID);
 

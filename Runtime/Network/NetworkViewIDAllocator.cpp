@@ -22,23 +22,12 @@ bool NetworkViewIDAllocator::IsBatchInWireRange(uint64_t batch) const
     return lastID <= NetworkViewID::kMaxAllocatedID;
 }
 
-int NetworkViewIDAllocator::AllocateBatch(int player, const std::function<bool(int batch)>& isReusable)
+int NetworkViewIDAllocator::AllocateBatch(int player)
 {
-    for (size_t batch = 0; isReusable && batch < m_BatchOwners.size(); ++batch)
-        if (m_BatchOwners[batch] == kNoOwner && isReusable(static_cast<int>(batch)))
-        {
-            m_BatchOwners[batch] = player;
-            return static_cast<int>(batch);
-        }
     if (!IsBatchInWireRange(m_BatchOwners.size()))
         return -1;
     m_BatchOwners.push_back(player);
     return static_cast<int>(m_BatchOwners.size()) - 1;
-}
-
-void NetworkViewIDAllocator::ReleaseBatchesOf(int player)
-{
-    std::replace(m_BatchOwners.begin(), m_BatchOwners.end(), player, kNoOwner);
 }
 
 int NetworkViewIDAllocator::CountBatchesOf(int player) const

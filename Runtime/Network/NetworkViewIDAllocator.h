@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -19,12 +18,10 @@ public:
     // Forgets every batch. A batch size below 1 is taken as 1.
     void Initialize(int batchSize, int minimumAvailable, int serverPlayer, int ownPlayer);
 
-    // Server: a batch recorded as the player's: the lowest released batch that isReusable accepts (none when it is
-    // not given), else the next new number; -1 when a new batch's identifiers would pass the largest number the
-    // wire form carries.
-    int AllocateBatch(int player, const std::function<bool(int batch)>& isReusable = {});
-    // Server: the player's batches are nobody's (FindOwner answers -1) until they are handed out again.
-    void ReleaseBatchesOf(int player);
+    // Server: the next new batch number, recorded as the player's; -1 when its identifiers would pass the largest
+    // number the wire form carries. A batch is never handed out twice while the server runs, not even one of a
+    // player who left, so that a late state or call naming an old view cannot reach a new player's object.
+    int AllocateBatch(int player);
     int CountBatchesOf(int player) const;
     // Client: records a received batch and makes its identifiers available; false (nothing recorded) for a
     // batch outside the wire range.

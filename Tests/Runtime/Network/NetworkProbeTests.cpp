@@ -68,9 +68,9 @@ std::vector<uint8_t> Bytes(const BitStream& stream)
 }
 
 // A remote call of Jump(7) on the view: mode 1 (run on the server, relayed to all), or mode 3 to one player.
-std::vector<uint8_t> JumpCall(int mode, int target)
+std::vector<uint8_t> JumpCall(int mode, int target, const NetworkViewID& view = kView)
 {
-    BitStream payload = CallPayload(kView, mode);
+    BitStream payload = CallPayload(view, mode);
     if (mode == 3)
     {
         payload.Write(true);
@@ -80,6 +80,17 @@ std::vector<uint8_t> JumpCall(int mode, int target)
     BitStream frame;
     NetRemoteCalls::WriteFrame(frame, "Jump", payload, nullptr, nullptr);
     return Bytes(frame);
+}
+
+// The first state of a view that observes its Transform: every coordinate 100.
+std::vector<uint8_t> InitialState(const NetworkViewID& view)
+{
+    BitStream state;
+    state.Write(static_cast<uint8_t>(NetworkManager::kStateInitial));
+    WriteViewID(view, state);
+    for (int i = 0; i < 10; ++i)
+        state.Write(100.0f);
+    return Bytes(state);
 }
 
 // A client's init request: it makes the sender a player.
@@ -116,12 +127,7 @@ std::vector<std::vector<uint8_t>> HostileMessages(const NetAddress& player)
     player.Write(relayedDisconnection);
     relayedDisconnection.Write(static_cast<uint8_t>(kNetIdDisconnection));
     messages.push_back(Bytes(relayedDisconnection));
-    BitStream state;
-    state.Write(static_cast<uint8_t>(NetworkManager::kStateInitial));
-    WriteViewID(kView, state);
-    for (int i = 0; i < 10; ++i)
-        state.Write(100.0f);
-    messages.push_back(Bytes(state));
+    messages.push_back(InitialState(kView));
     return messages;
 }
 
@@ -358,9 +364,10 @@ TEST(NetworkProbe, AConnectedPlayerCannotSpeakForTheKitOrTheMasterServer)
     DestroySingleObject(masterServer);
 }
 
-// A player asks for view ID batches without end: it holds a bounded number, and once it leaves its batches go to
-// the next player, but for one that an object of the server still uses.
-TEST(NetworkProbe, ViewIDBatchesAreBoundedPerPlayerAndReused)
+// A player asks for view ID batches without end: it holds a bounded number. Once it leaves, its batches are never
+// handed out again: the next player's are new numbers, so a late state or call naming a view of the player who
+// left reaches no object of the next one.
+TEST(NetworkProbe, ViewIDBatchesAreBoundedPerPlayerAndNeverHandedOutAgain)
 {
     GuardedServer guarded;
     BitStream request;
@@ -377,15 +384,37 @@ TEST(NetworkProbe, ViewIDBatchesAreBoundedPerPlayerAndReused)
 
     guarded.client.Run([](NetworkManager& manager) { manager.Disconnect(200, true); });
     ASSERT_TRUE(PumpUntil({&guarded.server}, [&] { return guarded.server->GetPlayers().empty(); }));
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(0)), -1);
-    // An object the first player made lives on: its batch is not handed out again.
-    guarded.server.MakeView(NetworkViewID::Allocated(10));
     TestPeer next;
     next.ConnectTo(guarded.server, kPassword);
     ASSERT_TRUE(PumpUntil({&guarded.server, &next}, [&] { return next->IsClient(); }));
-    EXPECT_EQ(next->GetAllocator().GetOwnBatches(), (std::vector<uint32_t>{1, 2})) << "the first player's batches";
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(10)), -1);
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(50)), 2);
+    EXPECT_EQ(next->GetAllocator().GetOwnBatches(), (std::vector<uint32_t>{64, 65})) << "new numbers";
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(0)), 1) << "still the batch of the player who left";
+    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(3200)), 2);
+
+    // The next player's objects, on both sides, carry the first identifier of each of its batches.
+    for (uint32_t id : {3200u, 3250u})
+    {
+        guarded.server.MakeView(NetworkViewID::Allocated(id), {"CallReceiver"});
+        next.MakeView(NetworkViewID::Allocated(id), {"CallReceiver"});
+    }
+    // Calls and state naming the first and the last identifier the player who left held.
+    std::vector<std::vector<uint8_t>> late;
+    for (uint32_t id : {0u, 3199u})
+    {
+        late.push_back(JumpCall(0, 0, NetworkViewID::Allocated(id)));
+        late.push_back(InitialState(NetworkViewID::Allocated(id)));
+    }
+    SendAll(next->GetPeer(), late, next.ServerAddress());
+    PumpFor({&guarded.server, &next}, 300);
+    EXPECT_EQ(DrainScriptLog(), "") << "no call ran";
+    for (TestPeer* peer : {&guarded.server, &next})
+        for (uint32_t id : {3200u, 3250u})
+        {
+            NetworkView* view = FindViewOf(*peer, NetworkViewID::Allocated(id));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(FindComponentOfClass<Transform>(view->GetGameObject())->GetLocalPosition().x, 0.0f) << id;
+        }
+    EXPECT_TRUE(log.Contains("Received state update for view id' AllocatedID: 0' but the NetworkView doesn't exist"));
 }
 
 // Through the relay proxy, one link introduces a client with one wrong password after another: past the

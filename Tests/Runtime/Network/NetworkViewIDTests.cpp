@@ -109,28 +109,6 @@ TEST(NetworkViewIDAllocator, ServerRecordsBatchOwners)
     EXPECT_EQ(allocator.FindOwner(NetworkViewID::Scene(149, 0)), 0);
 }
 
-// The batches of a player who left are nobody's until they go to another player, and only where the caller says
-// a batch is free to reuse.
-TEST(NetworkViewIDAllocator, ReleasedBatchesAreReusedWhereAllowed)
-{
-    NetworkViewIDAllocator allocator;
-    allocator.Initialize(50, 100, 0, 0);
-    allocator.AllocateBatch(1);
-    allocator.AllocateBatch(1);
-    allocator.AllocateBatch(2);
-    allocator.ReleaseBatchesOf(1);
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(0)), -1);
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(99)), -1);
-    EXPECT_EQ(allocator.CountBatchesOf(1), 0);
-    EXPECT_EQ(allocator.AllocateBatch(3), 3) << "no reuse unless asked";
-    EXPECT_EQ(allocator.AllocateBatch(3, [](int batch) { return batch != 0; }), 1);
-    EXPECT_EQ(allocator.AllocateBatch(3, [](int) { return true; }), 0);
-    EXPECT_EQ(allocator.AllocateBatch(3, [](int) { return true; }), 4) << "none is left to reuse";
-    EXPECT_EQ(allocator.CountBatchesOf(3), 4);
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(50)), 3);
-    EXPECT_EQ(allocator.FindOwner(NetworkViewID::Allocated(100)), 2);
-}
-
 TEST(NetworkViewIDAllocator, ClientOwnsOnlyItsBatches)
 {
     NetworkViewIDAllocator allocator;
