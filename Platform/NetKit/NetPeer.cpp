@@ -19,8 +19,10 @@
 
 namespace
 {
-// Disconnect data of an orderly close; a timed-out link carries 0.
+// Disconnect data of an orderly close; a timed-out link carries 0. A refused connection is dropped with this in
+// its disconnection, the refusal's code in the low byte.
 constexpr enet_uint32 kGracefulMagic = 0x4F584E44;
+constexpr enet_uint32 kRefusalMagic = 0x4F585200;
 // The kit's own handshake travels on a channel after the application's 32.
 constexpr uint8_t kControlChannel = NetPeer::kChannelCount;
 // Transport slots beyond the connection limit, so that surplus clients still hear their refusal.
@@ -202,8 +204,9 @@ struct NetPeer::Impl
     void HandleEvent(ENetEvent& event);
     void HandleConnect(ENetEvent& event);
     void HandleDisconnect(ENetEvent& event);
-    // Tells the owner that the link ended, unless it is silent, and forgets it.
-    void EndConnection(Connection& connection, bool graceful);
+    // Tells the owner that the link ended, unless it is silent, and forgets it. disconnectData: what the
+    // transport's disconnection carried (0 for a link that timed out or was dropped here).
+    void EndConnection(Connection& connection, enet_uint32 disconnectData);
     // A datagram of a connected system whose out-of-order messages passed the bound is dropped (see
     // kMaxOutOfOrderMessagesPerLink); the links of those systems are dropped after the round.
     bool IsFromOverfullLink(const NetAddress& from, const uint8_t* data, size_t length);
@@ -212,6 +215,7 @@ struct NetPeer::Impl
     void OnHello(Connection& connection, BitStream& message);
     void OnAccept(Connection& connection, BitStream& message);
     void OnRefuse(Connection& connection, BitStream& message);
+    // Tells the client the refusal's code and drops the link at once (connection is gone afterwards).
     void Refuse(Connection& connection, uint8_t code);
     void SendControl(Connection& connection, const BitStream& message);
     void Deliver(Connection& connection, const ENetPacket& packet);
@@ -369,17 +373,19 @@ void NetPeer::Impl::HandleConnect(ENetEvent& event)
 void NetPeer::Impl::HandleDisconnect(ENetEvent& event)
 {
     if (Connection* connection = Find(event.peer))
-        EndConnection(*connection, event.data == kGracefulMagic);
+        EndConnection(*connection, event.data);
 }
 
-void NetPeer::Impl::EndConnection(Connection& connection, bool graceful)
+void NetPeer::Impl::EndConnection(Connection& connection, enet_uint32 disconnectData)
 {
+    uint8_t refusal = static_cast<uint8_t>(disconnectData & 0xFF);
+    bool isRefused = (disconnectData & ~0xFFu) == kRefusalMagic && IsRefusalCode(refusal);
     if (!connection.silent)
     {
         if (connection.state == NetConnectionState::Connected)
-            Push(graceful ? kNetIdDisconnection : kNetIdConnectionLost, connection);
+            Push(disconnectData == kGracefulMagic ? kNetIdDisconnection : kNetIdConnectionLost, connection);
         else if (connection.outgoing)
-            Push(kNetIdConnectionAttemptFailed, connection);
+            Push(isRefused ? refusal : static_cast<uint8_t>(kNetIdConnectionAttemptFailed), connection);
     }
     Remove(&connection);
 }
@@ -419,7 +425,7 @@ void NetPeer::Impl::DropOverfullLinks()
         Connection* connection = Find(&peer);
         enet_peer_disconnect_now(&peer, 0);
         if (connection)
-            EndConnection(*connection, false);
+            EndConnection(*connection, 0);
         pendingSlots[i] = PendingSlot();
     }
 }
@@ -527,20 +533,26 @@ void NetPeer::Impl::OnRefuse(Connection& connection, BitStream& message)
     uint8_t code = 0;
     message.Read(code);
     Push(IsRefusalCode(code) ? code : static_cast<uint8_t>(kNetIdConnectionAttemptFailed), connection);
-    connection.silent = true;
-    connection.state = NetConnectionState::Disconnecting;
-    enet_peer_disconnect(connection.peer, kGracefulMagic);
+    // The server dropped the link as it refused it: nothing is left to close in order.
+    enet_peer_disconnect_now(connection.peer, kGracefulMagic);
+    Remove(&connection);
 }
 
 void NetPeer::Impl::Refuse(Connection& connection, uint8_t code)
 {
+    // The refused link's slot is freed at once: waiting for the client to take its refusal would let clients that
+    // are refused and ask again (or vanish) hold every free slot. The refusal goes out as a message first (the
+    // form earlier builds read), then in the disconnection: a client whose transport takes both at once drops the
+    // message undelivered.
     BitStream refusal;
     refusal.Write(static_cast<uint8_t>(kControlRefuse));
     refusal.Write(code);
     SendControl(connection, refusal);
-    connection.silent = true;
-    connection.state = NetConnectionState::Disconnecting;
-    enet_peer_disconnect_later(connection.peer, kGracefulMagic);
+    enet_host_flush(host);
+    ENetPeer* peer = connection.peer;
+    enet_peer_disconnect_now(peer, kRefusalMagic | code);
+    Remove(&connection);
+    pendingSlots[static_cast<size_t>(peer - host->peers)] = PendingSlot();
 }
 
 void NetPeer::Impl::Deliver(Connection& connection, const ENetPacket& received)

@@ -38,9 +38,9 @@ enum class NetConnectionState
 //
 // Connections: a client's first message carries its password; the server answers with acceptance (the client
 // then receives 14, the server 17) or a refusal code the client receives as a message (18 full, 22 banned,
-// 23 wrong password) before the link closes. A link that never comes up gives 15; a closed one 19, a lost one
-// 20. Closing a connection locally produces no message for this peer. Wrong passwords are bounded per address
-// (kMaxPasswordFailures).
+// 23 wrong password), dropping the refused link at once so that it holds none of the server's slots. A link that
+// never comes up gives 15; a closed one 19, a lost one 20. Closing a connection locally produces no message for
+// this peer. Wrong passwords are bounded per address (kMaxPasswordFailures).
 //
 // Bounds: at most 4 MB of messages wait to be sent to one connected system (a send beyond fails) and 16 MB of
 // received messages wait for the owner, each counted with what holds it (the socket is not read meanwhile); a

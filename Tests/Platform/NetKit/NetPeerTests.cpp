@@ -542,6 +542,28 @@ TEST(NetPeer, LinksPerAddressCanBeBounded)
     EXPECT_TRUE(WaitFor(elsewhere.peer, kNetIdConnectionAccepted));
 }
 
+// Clients refused for their address's bound that vanish without a word, more of them than the server has slots:
+// a refused link is dropped at once, so other addresses still get in, and a client of the kit still hears why it
+// was refused.
+TEST(NetPeer, RefusedLinksHoldNoSlot)
+{
+    LoopbackServer server(2);
+    server.peer.SetMaximumIncomingConnectionsPerAddress(1);
+    LoopbackClient first(server);
+    ASSERT_TRUE(WaitFor(first.peer, kNetIdConnectionAccepted));
+    for (int i = 0; i < 32; ++i)
+    {
+        RawTransportClient vanishing;
+        EXPECT_FALSE(vanishing.Connect(NetAddress::Loopback(server.Port()), "")) << "client " << i;
+        EXPECT_TRUE(vanishing.IsRefused()) << "client " << i << " found a slot and was refused";
+    }
+    LoopbackClient elsewhere(server, "", "127.0.0.2");
+    EXPECT_TRUE(WaitFor(elsewhere.peer, kNetIdConnectionAccepted));
+    LoopbackClient refused(server);
+    EXPECT_TRUE(WaitFor(refused.peer, kNetIdNoFreeIncomingConnections));
+    EXPECT_EQ(refused.peer.GetConnectionState(refused.server), NetConnectionState::NotConnected);
+}
+
 // A system that takes nothing it is sent: what waits for it is bounded, and the sender is told by a failed send.
 TEST(NetPeer, WhatWaitsToBeSentToALinkIsBounded)
 {
