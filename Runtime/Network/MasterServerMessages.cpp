@@ -118,6 +118,13 @@ void MasterServerInterface::HandleMasterServerMessage(const NetPacket& packet)
         NETWORK_ERROR("Temporarily banned from the master server");
         SendToScripts(kOnFailedToConnectToMasterServer, kNetIdConnectionBanned);
         break;
+    case kNetIdNoFreeIncomingConnections:
+        NETWORK_ERROR("The master server at %s refused the connection: it is full, or this address has as many "
+                      "connections to it as it allows. Try again later.",
+                      sender.c_str());
+        SendToScripts(kOnFailedToConnectToMasterServer, kNetIdNoFreeIncomingConnections);
+        m_QueryPending = false;
+        break;
     case kNetIdDatabaseQueryReply:
         HandleHostList(packet);
         break;

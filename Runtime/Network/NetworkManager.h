@@ -268,6 +268,7 @@ private:
     bool HandleNewIncomingConnection(const NetPacket& packet);
     bool HandleDisconnection(const NetPacket& packet, uint8_t id);
     void HandleAttemptFailed(const NetPacket& packet);
+    void HandleNoFreeConnections(const NetPacket& packet);
     void HandleInvalidPassword(const NetPacket& packet);
     bool HandleMasterServerMessage(const NetPacket& packet, uint8_t id);
 

@@ -68,7 +68,7 @@ bool NetworkManager::HandlePacket(const NetPacket& packet)
     case kNetIdNewIncomingConnection:
         return HandleNewIncomingConnection(packet);
     case kNetIdNoFreeIncomingConnections:
-        FailToConnect(id, "The system we attempted to connect to is not accepting new connections.");
+        HandleNoFreeConnections(packet);
         return true;
     case kNetIdDisconnection:
     case kNetIdConnectionLost:
@@ -212,6 +212,21 @@ void NetworkManager::HandleAttemptFailed(const NetPacket& packet)
     FailToConnect(kNetIdConnectionAttemptFailed,
                   Format("The connection request to %s failed. Are you sure the server can be connected to?",
                          packet.systemAddress.ToString().c_str()));
+}
+
+void NetworkManager::HandleNoFreeConnections(const NetPacket& packet)
+{
+    // The master server refused a host's registration link: the host hears it as the query link would, and may
+    // register again.
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer && IsServer() && masterServer->IsMasterServer(packet.systemAddress))
+    {
+        masterServer->ClearPendingFlags();
+        masterServer->HandleMasterServerMessage(packet);
+        return;
+    }
+    FailToConnect(kNetIdNoFreeIncomingConnections, "The system we attempted to connect to is not accepting new "
+                                                   "connections.");
 }
 
 void NetworkManager::HandleInvalidPassword(const NetPacket& packet)

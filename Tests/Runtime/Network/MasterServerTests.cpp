@@ -4,10 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/LocalMasterServer.h"
+#include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -348,4 +352,49 @@ TEST_F(MasterServerTest, OneAddressNeitherFillsTheServerNorMakesItHoldAnswers)
     mostWaiting = std::max(mostWaiting, m_MasterServer.GetPeer().GetWaitingBytes(silent));
     EXPECT_GT(mostWaiting, 400000u) << "answers wait for the link";
     EXPECT_LE(mostWaiting, 4u << 20) << "what waits for one link is bounded";
+}
+
+// While one address holds every link the master server takes of it, a lister and a host of that address are
+// refused: both hear why, and the host registers as soon as a link of its address is free again.
+TEST_F(MasterServerTest, LinksRefusedForTheirAddressAreToldWhyAndMayTryAgain)
+{
+    const uint16_t port = m_MasterServer.GetPort();
+    auto services = [&] { m_MasterServer.Update(); };
+    std::vector<std::unique_ptr<NetPeer>> links;
+    for (int i = 0; i < LocalMasterServer::kMaxLinksPerAddress; ++i)
+    {
+        links.push_back(std::make_unique<NetPeer>());
+        ASSERT_TRUE(links.back()->Startup(1, 1, 0, "127.0.0.1"));
+        ASSERT_TRUE(links.back()->Connect("127.0.0.1", port, ""));
+    }
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return m_MasterServer.GetPeer().NumberOfConnections() == LocalMasterServer::kMaxLinksPerAddress; },
+        services));
+
+    LogCapture log;
+    m_Peer->StartServer();
+    Run(
+        [](MasterServerInterface& master)
+        {
+            master.QueryHostList(kGameType);
+            master.RegisterHost(kGameType, "Duel", "");
+        });
+    auto refusals = [&]
+    {
+        std::vector<std::string> messages = m_Peer->Messages();
+        return std::count(messages.begin(), messages.end(), "OnFailedToConnectToMasterServer 18");
+    };
+    ASSERT_TRUE(Pump([&] { return refusals() == 2; })) << "the lister and the host";
+    EXPECT_TRUE(log.Contains("The master server at 127.0.0.1:" + std::to_string(port) +
+                             " refused the connection: it is full, or this address has as many connections to it "
+                             "as it allows. Try again later."));
+    EXPECT_FALSE(log.Contains("Unknown message from master server"));
+
+    links.pop_back();
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return m_MasterServer.GetPeer().NumberOfConnections() < LocalMasterServer::kMaxLinksPerAddress; },
+        services));
+    Run([](MasterServerInterface& master) { master.RegisterHost(kGameType, "Duel", ""); });
+    ASSERT_TRUE(Pump([&] { return m_Peer->Heard("OnMasterServerEvent 3"); }));
+    EXPECT_EQ(m_MasterServer.GetRowCount(kGameType), 1u);
 }
