@@ -142,6 +142,12 @@ void ChildProcess::Kill()
     Wait();
 }
 
+void ChildProcess::Terminate()
+{
+    if (!HasEnded())
+        kill(m_Pid, SIGTERM);
+}
+
 bool ChildProcess::Succeeded() const
 {
     return m_Ended && WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0;

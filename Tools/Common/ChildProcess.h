@@ -33,6 +33,8 @@ public:
     void Wait();
     // Ends the child at once (SIGKILL) unless it ended already, and waits for it.
     void Kill();
+    // Asks the child to end (SIGTERM), as a user's kill does, unless it ended already; does not wait.
+    void Terminate();
 
     // Once ended: exited with status 0.
     bool Succeeded() const;

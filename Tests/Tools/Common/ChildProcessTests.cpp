@@ -98,3 +98,14 @@ TEST_F(ChildProcessTest, KillEndsARunningChildAndSoDoesItsLastOwnerGoing)
     moved = ChildProcess();
     EXPECT_EQ(kill(pid, 0), -1) << "the child outlived its owner";
 }
+
+TEST_F(ChildProcessTest, TerminateAsksARunningChildToEnd)
+{
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({"sleep", "30"}, m_Folder / "sleep.txt"));
+    child.Terminate();
+    child.Wait();
+    EXPECT_EQ(child.DescribeEnd(), "ended by signal 15");
+    child.Terminate(); // an ended child is left alone
+    EXPECT_EQ(child.DescribeEnd(), "ended by signal 15");
+}
