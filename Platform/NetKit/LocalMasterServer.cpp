@@ -63,8 +63,12 @@ size_t LocalMasterServer::GetRowCount(const std::string& table) const
 
 void LocalMasterServer::Update()
 {
-    while (std::unique_ptr<NetPacket> packet = m_Peer.Receive())
+    size_t answerBytes = 0;
+    for (int handled = 0; handled < kMaxMessagesPerUpdate && answerBytes < kMaxAnswerBytesPerUpdate; ++handled)
     {
+        std::unique_ptr<NetPacket> packet = m_Peer.Receive();
+        if (!packet)
+            break;
         BitStream request(packet->data.data(), packet->Length());
         request.IgnoreBits(8);
         switch (packet->Id())
@@ -76,7 +80,7 @@ void LocalMasterServer::Update()
             HandleRemove(*packet, request);
             break;
         case LightweightDatabaseClient::kQueryId:
-            HandleQuery(*packet, request);
+            answerBytes += HandleQuery(*packet, request);
             break;
         case kNetIdDisconnection:
         case kNetIdConnectionLost:
@@ -212,25 +216,46 @@ void LocalMasterServer::HandleRemove(const NetPacket& packet, BitStream& request
                       [&](const Row& row) { return row.id == rowID && row.owner == packet.systemAddress; });
 }
 
-void LocalMasterServer::HandleQuery(const NetPacket& packet, BitStream& request)
+size_t LocalMasterServer::HandleQuery(const NetPacket& packet, BitStream& request)
 {
+    // A query that arrives while what was sent to its link before is still on its way is dropped: a link that asks
+    // without end, and never takes its answers, costs one answer per round trip. A lister that wants a newer list
+    // asks again.
+    if (m_Peer.GetWaitingBytes(packet.systemAddress) > 0)
+    {
+        ReportDroppedQuery(packet.systemAddress);
+        return 0;
+    }
     uint8_t protocol[3];
     std::string table, password;
     if (!request.ReadBytes(protocol, 3) || !request.ReadCompressedString(table) ||
         !request.ReadCompressedString(password))
-        return;
+        return 0;
     auto found = m_Tables.find(table);
     if (found == m_Tables.end())
     {
         SendId(kNetIdDatabaseUnknownTable, packet.systemAddress);
-        return;
+        return 0;
     }
     if (!IsPasswordAccepted(table, password, packet.systemAddress))
-        return;
+        return 0;
     BitStream answer;
     answer.Write(static_cast<uint8_t>(kNetIdDatabaseQueryReply));
     BuildAnswer(found->second).Write(answer);
     m_Peer.Send(answer, NetPriority::High, NetReliability::ReliableOrdered, 0, packet.systemAddress, false);
+    return answer.GetNumberOfBytesUsed();
+}
+
+void LocalMasterServer::ReportDroppedQuery(const NetAddress& link)
+{
+    int unreported = 0;
+    if (!m_Report || !m_DroppedQueryReports.Spend(link, static_cast<double>(GetNetTime()) / 1000.0, &unreported))
+        return;
+    std::string text =
+        "Dropped a host list query from " + link.ToString() + ": what was sent to it before is still on its way";
+    if (unreported > 0)
+        text += " (" + std::to_string(unreported) + " more of them from this link were not reported)";
+    m_Report(text);
 }
 
 DatabaseTable LocalMasterServer::BuildAnswer(const Table& table) const

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/NetKit/LightweightDatabaseClient.h"
 #include "Platform/NetKit/NetPeer.h"
+#include "Platform/NetKit/SenderBudget.h"
 
 // A master server on this machine, for tests and the loopback tool: a lightweight database with one table per
 // game type. A host's update request adds its row (answered with 200 and the row's identifier) or changes a row
@@ -15,7 +18,9 @@
 // thousand game types (a refused row is answered with a text, 202, saying why). A row lives while its host stays
 // connected, the connection being what keeps it fresh (a host sends no update while its row is unchanged): it
 // goes when its host disconnects or removes it, and the rows of hosts no longer connected expire within a second
-// even when no disconnection was heard. Runs on its owner's thread, one Update per frame.
+// even when no disconnection was heard. A link gets one answer to a query at a time (see HandleQuery), and one
+// Update does a bounded amount of work, so that no link's storm of requests keeps the others or the owner waiting.
+// Runs on its owner's thread, one Update per frame.
 class LocalMasterServer
 {
 public:
@@ -29,11 +34,19 @@ public:
     static constexpr size_t kMaxTables = 1024;
     // Names and values of a row's cells together; 256 such rows make an answer well within a message's size.
     static constexpr size_t kMaxRowBytes = 2048;
+    // Work of one Update: at most this many messages, and none after the answers it built pass this many bytes
+    // (a few of the largest tables); what is left waits for the next Update.
+    static constexpr int kMaxMessagesPerUpdate = 1024;
+    static constexpr size_t kMaxAnswerBytesPerUpdate = 1u << 20;
+    // Dropped queries are reported once per link in this many seconds, with the number not reported before.
+    static constexpr double kReportSeconds = 10.0;
 
     bool Start(uint16_t port, const std::string& bindHost, int maxConnections = 64);
     void Stop();
     void Update();
     uint16_t GetPort() const { return m_Peer.GetListeningPort(); }
+    // Where the server's reports go, a line each (none by default).
+    void SetReport(std::function<void(const std::string&)> report) { m_Report = std::move(report); }
     NetPeer& GetPeer() { return m_Peer; }
 
     // A table that answers 80 to requests without this password.
@@ -68,7 +81,9 @@ private:
     // Drops the rows of hosts no longer connected.
     void ExpireRows();
     void HandleRemove(const NetPacket& packet, BitStream& request);
-    void HandleQuery(const NetPacket& packet, BitStream& request);
+    // The bytes of the answer sent (0 when none was).
+    size_t HandleQuery(const NetPacket& packet, BitStream& request);
+    void ReportDroppedQuery(const NetAddress& link);
     bool IsPasswordAccepted(const std::string& table, const std::string& password, const NetAddress& from);
     void SendId(uint8_t id, const NetAddress& to);
     DatabaseTable BuildAnswer(const Table& table) const;
@@ -77,4 +92,6 @@ private:
     std::map<std::string, Table> m_Tables;
     uint32_t m_NextRowID = 1;
     uint64_t m_NextExpiry = 0; // the kit's clock, ms
+    std::function<void(const std::string&)> m_Report;
+    SenderBudget<NetAddress> m_DroppedQueryReports{1, kReportSeconds};
 };

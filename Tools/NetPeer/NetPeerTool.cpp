@@ -136,6 +136,12 @@ int RunServices(const Options& options)
         return 1;
     }
     tester.ConnectToFacilitator(NetAddress::Loopback(facilitator.GetPort()));
+    masterServer.SetReport(
+        [](const std::string& line)
+        {
+            printf("services: %s\n", line.c_str());
+            fflush(stdout);
+        });
     printf("services: relay proxy on port %u, facilitator on %u, connection tester on %u, master server on %u\n",
            proxy.GetPort(), facilitator.GetPort(), tester.GetPort(), masterServer.GetPort());
     fflush(stdout);

@@ -1,0 +1,231 @@
+// The master server of `oxbel-netpeer services` under storms from one address: a link asking for a host list
+// without end and never reading the answers, and clients refused by the address's link bound asking again at
+// once. A lister on another address is still answered, and the services still quit when told to.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/DatabaseTable.h"
+#include "Platform/NetKit/LightweightDatabaseClient.h"
+#include "Platform/NetKit/LocalMasterServer.h"
+#include "Platform/NetKit/NetPeer.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Tests/Support/RawTransportClient.h"
+#include "Tools/Common/ChildProcess.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char kGameType[] = "oxbel-storm";
+const uint8_t kProtocol[3] = {2, 0, 0};
+// Hosts with rows, the storming link and the lister each come from an address of their own.
+const char kHostsAddress[] = "127.0.0.2";
+const char kStormAddress[] = "127.0.0.3";
+const char kListerAddress[] = "127.0.0.4";
+
+// Looks every few milliseconds until the condition holds; false once the seconds have passed.
+bool WaitFor(const std::function<bool()>& condition, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// `oxbel-netpeer services` on a loopback address of this test process's own, so that its fixed ports are free
+// whatever else runs on this machine (other test runs, services a developer started on 127.0.0.1).
+class Services
+{
+public:
+    Services()
+    {
+        int pid = static_cast<int>(getpid());
+        m_Host = "127.42." + std::to_string(pid / 250 % 250) + "." + std::to_string(pid % 250 + 1);
+        m_MasterServer.SetFromString(m_Host);
+        m_MasterServer.port = MasterServerInterface::kDefaultPort;
+        m_Output = fs::temp_directory_path() / ("oxbel-storm-services-" + std::to_string(pid) + ".txt");
+        m_IsReady =
+            m_Child.Start({std::string(OXBEL_TOOLS_DIR) + "/oxbel-netpeer", "services", "--bind", m_Host},
+                          m_Output.string()) &&
+            WaitFor([&] { return Output().find("master server on") != std::string::npos || m_Child.HasEnded(); }, 30) &&
+            !m_Child.HasEnded();
+    }
+    ~Services() { fs::remove(m_Output); }
+
+    bool IsReady() const { return m_IsReady; }
+    const NetAddress& MasterServer() const { return m_MasterServer; }
+    std::string Output() const
+    {
+        std::ifstream in(m_Output, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Sends SIGTERM; true when the services end within the seconds, exiting with status 0.
+    bool QuitsWithin(double seconds)
+    {
+        m_Child.Terminate();
+        bool ended = WaitFor([&] { return m_Child.HasEnded(); }, seconds);
+        return ended && m_Child.Succeeded();
+    }
+
+private:
+    std::string m_Host;
+    NetAddress m_MasterServer;
+    fs::path m_Output;
+    ChildProcess m_Child;
+    bool m_IsReady = false;
+};
+
+// Starts the peer on the loopback address and starts connecting it to the master server.
+bool StartConnecting(NetPeer& peer, const char* bindHost, const NetAddress& master)
+{
+    return (peer.IsActive() || peer.Startup(1, 1, 0, bindHost)) &&
+           peer.Connect(master.ToString(false), master.port, "");
+}
+
+bool Connect(NetPeer& peer, const char* bindHost, const NetAddress& master)
+{
+    return StartConnecting(peer, bindHost, master) &&
+           WaitFor([&] { return peer.GetConnectionState(master) != NetConnectionState::Connecting; }, 10) &&
+           peer.IsConnected(master);
+}
+
+// A host's row of nearly the most bytes a row may have.
+LightweightDatabaseClient::Cells BigRow(const std::string& name)
+{
+    return {{"Game name", DatabaseCell::Text(name)},
+            {"IP address", DatabaseCell::Binary(std::vector<uint8_t>(1900, '7'))},
+            {"Port", DatabaseCell::Numeric(25000)}};
+}
+
+// Rows in the listing the lister is answered with within ten seconds; -1 without an answer.
+int ListedRows(NetPeer& lister, const NetAddress& master)
+{
+    LightweightDatabaseClient client;
+    lister.AttachPlugin(&client);
+    if (!client.QueryTable(kProtocol, kGameType, "", master, false))
+        return -1;
+    int rows = -1;
+    WaitFor(
+        [&]
+        {
+            while (std::unique_ptr<NetPacket> packet = lister.Receive())
+            {
+                BitStream answer(packet->data.data(), packet->Length());
+                answer.IgnoreBits(8);
+                DatabaseTable table;
+                if (packet->Id() == kNetIdDatabaseQueryReply && table.Read(answer))
+                    rows = static_cast<int>(table.rows.size());
+            }
+            return rows >= 0;
+        },
+        10);
+    return rows;
+}
+
+// Four hosts of one address, four rows each: the most an address may list.
+std::vector<std::unique_ptr<NetPeer>> ListHosts(const NetAddress& master)
+{
+    std::vector<std::unique_ptr<NetPeer>> hosts;
+    LightweightDatabaseClient client;
+    for (int i = 0; i < 4; ++i)
+    {
+        hosts.push_back(std::make_unique<NetPeer>());
+        EXPECT_TRUE(Connect(*hosts.back(), kHostsAddress, master)) << "host " << i;
+        hosts.back()->AttachPlugin(&client);
+        for (int row = 0; row < 4; ++row)
+            client.UpdateRow(kProtocol, kGameType, "", 1, nullptr, BigRow("Game " + std::to_string(i * 4 + row)),
+                             master, false);
+        hosts.back()->DetachPlugin(&client);
+    }
+    return hosts;
+}
+} // namespace
+
+// One link sends ten thousand queries at once and never reads an answer, twice: another address's query is
+// answered meanwhile, and the services quit on SIGTERM in the middle of the second storm.
+TEST(MasterServerStorm, AQueryStormKeepsNeitherOtherAddressesNorTheQuitRequestWaiting)
+{
+    Services services;
+    ASSERT_TRUE(services.IsReady()) << services.Output();
+    const NetAddress& master = services.MasterServer();
+    std::vector<std::unique_ptr<NetPeer>> hosts = ListHosts(master);
+    NetPeer lister;
+    ASSERT_TRUE(Connect(lister, kListerAddress, master));
+    ASSERT_TRUE(WaitFor([&] { return ListedRows(lister, master) == 16; }, 10));
+
+    NetPeer storm;
+    ASSERT_TRUE(Connect(storm, kStormAddress, master));
+    BitStream query;
+    query.Write(LightweightDatabaseClient::kQueryId);
+    query.WriteBytes(kProtocol, 3);
+    query.WriteCompressedString(kGameType);
+    query.WriteCompressedString("");
+    auto sendStorm = [&]
+    {
+        for (int i = 0; i < 10000; ++i)
+            storm.Send(query, NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
+    };
+    sendStorm();
+    EXPECT_EQ(ListedRows(lister, master), 16) << "another address is answered during the storm";
+    EXPECT_NE(services.Output().find("services: Dropped a host list query from " + storm.GetOwnAddress().ToString()),
+              std::string::npos)
+        << services.Output();
+    sendStorm();
+    EXPECT_TRUE(services.QuitsWithin(5)) << services.Output();
+}
+
+// One address fills its link bound, and clients of it keep asking for more links, each vanishing without a word
+// once refused: the refused links hold no connection slot, so a lister on another address connects and is
+// answered meanwhile.
+TEST(MasterServerStorm, LinksRefusedForTheirAddressKeepNoOtherAddressOut)
+{
+    Services services;
+    ASSERT_TRUE(services.IsReady()) << services.Output();
+    const NetAddress& master = services.MasterServer();
+    std::vector<std::unique_ptr<NetPeer>> hosts = ListHosts(master);
+    std::vector<std::unique_ptr<NetPeer>> admitted;
+    for (int i = 0; i < LocalMasterServer::kMaxLinksPerAddress; ++i)
+    {
+        admitted.push_back(std::make_unique<NetPeer>());
+        ASSERT_TRUE(Connect(*admitted.back(), kStormAddress, master)) << "link " << i;
+    }
+
+    std::atomic<bool> crowding = true;
+    std::atomic<int> refusals = 0, unanswered = 0;
+    std::thread crowd(
+        [&]
+        {
+            while (crowding)
+            {
+                RawTransportClient vanishing(kStormAddress);
+                if (!vanishing.Connect(master, ""))
+                    ++(vanishing.IsRefused() ? refusals : unanswered);
+            }
+        });
+    // More refused clients than the master server has connection slots.
+    EXPECT_TRUE(WaitFor([&] { return refusals > 200; }, 20)) << "the crowd is refused and asks again";
+    NetPeer lister;
+    EXPECT_TRUE(Connect(lister, kListerAddress, master));
+    EXPECT_EQ(ListedRows(lister, master), 16);
+    crowding = false;
+    crowd.join();
+    EXPECT_EQ(unanswered, 0) << "every request of the crowd found a slot";
+    EXPECT_TRUE(services.QuitsWithin(5)) << services.Output();
+}
