@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
@@ -139,20 +140,32 @@ int ListedRows(NetPeer& lister, const NetAddress& master)
     return rows;
 }
 
-// Four hosts of one address, four rows each: the most an address may list.
+// Four hosts of one address, four rows each (the most an address may list), each row acknowledged with its
+// identifier (200).
 std::vector<std::unique_ptr<NetPeer>> ListHosts(const NetAddress& master)
 {
     std::vector<std::unique_ptr<NetPeer>> hosts;
     LightweightDatabaseClient client;
     for (int i = 0; i < 4; ++i)
     {
-        hosts.push_back(std::make_unique<NetPeer>());
-        EXPECT_TRUE(Connect(*hosts.back(), kHostsAddress, master)) << "host " << i;
-        hosts.back()->AttachPlugin(&client);
+        auto host = std::make_unique<NetPeer>();
+        EXPECT_TRUE(Connect(*host, kHostsAddress, master)) << "host " << i;
+        host->AttachPlugin(&client);
         for (int row = 0; row < 4; ++row)
             client.UpdateRow(kProtocol, kGameType, "", 1, nullptr, BigRow("Game " + std::to_string(i * 4 + row)),
                              master, false);
-        hosts.back()->DetachPlugin(&client);
+        host->DetachPlugin(&client);
+        int identifiers = 0;
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                while (std::unique_ptr<NetPacket> packet = host->Receive())
+                    identifiers += packet->Id() == 200;
+                return identifiers == 4;
+            },
+            10))
+            << "host " << i;
+        hosts.push_back(std::move(host));
     }
     return hosts;
 }
@@ -168,7 +181,7 @@ TEST(MasterServerStorm, AQueryStormKeepsNeitherOtherAddressesNorTheQuitRequestWa
     std::vector<std::unique_ptr<NetPeer>> hosts = ListHosts(master);
     NetPeer lister;
     ASSERT_TRUE(Connect(lister, kListerAddress, master));
-    ASSERT_TRUE(WaitFor([&] { return ListedRows(lister, master) == 16; }, 10));
+    ASSERT_EQ(ListedRows(lister, master), 16);
 
     NetPeer storm;
     ASSERT_TRUE(Connect(storm, kStormAddress, master));
