@@ -127,8 +127,9 @@ void PrintTiming(const AppController& controller)
 
 int main(int argc, char** argv)
 {
-    FrameRecorder::Shared().SetStartTime(FrameRecorder::Clock::now());
+    // Before anything else: a quit signal that comes before the handlers are in place ends the process unsaved.
     CatchQuitSignals();
+    FrameRecorder::Shared().SetStartTime(FrameRecorder::Clock::now());
     ShellOptions options;
     std::string error;
     if (!ParseShellOptions(argc, argv, options, error))

@@ -160,11 +160,17 @@ void GrimblyHeadlessTest::SetUp()
 ProcessResult GrimblyHeadlessTest::Start(std::vector<std::string> arguments, const std::string& killAtLine,
                                          int killSignal)
 {
+    return Spawn(PlayerCommand(arguments), killAtLine, killSignal);
+}
+
+std::vector<std::string> GrimblyHeadlessTest::PlayerCommand(const std::vector<std::string>& arguments) const
+{
     // Headless, the game's clock advances by one paced frame per frame, so waiting between frames would only
     // make the run longer.
-    arguments.insert(arguments.begin(),
-                     {GRIMBLY_PATH, "--headless", "--no-pacing", "--home", (m_Folder / "home").string()});
-    return Spawn(arguments, killAtLine, killSignal);
+    std::vector<std::string> command = {GRIMBLY_PATH, "--headless", "--no-pacing", "--home",
+                                        (m_Folder / "home").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 // Runs the player with a window on a virtual display of its own.
@@ -175,21 +181,59 @@ ProcessResult GrimblyHeadlessTest::StartWindowed(std::vector<std::string> argume
     return Spawn(arguments);
 }
 
+// A process that an interruption did not end goes on for ever (a quit signal that got lost, for instance): after
+// a bound far above a sanitized player's clean-up on a loaded machine it is killed, and the test sees SIGKILL.
+static void WaitForInterruptedExit(pid_t child, int& status)
+{
+    const int kPolls = 240 * 10;
+    for (int poll = 0; poll < kPolls; ++poll)
+    {
+        if (waitpid(child, &status, WNOHANG) != 0)
+            return;
+        usleep(100000);
+    }
+    ADD_FAILURE() << "the interrupted process did not end within 240 s";
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+}
+
 ProcessResult GrimblyHeadlessTest::Spawn(std::vector<std::string> arguments, const std::string& killAtLine,
                                          int killSignal)
+{
+    Interruption interruption;
+    interruption.atLine = killAtLine;
+    if (!killAtLine.empty())
+        interruption.send = [killSignal](pid_t child) { kill(child, killSignal); };
+    return SpawnInterrupted(std::move(arguments), interruption);
+}
+
+ProcessResult GrimblyHeadlessTest::SpawnInterrupted(std::vector<std::string> arguments,
+                                                    const Interruption& interruption)
 {
     fs::path log = m_Folder / "output.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (!interruption.startBlocked.empty())
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int blockedSignal : interruption.startBlocked)
+            sigaddset(&blocked, blockedSignal);
+        posix_spawnattr_setsigmask(&attributes, &blocked);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     ProcessResult run;
     pid_t child = 0;
-    int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
     {
@@ -197,15 +241,15 @@ ProcessResult GrimblyHeadlessTest::Spawn(std::vector<std::string> arguments, con
         return run;
     }
     int status = 0;
-    if (killAtLine.empty())
+    if (!interruption.send)
         waitpid(child, &status, 0);
     else
         while (waitpid(child, &status, WNOHANG) == 0)
         {
-            if (ReadFile(log).find(killAtLine) != std::string::npos)
+            if (ReadFile(log).find(interruption.atLine) != std::string::npos)
             {
-                kill(child, killSignal);
-                waitpid(child, &status, 0);
+                interruption.send(child);
+                WaitForInterruptedExit(child, status);
                 break;
             }
             usleep(20000);

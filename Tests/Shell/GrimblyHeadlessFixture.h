@@ -69,14 +69,29 @@ protected:
     void TearDown() override { fs::remove_all(m_Folder); }
     ProcessResult Start(std::vector<std::string> arguments, const std::string& killAtLine = std::string(),
                         int killSignal = SIGKILL);
+    // The player's command line as Start gives it: headless, unpaced, with the test's home folder.
+    std::vector<std::string> PlayerCommand(const std::vector<std::string>& arguments) const;
 
     // Runs the player with a window on a virtual display of its own.
     ProcessResult StartWindowed(std::vector<std::string> arguments);
 
     // killAtLine, when given: the process is sent killSignal as soon as its output holds that text, once, and is
-    // waited for.
+    // waited for (as SpawnInterrupted waits).
     ProcessResult Spawn(std::vector<std::string> arguments, const std::string& killAtLine = std::string(),
                         int killSignal = SIGKILL);
+
+    // What a test does to a running process: once its output holds atLine (at once when atLine is empty), send
+    // is called with the process id, once. The process starts with the signals of startBlocked blocked, as a
+    // launcher may leave them: one sent before the process unblocks it waits for it.
+    struct Interruption
+    {
+        std::string atLine;
+        std::function<void(pid_t)> send;
+        std::vector<int> startBlocked;
+    };
+    // Runs the process until it ends, interrupted as given. One that the interruption does not end within 240 s
+    // is killed, a failure of the test.
+    ProcessResult SpawnInterrupted(std::vector<std::string> arguments, const Interruption& interruption);
 
     // A bundle whose Data folder has the build's assemblies and, when asked, a copy of its data files.
     fs::path MakeBundle(bool withDataFiles);

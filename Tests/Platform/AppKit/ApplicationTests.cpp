@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <signal.h>
 #include <thread>
 
 #include "Platform/AppKit/Accelerometer.h"
@@ -109,27 +111,75 @@ TEST(Application, FrameClockAdvancesByWholeFrames)
     EXPECT_LT(application.GetTime(), 0.25) << "a new start is back on the real clock";
 }
 
-// Each quit signal ends the run at the next pass of the main loop, once; the handler then lets go, so that a
-// second signal would end the process.
-TEST(Application, QuitSignalsEndTheRunOnceAndThenLetGo)
+namespace
 {
-    for (int quitSignal : {SIGINT, SIGTERM})
+const int kTestedQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Puts the system's default action back on the quit signals, as a process starts with it.
+void ReleaseTestedQuitSignals()
+{
+    for (int quitSignal : kTestedQuitSignals)
+        signal(quitSignal, SIG_DFL);
+}
+} // namespace
+
+// Each quit request ends the run at the next pass of the main loop, once. Every quit signal within the grace time
+// after the first is a copy of the same request, whichever it is.
+TEST(Application, QuitSignalsWithinTheGraceTimeAreOneRequestTakenOnce)
+{
+    for (int quitSignal : kTestedQuitSignals)
     {
         Application& application = Application::Shared();
         application.Start(nullptr, true);
         CatchQuitSignals();
         EXPECT_TRUE(application.RunOnce(0.0)) << quitSignal;
         raise(quitSignal);
+        for (int copy : kTestedQuitSignals)
+            raise(copy);
         EXPECT_FALSE(application.RunOnce(0.0)) << quitSignal;
         application.Start(nullptr, true);
         EXPECT_TRUE(application.RunOnce(0.0)) << "the request is taken once, signal " << quitSignal;
-        for (int other : {SIGINT, SIGTERM})
-        {
-            struct sigaction current = {};
-            sigaction(other, nullptr, &current);
-            EXPECT_EQ(current.sa_handler, SIG_DFL) << quitSignal << " then " << other;
-        }
     }
+    ReleaseTestedQuitSignals();
+}
+
+// A quit signal after the grace time ends the process at once, as the signal's default would: the first request
+// did not manage to end it.
+TEST(ApplicationDeathTest, AQuitSignalAfterTheGraceTimeEndsTheProcessAtOnce)
+{
+    for (int quitSignal : kTestedQuitSignals)
+        EXPECT_EXIT(
+            {
+                CatchQuitSignals(0.05);
+                raise(quitSignal);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                raise(quitSignal);
+                std::exit(0);
+            },
+            testing::KilledBySignal(quitSignal), "")
+            << quitSignal;
+}
+
+// A launcher may start the player with a quit signal blocked (a request sent before the handlers are in place
+// then waits) or ignored (nohup ignores SIGHUP, a shell script's background job SIGINT).
+TEST(Application, QuitSignalsHeldBackByTheLauncherAreTakenAndIgnoredOnesStayIgnored)
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    raise(SIGTERM);
+    CatchQuitSignals();
+    EXPECT_TRUE(TakeQuitSignal());
+
+    signal(SIGHUP, SIG_IGN);
+    CatchQuitSignals();
+    struct sigaction current = {};
+    sigaction(SIGHUP, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+    raise(SIGHUP);
+    EXPECT_FALSE(TakeQuitSignal());
+    ReleaseTestedQuitSignals();
 }
 
 TEST(Application, InterfaceOrientationTakesOnlyOneToFour)
