@@ -75,7 +75,11 @@ void AppController::Repaint()
     bool hasQuit = m_Engine.playerLoop();
     ++m_FrameCount;
     Application::Shared().FrameRan();
-    if (hasQuit || (m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit))
+    bool isLastFrame = m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit;
+    // The player presents a frame at the start of the next one; the limit's last frame has no next one.
+    if (isLastFrame && !hasQuit)
+        m_Engine.presentLastFrame();
+    if (hasQuit || isLastFrame)
         NotifyQuit();
     if (hasQuit)
     {
@@ -85,7 +89,7 @@ void AppController::Repaint()
         RunLoop::Main().Stop();
         return;
     }
-    if (m_FrameLimit > 0 && m_FrameCount >= m_FrameLimit)
+    if (isLastFrame)
     {
         // The run ends like a termination by the system: WillTerminate cleans the player up.
         Application::Shared().RequestTermination();

@@ -18,7 +18,8 @@ public:
     {
         std::function<bool(const std::string&)> startup;
         std::function<void()> updateInput;
-        std::function<bool()> playerLoop; // true when the game asked to quit
+        std::function<bool()> playerLoop;       // true when the game asked to quit
+        std::function<void()> presentLastFrame; // after the last frame of the frame limit
         std::function<void(bool)> setPause;
         std::function<void()> cleanup;
         std::function<void()> keyboardInit;
@@ -48,7 +49,8 @@ public:
     // Stops the pacing thread; the main run loop is stopped first so a waiting post is released.
     void StopRendering();
     bool HasQuit() const { return m_HasQuit; }
-    // After this many frames (0: no limit) the application is asked to terminate, as the system would.
+    // After this many frames (0: no limit), the last one presented, the application is asked to terminate, as the
+    // system would.
     void SetFrameLimit(int frames) { m_FrameLimit = frames; }
     int GetFrameCount() const { return m_FrameCount; }
     // Off: frames run back to back instead of at 30 a second. Set before launch.

@@ -173,6 +173,7 @@ AppController::Engine AppController::RealEngine()
     engine.startup = &PlayerStartup;
     engine.updateInput = &ShellUpdateInput;
     engine.playerLoop = &ShellPlayerLoop;
+    engine.presentLastFrame = &PresentLastPlayerFrame;
     engine.setPause = &ShellSetPause;
     engine.cleanup = &ShellCleanup;
     engine.keyboardInit = &KeyboardInit;

@@ -261,6 +261,13 @@ bool PlayerLoop(bool headless, bool render)
     return true;
 }
 
+void PresentLastPlayerFrame()
+{
+    GfxDeviceFrameHooks* device = GetGfxDeviceFrameHooks();
+    if (!gFrame.firstFramePending && device)
+        device->PresentFrame();
+}
+
 int IsPlayerPaused()
 {
     return gFrame.pauseState;

@@ -34,6 +34,9 @@ void LoadFirstLevel();
 // presentation and the rendering; render asks for the render phase. A nested call is refused with a report.
 // Always answers true.
 bool PlayerLoop(bool headless = false, bool render = true);
+// Presents the image of the last frame, for a run that ends after it: PlayerLoop presents each frame's image at
+// the start of the next frame (a PlayerLoop after this one would present it again). Nothing before the first frame.
+void PresentLastPlayerFrame();
 
 // Stores the pause state and tells audio, time and scripts (OnApplicationPause). A request for kPlayerPaused
 // while suspended is ignored; nothing happens before the global managers are loaded.

@@ -29,6 +29,7 @@ struct FakeEngine
             calls.push_back("loop");
             return quitAfterLoop;
         };
+        engine.presentLastFrame = [this] { calls.push_back("present"); };
         engine.setPause = [this](bool paused) { calls.push_back(paused ? "pause" : "resume"); };
         engine.cleanup = [this] { calls.push_back("cleanup"); };
         engine.keyboardInit = [this] { calls.push_back("keyboard"); };
@@ -189,12 +190,14 @@ TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
     AppController controller("/bundle", m_Engine.Make());
     controller.SetFrameLimit(3);
     size_t cleanupsWhenToldOfTheQuit = 99;
+    size_t presentsWhenToldOfTheQuit = 99;
     int quitsTold = 0;
     controller.SetQuitListener(
         [&]
         {
             ++quitsTold;
             cleanupsWhenToldOfTheQuit = m_Engine.Count("cleanup");
+            presentsWhenToldOfTheQuit = m_Engine.Count("present");
         });
     testing::internal::CaptureStdout();
     controller.Repaint();
@@ -206,6 +209,8 @@ TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
     controller.Repaint(); // nothing runs past the limit
     EXPECT_EQ(controller.GetFrameCount(), 3);
     EXPECT_EQ(m_Engine.Count("loop"), 3u);
+    // Each frame's image is presented at the start of the next frame: the last one is presented at once.
+    EXPECT_EQ(m_Engine.calls, (std::vector<std::string>{"input", "loop", "input", "loop", "input", "loop", "present"}));
     EXPECT_FALSE(controller.HasQuit());
     // The platform's termination then cleans the player up once.
     controller.WillTerminate();
@@ -214,4 +219,16 @@ TEST_F(AppControllerTest, FrameLimitEndsTheRunLikeATerminationAfterTheLastFrame)
     // Told once, after the last frame and before the clean-up.
     EXPECT_EQ(quitsTold, 1);
     EXPECT_EQ(cleanupsWhenToldOfTheQuit, 0u);
+    EXPECT_EQ(presentsWhenToldOfTheQuit, 1u);
+}
+
+// A game that quits in the limit's last frame is cleaned up inside it: nothing is left to present.
+TEST_F(AppControllerTest, FrameLimitPresentsNothingAfterTheGameQuitInTheLastFrame)
+{
+    AppController controller("/bundle", m_Engine.Make());
+    controller.SetFrameLimit(1);
+    m_Engine.quitAfterLoop = true;
+    controller.Repaint();
+    EXPECT_TRUE(controller.HasQuit());
+    EXPECT_EQ(m_Engine.calls, (std::vector<std::string>{"input", "loop"}));
 }

@@ -40,11 +40,12 @@ TEST_F(GrimblyHeadlessTest, TouchThenQuitFromTheEventScriptEndsWithStatusZeroAnd
 TEST_F(GrimblyHeadlessTest, FrameLimitSavesEveryKthPresentedFrame)
 {
     fs::path frames = m_Folder / "frames";
-    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "6", "--png-dir", frames.string(),
+    ProcessResult run = Start({"--bundle", OXBEL_BUNDLE_DIR, "--frames", "5", "--png-dir", frames.string(),
                                "--png-every", "2", "--report-timing", "--screen", "160x240@1"});
     ASSERT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
-    // The very first frame presents nothing: six frames present five images, of which 1, 3 and 5 are saved.
-    EXPECT_NE(Find(run.output, "grimbly: 6 frames run, 5 presented"), std::string::npos) << run.output;
+    // Each frame's image is presented at the start of the next frame, the last one's before the run ends: five
+    // frames present five images, of which 1, 3 and 5 are saved.
+    EXPECT_NE(Find(run.output, "grimbly: 5 frames run, 5 presented"), std::string::npos) << run.output;
     std::vector<std::string> saved;
     for (const fs::directory_entry& entry : fs::directory_iterator(frames))
         saved.push_back(entry.path().filename().string());

@@ -30,7 +30,8 @@ TEST_F(GrimblyHeadlessTest, WindowedRunOnAVirtualDisplayPresentsWithoutGLErrors)
     EXPECT_NE(Find(run.output, "-> applicationWillTerminate()\n"), std::string::npos) << run.output;
     EXPECT_EQ(Find(run.output, "OpenGLES error"), std::string::npos) << run.output;
     int width = 0, height = 0;
-    ASSERT_TRUE(PngSize(frames / "frame-00004.png", width, height)) << run.output;
+    // Five frames, five images: the last frame's too.
+    ASSERT_TRUE(PngSize(frames / "frame-00005.png", width, height)) << run.output;
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 320);
 }

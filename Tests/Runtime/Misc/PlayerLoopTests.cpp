@@ -369,6 +369,17 @@ TEST_F(PlayerLoopTest, FramesRunTheirPhasesInOrderAndPresentFromTheSecondFrameOn
     EXPECT_EQ(Frame(0.05), third);
 }
 
+// A run that ends after a frame presents that frame's image by itself, since no next frame will.
+TEST_F(PlayerLoopTest, TheLastFrameIsPresentedOnRequestButNothingBeforeTheFirstFrame)
+{
+    PresentLastPlayerFrame();
+    EXPECT_EQ(gPhases, Phases{});
+    Frame(0.0);
+    gPhases.clear();
+    PresentLastPlayerFrame();
+    EXPECT_EQ(gPhases, Phases{"present"});
+}
+
 TEST_F(PlayerLoopTest, HeadlessFramesNeitherPresentNorRender)
 {
     AddEveryListAndDelayedCall();
