@@ -59,17 +59,11 @@ static bool Fail(const char* line)
     return false;
 }
 
-// The engine's own failure lines name no path; a line of the player's own on standard error says first where it
-// looked, and how to point it at the game.
-static void ExplainMissingData(const std::string& bundlePath, const std::string& dataFolder)
+// The engine's own failure line names no path; a line of the player's own on standard error says first where it
+// looked. A web stream brings its own mainData.
+static void ExplainMissingMainData(const std::string& dataFolder)
 {
     std::error_code error;
-    if (!std::filesystem::is_directory(dataFolder, error))
-    {
-        fprintf(stderr, "grimbly: no game data in %s; use --bundle <game folder>\n", bundlePath.c_str());
-        return;
-    }
-    // A web stream brings its own mainData.
     std::string mainData = JoinPath(dataFolder, "mainData");
     if (gDataStreamPath.empty() && !std::filesystem::is_regular_file(mainData, error))
         fprintf(stderr, "grimbly: no mainData file at %s\n", mainData.c_str());
@@ -85,7 +79,7 @@ bool PlayerStartup(const std::string& bundlePath)
     InstallEngineLevelLoader().SetDataStream(gDataStreamPath);
     std::string dataFolder = JoinPath(bundlePath, "Data");
     std::string managedFolder = JoinPath(dataFolder, "Managed");
-    ExplainMissingData(bundlePath, dataFolder);
+    ExplainMissingMainData(dataFolder);
     if (!InitializeMono({managedFolder}, managedFolder))
         return Fail("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))

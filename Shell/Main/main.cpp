@@ -76,6 +76,17 @@ bool CheckStreamFile(const std::string& path, std::string& error)
     return false;
 }
 
+// A folder without a data folder holds no game: the player says where it looked and how to point it at the game
+// before the scripting runtime or the engine starts.
+bool HasGameData(const std::string& bundlePath)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(bundlePath) / "Data", error))
+        return true;
+    fprintf(stderr, "grimbly: no game data in %s; use --bundle <game folder>\n", bundlePath.c_str());
+    return false;
+}
+
 // Sound goes to the sound card, or into a file when one is given; a file that cannot be written ends the run
 // before it starts.
 bool ChooseSoundOutput(const ShellOptions& options, std::string& error)
@@ -168,9 +179,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "grimbly: %s\n", error.c_str());
         return 2;
     }
+    ApplyPlatformOptions(options);
+    if (!HasGameData(AppPaths::GetBundlePath()))
+        return 1;
     RegisterMonoModules();
     fprintf(stderr, "-> registered mono modules\n");
-    ApplyPlatformOptions(options);
 
     Application& application = Application::Shared();
     {

@@ -107,13 +107,12 @@ TEST_F(GrimblyHeadlessTest, MissingMainDataEndsStartUpWithStatusOneBeforeAnyFram
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(Find(run.output, "No mainData file was found"), std::string::npos) << run.output;
 
-    // A bundle without a data folder: the player says where it looked and what to do before the runtime's line.
+    // A bundle without a data folder: the player says where it looked and what to do, and nothing more, since
+    // neither the scripting runtime nor the engine starts.
     run = Start({"--bundle", (m_Folder / "frames").string(), "--frames", "3"});
     EXPECT_EQ(run.status, 1) << "signal " << run.signal << "\n" << run.output;
-    size_t advice = Find(run.output, "grimbly: no game data in " + (m_Folder / "frames").string() +
-                                         "; use --bundle <game folder>\n");
-    EXPECT_NE(advice, std::string::npos) << run.output;
-    EXPECT_LT(advice, Find(run.output, "   mono intialization failed")) << run.output;
+    EXPECT_EQ(run.output,
+              "grimbly: no game data in " + (m_Folder / "frames").string() + "; use --bundle <game folder>\n");
 }
 
 // Run from the build tree without --bundle, the player plays the game the build wrote beside it; a relative home
