@@ -7,7 +7,8 @@
 // impatient user presses Ctrl+C twice. Every quit signal within the grace time after the first is the same
 // request; one after it ends the process at once (the signal's default action), for a player that did not manage
 // to end.
-// Installed first thing in main; the request is taken on the main thread.
+// The player installs them before its libraries start (a pre-initialiser of the executable); the request is taken
+// on the main thread.
 
 // Seconds after the first quit signal during which further ones are copies of it.
 constexpr double kQuitGraceSeconds = 3.0;

@@ -136,10 +136,21 @@ void PrintTiming(const AppController& controller)
 }
 } // namespace
 
+namespace
+{
+// The quit handlers go in before the shared libraries' initialisers run (the loader calls the executable's
+// pre-initialisers first), so a request sent while they start up is kept.
+void CatchQuitSignalsBeforeLibrariesStart(int, char**, char**)
+{
+    CatchQuitSignals();
+}
+} // namespace
+
+__attribute__((section(".preinit_array"), used)) static void (*const kCatchQuitSignalsEarly)(int, char**, char**) =
+    CatchQuitSignalsBeforeLibrariesStart;
+
 int main(int argc, char** argv)
 {
-    // Before anything else: a quit signal that comes before the handlers are in place ends the process unsaved.
-    CatchQuitSignals();
     FrameRecorder::Shared().SetStartTime(FrameRecorder::Clock::now());
     ShellOptions options;
     std::string error;
