@@ -136,13 +136,21 @@ public class ShotLauncher : MonoBehaviour
         TurnBarrelToward(point);
     }
 
-    // The barrel points where the shot will fly, on either side of it: turned a quarter turn about y, its z axis
-    // lies along +x, and its x angle (negative upward) turns it about the view axis.
+    // Right of the barrel it looks at the aim point, turned a quarter turn about y so that its x angle alone tilts
+    // it in the field's plane; left of it and above it stands straight up; left of it and below it stays as it is.
     private void TurnBarrelToward(Vector3 point)
     {
-        Vector3 course = point - barrel.position;
-        barrelAngles = new Vector3(-(float)(System.Math.Atan2(course.y, course.x) * 180 / System.Math.PI), 90, 0);
-        barrel.eulerAngles = barrelAngles;
+        Vector3 barrelPosition = barrel.position;
+        if (point.x > barrelPosition.x)
+        {
+            barrel.LookAt(point);
+            barrelAngles = barrel.eulerAngles;
+            barrelAngles.y = 90;
+            barrelAngles.z = 0;
+            barrel.eulerAngles = barrelAngles;
+        }
+        else if (point.y > barrelPosition.y)
+            barrel.eulerAngles = new Vector3(-90, 90, 0);
     }
 
     private void Fire()

@@ -8,6 +8,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyCodes.h"
 #include "Runtime/Misc/ComponentUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -68,6 +70,19 @@ void GameScriptTest::MakeMainCamera()
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(10);
     eye.SetTag(kMainCameraTag);
+}
+
+void GameScriptTest::Finger(float x, float y, bool down)
+{
+    GetInputManager().SetMousePosition(64 + x * 6.4F, 64 + y * 6.4F);
+    GetInputManager().SetKeyState(kKeyMouse0, down);
+    RunFrame();
+}
+
+void GameScriptTest::Tap(float x, float y)
+{
+    Finger(x, y, true);
+    Finger(x, y, false);
 }
 
 void GameScriptTest::SetTextResource(const std::string& path, const std::string& text)

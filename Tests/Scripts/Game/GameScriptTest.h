@@ -22,6 +22,9 @@ protected:
     // An orthographic main camera 20 units high over the origin; without a render manager it sees a 128 x 128
     // window, so a pixel is 20/128 units and the window's centre is the origin.
     void MakeMainCamera();
+    // One frame with the finger (the primary mouse button) at world (x, y) in the main camera's view, down or up.
+    void Finger(float x, float y, bool down);
+    void Tap(float x, float y);
     // Registers a text asset (or changes the text of the one already there) under a resource path.
     void SetTextResource(const std::string& path, const std::string& text);
     // Registers a game object as a prefab: an inactive asset the scripts can clone (clones start active).

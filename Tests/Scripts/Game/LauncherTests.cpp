@@ -45,18 +45,6 @@ protected:
     {
         return Probe("LauncherProbe", method, std::move(arguments));
     }
-    // One frame with the finger at world (x, y), down or up.
-    void Finger(float x, float y, bool down)
-    {
-        GetInputManager().SetMousePosition(64 + x * 6.4F, 64 + y * 6.4F);
-        GetInputManager().SetKeyState(kKeyMouse0, down);
-        RunFrame();
-    }
-    void Tap(float x, float y)
-    {
-        Finger(x, y, true);
-        Finger(x, y, false);
-    }
     // The marker's opacity after each of frames frames of 0.125 s with the finger where it is.
     std::string OpacityOverFrames(int frames)
     {
@@ -95,9 +83,10 @@ TEST_F(LauncherTest, DragAimReleaseFiresTheShotListInOrder)
     EXPECT_EQ(Launcher("Fired"), "[Even(Clone),Odd(Clone),Even(Clone)] next 3 left 0 marker False at -2,1");
 }
 
-// While the finger aims, the barrel points from where it stands (-8, -8) toward the aim point, to its right as to
-// its left, above it or below it.
-TEST_F(LauncherTest, TheBarrelFollowsTheAimOnEitherSide)
+// While the finger aims, the barrel (standing at (-8, -8)) looks at an aim point to its right, stands straight up
+// for one left of it and above it, and keeps its direction for one left of it and below it. Each case follows the
+// one before, with the finger held down.
+TEST_F(LauncherTest, TheBarrelTurnsByWhereTheAimPointLies)
 {
     Launcher("MakeField", {BoxInt(3)});
     RunFrame();
@@ -107,9 +96,10 @@ TEST_F(LauncherTest, TheBarrelFollowsTheAimOnEitherSide)
         float fingerX, fingerY;
         const char* course;
     };
-    // The aim points: (-2, 1), (-9, -4), (-9, -8.5) and (-6, -8.5).
-    const Case cases[] = {
-        {0, 0, "0.55,0.83"}, {-7, -5, "-0.24,0.97"}, {-7, -9.5, "-0.89,-0.45"}, {-4, -9.5, "0.97,-0.24"}};
+    // The aim points: (-9, -8.5) left and below, (-6, -8.5) right and below, (-2, 1) right and above, (-9, -4)
+    // left and above.
+    const Case cases[] = {{-7, -9.5F, "0,0"},  {-4, -9.5F, "0.97,-0.24"}, {-7, -9.5F, "0.97,-0.24"},
+                          {0, 0, "0.55,0.83"}, {-7, -5, "0,1"},           {-7, -9.5F, "0,1"}};
     for (const Case& c : cases)
     {
         Finger(c.fingerX, c.fingerY, true);
