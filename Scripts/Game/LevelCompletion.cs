@@ -1,19 +1,20 @@
 using System.Collections;
 using OxbelEngine;
 
-// The sequence that follows the last target going down. The win is stored at once: the records of the level (best
-// score with the bonus of 3000 points for every shot left over, fewest shots, stars), the world's score and stars,
-// the next level unlocked and the leaderboard reports, written to storage before anything is shown, so that a
-// player killed, crashed or leaving during the count keeps it. Then the sequence shows it: the bonus counted shot
-// by shot over the queue, a notice when the stars now open another world, the review prompt and the result panel.
-// A better result is judged by score or by shots: a higher score won with more shots stores that shot count and
-// its (possibly fewer) stars. Runs once per attempt as a coroutine of the level controller, in game time.
+// The sequence that follows the last target going down. For a second the launcher still fires (a shot fired then
+// counts: one more shot, one bonus less); then, with its input off, the bonus of 3000 points for every shot left
+// over is counted shot by shot over the queue, and the win is stored: the records of the level (best score,
+// fewest shots, stars), the world's score and stars, the next level unlocked and the leaderboard reports, written
+// to storage at once rather than only when the player quits. A notice shows when the stars now open another
+// world; the review prompt and the result panel follow. A better result is judged by score or by shots: a higher
+// score won with more shots stores that shot count and its (possibly fewer) stars. Runs once per attempt as a
+// coroutine of the level controller, in game time.
 public static class LevelCompletion
 {
     public const int BonusPerShot = 3000;
     private const int kStarsForReview = 30;
 
-    // What storing a win changed that the sequence shows after the bonus count.
+    // What storing a win changed.
     public struct StoredWin
     {
         public bool newBest;
@@ -23,28 +24,25 @@ public static class LevelCompletion
 
     public static IEnumerator Run(LevelController controller)
     {
-        // No shot fired after the last target went down counts. The hit that took it off the registry scores right
-        // after: its points belong to the win.
+        yield return new WaitForSeconds(1);
         ShotLauncher.inputEnabled = false;
-        yield return null;
-        int fieldScore = ScoreKeeper.GetScore(), shots = ShotLauncher.GetNextShotIndex();
-        int spareShots = ShotLauncher.remainingShots;
-        ScoreKeeper.AddPointsShownLater(spareShots * BonusPerShot);
-        StoredWin win = SaveProgress(controller, shots);
-        // Written now rather than only when the player quits. A failed write is reported by the engine and leaves
-        // the file as it was.
-        PlayerPrefs.Save();
-        Debug.Log("Level " + controller.levelName + " won: score " + fieldScore + ", shots " + shots);
-        yield return new WaitForSeconds(2);
-        for (int i = 0; i < spareShots; i++)
+        Debug.Log("Level " + controller.levelName + " won: score " + ScoreKeeper.GetScore() + ", shots " +
+                  ShotLauncher.GetNextShotIndex());
+        yield return new WaitForSeconds(1);
+        for (int i = 0; i < ShotLauncher.remainingShots; i++)
         {
             Vector3 position = ShotLauncher.GetQueueIconPosition(i);
             position.y += 1.15f + (i % 2 == 1 ? 0.5f : 0);
             if (controller.bonusEffect != null)
                 Object.Instantiate(controller.bonusEffect, controller.transform.position, Quaternion.identity);
-            ScoreKeeper.ShowPoints(BonusPerShot, position);
+            ScoreKeeper.AddPoints(BonusPerShot, position, true);
             yield return new WaitForSeconds(0.6f);
         }
+        StoredWin win = SaveProgress(controller, ShotLauncher.GetNextShotIndex());
+        // A failed write is reported by the engine and leaves the file as it was.
+        PlayerPrefs.Save();
+        Debug.Log("Level " + controller.levelName + " stored: score " + ScoreKeeper.GetScore() + ", " +
+                  (win.newBest ? "new best" : "no new best"));
         if (win.opensWorld)
             controller.ShowUnlockNotice();
         if (win.asksForReview)

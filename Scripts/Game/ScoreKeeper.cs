@@ -1,9 +1,8 @@
 using OxbelEngine;
 
 // The score of the level being played: the real score kept masked, the shown score counting up toward it on the
-// score text, the popups where points are earned, and the best score of a level in the player preferences. Points
-// can be added ahead of their showing (a win's bonus is stored before it is counted on the field). The first keeper
-// of a scene serves every class-level call. Main thread only.
+// score text, the popups where points are earned, and the best score of a level in the player preferences. The
+// first keeper of a scene serves every class-level call. Main thread only.
 public class ScoreKeeper : MonoBehaviour
 {
     // The points that have a popup, in the order of the popup names.
@@ -22,8 +21,6 @@ public class ScoreKeeper : MonoBehaviour
     public float countRate = 6000;
 
     private MaskedInt m_Score = new MaskedInt();
-    // Points in the score that the shown score waits for until ShowPoints shows them.
-    private int m_PointsNotShown;
 
     void Awake()
     {
@@ -40,11 +37,10 @@ public class ScoreKeeper : MonoBehaviour
         ShowScore(m_Score.Value);
     }
 
-    // Counts the shown score up by countRate points a second, never past the real score less the points not
-    // shown yet.
+    // Counts the shown score up by countRate points a second, never past the real score.
     void Update()
     {
-        int real = m_Score.Value - m_PointsNotShown;
+        int real = m_Score.Value;
         if (shownScore >= real)
             return;
         int step = (int)(countRate * Time.deltaTime);
@@ -84,31 +80,9 @@ public class ScoreKeeper : MonoBehaviour
         if (s_Instance == null)
             return;
         s_Instance.m_Score.Value += points;
-        if (showPopup)
-            s_Instance.ShowPopup(points, position);
-    }
-
-    // Adds points to the score at once, to be stored, but leaves them out of the shown score until ShowPoints.
-    public static void AddPointsShownLater(int points)
-    {
-        if (s_Instance == null)
+        if (!showPopup)
             return;
-        s_Instance.m_Score.Value += points;
-        s_Instance.m_PointsNotShown += points;
-    }
-
-    // Shows points that AddPointsShownLater added: their popup at position, and the shown score counts them up.
-    public static void ShowPoints(int points, Vector3 position)
-    {
-        if (s_Instance == null)
-            return;
-        s_Instance.m_PointsNotShown -= points;
-        s_Instance.ShowPopup(points, position);
-    }
-
-    private void ShowPopup(int points, Vector3 position)
-    {
-        GameObject popup = PopupFor(points);
+        GameObject popup = s_Instance.PopupFor(points);
         if (popup == null)
             return;
         position.z = kPopupDepth;

@@ -228,11 +228,12 @@ TEST_F(GrimblyHeadlessTest, ABombAndASpreadingShotSoundTheirLaunchesAndTheBlast)
     EXPECT_TRUE(sound.StartsOf("Fire").empty()) << "the plain shot's launch";
 }
 
-// The first level played from its level list, and the player killed as soon as the win is logged, the moment the
-// last target has fallen and before the bonus is counted: its preferences file already holds the win, the score
-// of the field and the bonus of the two shots left over included. Before the shot, the queue's three icons stand
-// in the wall under the floor, clear of the target's feet.
-TEST_F(GrimblyHeadlessTest, AWinIsKeptTheMomentItIsWon)
+// The first level played from its level list, and the player killed as soon as the win is stored, once the bonus
+// for the shots left over has been counted on the field (about 2 s and 0.6 s a shot after the last target fell,
+// 2 s before the result panel): its preferences file already holds the win, the score of the field and the bonus of the
+// two shots left over included. Before the shot, the queue's three icons stand in the wall under the floor, clear
+// of the target's feet.
+TEST_F(GrimblyHeadlessTest, AWinIsKeptOnceItsBonusIsCounted)
 {
     const nlohmann::json literals = GameLiteralsFile();
     const nlohmann::json& keys = literals["preferences"];
@@ -254,13 +255,16 @@ TEST_F(GrimblyHeadlessTest, AWinIsKeptTheMomentItIsWon)
                                TouchAt(7.6, "began", fingerX, fingerY) + TouchAt(7.8, "ended", fingerX, fingerY) +
                                "40 quit\n";
     ProcessResult run =
-        Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)}, "Level p1w1l01 won");
+        Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events", WriteEvents(events)}, "Level p1w1l01 stored");
     ASSERT_EQ(run.signal, SIGKILL) << run.output;
     EXPECT_EQ(Find(run.output, "Exception"), std::string::npos) << run.output;
     const std::string wonLine = LineFrom(run.output, "Level p1w1l01 won: score ");
     ASSERT_EQ(wonLine.substr(wonLine.rfind(' ') + 1), "1") << "one shot fired, two left over\n" << run.output;
     const int fieldScore = std::stoi(wonLine.substr(std::string("Level p1w1l01 won: score ").size()));
     EXPECT_GT(fieldScore, 0) << wonLine;
+    EXPECT_NE(Find(run.output, "Level p1w1l01 stored: score " + std::to_string(fieldScore + 2 * 3000) + ", new best"),
+              std::string::npos)
+        << run.output;
 
     UserDefaults saved;
     ASSERT_TRUE(saved.Open((m_Folder / "home" / "Documents" / "PlayerPrefs").string()));

@@ -90,6 +90,57 @@ TEST_F(ProgressTest, CrossingWorldRequirementsShowsOneNotice)
     EXPECT_EQ(Win(1000, 1), "True best 1000 shots 1 stars 3 unlocked 12 world 2000/6 notices 0");
 }
 
+// For a second after the last target goes down the launcher still fires, and a shot fired then counts: one shot
+// more, one bonus less. Then its input goes off, the bonus of 3000 points for each shot left over is counted, and
+// only then is the win stored.
+TEST_F(ProgressTest, AShotFiredInTheSecondAfterTheWinCounts)
+{
+    MakeGameScene(40);
+    MakeMainCamera();
+    Probe("LauncherProbe", "MakeField", {BoxInt(4)});
+    RunFrame();
+    Probe("LauncherProbe", "EnableInput");
+    Tap(0, 0);
+    Progress("AllTargetsDown");
+    LogCapture capture;
+    RunFrame(0.5F);
+    Tap(0, 0);
+    RunFrame(0.5F);
+    Tap(0, 0);
+    const std::string fired = Probe("LauncherProbe", "Fired");
+    EXPECT_NE(fired.find(" next 2 left 2 "), std::string::npos) << "the third tap fired: " << fired;
+    RunFrame(1.0F);
+    EXPECT_EQ(Progress("Progress"), "best 0 shots 0 stars 0 unlocked 0 world 0/0 notices 0") << "stored too soon";
+    for (int i = 0; i < 6; ++i)
+        RunFrame(1.0F);
+    EXPECT_TRUE(capture.Contains("won: score 0, shots 2")) << capture.Console();
+    EXPECT_TRUE(capture.Contains("stored: score 6000, new best")) << capture.Console();
+    EXPECT_EQ(Progress("Progress"), "best 6000 shots 2 stars 3 unlocked 41 world 6000/3 notices 0");
+}
+
+// With no shot left over there is no bonus: the win is stored 2 s after the last target went down.
+TEST_F(ProgressTest, WithNoShotLeftTheWinIsStoredTwoSecondsAfterTheLastTarget)
+{
+    MakeGameScene(42);
+    MakeMainCamera();
+    Probe("LauncherProbe", "MakeField", {BoxInt(1)});
+    RunFrame();
+    Probe("LauncherProbe", "EnableInput");
+    Tap(0, 0);
+    Progress("AllTargetsDown");
+    LogCapture capture;
+    RunFrame(1.05F);
+    RunFrame(0.9F);
+    EXPECT_EQ(Progress("Progress"), "best 0 shots 0 stars 0 unlocked 0 world 0/0 notices 0") << "stored too soon";
+    RunFrame(0.2F);
+    EXPECT_EQ(Progress("Progress"), "best 0 shots 1 stars 3 unlocked 43 world 0/3 notices 0");
+    EXPECT_TRUE(capture.Contains("stored: score 0, new best")) << capture.Console();
+    RunFrame(1.0F);
+    EXPECT_FALSE(capture.Contains("Result of level")) << capture.Console();
+    RunFrame(1.0F);
+    EXPECT_TRUE(capture.Contains("Result of level")) << capture.Console();
+}
+
 // 3:2 screens get an orthographic size of 10, 4:3 screens 11.25, others keep the scene's.
 TEST_F(ProgressTest, TheCameraFitsTheScreen)
 {
