@@ -78,10 +78,19 @@ public static class LevelCompletion
         int worldScore = ProtectedPrefs.GetInt(worldScoreKey);
         int bestShots = ProtectedPrefs.GetInt(bestShotsKey);
         int oldStars = ProtectedPrefs.GetInt(starsKey);
+        // A won level has stars. When they read as none (lost, or damaged and reported), this win stores them again;
+        // the world's stars still count the ones the level's best shots earned.
+        bool starsLost = bestShots > 0 && oldStars == 0;
+        if (starsLost)
+            oldStars = StarsFor(bestShots, level);
         if (shots < bestShots || bestShots == 0)
             win.newBest = true;
         if (!win.newBest)
+        {
+            if (starsLost)
+                ProtectedPrefs.SetInt(starsKey, oldStars);
             return win;
+        }
 
         ProtectedPrefs.SetInt(bestShotsKey, shots);
         int stars = StarsFor(shots, level);

@@ -37,8 +37,8 @@ public class MaskedInt
     }
 
     // The value saved under key, or null when nothing was. A saved mask this class cannot have drawn, or a
-    // negative value (every saved one counts points), comes from an edited or damaged file: it is reported and
-    // read as nothing saved.
+    // negative value (every saved one counts points), comes from an edited or damaged file: it is reported (once a
+    // session) and read as nothing saved.
     public static MaskedInt Load(string key)
     {
         if (!PlayerPrefs.HasKey(HashUtility.Md5Hex(key)))
@@ -47,8 +47,8 @@ public class MaskedInt
         loaded.LoadFrom(key);
         if (loaded.m_Mask >= 0 && loaded.m_Mask < kMaskLimit && loaded.Value >= 0)
             return loaded;
-        Debug.LogError("Saved value \"" + key + "\" has mask " + loaded.m_Mask + " and value " + loaded.Value +
-                       "; it is read as nothing saved");
+        SavedValueReport.Damaged("Saved value \"" + key + "\" has mask " + loaded.m_Mask + " and value " +
+                                 loaded.Value + "; it is read as nothing saved");
         return null;
     }
 }

@@ -15,7 +15,8 @@ public static class ProtectedPrefs
         PlayerPrefs.SetInt(HashUtility.Md5Hex(key), value ^ kMask);
     }
 
-    // 0 when the key was never written, and (reported) when its value is outside 0 .. kMaxValue: no progress.
+    // 0 when the key was never written, and (reported once a session) when its value is outside 0 .. kMaxValue: no
+    // progress.
     public static int GetInt(string key)
     {
         string hashed = HashUtility.Md5Hex(key);
@@ -24,8 +25,8 @@ public static class ProtectedPrefs
         int value = PlayerPrefs.GetInt(hashed) ^ kMask;
         if (value >= 0 && value <= kMaxValue)
             return value;
-        Debug.LogError("Saved progress \"" + key + "\" holds " + value + ", outside 0 to " + kMaxValue +
-                       "; it is read as no progress");
+        SavedValueReport.Damaged("Saved progress \"" + key + "\" holds " + value + ", outside 0 to " + kMaxValue +
+                                 "; it is read as no progress");
         return 0;
     }
 

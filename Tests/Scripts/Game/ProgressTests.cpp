@@ -314,6 +314,40 @@ TEST_F(ProgressTest, DamagedProgressLocksNothingThatIsAlwaysOpen)
     EXPECT_TRUE(capture.Contains("it is read as no progress")) << capture.Console();
 }
 
+// A won level's stars that a damaged file holds (0, -1 or 12345 where a masked value belongs, or a text) are reported
+// once, however often they are read, and read as none; the next win stores them again, by the limits, and the
+// world's stars still count them once: a win that is no new best stores the stars of the best shots, a new best
+// its own stars in place of those.
+TEST_F(ProgressTest, AWinStoresAgainTheStarsThatADamagedFileLost)
+{
+    struct Case
+    {
+        int level;
+        const char* raw;
+        int score, shots;
+        const char* stored;
+    };
+    const Case cases[] = {{44, "0", 900, 2, "False best 1000 shots 1 stars 3 unlocked 45 world 1000/3 notices 0"},
+                          {45, "-1", 900, 2, "False best 1000 shots 1 stars 3 unlocked 46 world 2000/6 notices 0"},
+                          {46, "12345", 1500, 3, "True best 1500 shots 3 stars 2 unlocked 47 world 3500/8 notices 0"},
+                          {47, "text", 900, 2, "False best 1000 shots 1 stars 3 unlocked 48 world 4500/11 notices 0"}};
+    for (const Case& c : cases)
+    {
+        MakeGameScene(c.level);
+        RunFrame();
+        EXPECT_EQ(Win(1000, 1).substr(0, 34), "True best 1000 shots 1 stars 3 unl") << "level " << c.level;
+        Progress("DamageStars", {BoxInt(c.level), ManagedString(c.raw)});
+        LogCapture capture;
+        for (int read = 0; read < 3; ++read)
+            EXPECT_EQ(Progress("Progress").substr(0, 29), "best 1000 shots 1 stars 0 unl") << "level " << c.level;
+        EXPECT_EQ(Win(c.score, c.shots), c.stored) << "level " << c.level;
+        size_t reports = 0;
+        for (const LogCapture::Entry& entry : capture.Entries())
+            reports += entry.message.find("Saved progress") != std::string::npos;
+        EXPECT_EQ(reports, 1u) << "level " << c.level << ": " << capture.Console();
+    }
+}
+
 // A menu button's action does nothing once its screen is no longer shown: a second finger's, or one that waited its
 // button's invoke delay while the first tap changed the screen. Two taps at once show one screen.
 TEST_F(ProgressTest, MenuActionsOfAScreenThatIsGoneDoNothing)

@@ -270,6 +270,18 @@ public static class ProgressProbe
         PlayerPrefs.SetInt(HashUtility.Md5Hex(GameProgress.WorldStarsKey(world, s_Case)), raw);
     }
 
+    // Stores raw, a number or a text as it stands, under the digest of the level's stars key, as a damaged
+    // preferences file would hold it.
+    public static void DamageStars(int level, string raw)
+    {
+        string hashed = HashUtility.Md5Hex(GameProgress.StarsKey(level));
+        int number;
+        if (int.TryParse(raw, out number))
+            PlayerPrefs.SetInt(hashed, number);
+        else
+            PlayerPrefs.SetString(hashed, raw);
+    }
+
     public static void SetStars(int level, int stars)
     {
         ProtectedPrefs.SetInt(GameProgress.StarsKey(level), stars);
