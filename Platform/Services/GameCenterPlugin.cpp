@@ -37,6 +37,8 @@ void ShowLeaderboard(int timeScope, const std::string& category)
     std::vector<std::string> lines;
     if (!Service().GetLeaderboard(timeScope, category, shown, lines))
         lines = {"Not signed in"};
+    else if (shown.empty())
+        lines = {"No scores yet"};
     else if (lines.empty())
         lines = {shown, "No scores yet"};
     else

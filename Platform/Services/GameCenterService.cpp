@@ -228,6 +228,7 @@ std::vector<PluginAnswer> GameCenterService::Authenticate()
     if (m_IsAuthenticated)
         return {};
     LoadStore();
+    LoadBoardTitles();
     m_IsAuthenticated = true;
     return {Answer("playerDidAuthenticate", m_Alias), Answer("achievementsDidLoad", AchievementsJson())};
 }
@@ -274,13 +275,13 @@ std::vector<PluginAnswer> GameCenterService::LoadCategoryTitles() const
     std::lock_guard<std::mutex> lock(m_Lock);
     if (!m_IsAuthenticated)
         return {Answer("loadCategoryTitlesDidFail", kNotSignedIn)};
-    // The desktop's leaderboards are the categories scores were reported to; each is its own title.
+    // The desktop's leaderboards are the categories scores were reported to.
     PluginJsonWriter json;
     json.BeginObject();
     for (const auto& entry : m_Scores)
     {
         json.Key(entry.first);
-        json.String(entry.first);
+        json.String(BoardTitle(entry.first));
     }
     json.EndObject();
     return {Answer("categoriesDidLoad", json.GetText())};
@@ -298,6 +299,33 @@ std::vector<PluginAnswer> GameCenterService::ReportScore(int64_t score, const st
         SaveStore();
     }
     return {Answer("reportScoreDidFinish")};
+}
+
+// A missing file leaves every board titled by its id; a damaged one is reported and does the same.
+void GameCenterService::LoadBoardTitles()
+{
+    m_BoardTitles.clear();
+    const std::string path = AppPaths::GetBundlePath() + "/Leaderboards.json";
+    std::string contents;
+    if (ReadServiceFile(path, contents) != ServiceFileRead::kRead)
+        return;
+    const nlohmann::json titles = nlohmann::json::parse(contents, nullptr, false);
+    bool isTable = titles.is_object();
+    for (auto entry = titles.begin(); isTable && entry != titles.end(); ++entry)
+        isTable = entry.value().is_string();
+    if (!isTable)
+    {
+        WarningString(path + ": not an object of leaderboard ids and their titles; the boards are titled by their ids");
+        return;
+    }
+    for (const auto& [category, title] : titles.items())
+        m_BoardTitles[category] = title.get<std::string>();
+}
+
+std::string GameCenterService::BoardTitle(const std::string& category) const
+{
+    std::map<std::string, std::string>::const_iterator found = m_BoardTitles.find(category);
+    return found == m_BoardTitles.end() ? category : found->second;
 }
 
 std::string GameCenterService::DefaultCategory() const
@@ -464,6 +492,8 @@ std::string GameCenterService::DescribeLeaderboard(int timeScope, const std::str
     std::vector<std::string> rows;
     if (!GetLeaderboard(timeScope, category, shown, rows))
         return "Not signed in.";
+    if (shown.empty())
+        return "No scores yet.";
     if (rows.empty())
         return "No scores in \"" + shown + "\".";
     return "\"" + shown + "\": " + rows.front();
@@ -476,9 +506,10 @@ bool GameCenterService::GetLeaderboard(int timeScope, const std::string& categor
     rows.clear();
     if (!m_IsAuthenticated)
         return false;
-    shown = category.empty() ? DefaultCategory() : category;
+    const std::string board = category.empty() ? DefaultCategory() : category;
+    shown = board.empty() ? std::string() : BoardTitle(board);
     // The local player is the whole board.
-    if (const Score* score = FindScore(shown, timeScope))
+    if (const Score* score = FindScore(board, timeScope))
         rows.push_back("1. " + m_Alias + " " + std::to_string(score->value));
     return true;
 }
@@ -511,4 +542,5 @@ void GameCenterService::Reset()
     m_Scores.clear();
     m_Achievements.clear();
     m_KnownPlayers.clear();
+    m_BoardTitles.clear();
 }

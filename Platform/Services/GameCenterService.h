@@ -9,8 +9,10 @@ struct PluginAnswer;
 
 // The desktop's game service behind the game-center package: one local player, kept with their best score per
 // leaderboard category and their achievements in a file under the documents folder. Signing in always
-// succeeds. Every operation that answers builds its answers here and returns them; the package sends them from
-// its worker. Any thread (one lock).
+// succeeds. The boards' titles are the game's, from its bundle's "Leaderboards.json" (an object of id: title), as a
+// real service keeps them with the game's registration; a board the file does not name is titled by its id. Every
+// operation that answers builds its answers here and returns them; the package sends them from its worker. Any thread
+// (one lock).
 class GameCenterService
 {
 public:
@@ -26,7 +28,7 @@ public:
     bool IsUnderage() const;
 
     // Signs in from the stored player (a new one is made and stored the first time): the alias, then the
-    // achievements. Nothing when already signed in.
+    // achievements; reads the boards' titles. Nothing when already signed in.
     std::vector<PluginAnswer> Authenticate();
     // Signs out: the achievement cache is emptied (the desktop has nothing that signs out; tests do).
     std::vector<PluginAnswer> SignOut();
@@ -47,8 +49,8 @@ public:
 
     // What the leaderboard and achievement screens show, one line per entry.
     std::string DescribeLeaderboard(int timeScope, const std::string& category) const;
-    // The board a leaderboard screen shows, the category asked for or else the default one (empty while no score
-    // was reported), and its rows best first ("1. <alias> <score>"); false before sign-in.
+    // The title of the board a leaderboard screen shows, the category asked for or else the default one (empty
+    // while no score was reported: no board), and its rows best first ("1. <alias> <score>"); false before sign-in.
     bool GetLeaderboard(int timeScope, const std::string& category, std::string& shown,
                         std::vector<std::string>& rows) const;
     std::string DescribeAchievements() const;
@@ -73,6 +75,8 @@ private:
     bool TryParseStore(const std::string& contents, std::string& fault);
     void LoadStore();
     void SaveStore() const;
+    void LoadBoardTitles();
+    std::string BoardTitle(const std::string& category) const;
     std::string DefaultCategory() const;
     const Score* FindScore(const std::string& category, int timeScope) const;
     std::string AchievementsJson() const;
@@ -86,6 +90,7 @@ private:
     std::map<std::string, Score> m_Scores;
     std::map<std::string, Achievement> m_Achievements;
     std::map<std::string, std::string> m_KnownPlayers; // ID -> alias
+    std::map<std::string, std::string> m_BoardTitles;  // category -> title
     // False while the store file could not be read, or not moved aside: it is never written over.
     bool m_IsStoreWritable = true;
 };

@@ -172,15 +172,14 @@ TEST_F(GrimblyHeadlessTest, AWonLevelSoundsShowsItsNoticeAndIsKeptWhenThePlayerI
     EXPECT_EQ(overLauncher, 0) << "bonus popups over the launcher or the wall";
 
     // Started again: the title signs in to the game service a second after it shows, and its leaderboards button
-    // shows the world's board with the score reported at the win (a press before the sign-in would sign in).
+    // shows the world's board, titled with the world's name, with the score reported at the win (a press before
+    // the sign-in would sign in).
     ProcessResult again = Start({"--bundle", OXBEL_GAME_BUNDLE_DIR, "--events",
                                  WriteEvents(TapAt(4.0, 6.5, -7.5) + TapAt(5.5, 6.5, -7.5) + "6.5 quit\n")});
     ASSERT_EQ(again.status, 0) << "signal " << again.signal << "\n" << again.output;
     EXPECT_EQ(Find(again.output, "Exception"), std::string::npos) << again.output;
     const std::string board = LineFrom(again.output, "[Leaderboard]");
-    EXPECT_NE(board.find("\"" + literals["leaderboards"]["worlds"][0].get<std::string>() + "\": 1. "),
-              std::string::npos)
-        << again.output;
+    EXPECT_NE(board.find("\"" + world + "\": 1. "), std::string::npos) << again.output;
     EXPECT_EQ(board.substr(board.rfind(' ') + 1), std::to_string(worldScore)) << board;
 }
 

@@ -245,8 +245,9 @@ TEST_F(GrimblyHeadlessTest, InAWindowClicksReachTheButtonsDrawnUnderThemAtAnySiz
 
 // A window as large as a full screen on a 1920 x 1080 display shows the picture as large as fits, filtered to
 // 1620 x 1080 between bars at the sides rather than pixel for pixel in a third of it. The title's leaderboards
-// button shows the board that the game service keeps as a panel over the darkened game, with the stored score
-// (a press before the sign-in signs in); a click anywhere closes it and the title shows again, whole.
+// button shows the board that the game service keeps as a panel over the darkened game, titled with its world
+// ("grimbly.meadow" is Meadow's board), with the stored score (a press before the sign-in signs in); a click
+// anywhere closes it and the title shows again, whole.
 TEST_F(GrimblyHeadlessTest, AFullScreenWindowIsFilledAndTheLeaderboardIsAPanelThatATapCloses)
 {
     // Room for the window to grow where it stands: pixels beyond the display cannot be read.
@@ -302,7 +303,7 @@ TEST_F(GrimblyHeadlessTest, AFullScreenWindowIsFilledAndTheLeaderboardIsAPanelTh
     for (int attempt = 0; attempt < 10 && shown == std::string::npos; ++attempt)
     {
         display.Click(window, large.WindowX(688), large.WindowY(80));
-        shown = player.WaitForOutput("[Leaderboard] \"grimbly.meadow\": 1. Tester 4321", title, 3.0);
+        shown = player.WaitForOutput("[Leaderboard] \"Meadow\": 1. Tester 4321", title, 3.0);
     }
     ASSERT_NE(shown, std::string::npos) << player.Output();
     bool hasPanel = false;

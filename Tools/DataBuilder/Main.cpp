@@ -93,9 +93,12 @@ int main(int argc, char** argv)
     // Script components are laid out by the script assemblies the build already put in <data folder>/Managed.
     content.SetScriptHost(&scripts, dataPath);
     std::string error;
-    // The game's bundle (the data folder's parent) carries its icon, where the player looks for it.
+    // The game's bundle (the data folder's parent) carries its icon and its leaderboards' titles, where the player
+    // and its game service look for them.
+    const std::filesystem::path bundle = dataFolder.parent_path();
     if (!content.Build(project, error) || !builder.WriteFiles(dataPath) || !content.WriteDataFiles(dataPath, error) ||
-        (game && !content.WriteGameIcon((dataFolder.parent_path() / "Icon.png").string(), error)))
+        (game && (!content.WriteGameIcon((bundle / "Icon.png").string(), error) ||
+                  !content.WriteLeaderboardTitles((bundle / "Leaderboards.json").string(), error))))
     {
         fprintf(stderr, "%s: %s: %s\n", argv[0], projectPath,
                 error.empty() ? builder.GetError().c_str() : error.c_str());

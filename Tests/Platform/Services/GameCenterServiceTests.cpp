@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "Platform/AppKit/AppPaths.h"
 #include "Platform/Services/GameCenterService.h"
 #include "Tests/Platform/Services/ServicesTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -65,6 +67,52 @@ TEST_F(GameCenterServiceTest, ReportsKeepTheBestScorePerCategoryAndNeedASignIn)
     EXPECT_NE(Describe(Service().RetrieveScores(2, 1, 10, "")).find("\"value\":30"), std::string::npos);
     EXPECT_EQ(Describe(Service().LoadCategoryTitles()),
               "GameCenterManager.categoriesDidLoad({\"a\":\"a\",\"b\":\"b\"})");
+}
+
+// A board is titled as the bundle's "Leaderboards.json" names it, else by its id, on the screen as in the titles
+// answered; a damaged table is reported and titles every board by its id. Before any score there is no board to
+// show.
+TEST_F(GameCenterServiceTest, BoardsAreTitledAsTheBundleNamesThem)
+{
+    const std::string bundle = AppPaths::GetBundlePath();
+    AppPaths::SetBundlePath(m_Home.string());
+    const std::filesystem::path table = m_Home / "Leaderboards.json";
+    std::filesystem::create_directories(m_Home);
+    std::ofstream(table) << R"({"a": "Alpha", "c": "Gamma"})";
+    SignIn();
+    std::string alias;
+    Service().TryGetAlias(alias);
+    std::string shown;
+    std::vector<std::string> rows;
+    EXPECT_TRUE(Service().GetLeaderboard(2, "", shown, rows));
+    EXPECT_EQ(shown + "|" + std::to_string(rows.size()), "|0");
+    EXPECT_EQ(Service().DescribeLeaderboard(2, ""), "No scores yet.");
+    Service().ReportScore(30, "a");
+    Service().ReportScore(5, "b");
+    struct Case
+    {
+        const char* category;
+        const char* described;
+    };
+    // The default board is the first scored, by id.
+    const Case kCases[] = {{"", "\"Alpha\": 1. "}, {"b", "\"b\": 1. "}, {"c", "No scores in \"Gamma\"."}};
+    for (const Case& c : kCases)
+    {
+        const std::string described = Service().DescribeLeaderboard(2, c.category);
+        EXPECT_EQ(described.substr(0, std::string(c.described).size()), c.described) << c.category;
+    }
+    EXPECT_EQ(Service().DescribeLeaderboard(2, "a"), "\"Alpha\": 1. " + alias + " 30");
+    EXPECT_EQ(Describe(Service().LoadCategoryTitles()),
+              "GameCenterManager.categoriesDidLoad({\"a\":\"Alpha\",\"b\":\"b\"})");
+
+    std::ofstream(table) << R"({"a": 7})";
+    Service().Reset();
+    LogCapture capture;
+    SignIn();
+    EXPECT_TRUE(capture.Contains(table.string() + ": not an object of leaderboard ids and their titles"))
+        << capture.Console();
+    EXPECT_EQ(Service().DescribeLeaderboard(2, "a"), "\"a\": 1. " + alias + " 30");
+    AppPaths::SetBundlePath(bundle);
 }
 
 TEST_F(GameCenterServiceTest, RetrievalsAnswerTheFailureThenAnEmptyListInOneDelivery)

@@ -326,6 +326,22 @@ TEST(GameContent, TheLevelTableListsEveryLevelOneFieldALine)
     }
 }
 
+// Every leaderboard the game reports to has a title: each world's board in each pack, and the overall one.
+TEST(GameContent, EveryLeaderboardIsTitledWithItsWorldAndPack)
+{
+    const std::map<std::string, std::string> titles = Content().literals.LeaderboardTitles();
+    ASSERT_EQ(titles.size(), 9u);
+    struct Case
+    {
+        const char* id;
+        const char* title;
+    };
+    const Case kCases[] = {
+        {"grimbly.meadow", "Meadow"}, {"grimbly.harbor.b", "Harbor 2"}, {"grimbly.total", "All worlds"}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(titles.count(c.id) ? titles.at(c.id) : "(none)", c.title) << c.id;
+}
+
 TEST(GameContent, AnotherSeedGivesOtherLevelsAndABadRecipeNamesItsFile)
 {
     std::ifstream in(kGameFolder + "/Levels.json");

@@ -152,6 +152,13 @@ bool GameLiterals::Load(const nlohmann::json& table, std::string& error)
         return error = "\"worlds\" and \"shots\" must list four texts, \"packSuffixes\" two", false;
     if (!m_PackSuffixes[0].empty() || m_PackSuffixes[1].size() != 1)
         return error = "the first pack has no suffix, the second a one-character one", false;
+    std::vector<std::string> boards, packNames;
+    if (!ReadStrings(table.value("leaderboards", nlohmann::json::object()), "worlds", 4, boards) ||
+        !ReadStrings(table.value("texts", nlohmann::json::object()), "packNames", 2, packNames) ||
+        Text("leaderboards.total").empty() || Text("leaderboards.totalTitle").empty())
+        return error = "\"leaderboards\" needs four \"worlds\" ids, a \"total\" id and its \"totalTitle\"; "
+                       "\"texts\" two \"packNames\"",
+               false;
     if (GetLevelTableResource().empty() || Text("levelTable.separator").size() != 1)
         return error = "\"levelTable\" needs a \"resource\" and a one-character \"separator\"", false;
     const std::string name = Text("levelName");
@@ -215,6 +222,21 @@ std::string GameLiterals::LevelName(int pack, int world, int index) const
              at = name.find(placeholder, at + value.size()))
             name.replace(at, placeholder.size(), value);
     return name;
+}
+
+std::map<std::string, std::string> GameLiterals::LeaderboardTitles() const
+{
+    std::map<std::string, std::string> titles;
+    for (size_t pack = 0; pack < m_PackSuffixes.size(); ++pack)
+    {
+        // As the game names its boards: the second pack's ids carry a suffix of their own.
+        const std::string idSuffix = pack == 0 ? std::string() : Text("leaderboards.packSuffix");
+        const std::string packName = Text("texts.packNames." + std::to_string(pack));
+        for (size_t world = 0; world < m_Worlds.size(); ++world)
+            titles[Text("leaderboards.worlds." + std::to_string(world)) + idSuffix] = m_Worlds[world] + packName;
+    }
+    titles[Text("leaderboards.total")] = Text("leaderboards.totalTitle");
+    return titles;
 }
 
 std::string GameLiterals::ToCSharp(const std::string& className) const

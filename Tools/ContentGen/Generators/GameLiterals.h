@@ -35,6 +35,10 @@ public:
     std::string GetLevelTableResource() const { return Text("levelTable.resource"); }
     char GetLevelTableSeparator() const { return Text("levelTable.separator")[0]; }
 
+    // The leaderboards' titles by id: each world's board in each pack is titled with the world's name and the
+    // pack's name ("Harbor 2"), the overall board with "leaderboards.totalTitle".
+    std::map<std::string, std::string> LeaderboardTitles() const;
+
     // Layer names by layer number (8 to 31).
     const std::map<int, std::string>& GetLayers() const { return m_Layers; }
     // The physics collision matrix: bit j of entry i is set when layers i and j collide (32 entries).

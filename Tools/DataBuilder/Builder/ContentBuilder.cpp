@@ -365,6 +365,17 @@ bool ContentBuilder::WriteGameIcon(const std::string& path, std::string& error) 
     return WriteImagePNG(path, m_GameContent->GetContent().icon, error);
 }
 
+bool ContentBuilder::WriteLeaderboardTitles(const std::string& path, std::string& error) const
+{
+    if (!m_GameContent)
+        return true;
+    const nlohmann::json titles(m_GameContent->GetContent().literals.LeaderboardTitles());
+    std::ofstream out(path, std::ios::binary);
+    if (!(out << titles.dump(1) << '\n'))
+        return error = "cannot write " + path, false;
+    return true;
+}
+
 bool ContentBuilder::MakeTextureFields(const nlohmann::json& description, nlohmann::json& fields)
 {
     if (StringOf(description, "class") != "Texture2D")

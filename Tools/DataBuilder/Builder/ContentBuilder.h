@@ -56,6 +56,10 @@ public:
     // Writes the icon of the last Build's game content as a PNG file; true without writing when there is none.
     // False with a message.
     bool WriteGameIcon(const std::string& path, std::string& error) const;
+    // Writes the leaderboards' titles of the last Build's game content as a JSON object (id: title), from which the
+    // desktop's game service titles its boards; true without writing when there is no game content. False with a
+    // message.
+    bool WriteLeaderboardTitles(const std::string& path, std::string& error) const;
     // Lets the builder write script components: the host is started over dataFolder's Managed/ at the first one.
     void SetScriptHost(ScriptHost* host, const std::string& dataFolder);
 
