@@ -146,8 +146,9 @@ void CatchQuitSignalsBeforeLibrariesStart(int, char**, char**)
 }
 } // namespace
 
-__attribute__((section(".preinit_array"), used)) static void (*const kCatchQuitSignalsEarly)(int, char**, char**) =
-    CatchQuitSignalsBeforeLibrariesStart;
+__attribute__((section(".preinit_array"),
+               used)) static void (*const kCatchQuitSignalsEarly)(int, char**,
+                                                                  char**) = CatchQuitSignalsBeforeLibrariesStart;
 
 int main(int argc, char** argv)
 {
