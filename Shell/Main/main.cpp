@@ -134,21 +134,17 @@ void PrintTiming(const AppController& controller)
         fprintf(stderr, "; %.1f frames per second after it", (recorder.GetPresentedCount() - 1) / span);
     fprintf(stderr, "\n");
 }
-} // namespace
 
-namespace
-{
 // The quit handlers go in before the shared libraries' initialisers run (the loader calls the executable's
 // pre-initialisers first), so a request sent while they start up is kept.
 void CatchQuitSignalsBeforeLibrariesStart(int, char**, char**)
 {
     CatchQuitSignals();
 }
+using PreInitialiser = void (*)(int, char**, char**);
+[[gnu::section(".preinit_array"), gnu::used]] const PreInitialiser kCatchQuitSignalsEarly =
+    CatchQuitSignalsBeforeLibrariesStart;
 } // namespace
-
-__attribute__((section(".preinit_array"),
-               used)) static void (*const kCatchQuitSignalsEarly)(int, char**,
-                                                                  char**) = CatchQuitSignalsBeforeLibrariesStart;
 
 int main(int argc, char** argv)
 {
