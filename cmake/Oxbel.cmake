@@ -31,10 +31,12 @@ function(oxbel_setup_flags)
     endif()
 endfunction()
 
-# oxbel_area(NAME [SOURCES_DIR dir] [LIBS lib...]): one static library Oxbel<NAME> of every .cpp and .c
-# file below SOURCES_DIR (default: the calling folder). Includes are written from the repository root.
+# oxbel_area(NAME [SOURCES_DIR dir] [LIBS lib...] [AREAS area...]): one static library Oxbel<NAME> of every .cpp and
+# .c file below SOURCES_DIR (default: the calling folder). Includes are written from the repository root. AREAS are
+# the engine areas whose functions the area's code calls: a program that names this area in oxbel_link_areas() is
+# linked with them too (and with theirs), so it names only the areas it calls itself.
 function(oxbel_area name)
-    cmake_parse_arguments(AREA "" "SOURCES_DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(AREA "" "SOURCES_DIR" "LIBS;AREAS" ${ARGN})
     if(NOT AREA_SOURCES_DIR)
         set(AREA_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -45,6 +47,7 @@ function(oxbel_area name)
     add_library(Oxbel${name} STATIC ${sources})
     target_include_directories(Oxbel${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(Oxbel${name} PUBLIC Threads::Threads ${AREA_LIBS})
+    set_property(TARGET Oxbel${name} PROPERTY OXBEL_AREAS ${AREA_AREAS})
     set_property(GLOBAL APPEND PROPERTY OXBEL_ALL_AREAS ${name})
 endfunction()
 
@@ -77,15 +80,34 @@ function(oxbel_area_libraries out)
     set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
+# The named areas and, repeatedly, the areas they declared (oxbel_area's AREAS).
+function(oxbel_needed_areas out)
+    set(needed)
+    set(pending ${ARGN})
+    while(pending)
+        list(POP_FRONT pending area)
+        if(area IN_LIST needed OR NOT TARGET Oxbel${area})
+            continue()
+        endif()
+        list(APPEND needed ${area})
+        get_target_property(more Oxbel${area} OXBEL_AREAS)
+        if(more)
+            list(APPEND pending ${more})
+        endif()
+    endwhile()
+    set(${out} ${needed} PARENT_SCOPE)
+endfunction()
+
 # The engine's folders depend on one another in cycles (objects serialize, serialization makes objects,
 # the player loop reaches every subsystem), so executables link every engine library as one group that the
 # linker scans repeatedly; it takes only the objects the executable reaches. A hand-kept list of areas
 # per executable breaks whenever an area gains a dependency, so only a program that must stay small (a fuzz
-# target, a benchmark of one kit) names its areas: oxbel_link_areas(target [area...]).
+# target, a benchmark of one kit, whose start would slow with every library the engine loads) names the areas it
+# calls: oxbel_link_areas(target [area...]); it gets the areas those declared too.
 # With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead. In a unity build
 # an area's batches reach into areas a program never names, so it is linked with every area: the linker still takes
 # only the objects the program reaches. Every area is known only once every folder was added (the tools add areas of
-# their own after the shell), so such a program gets its group at the end, from oxbel_link_every_area_users().
+# their own after the shell), so a program gets its group at the end, from oxbel_link_area_users().
 function(oxbel_link_areas target)
     if(NOT ARGN AND OXBEL_SHARED_ENGINE)
         target_link_libraries(${target} PRIVATE OxbelEngine)
@@ -95,19 +117,27 @@ function(oxbel_link_areas target)
         set_property(GLOBAL APPEND PROPERTY OXBEL_EVERY_AREA_USERS ${target})
         return()
     endif()
-    oxbel_area_libraries(libs ${ARGN})
-    if(libs)
-        target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
-    endif()
+    set_property(TARGET ${target} PROPERTY OXBEL_NAMED_AREAS ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY OXBEL_NAMED_AREA_USERS ${target})
 endfunction()
 
-# Links the programs that use every area with the group of all of them; called once every folder was added.
-function(oxbel_link_every_area_users)
+# Links the programs that use every area with the group of all of them, and those that named areas with the group of
+# the areas they need; called once every folder was added.
+function(oxbel_link_area_users)
     get_property(users GLOBAL PROPERTY OXBEL_EVERY_AREA_USERS)
     get_property(areas GLOBAL PROPERTY OXBEL_ALL_AREAS)
     oxbel_area_libraries(libs ${areas})
     foreach(target ${users})
         target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
+    endforeach()
+    get_property(users GLOBAL PROPERTY OXBEL_NAMED_AREA_USERS)
+    foreach(target ${users})
+        get_target_property(named ${target} OXBEL_NAMED_AREAS)
+        oxbel_needed_areas(needed ${named})
+        oxbel_area_libraries(libs ${needed})
+        if(libs)
+            target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
+        endif()
     endforeach()
 endfunction()
 
