@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Camera/RenderLayers/DrawGUITexture.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GUI/GUIClipState.h"
 #include "Runtime/GUI/GUIDrawingState.h"
 #include "Runtime/GUI/GUIStyle.h"
