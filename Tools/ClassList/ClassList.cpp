@@ -1,12 +1,28 @@
 // Registers every engine class as the engine does at start-up and prints the registry: class ID, name, base
-// class and whether the class is abstract. Exit status 0 when the registry holds every class.
+// class and whether the class is abstract. Exit status 0 when the registry holds every class, 2 on a bad command
+// line.
 #include <cstdio>
+#include <string>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Tools/Common/ToolCommandLine.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    ToolCommandLine commandLine(
+        {"oxbel-classes",
+         {""},
+         "Registers every engine class as the player does at start-up and prints each one's class ID, name, base\n"
+         "class and whether it is abstract. Exit status 0 when classes were registered, 1 when none was, 2 on a\n"
+         "bad command line.\n",
+         {}});
+    if (!commandLine.Parse(argc, argv))
+        return commandLine.GetExitStatus();
+    if (!commandLine.GetOperands().empty())
+        return commandLine.Fail("expected no arguments, " + std::to_string(commandLine.GetOperands().size()) +
+                                " given");
+
     RegisterAllClasses();
     InitializeClassRegistry();
 

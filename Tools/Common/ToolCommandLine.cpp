@@ -110,7 +110,11 @@ std::string ToolCommandLine::GetHelp() const
 {
     std::string help;
     for (size_t i = 0; i < m_Usage.synopses.size(); ++i)
-        help += (i == 0 ? "usage: " : "       ") + m_Usage.tool + " " + m_Usage.synopses[i] + "\n";
+    {
+        // A tool that takes no arguments has an empty usage line: its name alone.
+        const std::string& synopsis = m_Usage.synopses[i];
+        help += (i == 0 ? "usage: " : "       ") + m_Usage.tool + (synopsis.empty() ? "" : " " + synopsis) + "\n";
+    }
     help += m_Usage.description;
     help += HelpLine(kHelpOption);
     for (const ToolOption& option : m_Usage.options)

@@ -52,6 +52,15 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOnStandardOutputAndEndsWithZero)
                            "  --list                   list instead\n");
 }
 
+TEST(ToolCommandLine, AToolWithoutArgumentsHasItsNameAloneAsUsage)
+{
+    ToolCommandLine commandLine({"bare", {""}, "Does it.\n", {}});
+    const Outcome outcome = ParseSample(commandLine, {"--help"});
+    EXPECT_EQ(outcome.out, "usage: bare\n"
+                           "Does it.\n"
+                           "  --help                   print these lines and exit\n");
+}
+
 TEST(ToolCommandLine, OptionsAndOperandsMixAndTheLaterOptionWins)
 {
     ToolCommandLine commandLine(SampleUsage());

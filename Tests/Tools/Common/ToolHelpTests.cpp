@@ -60,13 +60,16 @@ TEST(ToolHelp, EveryToolPrintsItsUsageAndRefusesABadCommandLine)
          {"server", "--port", "70000"},
          "bad value '70000' for --port: expected a whole number from 0 to 65535"},
         {"oxbel-shader", {"--renderer"}, "missing N after --renderer"},
+        {"oxbel-classes", {"Content"}, "expected no arguments, 1 given"},
     };
     for (const Case& c : kCases)
     {
         const std::string tool = c.tool;
         const ToolRun help = RunTool(tool, {"--help"});
         EXPECT_TRUE(help.succeeded) << tool << " " << help.ending;
-        EXPECT_EQ(help.out.rfind("usage: " + tool + " ", 0), 0u) << help.out;
+        // The tool's name, then what it takes (nothing for a tool without arguments).
+        const std::string usage = help.out.substr(0, help.out.find('\n'));
+        EXPECT_TRUE(usage == "usage: " + tool || usage.rfind("usage: " + tool + " ", 0) == 0) << help.out;
         EXPECT_NE(help.out.find("\n  --help "), std::string::npos) << help.out;
         EXPECT_EQ(help.err, "") << tool;
 
