@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packages developing needs that are missing (Tools/setup/debian-packages-*.txt), builds the engine,
-# its tests and the fuzz targets with AddressSanitizer and UndefinedBehaviorSanitizer (clang, one tree: build/asan),
-# fuzzes each target for a few seconds, runs the tests of threaded code under ThreadSanitizer (build/tsan), then
-# every test through CTest. Used by the README and by CI.
+# its tests, the fuzz targets and the benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer (clang, one
+# tree: build/asan), checks that each source compiles on its own, fuzzes each target for a few seconds, runs the
+# tests of threaded code under ThreadSanitizer (build/tsan), then every test through CTest. Used by the README and CI.
 # The job count follows the processors this process may use (`taskset` narrows it; OXBEL_JOBS overrides it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,6 +25,11 @@ bash Tools/setup/configure.sh asan "$build"
 stage_done "configure"
 bash Tools/setup/build.sh "$build"
 stage_done "build"
+# Every source must also compile on its own (the build compiles them in batches); like the layout, a fault fails the
+# command without stopping it.
+alone_status=0
+bash Tools/check-sources-alone.sh "$build" || alone_status=$?
+stage_done "sources alone"
 
 # The fuzz targets and the threaded tests run before the unit tests, so the test runner's summary stays the last
 # thing printed.
@@ -40,4 +45,5 @@ ctest --test-dir "$build" --output-on-failure --test-output-size-failed 10000000
 stage_done "tests"
 echo "== all: $((SECONDS - started)) s"
 [ "$status" -eq 0 ] && status=$format_status
+[ "$status" -eq 0 ] && status=$alone_status
 exit "$status"

@@ -214,8 +214,8 @@ endfunction()
 
 # oxbel_bench_executable(NAME SOURCES file... [ALL_AREAS | AREAS area...] [LIBS lib...]): a benchmark program linked
 # with every engine area or the named ones. Benchmarks are run from a Release tree configured with OXBEL_BENCHMARKS=ON,
-# never by CTest. In other trees the program's sources are only compiled, as an object library
-# of the same name, so a benchmark that no longer compiles is caught without the cost of linking it.
+# never by CTest; the test command's sanitized tree turns it on too, so that a benchmark that no longer links fails
+# it. In other trees the program's sources are only compiled, as an object library of the same name.
 function(oxbel_bench_executable name)
     cmake_parse_arguments(BENCH "ALL_AREAS" "" "SOURCES;AREAS;LIBS" ${ARGN})
     if(OXBEL_BENCHMARKS)
@@ -249,5 +249,69 @@ function(oxbel_unity_reset_log_file dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     foreach(subdir ${subdirs})
         oxbel_unity_reset_log_file(${subdir})
+    endforeach()
+endfunction()
+
+# Every target of a folder and of the folders below it.
+function(oxbel_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        oxbel_targets_below(${subdir} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# In a unity build a source may use a header that only a source before it in its batch includes: it compiles there,
+# and fails where it compiles alone (the bench tree, or once its batch changes). So each target compiled in batches
+# gets a twin, <target>-alone, an object library of its own sources (not the generated ones) with the same flags and
+# precompiled header, compiled one source a run with -fsyntax-only (cmake/SyntaxOnly.sh: the parse and the checks,
+# no code, and nothing for the first source of a batch, which the build compiled alone); the target
+# oxbel-sources-alone checks them all (Tools/check-sources-alone.sh). Each check leaves its object file empty, so a
+# second build checks again only the sources that, or whose headers, changed.
+function(oxbel_add_sources_alone_check)
+    if(NOT CMAKE_UNITY_BUILD)
+        return()
+    endif()
+    add_custom_target(oxbel-sources-alone)
+    oxbel_targets_below(${CMAKE_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(dir ${target} SOURCE_DIR)
+        set(alone)
+        foreach(source ${sources})
+            if(source MATCHES "\\.(cpp|c)$" AND NOT source MATCHES "^\\$<")
+                cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+                cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${source} generated)
+                if(NOT generated)
+                    list(APPEND alone ${source})
+                endif()
+            endif()
+        endforeach()
+        if(NOT alone)
+            continue()
+        endif()
+        add_library(${target}-alone OBJECT EXCLUDE_FROM_ALL ${alone})
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set(launcher "bash;${CMAKE_SOURCE_DIR}/cmake/SyntaxOnly.sh;${binary_dir}/CMakeFiles/${target}.dir/Unity")
+        set_target_properties(${target}-alone PROPERTIES UNITY_BUILD OFF CXX_COMPILER_LAUNCHER "${launcher}"
+                              C_COMPILER_LAUNCHER "${launcher}")
+        # The target's flags with those its libraries hand on. The libraries' headers come without their system
+        # mark, so warnings are off: the build reports them, the check is only whether each source compiles.
+        target_include_directories(${target}-alone PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${target}-alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+        target_compile_options(${target}-alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -w)
+        get_target_property(pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+        if(pch)
+            target_precompile_headers(${target}-alone REUSE_FROM ${pch})
+        endif()
+        # The target first: its generated headers and precompiled header are then there.
+        add_dependencies(${target}-alone ${target})
+        add_dependencies(oxbel-sources-alone ${target}-alone)
     endforeach()
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures one build tree of a given kind, quietly (the output goes to BUILD_DIR.configure.log and is printed only
 # when CMake fails). Usage: Tools/setup/configure.sh KIND BUILD_DIR [extra CMake arguments]
-#   asan     clang, AddressSanitizer and UndefinedBehaviorSanitizer, the libFuzzer targets: the tests and fuzzing
+#   asan     clang, AddressSanitizer and UndefinedBehaviorSanitizer, the libFuzzer targets: the tests and fuzzing;
+#            the benchmarks are linked too (never run there), so one that no longer links fails the test command
 #   tsan     clang, ThreadSanitizer: the tests of code that runs on several threads
 #   release  the compiler's optimised build: the player and the tools, without the tests (BUILD_TESTING off), so
 #            that the packages only the tests need are not looked for
@@ -17,7 +18,7 @@ source "$root/Tools/setup/toolchain.sh"
 debug_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 case "$kind" in
     asan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_SANITIZE=ON -DOXBEL_FUZZ=ON
-          -DOXBEL_SHARED_ENGINE=ON -DBUILD_TESTING=ON) ;;
+          -DOXBEL_SHARED_ENGINE=ON -DBUILD_TESTING=ON -DOXBEL_BENCHMARKS=ON) ;;
     tsan) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${debug_flags[@]}" -DOXBEL_TSAN=ON -DOXBEL_SHARED_ENGINE=ON
           -DBUILD_TESTING=ON) ;;
     release) args=(-DCMAKE_BUILD_TYPE=Release -DOXBEL_BENCHMARKS=OFF -DBUILD_TESTING=OFF) ;;
