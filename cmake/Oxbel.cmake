@@ -269,9 +269,9 @@ endfunction()
 # precompiled header, compiled one source a run with -fsyntax-only (cmake/SyntaxOnly.sh: the parse and the checks,
 # no code, and nothing for the first source of a batch, which the build compiled alone); the target
 # oxbel-sources-alone checks them all (Tools/check-sources-alone.sh). Each check leaves its object file empty, so a
-# second build checks again only the sources that, or whose headers, changed.
+# second build checks again only the sources that, or whose headers, changed. Made in the test trees only.
 function(oxbel_add_sources_alone_check)
-    if(NOT CMAKE_UNITY_BUILD)
+    if(NOT CMAKE_UNITY_BUILD OR NOT BUILD_TESTING)
         return()
     endif()
     add_custom_target(oxbel-sources-alone)
