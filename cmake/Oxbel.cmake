@@ -103,7 +103,9 @@ endfunction()
 # linker scans repeatedly; it takes only the objects the executable reaches. A hand-kept list of areas
 # per executable breaks whenever an area gains a dependency, so only a program that must stay small (a fuzz
 # target, a benchmark of one kit, whose start would slow with every library the engine loads) names the areas it
-# calls: oxbel_link_areas(target [area...]); it gets the areas those declared too.
+# calls: oxbel_link_areas(target [area...]); it gets the areas those declared too. The platform kits declare theirs;
+# of the engine's own areas, which call one another in cycles, only Utilities and Threads do, so a program that
+# reaches further into the engine names every area it reaches there, or none and links them all.
 # With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead. In a unity build
 # an area's batches reach into areas a program never names, so it is linked with every area: the linker still takes
 # only the objects the program reaches. Every area is known only once every folder was added (the tools add areas of
