@@ -107,9 +107,10 @@ endfunction()
 # of the engine's own areas, which call one another in cycles, only Utilities and Threads do, so a program that
 # reaches further into the engine names every area it reaches there, or none and links them all.
 # With OXBEL_SHARED_ENGINE, a target that names no area links the shared engine library instead. In a unity build
-# an area's batches reach into areas a program never names, so it is linked with every area: the linker still takes
-# only the objects the program reaches. Every area is known only once every folder was added (the tools add areas of
-# their own after the shell), so a program gets its group at the end, from oxbel_link_area_users().
+# an area's batches reach into areas a program never names, so it is linked with every area (the linker still takes
+# only the objects the program reaches), unless it keeps to its named areas with oxbel_link_named_areas(). Every area
+# is known only once every folder was added (the tools add areas of their own after the shell), so a program gets
+# its group at the end, from oxbel_link_area_users().
 function(oxbel_link_areas target)
     if(NOT ARGN AND OXBEL_SHARED_ENGINE)
         target_link_libraries(${target} PRIVATE OxbelEngine)
@@ -119,6 +120,14 @@ function(oxbel_link_areas target)
         set_property(GLOBAL APPEND PROPERTY OXBEL_EVERY_AREA_USERS ${target})
         return()
     endif()
+    oxbel_link_named_areas(${target} ${ARGN})
+endfunction()
+
+# oxbel_link_named_areas(target area...): links the named areas and those they declare, and nothing else, in every
+# tree. A batch would bring in sources of its area that the program never reaches, and with them calls into areas it
+# never names, so in a unity build these areas compile one source a run: a benchmark then links in the test
+# command's tree exactly when it links in the bench tree, and an area that calls one it does not declare fails both.
+function(oxbel_link_named_areas target)
     set_property(TARGET ${target} PROPERTY OXBEL_NAMED_AREAS ${ARGN})
     set_property(GLOBAL APPEND PROPERTY OXBEL_NAMED_AREA_USERS ${target})
 endfunction()
@@ -138,6 +147,7 @@ function(oxbel_link_area_users)
         oxbel_needed_areas(needed ${named})
         oxbel_area_libraries(libs ${needed})
         if(libs)
+            set_target_properties(${libs} PROPERTIES UNITY_BUILD OFF)
             target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>")
         endif()
     endforeach()
@@ -225,7 +235,7 @@ function(oxbel_bench_executable name)
         if(BENCH_ALL_AREAS)
             oxbel_link_areas(${name})
         elseif(BENCH_AREAS)
-            oxbel_link_areas(${name} ${BENCH_AREAS})
+            oxbel_link_named_areas(${name} ${BENCH_AREAS})
         endif()
     else()
         add_library(${name} OBJECT ${BENCH_SOURCES})
@@ -280,7 +290,8 @@ function(oxbel_add_sources_alone_check)
     oxbel_targets_below(${CMAKE_SOURCE_DIR} targets)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
-        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        get_target_property(batched ${target} UNITY_BUILD)
+        if(NOT batched OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
         get_target_property(sources ${target} SOURCES)
