@@ -79,6 +79,19 @@ protected:
     {
         m_Peer->Run([&](NetworkManager&) { body(*m_Interface); });
     }
+    // Connects a bare link from the address to the master server, waiting for the answer before the next one: links
+    // started together from one address could push one another's requests out of the few the server keeps pending.
+    bool ConnectLink(NetPeer& link, const char* bindHost)
+    {
+        const uint16_t port = m_MasterServer.GetPort();
+        EXPECT_TRUE(link.Startup(1, 1, 0, bindHost));
+        EXPECT_TRUE(link.Connect("127.0.0.1", port, ""));
+        const NetAddress master = NetAddress::Loopback(port);
+        PumpUntil(
+            {}, [&] { return link.GetConnectionState(master) != NetConnectionState::Connecting; },
+            [&] { m_MasterServer.Update(); });
+        return link.IsConnected(master);
+    }
 
     LocalMasterServer m_MasterServer;
     MasterServerInterface* m_Interface = nullptr;
@@ -291,23 +304,15 @@ TEST_F(MasterServerTest, OneAddressNeitherFillsTheServerNorMakesItHoldAnswers)
 {
     NetAddress master = NetAddress::Loopback(m_MasterServer.GetPort());
     auto services = [&] { m_MasterServer.Update(); };
-    auto connect = [&](NetPeer& host, const char* bindHost)
-    {
-        EXPECT_TRUE(host.Startup(1, 1, 0, bindHost));
-        EXPECT_TRUE(host.Connect("127.0.0.1", master.port, ""));
-        PumpUntil(
-            {}, [&] { return host.GetConnectionState(master) != NetConnectionState::Connecting; }, services);
-        return host.IsConnected(master);
-    };
     std::vector<std::unique_ptr<NetPeer>> hosts;
     for (int i = 0; i < LocalMasterServer::kMaxLinksPerAddress; ++i)
     {
         hosts.push_back(std::make_unique<NetPeer>());
-        EXPECT_TRUE(connect(*hosts.back(), "127.0.0.1")) << "link " << i;
+        EXPECT_TRUE(ConnectLink(*hosts.back(), "127.0.0.1")) << "link " << i;
     }
     NetPeer surplus, elsewhere;
-    EXPECT_FALSE(connect(surplus, "127.0.0.1")) << "one link more than an address may have";
-    EXPECT_TRUE(connect(elsewhere, "127.0.0.2"));
+    EXPECT_FALSE(ConnectLink(surplus, "127.0.0.1")) << "one link more than an address may have";
+    EXPECT_TRUE(ConnectLink(elsewhere, "127.0.0.2"));
 
     LightweightDatabaseClient::Cells row = HostRow("Duel", AddressCell({"10.0.0.5"}), 25000);
     for (auto& host : hosts)
@@ -364,12 +369,8 @@ TEST_F(MasterServerTest, LinksRefusedForTheirAddressAreToldWhyAndMayTryAgain)
     for (int i = 0; i < LocalMasterServer::kMaxLinksPerAddress; ++i)
     {
         links.push_back(std::make_unique<NetPeer>());
-        ASSERT_TRUE(links.back()->Startup(1, 1, 0, "127.0.0.1"));
-        ASSERT_TRUE(links.back()->Connect("127.0.0.1", port, ""));
+        ASSERT_TRUE(ConnectLink(*links.back(), "127.0.0.1")) << "link " << i;
     }
-    ASSERT_TRUE(PumpUntil(
-        {}, [&] { return m_MasterServer.GetPeer().NumberOfConnections() == LocalMasterServer::kMaxLinksPerAddress; },
-        services));
 
     LogCapture log;
     m_Peer->StartServer();
