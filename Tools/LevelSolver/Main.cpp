@@ -138,6 +138,12 @@ std::string TouchAt(double x, double y)
     return std::to_string(std::lround(py / 2)) + " " + std::to_string(std::lround(px / 2));
 }
 
+// "1 shot", "2 shots".
+std::string Count(int count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 bool FingerInside(double x, double y)
 {
     return x >= kFingerLeft && x <= kFingerRight && y >= kFingerBottom && y <= kFingerTop && x - 1 >= kFingerLeft &&
@@ -358,7 +364,7 @@ private:
     void Judge(const Run& run, const std::string& output, int shots, bool stoppedOrSucceeded, const std::string& ending)
     {
         const GeneratedLevel& level = *run.level;
-        std::string result = shots < 0 ? "not won" : "won with " + std::to_string(shots) + " shots";
+        std::string result = shots < 0 ? "not won" : "won with " + Count(shots, "shot");
         const bool thrown = output.find("Exception") != std::string::npos;
         const bool clean = stoppedOrSucceeded && !thrown;
         if (thrown)
@@ -375,7 +381,7 @@ private:
                               " needs " + level.introduces + ")");
         }
         Report(run, shots > 0 && shots <= level.threeStarLimit && clean,
-               result + " (plan " + std::to_string(level.plan.size()) + " shots, three stars up to " +
+               result + " (plan " + Count(static_cast<int>(level.plan.size()), "shot") + ", three stars up to " +
                    std::to_string(level.threeStarLimit) + ")");
     }
 
