@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -313,6 +314,23 @@ TEST(GameLiterals, RefusesATableThatLacksWhatTheGameNeeds)
     }
 }
 
+// A shot that meets a box's corner turns off it as off a ball: met at 45 degrees, a level shot turns straight up.
+TEST(LevelModel, AShotTurnsOffABoxsCornerAsOffABall)
+{
+    LevelModel model = SmallField();
+    const double offset = 0.25 / std::sqrt(2.0);
+    model.AddObstacle({2, -5, 3, -4 - offset});
+    const std::vector<LevelModel::Vec2> path = model.TraceShot({0, -4}, 2);
+    ASSERT_EQ(path.size(), 3u);
+    EXPECT_NEAR(path[1].x, 2 - offset, 1e-9);
+    EXPECT_NEAR(path[2].x, 2 - offset, 1e-9);
+    EXPECT_NEAR(path[2].y, 5 - 0.25, 1e-9);
+    // A shot that passes the corner a little over the shot's radius flies on.
+    LevelModel passed = SmallField();
+    passed.AddObstacle({2, -5, 3, -4.26});
+    EXPECT_NEAR(passed.TraceShot({0, -4}, 1)[1].x, 10 - 0.25, 1e-9);
+}
+
 TEST(LevelFileCheck, RefusesLevelsThatBreakTheRules)
 {
     const GameLiterals literals = ContentLiterals();
@@ -341,6 +359,13 @@ TEST(LevelFileCheck, RefusesLevelsThatBreakTheRules)
         {"locked shot kind", [](nlohmann::json& level) { level[0]["shot0"] = "Shots/Bomb"; }, "does not have yet"},
         {"hidden target", AddLevelEntry(LevelEntryAt("ShelledTarget", 13.9, 8.9)),
          "(ShelledTarget): the target at (13.9"},
+        {"hidden target in a barrel's blast",
+         [](nlohmann::json& level)
+         {
+             level.push_back(LevelEntryAt("ShelledTarget", 13.9, 8.9));
+             level.push_back(LevelEntryAt("Barrel", 11.5, 7.5));
+         },
+         ""},
         {"walker on the floor", AddLevelEntry(MovingLevelEntry("Walker", 5, -8.4, 8, -8.4, 3)), ""},
         {"walker in the air", AddLevelEntry(MovingLevelEntry("Walker", 5, 2, 8, 2, 3)),
          "(Walker): no floor or block carries the walker"},

@@ -124,6 +124,20 @@ std::string Describe(size_t index, const std::string& name)
     return "entry " + std::to_string(index) + " (" + name + ")";
 }
 
+// A standing target: its entry, its centre and the centre of its weak spot (its centre when it has none), which may
+// be all of it a line reaches.
+struct StandingTarget
+{
+    size_t entry;
+    LevelModel::Vec2 center, weakSpot;
+};
+
+LevelModel::Box FootprintAt(const LevelModel::Vec2& center, const LevelRules::Kind& kind)
+{
+    return {center.x - kind.width / 2, center.y - kind.height / 2, center.x + kind.width / 2,
+            center.y + kind.height / 2};
+}
+
 // Whether the floor or one block carries the walker's feet along its whole walk.
 bool HasFloor(const LevelRules& rules, const Walk& walk, const std::vector<LevelModel::Box>& blocks)
 {
@@ -149,9 +163,12 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
     if (!entries.is_array())
         return error = "the file is not a JSON array", false;
     EntryReader reader(literals, error);
-    LevelModel model(rules.inside, rules.launcher, rules.shotRadius);
+    // The field with the platforms where they start, and where a shot through their switch sends them.
+    LevelModel model(rules.inside, rules.launcher, rules.shotRadius), switched = model;
     std::vector<LevelModel::Box> walls, blocks;
-    std::vector<std::pair<size_t, LevelModel::Vec2>> targets, switches;
+    std::vector<StandingTarget> targets;
+    std::vector<std::pair<size_t, LevelModel::Vec2>> switches;
+    std::vector<LevelModel::Vec2> barrels;
     std::vector<Walk> walks;
     const std::string nameKey = literals.LevelKey("objectName");
     for (size_t i = 0; i < entries.size(); ++i)
@@ -176,7 +193,7 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
             if (name == rules.wallName)
                 walls.push_back(box);
             else
-                model.AddObstacle(box), blocks.push_back(box);
+                model.AddObstacle(box), switched.AddObstacle(box), blocks.push_back(box);
         }
         else if (rules.FindKind(name, kind))
         {
@@ -202,12 +219,21 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
                            false;
                 walks.push_back({i, position, end, kind.width / 2, kind.height / 2});
             }
-            else if (rules.FindTargetKind(name))
-                targets.push_back({i, position});
-            else if (name == rules.slider.name || name == rules.platform.name)
-                model.AddObstacle(footprint);
+            else if (const LevelRules::TargetKind* target = rules.FindTargetKind(name))
+                targets.push_back({i, position, {position.x, position.y + target->weakSpotAbove}});
+            else if (name == rules.slider.name)
+                model.AddObstacle(footprint), switched.AddObstacle(footprint);
+            else if (name == rules.platform.name)
+            {
+                model.AddObstacle(FootprintAt(position, kind));
+                switched.AddObstacle(FootprintAt(end, kind));
+            }
             else if (name != rules.breakable.name) // a crate breaks at the first shot and hides nothing after it
-                model.AddAbsorber(footprint);      // stoppers and barrels take the shot
+            {
+                model.AddAbsorber(footprint), switched.AddAbsorber(footprint); // stoppers and barrels take the shot
+                if (name == rules.explosive.name)
+                    barrels.push_back(position);
+            }
         }
         else
             return error = "entry " + std::to_string(i) + ": '" + name + "' is no object kind of the level rules",
@@ -223,10 +249,24 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
         text += std::to_string(point.x) + ", " + std::to_string(point.y);
         return text + ")";
     };
-    for (const auto& [index, target] : targets)
-        if (!model.CanReach(target))
-            return error = Describe(index, summary.objectNames[index]) + ": the target at " + at(target) +
-                           " cannot be hit by a straight or one-bounce line",
+    // A target counts as hit when a line reaches it, or a barrel whose blast holds it, with the platforms at either
+    // end.
+    const std::string unhit = " cannot be hit by a straight or one-bounce line, nor blown up by a barrel one reaches";
+    auto canHit = [&](const LevelModel::Vec2& target)
+    {
+        if (model.CanReach(target) || switched.CanReach(target))
+            return true;
+        return std::any_of(barrels.begin(), barrels.end(),
+                           [&](const LevelModel::Vec2& barrel)
+                           {
+                               return std::hypot(barrel.x - target.x, barrel.y - target.y) <= rules.blastRadius &&
+                                      (model.CanReach(barrel) || switched.CanReach(barrel));
+                           });
+    };
+    for (const StandingTarget& target : targets)
+        if (!canHit(target.center) && !canHit(target.weakSpot))
+            return error = Describe(target.entry, summary.objectNames[target.entry]) + ": the target at " +
+                           at(target.center) + unhit,
                    false;
     for (const auto& [index, switchAt] : switches)
         if (!model.CanReach(switchAt))
@@ -239,9 +279,8 @@ bool CheckLevelFile(const LevelRules& rules, const GameLiterals& literals, int w
             return error = Describe(walk.entry, rules.walker.name) + ": no floor or block carries the walker from " +
                            at(walk.from) + " to " + at(walk.to),
                    false;
-        if (!model.CanReach(walk.to))
-            return error = Describe(walk.entry, rules.walker.name) + ": the walker's end at " + at(walk.to) +
-                           " cannot be hit by a straight or one-bounce line",
+        if (!canHit(walk.to))
+            return error = Describe(walk.entry, rules.walker.name) + ": the walker's end at " + at(walk.to) + unhit,
                    false;
     }
     summary.targets = static_cast<int>(targets.size() + walks.size());

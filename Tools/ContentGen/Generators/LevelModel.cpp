@@ -33,31 +33,68 @@ bool SegmentEntersBox(const LevelModel::Vec2& a, const LevelModel::Vec2& b, cons
     return true;
 }
 
-// Where a ray first enters the open box: its distance along the (unit) direction and the axis of the face it
-// crosses (0 x, 1 y); false when it misses the box or starts inside it.
-bool RayEntersBox(const LevelModel::Vec2& origin, const LevelModel::Vec2& direction, const LevelModel::Box& box,
-                  double& distance, int& axis)
+// Where a ray first meets the box grown by the radius with round corners (the points within the radius of the
+// box): its distance along the (unit) direction and the outward normal there; false when it misses or starts
+// inside.
+bool RayMeetsRoundedBox(const LevelModel::Vec2& origin, const LevelModel::Vec2& direction, const LevelModel::Box& box,
+                        double radius, double& distance, LevelModel::Vec2& normal)
 {
-    double enter = -1e300, leave = 1e300;
-    const double start[2] = {origin.x, origin.y}, delta[2] = {direction.x, direction.y};
-    const double low[2] = {box.left, box.bottom}, high[2] = {box.right, box.top};
-    for (int a = 0; a < 2; ++a)
+    distance = 1e300;
+    // The box grown along one axis at a time: their faces are the flat part of the grown box.
+    const LevelModel::Box slabs[] = {{box.left - radius, box.bottom, box.right + radius, box.top},
+                                     {box.left, box.bottom - radius, box.right, box.top + radius}};
+    for (const LevelModel::Box& slab : slabs)
     {
-        if (std::fabs(delta[a]) < 1e-12)
+        double enter = -1e300, leave = 1e300;
+        int axis = 0;
+        const double start[2] = {origin.x, origin.y}, delta[2] = {direction.x, direction.y};
+        const double low[2] = {slab.left, slab.bottom}, high[2] = {slab.right, slab.top};
+        bool misses = false;
+        for (int a = 0; a < 2 && !misses; ++a)
         {
-            if (start[a] <= low[a] || start[a] >= high[a])
-                return false;
-            continue;
+            if (std::fabs(delta[a]) < 1e-12)
+            {
+                misses = start[a] <= low[a] || start[a] >= high[a];
+                continue;
+            }
+            double t0 = (low[a] - start[a]) / delta[a], t1 = (high[a] - start[a]) / delta[a];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            if (t0 > enter)
+                enter = t0, axis = a;
+            leave = std::min(leave, t1);
         }
-        double t0 = (low[a] - start[a]) / delta[a], t1 = (high[a] - start[a]) / delta[a];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        if (t0 > enter)
-            enter = t0, axis = a;
-        leave = std::min(leave, t1);
+        if (!misses && enter > 0 && enter < leave && enter < distance)
+        {
+            distance = enter;
+            normal = axis == 0 ? LevelModel::Vec2{direction.x > 0 ? -1.0 : 1.0, 0}
+                               : LevelModel::Vec2{0, direction.y > 0 ? -1.0 : 1.0};
+        }
     }
-    distance = enter;
-    return enter > 0 && enter < leave;
+    for (const LevelModel::Vec2 corner :
+         {LevelModel::Vec2{box.left, box.bottom}, LevelModel::Vec2{box.left, box.top},
+          LevelModel::Vec2{box.right, box.bottom}, LevelModel::Vec2{box.right, box.top}})
+    {
+        const double fx = origin.x - corner.x, fy = origin.y - corner.y;
+        const double along = fx * direction.x + fy * direction.y, rest = fx * fx + fy * fy - radius * radius;
+        const double discriminant = along * along - rest;
+        if (rest <= 0 || discriminant <= 0)
+            continue;
+        const double t = -along - std::sqrt(discriminant);
+        if (t > 0 && t < distance)
+        {
+            distance = t;
+            normal = {(fx + direction.x * t) / radius, (fy + direction.y * t) / radius};
+        }
+    }
+    return distance < 1e300;
+}
+
+// The direction turned back off a surface with the given unit normal.
+LevelModel::Vec2 Reflect(const LevelModel::Vec2& direction, const LevelModel::Vec2& normal)
+{
+    const double along = direction.x * normal.x + direction.y * normal.y;
+    return {direction.x - 2 * along * normal.x, direction.y - 2 * along * normal.y};
 }
 } // namespace
 
@@ -105,7 +142,7 @@ bool LevelModel::ComesBackTo(const Vec2& point, double distance) const
     if (impact.absorbed)
         return false;
     const Vec2 bounce{m_Launcher.x + direction.x * impact.distance, m_Launcher.y + direction.y * impact.distance};
-    const Vec2 away{impact.axis == 0 ? -direction.x : direction.x, impact.axis == 1 ? -direction.y : direction.y};
+    const Vec2 away = Reflect(direction, impact.normal);
     const double along = std::max(0.0, (point.x - bounce.x) * away.x + (point.y - bounce.y) * away.y);
     return std::hypot(bounce.x + away.x * along - point.x, bounce.y + away.y * along - point.y) < distance;
 }
@@ -258,23 +295,24 @@ LevelModel::Impact LevelModel::FirstImpact(const Vec2& from, const Vec2& directi
 {
     // The walls: where the shot's centre meets the field shrunk by its radius.
     const double r = m_ShotRadius;
-    Impact impact{1e300, 0, false};
+    Impact impact{1e300, {0, 0}, false};
     if (std::fabs(direction.x) > 1e-12)
-        impact.distance = ((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - from.x) / direction.x;
+        impact = {((direction.x > 0 ? m_Inside.right - r : m_Inside.left + r) - from.x) / direction.x,
+                  {direction.x > 0 ? -1.0 : 1.0, 0},
+                  false};
     if (std::fabs(direction.y) > 1e-12)
     {
         const double t = ((direction.y > 0 ? m_Inside.top - r : m_Inside.bottom + r) - from.y) / direction.y;
         if (t < impact.distance)
-            impact = {t, 1, false};
+            impact = {t, {0, direction.y > 0 ? -1.0 : 1.0}, false};
     }
     for (const std::vector<Box>* boxes : {&m_Obstacles, &m_Absorbers, &m_Movers})
         for (const Box& box : *boxes)
         {
             double t = 0;
-            int face = 0;
-            if (RayEntersBox(from, direction, {box.left - r, box.bottom - r, box.right + r, box.top + r}, t, face) &&
-                t < impact.distance)
-                impact = {t, face, boxes == &m_Absorbers};
+            Vec2 normal;
+            if (RayMeetsRoundedBox(from, direction, box, r, t, normal) && t < impact.distance)
+                impact = {t, normal, boxes == &m_Absorbers};
         }
     return impact;
 }
@@ -294,7 +332,7 @@ std::vector<LevelModel::Vec2> LevelModel::TraceShot(const Vec2& toward, int impa
         path.push_back(at);
         if (impact.absorbed)
             break;
-        (impact.axis == 0 ? direction.x : direction.y) *= -1;
+        direction = Reflect(direction, impact.normal);
     }
     return path;
 }

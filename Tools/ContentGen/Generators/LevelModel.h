@@ -48,7 +48,7 @@ public:
     bool CanTouchDirectly(const Box& box) const;
     // The path of a shot fired from the launcher toward the point: the launcher, then each impact, up to the
     // given number of impacts or the first absorber it meets (its last point). Walls, obstacles and movers (where
-    // they stand now) turn it.
+    // they stand now) turn it, a box's round corner as a ball's would.
     std::vector<Vec2> TraceShot(const Vec2& toward, int impacts) const;
     // Whether a path touches the box: some leg comes within the shot's radius and the margin of it.
     bool PathTouches(const std::vector<Vec2>& path, const Box& box, double margin) const;
@@ -65,11 +65,12 @@ private:
         double position, from, to, outward;
     };
     // Where a shot's centre moving from a point along a unit direction first meets a wall or a box: how far it
-    // goes, the axis on which it turns (0 x, 1 y) and whether an absorber takes it there.
+    // goes, the surface's normal there (a box's corner is round: the shot meets it where its centre comes within its
+    // radius of the corner) and whether an absorber takes it there.
     struct Impact
     {
         double distance;
-        int axis;
+        Vec2 normal;
         bool absorbed;
     };
     Impact FirstImpact(const Vec2& from, const Vec2& direction) const;
