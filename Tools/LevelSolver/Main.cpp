@@ -1,19 +1,21 @@
 // oxbel-levelsolve: plays generated levels' planned solutions in the real player, headless, and reports for each
-// whether it was won within its three-star limit; a level that brings in an element is played a second time
-// without it (its counter-play: the level without the element and the plan, or the level and the shots of a player
-// who leaves the element out), which must not win (a single hit on a target that takes two: not until the shot has
-// passed the target): the proof that the level needs its element. It builds one data folder whose only scene is the
-// game scene (with the counter-plays' level files as extra resources), then, for each run, writes the player
-// preferences that pick the level into a fresh home folder and runs the player with an event script that fires the
-// shots: a press on the aim plane, a drag to the finger point that aims the launcher along the planned line, a
-// release.
+// whether it was won within its three-star limit; a level that brings in an element is swept besides (ElementSweep.h):
+// played with the element inert and a fan of aims whose shots fly straight or bounce once, which the game must judge
+// lost once every shot is spent (for a target that takes two hits: each aim alone in a fresh level), the proof that
+// the level needs its element.
+// It builds one data folder whose only scene is the game scene (with the sweeps' level files and prefabs as extra
+// resources), then, for each run, writes the player preferences that pick the level into a fresh home folder and
+// runs the player with an event script that fires the shots: for a plan, a press on the aim plane, a drag to the
+// finger point that aims the launcher along the planned line and a release; for a sweep, a tap a frame long every
+// other frame.
 //   oxbel-levelsolve --player <grimbly> --databuilder <oxbel-databuilder> --managed <Managed folder>
 //                    --content <Content folder> --work <folder> [--jobs N]
 //                    [--one-per-world] [--introducing] [<level name>...]
-// --one-per-world plays the level of each world that ends soonest, --introducing every level that brings in an
-// element, and named levels are played besides; with neither it plays every level. A player is stopped once its
-// level is won; a plan fails when it is not won within its three-star limit, a counter-play when it wins; either
-// fails when a script throws or the player ends other than cleanly. Exits 0 when every run passed.
+// --one-per-world plays the level of each world that brings in nothing and ends soonest, --introducing every level
+// that brings in an element, and named levels are played besides; with neither it plays every level. A player is
+// stopped once its level is won or lost; a plan fails when it is not won within its three-star limit, a sweep when
+// it is not lost; either fails when a script throws or the player ends other than cleanly. Exits 0 when every run
+// passed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "Tools/ContentGen/Generators/GameLiterals.h"
 #include "Tools/ContentGen/Generators/LevelGenerator.h"
 #include "Tools/ContentGen/Generators/LevelRules.h"
+#include "Tools/LevelSolver/ElementSweep.h"
 
 namespace
 {
@@ -51,6 +54,9 @@ const double kShotGapSeconds = 2.0;
 const double kSettleSeconds = 5.0;
 // A shot leaves the launcher when the finger lifts, this long after it touched.
 const double kReleaseSeconds = 0.3;
+// A sweep's shot is spent once it has flown two legs, each at most the field's diagonal (under 1.4 s); the game
+// judges the level lost 5 s after its last shot is spent, and a win shows a frame after the target falls.
+const double kSweepWatchSeconds = 3.0 + 5.0 + 2.0;
 
 struct Options
 {
@@ -84,16 +90,13 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The resource name under which a level's counter-play file is added to the solver's data folder.
-std::string CounterPlayResource(const GeneratedLevel& level)
-{
-    return level.name + "Without";
-}
+// The level files a sweep plays, by resource name.
+using SweepFiles = std::map<std::string, std::string>;
 
 // A data folder with the game scene alone (under another name, so that the menu's rules do not ask for the menu),
-// and the counter-plays' level files as resources.
-bool BuildBundle(const Options& options, const std::vector<GeneratedLevel>& levels, const fs::path& bundle,
-                 std::string& error)
+// and the sweeps' level files and prefabs as resources.
+bool BuildBundle(const Options& options, const LevelRules& rules, const GameLiterals& literals,
+                 const SweepFiles& sweepFiles, const fs::path& bundle, std::string& error)
 {
     std::ifstream in(fs::path(options.content) / "Project.json");
     nlohmann::json project = nlohmann::json::parse(in, nullptr, false, true);
@@ -107,16 +110,15 @@ bool BuildBundle(const Options& options, const std::vector<GeneratedLevel>& leve
         return error = "the content has no game scene", false;
     project["gameScenes"] = scenes;
     project["game"] = (fs::absolute(options.content) / project["game"].get<std::string>()).string();
-    for (const GeneratedLevel& level : levels)
-        if (!level.withoutElement.fileText.empty())
-        {
-            const std::string key = "levelsolve:" + level.name;
-            project["sharedAssets"].push_back(
-                {{"class", "TextAsset"},
-                 {"key", key},
-                 {"fields", {{"m_Name", CounterPlayResource(level)}, {"m_Script", level.withoutElement.fileText}}}});
-            project["resources"][CounterPlayResource(level)] = "@" + key;
-        }
+    for (const auto& [resource, text] : sweepFiles)
+    {
+        const std::string key = "levelsolve:" + resource;
+        project["sharedAssets"].push_back(
+            {{"class", "TextAsset"}, {"key", key}, {"fields", {{"m_Name", resource}, {"m_Script", text}}}});
+        project["resources"][resource] = "@" + key;
+    }
+    if (!AddSweepPrefabs(project, rules, literals, error))
+        return false;
     fs::remove_all(bundle);
     fs::create_directories(bundle / "Data");
     fs::copy(options.managed, bundle / "Data" / "Managed", fs::copy_options::recursive);
@@ -133,9 +135,12 @@ bool BuildBundle(const Options& options, const std::vector<GeneratedLevel>& leve
 
 std::string TouchAt(double x, double y)
 {
-    // A landscape pixel (px, py counted from the bottom) is touched at portrait point (py / 2, px / 2).
+    // A landscape pixel (px, py counted from the bottom) is touched at portrait point (py / 2, px / 2), to a
+    // hundredth of a point: a finger a unit from the launcher still aims to a twentieth of a degree.
     const double px = 480 + kPixelsPerUnit * x, py = 320 + kPixelsPerUnit * y;
-    return std::to_string(std::lround(py / 2)) + " " + std::to_string(std::lround(px / 2));
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f %.2f", py / 2, px / 2);
+    return text;
 }
 
 // "1 shot", "2 shots".
@@ -146,19 +151,42 @@ std::string Count(int count, const std::string& noun)
 
 bool FingerInside(double x, double y)
 {
-    return x >= kFingerLeft && x <= kFingerRight && y >= kFingerBottom && y <= kFingerTop && x - 1 >= kFingerLeft &&
-           y + 1 <= kFingerTop;
+    return x >= kFingerLeft && x <= kFingerRight && y >= kFingerBottom && y <= kFingerTop;
 }
 
-// One run of the player: a level resource, the shots fired and whether they must win it.
+// Where the finger is released to fire toward the aim: as far along the line as the aim plane allows, which makes
+// the aim least sensitive to the touch's rounding, with the press the given offset away on the plane too.
+LevelModel::Vec2 FingerFor(const LevelRules& rules, const LevelModel::Vec2& aim, double pressX, double pressY)
+{
+    double dx = aim.x - rules.launcher.x, dy = aim.y - rules.launcher.y;
+    const double length = std::hypot(dx, dy);
+    dx /= length, dy /= length;
+    LevelModel::Vec2 finger;
+    for (double distance = 30; distance >= 0.5; distance -= 0.125)
+    {
+        finger = {rules.launcher.x + dx * distance - kAimOffsetX, rules.launcher.y + dy * distance - kAimOffsetY};
+        if (FingerInside(finger.x, finger.y) && FingerInside(finger.x + pressX, finger.y + pressY))
+            break;
+    }
+    return finger;
+}
+
+// One run of the player: a level resource, the event script that fires its shots and what must come of it.
 struct Run
 {
+    enum class Goal
+    {
+        WinWithinThreeStars, // a plan
+        Win,                 // the level without its stopper, to a shot straight at the target
+        Lose                 // a sweep
+    };
     const GeneratedLevel* level;
     std::string label;    // the run's name in reports and its work folder
     std::string resource; // the level file played
-    const std::vector<PlannedShot>* shots;
-    bool mustWin;
-    double watchSeconds; // CounterPlay::watchSeconds; 0 for a plan
+    std::string events;
+    Goal goal;
+    std::string what;  // for a sweep: what it leaves out and fires
+    std::string group; // the sweep of a target that takes two hits runs aim by aim: their common label
 };
 
 // When each shot is fired, in seconds of the event script.
@@ -171,42 +199,50 @@ std::vector<double> ShotTimes(const std::vector<PlannedShot>& shots)
     return times;
 }
 
-// When a run of the shots quits: a while after the last shot, or as long after its release as the run is watched.
-double QuitTime(const std::vector<PlannedShot>& shots, double watchSeconds = 0)
+// When a run of the shots quits: a while after the last shot.
+double QuitTime(const std::vector<PlannedShot>& shots)
 {
     const std::vector<double> times = ShotTimes(shots);
-    const double last = times.empty() ? kFirstShotSeconds : times.back();
-    return last + (watchSeconds > 0 ? kReleaseSeconds + watchSeconds : kSettleSeconds);
+    return (times.empty() ? kFirstShotSeconds : times.back()) + kSettleSeconds;
 }
 
-// The event script that fires the shots: the finger goes as far along the planned line as the aim plane allows,
-// which makes the aim least sensitive to the touch points' rounding.
-std::string ShotEvents(const LevelRules& rules, const std::vector<PlannedShot>& shots, double watchSeconds)
+// The event script that fires the shots, each by a press, a drag and a release.
+std::string ShotEvents(const LevelRules& rules, const std::vector<PlannedShot>& shots)
 {
     std::ostringstream events;
     const std::vector<double> times = ShotTimes(shots);
     for (size_t i = 0; i < shots.size(); ++i)
     {
-        const PlannedShot& shot = shots[i];
-        double dx = shot.aimX - rules.launcher.x, dy = shot.aimY - rules.launcher.y;
-        const double length = std::hypot(dx, dy);
-        dx /= length, dy /= length;
-        double fingerX = 0, fingerY = 0;
-        for (double distance = 30; distance >= 1; distance -= 0.125)
-        {
-            fingerX = rules.launcher.x + dx * distance - kAimOffsetX;
-            fingerY = rules.launcher.y + dy * distance - kAimOffsetY;
-            if (FingerInside(fingerX, fingerY))
-                break;
-        }
-        const std::string finger = TouchAt(fingerX, fingerY);
+        const LevelModel::Vec2 finger = FingerFor(rules, {shots[i].aimX, shots[i].aimY}, -1, 1);
+        const std::string at = TouchAt(finger.x, finger.y);
         const double time = times[i];
-        events << time << " touch 1 began " << TouchAt(fingerX - 1, fingerY + 1) << "\n"
-               << time + 0.1 << " touch 1 moved " << finger << "\n"
-               << time + 0.2 << " touch 1 moved " << finger << "\n"
-               << time + kReleaseSeconds << " touch 1 ended " << finger << "\n";
+        events << time << " touch 1 began " << TouchAt(finger.x - 1, finger.y + 1) << "\n"
+               << time + 0.1 << " touch 1 moved " << at << "\n"
+               << time + 0.2 << " touch 1 moved " << at << "\n"
+               << time + kReleaseSeconds << " touch 1 ended " << at << "\n";
     }
-    events << QuitTime(shots, watchSeconds) << " quit\n";
+    events << QuitTime(shots) << " quit\n";
+    return events.str();
+}
+
+// The event script of a sweep: the aims, once for each of the given number of shot kinds, each fired by a tap that
+// is pressed for one frame and released the next, in the middle of the frames' times; quits once the game has had
+// time to judge the level after the last shot.
+std::string SweepEvents(const LevelRules& rules, const std::vector<LevelModel::Vec2>& aims, int kinds)
+{
+    const double frame = 1.0 / 30;
+    std::ostringstream events;
+    events.precision(10);
+    double time = kFirstShotSeconds + frame / 2;
+    for (int kind = 0; kind < kinds; ++kind)
+        for (const LevelModel::Vec2& aim : aims)
+        {
+            const LevelModel::Vec2 finger = FingerFor(rules, aim, 0, 0);
+            const std::string at = TouchAt(finger.x, finger.y);
+            events << time << " touch 1 began " << at << "\n" << time + frame << " touch 1 ended " << at << "\n";
+            time += 2 * frame;
+        }
+    events << time + kSweepWatchSeconds << " quit\n";
     return events.str();
 }
 
@@ -239,10 +275,16 @@ int ShotsOfWin(const std::string& output, const std::string& name)
     return shots == std::string::npos ? -1 : std::atoi(output.c_str() + shots + 6);
 }
 
-// The levels an option picks (with --one-per-world the level of each world whose run ends soonest, of those the
-// one that brings in the latest element, else the first; with --introducing every level that brings in an element)
-// and the named ones, in the levels' order; every level when neither an option nor a name picks any. False when a
-// name is no level's.
+// Whether the level controller logged the level lost: every shot of its list was fired and spent without a win.
+bool WasLost(const std::string& output, const std::string& name)
+{
+    return output.find("Level " + name + " lost: ") != std::string::npos;
+}
+
+// The levels an option picks (with --one-per-world the level of each world whose plan ends soonest of those that
+// bring in nothing, whose runs are their plans alone, else the first; with --introducing every level that brings in
+// an element) and the named ones, in the levels' order; every level when neither an option nor a name picks any.
+// False when a name is no level's.
 bool ChooseLevels(const std::vector<GeneratedLevel>& levels, const Options& options,
                   std::vector<const GeneratedLevel*>& chosen, std::string& error)
 {
@@ -250,8 +292,7 @@ bool ChooseLevels(const std::vector<GeneratedLevel>& levels, const Options& opti
     for (const GeneratedLevel& level : levels)
     {
         const GeneratedLevel*& pick = perWorld[{level.pack, level.world}];
-        if (!pick || QuitTime(level.plan) < QuitTime(pick->plan) ||
-            (QuitTime(level.plan) == QuitTime(pick->plan) && !level.introduces.empty()))
+        if (level.introduces.empty() && (!pick || QuitTime(level.plan) < QuitTime(pick->plan)))
             pick = &level;
     }
     const bool all = !options.onePerWorld && !options.introducing && options.levels.empty();
@@ -286,6 +327,17 @@ bool GenerateContentLevels(const Options& options, GameLiterals& literals, Level
            literals.Load(literalTable, error) && rules.Read(recipe, error) &&
            GenerateLevels(recipe, literals, levels, error);
 }
+// The resource names of a level's sweep and of its level without the stopper.
+std::string SweepResource(const GeneratedLevel& level)
+{
+    return level.name + "Sweep";
+}
+
+std::string UnbarredResource(const GeneratedLevel& level)
+{
+    return level.name + "Unbarred";
+}
+
 // Plays levels in players running side by side and keeps the tally.
 class LevelRunner
 {
@@ -295,15 +347,36 @@ public:
     {
     }
 
-    // Plays the level's plan and, for a level that brings in an element, its counter-play.
-    void Play(const GeneratedLevel& level)
+    // Plays the level's plan and, for a level that brings in an element, its sweep (resources named by
+    // SweepResource and UnbarredResource).
+    void Play(const GeneratedLevel& level, const ElementSweep* sweep)
     {
-        Start({&level, level.name, level.name, &level.plan, true, 0});
-        const CounterPlay& without = level.withoutElement;
-        if (!without.shots.empty())
-            Start({&level, CounterPlayResource(level),
-                   without.fileText.empty() ? level.name : CounterPlayResource(level), &without.shots, false,
-                   without.watchSeconds});
+        Start(
+            {&level, level.name, level.name, ShotEvents(m_Rules, level.plan), Run::Goal::WinWithinThreeStars, "", ""});
+        if (!sweep)
+            return;
+        const std::string what = "with " + (sweep->inert.empty() ? "" : sweep->inert + ", ") +
+                                 (sweep->impacts == 1 ? "every shot flying straight"
+                                                      : "every shot flying straight or "
+                                                        "bouncing once");
+        if (sweep->aimByAim)
+        {
+            m_Groups[SweepResource(level)].aims = static_cast<int>(sweep->aims.size());
+            for (size_t i = 0; i < sweep->aims.size(); ++i)
+                Start({&level, SweepResource(level) + std::to_string(i), SweepResource(level),
+                       SweepEvents(m_Rules, {sweep->aims[i]}, 1), Run::Goal::Lose,
+                       what + " (aim " + std::to_string(i) + " alone)", SweepResource(level)});
+        }
+        else
+            Start({&level, SweepResource(level), SweepResource(level), SweepEvents(m_Rules, sweep->aims, sweep->kinds),
+                   Run::Goal::Lose,
+                   what + ", " + Count(static_cast<int>(sweep->aims.size()), "aim") +
+                       (sweep->kinds > 1 ? " of each shot kind" : ""),
+                   ""});
+        if (!sweep->unbarredFileText.empty())
+            Start({&level, UnbarredResource(level), UnbarredResource(level),
+                   ShotEvents(m_Rules, {{sweep->unbarredAim.x, sweep->unbarredAim.y, 0}}), Run::Goal::Win,
+                   "without the stopper, a shot straight at the target", ""});
     }
     // Starts a player on the run once fewer than the allowed number run.
     void Start(const Run& run)
@@ -313,7 +386,7 @@ public:
         const fs::path folder = m_Work / run.label;
         fs::remove_all(folder);
         fs::create_directories(folder / "home");
-        std::ofstream(folder / "events.txt") << ShotEvents(m_Rules, *run.shots, run.watchSeconds);
+        std::ofstream(folder / "events.txt") << run.events;
         if (!WritePreferences(m_Literals, *run.level, run.resource, folder / "home"))
             return Report(run, false, "the preferences could not be written");
         // Headless, game time advances a frame per frame whatever the pace, so waiting between frames gains nothing.
@@ -336,9 +409,9 @@ public:
     }
 
 private:
-    // Looks at each running player once, then pauses a moment. A player whose level was won is stopped at once:
-    // what follows a win (the bonus, the result panel) is of no interest here. One that ended by itself (its
-    // script quits after the plan) must have ended cleanly.
+    // Looks at each running player once, then pauses a moment. A player whose level was won or lost is stopped at
+    // once: what follows (the bonus, the result or failure panel) is of no interest here. One that ended by itself
+    // (its script quits after its shots) must have ended cleanly.
     void Poll()
     {
         for (auto it = m_Running.begin(); it != m_Running.end();)
@@ -347,7 +420,7 @@ private:
             const std::string output = ReadText(m_Work / run.label / "output.txt");
             const int shots = ShotsOfWin(output, run.resource);
             const bool ended = it->player.HasEnded();
-            if (!ended && shots < 0)
+            if (!ended && shots < 0 && !WasLost(output, run.resource))
             {
                 ++it;
                 continue;
@@ -360,29 +433,49 @@ private:
             usleep(100 * 1000);
     }
 
-    // stoppedOrSucceeded: the player was stopped after a win, or it exited with status 0; ending: how it ended.
+    // stoppedOrSucceeded: the player was stopped after a win or a loss, or it exited with status 0; ending: how it
+    // ended. A sweep passes only when the level was lost: then every one of its shots was fired and spent.
     void Judge(const Run& run, const std::string& output, int shots, bool stoppedOrSucceeded, const std::string& ending)
     {
         const GeneratedLevel& level = *run.level;
-        std::string result = shots < 0 ? "not won" : "won with " + Count(shots, "shot");
+        const bool lost = WasLost(output, run.resource);
+        std::string result = shots >= 0 ? "won with " + Count(shots, "shot") + " fired"
+                             : lost     ? "lost once every shot was spent"
+                                        : "not won";
         const bool thrown = output.find("Exception") != std::string::npos;
         const bool clean = stoppedOrSucceeded && !thrown;
         if (thrown)
             result += ", a script threw an exception";
         else if (!clean)
             result += ", the player " + ending;
-        if (!run.mustWin)
+        switch (run.goal)
         {
-            char watched[64] = "";
-            if (run.watchSeconds > 0)
-                std::snprintf(watched, sizeof(watched), " within %.2f s of its release", run.watchSeconds);
-            return Report(run, shots < 0 && clean,
-                          result + " without " + level.withoutElement.what + watched + " (must not win: " + level.name +
-                              " needs " + level.introduces + ")");
+        case Run::Goal::WinWithinThreeStars:
+            return Report(run, shots > 0 && shots <= level.threeStarLimit && clean,
+                          result + " (plan " + Count(static_cast<int>(level.plan.size()), "shot") +
+                              ", three stars up to " + std::to_string(level.threeStarLimit) + ")");
+        case Run::Goal::Win:
+            return Report(run, shots > 0 && clean, result + " " + run.what + " (must win: the stopper bars it)");
+        case Run::Goal::Lose:
+            break;
         }
-        Report(run, shots > 0 && shots <= level.threeStarLimit && clean,
-               result + " (plan " + Count(static_cast<int>(level.plan.size()), "shot") + ", three stars up to " +
-                   std::to_string(level.threeStarLimit) + ")");
+        result += ", " + run.what + " (must not win: " + level.name + " needs " + level.introduces + ")";
+        if (run.group.empty())
+            return Report(run, lost && clean, result);
+        // An aim of a sweep run aim by aim: the sweep is reported once, when its last aim is judged.
+        Group& group = m_Groups[run.group];
+        if (!(lost && clean) && group.firstFailure.empty())
+            group.firstFailure = run.label + ": " + result;
+        ++group.judged;
+        if (group.judged < group.aims)
+            return;
+        Run whole = run;
+        whole.label = run.group;
+        Report(whole, group.firstFailure.empty(),
+               group.firstFailure.empty()
+                   ? "lost to each of " + Count(group.judged, "aim") + " fired alone " +
+                         "into a fresh level (must not win: " + level.name + " needs " + level.introduces + ")"
+                   : group.firstFailure);
     }
 
     void Report(const Run& run, bool passed, const std::string& result)
@@ -403,6 +496,13 @@ private:
         Run run;
     };
     std::vector<Running> m_Running;
+    // A sweep run aim by aim: how many aims it fires, how many have been judged, the first that failed.
+    struct Group
+    {
+        int aims = 0, judged = 0;
+        std::string firstFailure;
+    };
+    std::map<std::string, Group> m_Groups;
     int m_Passed = 0, m_Failed = 0;
 };
 } // namespace
@@ -413,17 +513,18 @@ int main(int argc, char** argv)
         {"oxbel-levelsolve",
          {"--player PATH --databuilder PATH --managed FOLDER --content FOLDER --work FOLDER [OPTION]... [LEVEL]..."},
          "Plays generated levels' planned solutions in the real player, headless, and reports for each whether it\n"
-         "was won within its three-star limit, and each level that brings in an element a second time without it,\n"
-         "which must not win: one level of each world (--one-per-world), those that bring in an element\n"
-         "(--introducing) and the named levels, or all. Exit status 0 when every run passed.\n",
+         "was won within its three-star limit, and sweeps each level that brings in an element: with the element\n"
+         "inert, no aim of a fan whose shots fly straight or bounce once may win it. One level of each world\n"
+         "(--one-per-world), those that bring in an element (--introducing) and the named levels, or all. Exit\n"
+         "status 0 when every run passed.\n",
          {{"--player", "PATH", "the player (grimbly)"},
           {"--databuilder", "PATH", "the data builder that makes the levels' data folder"},
           {"--managed", "FOLDER", "the managed assemblies of a built data folder"},
           {"--content", "FOLDER", "the content description (Content/)"},
           {"--work", "FOLDER", "where the data folder, and each level's home and output, are written"},
           {"--jobs", "N", "players running side by side (default 1)"},
-          {"--one-per-world", nullptr, "play the level of each world that ends soonest"},
-          {"--introducing", nullptr, "play every level that brings in an element, with its proof"}}});
+          {"--one-per-world", nullptr, "play the level of each world that brings in nothing and ends soonest"},
+          {"--introducing", nullptr, "play every level that brings in an element, with its sweep"}}});
     Options options;
     if (!commandLine.Parse(argc, argv) || !ReadOptions(commandLine, options))
         return commandLine.GetExitStatus();
@@ -433,14 +534,29 @@ int main(int argc, char** argv)
     std::string error;
     const fs::path work = fs::absolute(options.work);
     std::vector<const GeneratedLevel*> chosen;
-    if (!GenerateContentLevels(options, literals, rules, generated, error) ||
-        !ChooseLevels(generated, options, chosen, error) || !BuildBundle(options, generated, work / "Bundle", error))
+    std::map<std::string, ElementSweep> sweeps;
+    SweepFiles sweepFiles;
+    bool ready = GenerateContentLevels(options, literals, rules, generated, error) &&
+                 ChooseLevels(generated, options, chosen, error);
+    for (const GeneratedLevel* level : chosen)
+        if (ready && !level->introduces.empty())
+        {
+            ElementSweep& sweep = sweeps[level->name];
+            ready = MakeElementSweep(rules, literals, *level, sweep, error);
+            sweepFiles[SweepResource(*level)] = sweep.fileText;
+            if (!sweep.unbarredFileText.empty())
+                sweepFiles[UnbarredResource(*level)] = sweep.unbarredFileText;
+        }
+    if (!ready || !BuildBundle(options, rules, literals, sweepFiles, work / "Bundle", error))
     {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
     LevelRunner runner(options, work, literals, rules);
     for (const GeneratedLevel* level : chosen)
-        runner.Play(*level);
+    {
+        auto sweep = sweeps.find(level->name);
+        runner.Play(*level, sweep == sweeps.end() ? nullptr : &sweep->second);
+    }
     return runner.Finish() ? 0 : 1;
 }

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "Tools/ContentGen/Generators/AimFan.h"
 #include "Tools/ContentGen/Generators/AppIcon.h"
 #include "Tools/ContentGen/Generators/GameContent.h"
 #include "Tools/ContentGen/Generators/LevelFileCheck.h"
+#include "Tools/ContentGen/Generators/LevelModel.h"
 #include "Tools/ContentGen/Generators/LevelRules.h"
 
 namespace
@@ -220,8 +223,7 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
         EXPECT_GT(level.twoStarLimit, level.threeStarLimit) << level.name;
         EXPECT_LE(level.twoStarLimit, planned + 1 + planned / 3) << level.name;
         EXPECT_LE(level.twoStarLimit, level.shots) << level.name;
-        // A level that brings in an element holds one target and the element, and records its plan without the
-        // element: other shots, or another level file that still keeps the rules; the others record none.
+        // A level that brings in an element holds one target and the element.
         if (!level.introduces.empty())
         {
             EXPECT_EQ(level.targets, 1) << level.name;
@@ -231,18 +233,7 @@ TEST(GameContent, EveryLevelDecodesAndKeepsTheLevelRules)
                 std::find(summary.objectNames.begin(), summary.objectNames.end(), kinds) != summary.objectNames.end() ||
                 kinds == rules.bombShot;
             EXPECT_TRUE(named) << level.name << " brings in " << level.introduces;
-            const CounterPlay& without = level.withoutElement;
-            EXPECT_FALSE(without.shots.empty()) << level.name;
-            EXPECT_FALSE(without.what.empty()) << level.name;
-            EXPECT_TRUE(without.fileText.empty() || without.fileText != level.fileText) << level.name;
-            LevelFileSummary counterSummary;
-            if (!without.fileText.empty())
-                EXPECT_TRUE(
-                    CheckLevelFile(rules, content.literals, level.world, without.fileText, counterSummary, error))
-                    << level.name << ": " << error;
         }
-        else
-            EXPECT_TRUE(level.withoutElement.shots.empty()) << level.name;
         for (size_t before = i;
              before-- > 0 && content.levels[before].world == level.world && level.introduces.empty();)
             if (content.levels[before].introduces.empty())
@@ -443,9 +434,8 @@ TEST(GameContent, APlannedBombMeetsTheObjectItIsForFirst)
     EXPECT_GT(bombs, 100);
 }
 
-// A level that brings in the barrel is won by one shot into the barrel, which blows up the target beside it; the
-// barrel stands at the near end of a block, the target beyond it on the block, so that without the barrel the shot
-// flies on over the target.
+// A level that brings in the barrel is won by one shot into the barrel, which blows up the target beside it; both
+// stand on a block, the barrel nearer the launcher than the target.
 TEST(GameContent, TheLevelThatBringsInTheBarrelIsWonByAShotIntoIt)
 {
     const GameContent& content = Content();
@@ -474,48 +464,195 @@ TEST(GameContent, TheLevelThatBringsInTheBarrelIsWonByAShotIntoIt)
     EXPECT_EQ(levels, 2);
 }
 
-// A level that brings in the walker stands it on a block (on the floor a shot where it started would run on
-// through where it stops), and its counter-play aims where it started. A single hit on a target that takes two is
-// watched from its release until the shot has passed the target, and hardly longer.
-TEST(GameContent, IntroducedWalkersStandOnABlockAndASingleHitIsWatchedUntilItPasses)
+namespace
+{
+// A level file's objects as boxes, by name; a mover's box is where it starts, and it ends its travel away.
+struct LevelBox
+{
+    std::string name;
+    LevelModel::Box box;
+    double travel;
+};
+
+std::vector<LevelBox> LevelBoxes(const LevelRules& rules, const GameLiterals& literals, const std::string& fileText)
+{
+    std::vector<LevelBox> boxes;
+    for (const nlohmann::json& entry : nlohmann::json::parse(fileText))
+    {
+        const std::string name = entry[literals.LevelKey("objectName")].get<std::string>();
+        LevelRules::Kind kind;
+        if (name == rules.wallName || !entry.contains(literals.LevelKey("positionX")))
+            continue;
+        const double x = entry[literals.LevelKey("positionX")], y = entry[literals.LevelKey("positionY")];
+        if (name == rules.blockName)
+            kind.width = entry[literals.LevelKey("sizeX")], kind.height = entry[literals.LevelKey("sizeY")];
+        else if (!rules.FindKind(name, kind))
+            continue;
+        const double travel = entry.value(literals.LevelKey("targetX"), x) - x;
+        boxes.push_back(
+            {name, {x - kind.width / 2, y - kind.height / 2, x + kind.width / 2, y + kind.height / 2}, travel});
+    }
+    return boxes;
+}
+} // namespace
+
+// A level that brings in the crate, the barrel or the platform puts its target in a garage the element closes: a
+// crate or a barrel in its mouth, a platform over the hole in its roof. With the element there (a crate that does not
+// break, a barrel that does not go off, a platform at its start) no line all round the launcher reaches the target
+// over any number of bounces; with the crate gone, or the platform at its end, the plan's last shot does, and the
+// barrel's blast holds the target.
+TEST(GameContent, CratesBarrelsAndPlatformsThatALevelBringsInCloseTheGarageOfItsTarget)
 {
     const GameContent& content = Content();
     const LevelRules rules = ContentLevelRules();
-    int walkers = 0, singleHits = 0;
+    int garages = 0;
     for (const GeneratedLevel& level : content.levels)
     {
-        const CounterPlay& without = level.withoutElement;
-        const LevelRules::TargetKind* twoHits = rules.FindTargetKind(level.introduces);
-        if (!twoHits || twoHits->hits < 2)
-            EXPECT_EQ(without.watchSeconds, 0) << level.name;
-        for (const nlohmann::json& entry : nlohmann::json::parse(level.fileText))
+        const std::string& door = level.introduces;
+        if (door != rules.breakable.name && door != rules.explosive.name && door != rules.platform.name)
+            continue;
+        ++garages;
+        LevelModel closed(rules.inside, rules.launcher, rules.shotRadius),
+            open(rules.inside, rules.launcher, rules.shotRadius);
+        LevelModel::Box target{}, doorBox{};
+        for (const LevelBox& object : LevelBoxes(rules, content.literals, level.fileText))
         {
-            const std::string name = entry[content.literals.LevelKey("objectName")].get<std::string>();
-            if (name == content.literals.LevelKey("shotList") || name == rules.wallName || name == rules.blockName)
+            if (object.name == rules.target.name)
+                target = object.box;
+            else if (object.name == rules.blockName)
+                closed.AddObstacle(object.box), open.AddObstacle(object.box);
+            else if (object.name == rules.platform.name)
+            {
+                closed.AddObstacle(object.box);
+                open.AddObstacle({object.box.left + object.travel, object.box.bottom, object.box.right + object.travel,
+                                  object.box.top});
+            }
+            else if (object.name == door)
+                closed.AddAbsorber(doorBox = object.box);
+        }
+        for (int step = 0; step < 3600; ++step)
+        {
+            const double angle = step * 2 * std::numbers::pi / 3600;
+            const LevelModel::Vec2 toward{rules.launcher.x + std::cos(angle), rules.launcher.y + std::sin(angle)};
+            ASSERT_FALSE(closed.PathTouches(closed.TraceShot(toward, 10), target, 0))
+                << level.name << ": a line at " << angle * 180 / std::numbers::pi << " degrees reaches the target";
+        }
+        if (door == rules.explosive.name)
+        {
+            EXPECT_LT(std::hypot((target.left + target.right - doorBox.left - doorBox.right) / 2,
+                                 (target.bottom + target.top - doorBox.bottom - doorBox.top) / 2),
+                      rules.blastRadius)
+                << level.name;
+            continue;
+        }
+        const PlannedShot& last = level.plan.back();
+        const std::vector<LevelModel::Vec2> path = open.TraceShot({last.aimX, last.aimY}, 2);
+        EXPECT_TRUE(open.PathTouches(path, target, 0)) << level.name << ": the plan's last shot misses";
+    }
+    EXPECT_EQ(garages, 6);
+}
+
+// A level that brings in the walker stands it on a block, where it starts under another block close over its head,
+// and walks out from under it to where the plan hits it.
+TEST(GameContent, IntroducedWalkersStandOnABlockAndWalkOutFromUnderAnother)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    int walkers = 0;
+    for (const GeneratedLevel& level : content.levels)
+    {
+        if (level.introduces != rules.walker.name)
+            continue;
+        const std::vector<LevelBox> boxes = LevelBoxes(rules, content.literals, level.fileText);
+        for (const LevelBox& walker : boxes)
+        {
+            if (walker.name != rules.walker.name)
                 continue;
-            const LevelModel::Vec2 at{entry[content.literals.LevelKey("positionX")].get<double>(),
-                                      entry[content.literals.LevelKey("positionY")].get<double>()};
-            if (level.introduces == rules.walker.name && name == rules.walker.name)
+            ++walkers;
+            EXPECT_GT(walker.box.bottom, rules.inside.bottom + 1) << level.name;
+            const LevelModel::Box end{walker.box.left + walker.travel, walker.box.bottom,
+                                      walker.box.right + walker.travel, walker.box.top};
+            auto under = [&](const LevelModel::Box& box)
             {
-                ++walkers;
-                EXPECT_GT(at.y - rules.walker.height / 2, rules.inside.bottom + 1) << level.name;
-                ASSERT_EQ(without.shots.size(), 1u) << level.name;
-                EXPECT_NEAR(without.shots[0].aimX, at.x, 1e-3) << level.name;
-                EXPECT_NEAR(without.shots[0].aimY, at.y, 1e-3) << level.name;
-            }
-            if (twoHits && twoHits->hits > 1 && name == level.introduces)
-            {
-                ++singleHits;
-                ASSERT_EQ(without.shots.size(), 1u) << level.name;
-                // The shot flies to the target straight or by way of the bounce point it is aimed at.
-                const PlannedShot& shot = without.shots[0];
-                const double reach = std::hypot(shot.aimX - rules.launcher.x, shot.aimY - rules.launcher.y) +
-                                     std::hypot(at.x - shot.aimX, at.y - shot.aimY);
-                EXPECT_GT(without.watchSeconds * rules.shotSpeed, reach + twoHits->kind.width / 2) << level.name;
-                EXPECT_LT(without.watchSeconds, reach / rules.shotSpeed + 0.5) << level.name;
-            }
+                return std::any_of(boxes.begin(), boxes.end(),
+                                   [&](const LevelBox& block)
+                                   {
+                                       return block.name == rules.blockName && block.box.bottom > box.top &&
+                                              block.box.bottom < box.top + 0.5 && block.box.left < box.right &&
+                                              block.box.right > box.left;
+                                   });
+            };
+            EXPECT_TRUE(under(walker.box)) << level.name << ": the walker starts in the open";
+            EXPECT_FALSE(under(end)) << level.name << ": the walker ends under a block";
+            ASSERT_EQ(level.plan.size(), 1u) << level.name;
+            EXPECT_NEAR(level.plan[0].notBefore, std::fabs(walker.travel) / rules.walkerSpeed + 1.0, 1e-3)
+                << level.name;
         }
     }
     EXPECT_EQ(walkers, 2);
-    EXPECT_EQ(singleHits, 4);
+}
+
+// Every level that brings in an element, played in the flat model as the level solver sweeps it in the game: with
+// the element inert (blocks, a crate, a barrel, a stopper or the slider's part that is always there taking the shot,
+// a platform where it starts, a walker standing where it starts), no aim of the fan (lines round the launcher half a
+// degree apart, the aims at the target and the plan's) touches the target, each shot flying straight or bouncing
+// once; straight only where the bounce is what the level brings in or gets round the element. Bombs are plain shots
+// along the plan's aims; a target that takes two hits is touched by no aim at it, nor the plan's, on both legs.
+TEST(GameContent, NoAimOfTheSweepReachesTheTargetOfALevelWithItsElementInert)
+{
+    const GameContent& content = Content();
+    const LevelRules rules = ContentLevelRules();
+    int levels = 0;
+    for (const GeneratedLevel& level : content.levels)
+    {
+        const std::string& element = level.introduces;
+        if (element.empty())
+            continue;
+        ++levels;
+        const LevelRules::TargetKind* elementTarget = rules.FindTargetKind(element);
+        LevelModel model(rules.inside, rules.launcher, rules.shotRadius);
+        LevelModel::Box target{};
+        for (const LevelBox& object : LevelBoxes(rules, content.literals, level.fileText))
+        {
+            if (const LevelRules::TargetKind* kind = rules.FindTargetKind(object.name))
+            {
+                const double spotTop =
+                                 (object.box.bottom + object.box.top + kind->weakSpotHeight) / 2 + kind->weakSpotAbove,
+                             spotHalf = kind->weakSpotWidth / 2, center = (object.box.left + object.box.right) / 2;
+                target = object.box;
+                if (kind->weakSpotWidth > 0)
+                    target = {std::min(target.left, center - spotHalf), target.bottom,
+                              std::max(target.right, center + spotHalf), std::max(target.top, spotTop)};
+            }
+            else if (object.name == rules.walker.name)
+                target = object.box;
+            else if (object.name == rules.slider.name)
+                model.AddAbsorber(
+                    {object.box.left + object.travel, object.box.bottom, object.box.right, object.box.top});
+            else if (object.name == rules.platform.name || (object.name == rules.blockName && element != object.name))
+                model.AddObstacle(object.box);
+            else
+                model.AddAbsorber(object.box);
+        }
+        const bool straight =
+            element == "Bounce" || element == rules.stopper.name || (elementTarget && elementTarget->hits == 1);
+        const bool twoHits = elementTarget && elementTarget->hits > 1;
+        std::vector<LevelModel::Vec2> aims;
+        if (twoHits)
+            aims = AimsAt(rules, target);
+        else if (element != "Bomb")
+            aims = AimFan(rules, {target}, 0.5);
+        for (const PlannedShot& shot : level.plan)
+            aims.push_back({shot.aimX, shot.aimY});
+        for (const LevelModel::Vec2& aim : aims)
+        {
+            const std::vector<LevelModel::Vec2> path = model.TraceShot(aim, straight ? 1 : 2);
+            int legs = 0;
+            for (size_t i = 1; i < path.size(); ++i)
+                legs += model.PathTouches({path[i - 1], path[i]}, target, 0) ? 1 : 0;
+            EXPECT_LT(legs, twoHits ? 2 : 1) << level.name << " without its " << element << ": the aim at (" << aim.x
+                                             << ", " << aim.y << ") reaches the target";
+        }
+    }
+    EXPECT_EQ(levels, 24);
 }

@@ -15,20 +15,6 @@ struct PlannedShot
     double notBefore = 0;
 };
 
-// Shots that must not win a level that brings in an element: its plan without the element. Either the level
-// without the element's objects (or with plain shots in place of bombs) and the plan, or the level as it is and the
-// shots of a player who leaves the element out (straight at a hidden target, into a crate, before a switch).
-struct CounterPlay
-{
-    std::string what;               // what is left out, for reports
-    std::string fileText;           // the level file played; empty: the level's own
-    std::vector<PlannedShot> shots; // empty when the level brings in nothing
-    // How long after its last shot leaves the launcher it is watched for a win; 0: as long as a plan. A single hit
-    // on a target that takes two is watched until the shot has passed the target: the broken shell's pieces turn
-    // the shot where no model follows it, and it may come back for a second hit.
-    double watchSeconds = 0;
-};
-
 // One generated level: its resource name, its place, its file text, its star limits and how to win it.
 struct GeneratedLevel
 {
@@ -43,7 +29,6 @@ struct GeneratedLevel
     std::string fileText;          // the level file (a JSON array of object entries)
     std::string introduces;        // the element this level brings in alone (LevelRules::Introduction), or empty
     std::vector<PlannedShot> plan; // fires the level's first shots in order and wins it
-    CounterPlay withoutElement;    // a level that brings in an element: the plan without it, which must fail
     std::string layoutDigest;      // what its layout looks like (LayoutDigest), distinct within its world
 };
 
@@ -51,8 +36,8 @@ struct GeneratedLevel
 // fields) and the game's literals (world names, level names, level-file keys, shot prefabs). Each level draws
 // from its own random stream, seeded by the recipe's seed, its pack, world and index, so a level does not change
 // when another one does. The rules: each world brings in its elements one at a time, each alone with one target
-// in its own level, laid out so that the element is on the planned way to win; its counter-play (the plan
-// without the element) misses in the generator's flat model (LevelModel.h). The other levels mix in everything
+// in its own level, laid out so that the element is on the planned way to win and, in the generator's flat model
+// (LevelModel.h), the level solver's proof holds (LevelLayout::BuildIntroduction). The other levels mix in everything
 // brought in so far, their target counts following the world's steps; world w may use the first w + 1 shot kinds;
 // every target can be hit from the launcher by a straight line or a line with one bounce in the flat model, and
 // every level is closed by four walls; no two levels of a world share a layout digest. Each level records a plan
@@ -69,7 +54,5 @@ std::string MakeLevelTable(const std::vector<GeneratedLevel>& levels, const Game
 // size in whole units; walls and the shot list left out. Levels that look alike share it.
 std::string LayoutDigest(const LevelRules& rules, const GameLiterals& literals, const std::string& fileText);
 
-// A level's plan as JSON text: { "level", "threeStarLimit", "shots": [{ "x", "y", "notBefore" }] }, and for a
-// level that brings in an element "without": { "what", "shots": [...] } and "watchSeconds" when it has one, its
-// counter-play.
+// A level's plan as JSON text: { "level", "threeStarLimit", "shots": [{ "x", "y", "notBefore" }] }.
 std::string MakePlanText(const GeneratedLevel& level);
