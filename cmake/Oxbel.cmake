@@ -181,12 +181,14 @@ function(oxbel_add_engine_library)
     set_target_properties(OxbelEngine PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
-# oxbel_test(NAME SOURCES file... [LIBS lib...] [ENVIRONMENT var=value...] [SHARDS n] [TIMEOUT seconds]): a GoogleTest
-# executable, linked with every engine area, run by CTest as one test, or as n tests that each run every n-th of its
-# cases (a long executable then spreads over the processors). Every test shares one precompiled header of the test framework
+# oxbel_test(NAME SOURCES file... [LIBS lib...] [ENVIRONMENT var=value...] [SHARDS n] [TIMEOUT seconds] [COST seconds]):
+# a GoogleTest executable, linked with every engine area, run by CTest as one test, or as n tests that each run every
+# n-th of its cases (a long executable then spreads over the processors). COST, about how long a test takes, lets
+# CTest start the long ones first in a tree that has no timings of its own yet (a clean clone), so they do not end
+# last. Every test shares one precompiled header of the test framework
 # and the JSON library: parsing them took a few seconds of each of the tests' three hundred sources.
 function(oxbel_test name)
-    cmake_parse_arguments(TEST "" "SHARDS;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(TEST "" "SHARDS;TIMEOUT;COST" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     find_package(GTest REQUIRED)
     if(NOT TARGET OxbelTestHeaders)
         add_library(OxbelTestHeaders OBJECT ${CMAKE_SOURCE_DIR}/Tests/Support/TestHeaders.cpp)
@@ -220,6 +222,9 @@ function(oxbel_test name)
         endif()
         if(TEST_TIMEOUT)
             set_property(TEST ${test} PROPERTY TIMEOUT ${TEST_TIMEOUT})
+        endif()
+        if(TEST_COST)
+            set_property(TEST ${test} PROPERTY COST ${TEST_COST})
         endif()
     endforeach()
 endfunction()
