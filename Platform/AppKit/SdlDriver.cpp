@@ -60,7 +60,8 @@ bool SdlDriver::TryStart()
         return true;
     const char* display = getenv("DISPLAY");
     const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((!display || !display[0]) && (!wayland || !wayland[0]))
+    const bool hasX = display && display[0], hasWayland = wayland && wayland[0];
+    if (!hasX && !hasWayland)
         return false;
     std::string error;
     const SdlLibrary* sdl = SdlLibrary::TryOpen(&error);
@@ -72,13 +73,15 @@ bool SdlDriver::TryStart()
     // Touch and mouse stay separate: fingers are reported once, as fingers.
     sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // With only an X display named, SDL's Wayland probe would print an error of its own before trying it.
-    if (!wayland || !wayland[0])
-        sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Only the drivers of the displays named, X first as SDL orders them: left to itself SDL would fall back to
+    // its offscreen driver, a window nobody sees, and its Wayland probe prints an error of its own.
+    sdl->SetHint(SDL_HINT_VIDEODRIVER, hasX && hasWayland ? "x11,wayland" : hasX ? "x11" : "wayland");
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        fprintf(stderr, "No display at %s (%s): running headless.\n", display && display[0] ? display : wayland,
-                sdl->GetError());
+        const std::string where = hasX && hasWayland ? std::string(display) + " or " + wayland
+                                  : hasX             ? display
+                                                     : wayland;
+        fprintf(stderr, "No display at %s (%s): running headless.\n", where.c_str(), sdl->GetError());
         return false;
     }
     WatchForLostDisplay(*sdl);

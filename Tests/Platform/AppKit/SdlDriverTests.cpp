@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "Platform/AppKit/AppDelegate.h"
 #include "Platform/AppKit/AppKeyboard.h"
@@ -93,24 +97,39 @@ protected:
 };
 } // namespace
 
-// A display variable that names no server: the application runs headless and says so in one line.
+// A display variable that names no server (X, Wayland or both): the application runs headless and says so in one
+// line, never falling back to a window nobody sees.
 TEST(SdlDriver, ADisplayWithoutAServerRunsHeadlessAndSaysSo)
 {
-    const char* display = getenv("DISPLAY");
-    const std::string previous = display ? display : "";
-    setenv("DISPLAY", ":77", 1);
-    testing::internal::CaptureStderr();
-    Application::Shared().Start(nullptr, false);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Application::Shared().IsHeadless());
-    EXPECT_EQ(said.rfind("No display at :77 ("), 0u) << said;
-    EXPECT_NE(said.find("): running headless.\n"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    Application::Shared().Shutdown();
-    if (display)
-        setenv("DISPLAY", previous.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
+    struct Case
+    {
+        const char* x;
+        const char* wayland;
+        const char* said;
+    };
+    const Case kCases[] = {
+        {":77", nullptr, "No display at :77 (x11 not available): running headless.\n"},
+        {nullptr, "oxbel-none-1", "No display at oxbel-none-1 (wayland not available): running headless.\n"},
+        {":77", "oxbel-none-1", "No display at :77 or oxbel-none-1 (x11,wayland not available): running headless.\n"},
+    };
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"})
+        saved[name] = getenv(name) ? std::optional<std::string>(getenv(name)) : std::nullopt;
+    unsetenv("SDL_VIDEODRIVER");
+    // Wayland looks for its display in the runtime folder: one with no compositor in it.
+    setenv("XDG_RUNTIME_DIR", testing::TempDir().c_str(), 1);
+    for (const Case& c : kCases)
+    {
+        for (auto [name, value] : {std::pair{"DISPLAY", c.x}, std::pair{"WAYLAND_DISPLAY", c.wayland}})
+            value ? setenv(name, value, 1) : unsetenv(name);
+        testing::internal::CaptureStderr();
+        Application::Shared().Start(nullptr, false);
+        EXPECT_TRUE(Application::Shared().IsHeadless()) << c.said;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        Application::Shared().Shutdown();
+    }
+    for (const auto& [name, value] : saved)
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
 }
 
 TEST_F(SdlDriverTest, MouseButtonsBecomeTouchesInWindowPoints)
