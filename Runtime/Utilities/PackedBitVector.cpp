@@ -113,7 +113,8 @@ void PackedBitVectorInt::PackInts(const uint16_t* values, uint32_t count)
 bool PackedBitVectorInt::IsConsistent() const
 {
     // With 0 bits every value is 0 and nothing bounds the count by the data: such counts are bounded by the
-    // records that use them (a curve's key count must match its 4-byte-per-key values).
+    // records that use them (a curve's key count must match its 4-byte-per-key values, a mesh's signs and skin its
+    // vertex count).
     return DataHolds(m_Data, m_NumItems, m_BitSize);
 }
 
