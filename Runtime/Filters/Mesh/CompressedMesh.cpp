@@ -76,7 +76,9 @@ void CompressedMesh::Compress(const Mesh& mesh, int)
     std::vector<uint32_t> indices(indexCount);
     for (size_t i = 0; i < indexCount; ++i)
         indices[i] = mesh.IndexAt(i);
-    m_Triangles.PackInts(indices.data(), static_cast<uint32_t>(indexCount));
+    // One bit an index at least: a reader takes no index list of 0-bit items, which could claim any count in no
+    // bytes, so a list of only zeros (degenerate triangles) is stored in one bit each.
+    m_Triangles.PackInts(indices.data(), static_cast<uint32_t>(indexCount), 1);
 
     if (mesh.m_UV.empty())
     {

@@ -342,6 +342,16 @@ TEST_F(MeshStorageTest, PackedVectorsDecodeToNoMoreThanTheirBytesCarry)
         EXPECT_LE(read->GetTotalIndexCount(), 9) << c.field;
         EXPECT_LE(read->GetBindposes().size(), 1u) << c.field;
     }
+
+    // What the compressor writes reads back: indices that are all 0 (degenerate triangles) take a bit each.
+    const uint32_t zeros[6] = {};
+    mesh->SetTriangles(zeros, 6, 0);
+    CompressedMesh compressed;
+    compressed.Compress(*mesh, 1);
+    Mesh* read = Make();
+    log.Clear();
+    EXPECT_TRUE(compressed.Decompress(*read));
+    EXPECT_EQ(read->GetTotalIndexCount(), 6);
 }
 
 TEST_F(MeshStorageTest, StoredCountsBeyondTheirBytesAreRefusedOnReading)
