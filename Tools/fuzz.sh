@@ -17,7 +17,7 @@ bash Tools/setup/build.sh "$build" "${targets[@]}"
 # Inputs a target starts from besides its own corpus (read only).
 declare -A seeds=([ShaderParserFuzzer]=Tests/External/shaderkit/Shaders [DataFolderFuzzer]=Tests/Fuzz/DataFolderSeeds
                [NetworkPacketFuzzer]=Tests/Fuzz/NetworkPacketSeeds [SoundDecoderFuzzer]=Tests/Fuzz/SoundDecoderSeeds
-               [WebStreamFuzzer]=Tests/Fuzz/WebStreamSeeds)
+               [WebStreamFuzzer]=Tests/Fuzz/WebStreamSeeds [MeshDataFuzzer]=Tests/Fuzz/MeshDataSeeds)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Targets that host the scripting runtime: its collector scans real thread stacks, it handles its own faults, and

@@ -1,7 +1,9 @@
 // Feeds damaged mesh data to the mesh reader. The first byte picks the source: a well-formed plain or compressed
 // mesh with the rest of the input mixed into its bytes from an offset the second byte gives (so the damage
 // reaches deep fields), or the input as it is. Whatever is read must then survive everything that walks the
-// mesh's indices: triangles, normals, bounds, the vertex data a buffer would get, and writing it again.
+// mesh's indices: triangles, normals, bounds, the vertex data a buffer would get, and writing it again. The seeds in
+// Tests/Fuzz/MeshDataSeeds are inputs that once read for seconds (a compressed mesh claiming millions of 0-bit
+// indices); they now read in milliseconds.
 #include <cstddef>
 #include <cstdint>
 #include <new>

@@ -29,6 +29,14 @@ template <class Vector> void SplitXY(const std::vector<Vector>& vectors, std::ve
     }
 }
 
+// Whether the vector's data carries every item in at least one bit. A vector of 0-bit items holds any count in no
+// bytes; only those whose count the vertex count fixes (UVs, normals, signs, skin) may have them, so what the
+// positions, bind poses and indices decode to stays in proportion to the bytes read.
+template <class Packed> bool CarriesEveryItem(const Packed& packed)
+{
+    return packed.IsConsistent() && (packed.GetBitSize() > 0 || packed.GetNumItems() == 0);
+}
+
 // count values (zero where the vector holds none); the caller has bounded count.
 std::vector<uint32_t> UnpackCount(const PackedBitVectorInt& packed, size_t count)
 {
@@ -68,7 +76,9 @@ void CompressedMesh::Compress(const Mesh& mesh, int)
     std::vector<uint32_t> indices(indexCount);
     for (size_t i = 0; i < indexCount; ++i)
         indices[i] = mesh.IndexAt(i);
-    m_Triangles.PackInts(indices.data(), static_cast<uint32_t>(indexCount));
+    // One bit an index at least: a reader takes no index list of 0-bit items, which could claim any count in no
+    // bytes, so a list of only zeros (degenerate triangles) is stored in one bit each.
+    m_Triangles.PackInts(indices.data(), static_cast<uint32_t>(indexCount), 1);
 
     if (mesh.m_UV.empty())
     {
@@ -143,7 +153,7 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     auto drop = [&dropped](const char* what) { dropped += dropped.empty() ? what : std::string(", ") + what; };
 
     const uint32_t vertexItems = m_Vertices.GetNumItems();
-    const bool hasVertices = m_Vertices.IsConsistent() && vertexItems / 3 <= uint32_t(Mesh::kMaxVertexCount);
+    const bool hasVertices = CarriesEveryItem(m_Vertices) && vertexItems / 3 <= uint32_t(Mesh::kMaxVertexCount);
     if (!hasVertices)
         drop("positions");
     const size_t v = hasVertices ? vertexItems / 3 : 0;
@@ -153,7 +163,7 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     const size_t indexSize = static_cast<size_t>(mesh.GetIndexSize());
     mesh.m_IndexBuffer.clear();
-    if (m_Triangles.IsConsistent() && m_Triangles.GetNumItems() <= kMaxIndexCount)
+    if (CarriesEveryItem(m_Triangles) && m_Triangles.GetNumItems() <= kMaxIndexCount)
     {
         const uint32_t count = m_Triangles.GetNumItems();
         mesh.m_IndexBuffer.resize(count * indexSize);
@@ -191,7 +201,7 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     if (m_BindPoses.GetNumItems() != 0)
     {
-        if (m_BindPoses.IsConsistent() && m_BindPoses.GetNumItems() % 16 == 0 &&
+        if (CarriesEveryItem(m_BindPoses) && m_BindPoses.GetNumItems() % 16 == 0 &&
             m_BindPoses.GetNumItems() / 16 <= kMaxBoneCount)
         {
             mesh.m_BindPose.resize(m_BindPoses.GetNumItems() / 16);

@@ -129,12 +129,18 @@ void Mesh::ValidateLoadedData()
         return DropIndices("its index buffer is not made of whole indices");
     if (m_SubMeshes.empty())
         m_SubMeshes.assign(1, SubMesh());
+    uint64_t submeshIndices = 0;
     for (SubMesh& submesh : m_SubMeshes)
     {
         const uint64_t end = uint64_t(submesh.firstByte) + uint64_t(submesh.indexCount) * indexSize;
         if (submesh.firstByte % indexSize != 0 || end > m_IndexBuffer.size())
             return DropIndices("a submesh lies outside its index buffer");
+        submeshIndices += submesh.indexCount;
     }
+    // Submeshes share the buffer without overlapping: many submeshes over the same indices would make every walk
+    // over them (ranges, triangles, normals) grow with the square of the file.
+    if (submeshIndices > static_cast<uint64_t>(GetTotalIndexCount()))
+        return DropIndices("its submeshes hold more indices than its index buffer");
     if (!IndicesInRange(static_cast<int>(vertexCount)))
         return DropIndices("indices refer to vertices it does not have");
     for (int i = 0; i < GetSubMeshCount(); ++i)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -306,4 +308,86 @@ TEST_F(MeshStorageTest, DamagedMeshDataIsReportedAndLeftOut)
     EXPECT_TRUE(log.Contains("indices"));
     EXPECT_TRUE(read->GetNormals().empty());
     EXPECT_EQ(read->GetTotalIndexCount(), 0);
+}
+
+TEST_F(MeshStorageTest, PackedVectorsDecodeToNoMoreThanTheirBytesCarry)
+{
+    // Items of 0 bits cost no bytes: only vectors whose count the vertex count fixes may have them.
+    struct Case
+    {
+        const char* field;
+        void (*damage)(CompressedMesh&);
+        bool isAccepted;
+    };
+    const Case kCases[] = {
+        {"indices", [](CompressedMesh& c) { c.m_Triangles = StoredInts(7960949, 0, {}); }, false},
+        {"positions", [](CompressedMesh& c) { c.m_Vertices = StoredFloats(3 * 60000, 0, {}); }, false},
+        {"bind poses", [](CompressedMesh& c) { c.m_BindPoses = StoredFloats(16 * 60000, 0, {}); }, false},
+        {"normal signs", [](CompressedMesh& c) { c.m_NormalSigns = StoredInts(5, 0, {}); }, true},
+        {"UVs", [](CompressedMesh& c) { c.m_UV = StoredFloats(4 * 5, 0, {}); }, true},
+        {"bone indices", [](CompressedMesh& c) { c.m_BoneIndices = StoredInts(c.m_BoneIndices.GetNumItems(), 0, {}); },
+         true},
+    };
+    Mesh* mesh = MakeFull(4);
+    for (const Case& c : kCases)
+    {
+        CompressedMesh compressed;
+        compressed.Compress(*mesh, 1);
+        c.damage(compressed);
+        Mesh* read = Make();
+        log.Clear();
+        EXPECT_EQ(compressed.Decompress(*read), c.isAccepted) << c.field;
+        EXPECT_EQ(log.Contains(std::string("the stored ") + c.field), !c.isAccepted) << c.field;
+        EXPECT_LE(read->GetVertexCount(), 5) << c.field;
+        EXPECT_LE(read->GetTotalIndexCount(), 9) << c.field;
+        EXPECT_LE(read->GetBindposes().size(), 1u) << c.field;
+    }
+
+    // What the compressor writes reads back: indices that are all 0 (degenerate triangles) take a bit each.
+    const uint32_t zeros[6] = {};
+    mesh->SetTriangles(zeros, 6, 0);
+    CompressedMesh compressed;
+    compressed.Compress(*mesh, 1);
+    Mesh* read = Make();
+    log.Clear();
+    EXPECT_TRUE(compressed.Decompress(*read));
+    EXPECT_EQ(read->GetTotalIndexCount(), 6);
+}
+
+TEST_F(MeshStorageTest, StoredCountsBeyondTheirBytesAreRefusedOnReading)
+{
+    // A compressed mesh whose stored index count became 7960949 items of 0 bits, as a damaged file gave it.
+    Mesh* compressedMesh = MakeFull(4);
+    compressedMesh->SetMeshCompression(1);
+    std::vector<unsigned char> bytes = WriteObject(*compressedMesh);
+    CompressedMesh stored;
+    stored.Compress(*compressedMesh, 1);
+    const std::vector<unsigned char> triangles = WriteToBytes(stored.m_Triangles);
+    const auto at = std::search(bytes.begin(), bytes.end(), triangles.begin(), triangles.end());
+    ASSERT_NE(at, bytes.end());
+    const uint32_t huge = 7960949;
+    memcpy(&*at, &huge, 4);
+    *(at + static_cast<ptrdiff_t>(triangles.size()) - 4) = 0; // the bit size
+    Mesh* read = Make();
+    ReadObject(*read, bytes);
+    EXPECT_TRUE(log.Contains("Mesh '': the stored indices do not fit the mesh and were left out"));
+    EXPECT_EQ(read->GetTotalIndexCount(), 0);
+    EXPECT_EQ(read->GetVertexCount(), 5) << "the positions are kept";
+
+    // A plain mesh whose second submesh covers the first one's indices again.
+    Mesh* plain = MakeFull(4);
+    plain->SetSubMeshCount(2);
+    const uint32_t triangle[3] = {0, 1, 2};
+    plain->SetTriangles(triangle, 3, 1);
+    bytes = WriteObject(*plain);
+    // The second submesh's firstByte and indexCount (after name, flag, count and the first submesh's 48 bytes).
+    const size_t second = 4 + 4 + 4 + 48;
+    const uint32_t overlap[2] = {0, 9};
+    memcpy(bytes.data() + second, overlap, sizeof(overlap));
+    log.Clear();
+    read = Make();
+    ReadObject(*read, bytes);
+    EXPECT_TRUE(log.Contains("its submeshes hold more indices than its index buffer"));
+    EXPECT_EQ(read->GetTotalIndexCount(), 0);
+    EXPECT_EQ(read->GetVertexCount(), 5);
 }
