@@ -202,6 +202,14 @@ function(oxbel_test name)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${name} PRIVATE -Wno-dangling-else)
     endif()
+    # GCC 12, optimising, warns of the standard library's own copies when it inlines a std::string built from a
+    # temporary or a literal (a bound of 2^63 and more, a read past the string object's 16-byte buffer, copies that
+    # "may overlap"): false alarms inside libstdc++ that the tests' many such strings set off in the Release tree
+    # with tests (bench). The engine's and tools' sources keep every warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                                               -Wno-restrict)
+    endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     oxbel_link_areas(${name})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${TEST_LIBS})
