@@ -68,6 +68,11 @@ public static class LevelCompletion
         string bestShotsKey = GameProgress.BestShotsKey(controller.levelName);
         string starsKey = GameProgress.StarsKey(level);
 
+        // Read before this win changes the level's records: a damaged total is rebuilt from them (and stored so),
+        // whether or not the win is a new best.
+        int worldScore = SavedProgress.WorldScore(world, pack);
+        int worldStars = SavedProgress.WorldStars(world, pack);
+
         // After a world's last level this is 0, which unlocks nothing.
         int next = (level + 1) % GameProgress.LevelsPerWorld;
         if (next > ProtectedPrefs.GetInt(unlockedKey))
@@ -75,19 +80,16 @@ public static class LevelCompletion
 
         int oldBest = ScoreKeeper.LoadBest(bestScoreKey);
         win.newBest = ScoreKeeper.SaveIfBest(bestScoreKey);
-        int worldScore = ProtectedPrefs.GetInt(worldScoreKey);
         int bestShots = ProtectedPrefs.GetInt(bestShotsKey);
-        int oldStars = ProtectedPrefs.GetInt(starsKey);
+        int storedStars = SavedProgress.LevelStars(level);
         // A won level has stars. When they read as none (lost, or damaged and reported), this win stores them again;
         // the world's stars still count the ones the level's best shots earned.
-        bool starsLost = bestShots > 0 && oldStars == 0;
-        if (starsLost)
-            oldStars = StarsFor(bestShots, level);
+        int oldStars = SavedProgress.CountedStars(level, storedStars, bestShots);
         if (shots < bestShots || bestShots == 0)
             win.newBest = true;
         if (!win.newBest)
         {
-            if (starsLost)
+            if (oldStars != storedStars)
                 ProtectedPrefs.SetInt(starsKey, oldStars);
             return win;
         }
@@ -98,9 +100,9 @@ public static class LevelCompletion
         worldScore = worldScore - oldBest + ScoreKeeper.LoadBest(bestScoreKey);
         ProtectedPrefs.SetInt(worldScoreKey, worldScore);
 
-        int before = GameProgress.TotalStars(pack);
-        ProtectedPrefs.SetInt(worldStarsKey, ProtectedPrefs.GetInt(worldStarsKey) - oldStars + stars);
-        int after = GameProgress.TotalStars(pack);
+        int before = SavedProgress.TotalStars(pack);
+        ProtectedPrefs.SetInt(worldStarsKey, worldStars - oldStars + stars);
+        int after = SavedProgress.TotalStars(pack);
         // However many worlds the win opens, one notice.
         for (int w = 1; w < GameProgress.WorldsPerPack && !win.opensWorld; w++)
         {

@@ -211,7 +211,7 @@ public class LevelController : MonoBehaviour
         foreach (ResultStars stars in FindObjectsOfType(typeof(ResultStars)))
             stars.Refresh();
         Debug.Log("Result of level " + levelName + ": " + (newBest ? "new best" : "no new best") + ", score " +
-                  ScoreKeeper.GetScore() + ", stars " + ProtectedPrefs.GetInt(GameProgress.StarsKey(levelNumber)));
+                  ScoreKeeper.GetScore() + ", stars " + SavedProgress.LevelStars(levelNumber));
     }
 
     public void ShowFailure()
@@ -340,7 +340,7 @@ public class LevelController : MonoBehaviour
         int sum = 0;
         foreach (string suffix in GameLiterals.PackSuffixes)
             foreach (string world in GameLiterals.Worlds)
-                sum += ProtectedPrefs.GetInt(GameProgress.WorldScoreKey(world, suffix));
+                sum += SavedProgress.WorldScore(world, suffix);
         GameCenterHelper.ReportScore(sum, GameLiterals.Leaderboards.Total);
     }
 
