@@ -45,6 +45,8 @@ public class LevelController : MonoBehaviour
     private bool m_LevelBuilt;
     // The result or the failure panel has been shown.
     private bool m_LevelOver;
+    // The level-complete sequence, once the level is won.
+    private LevelCompletion m_Completion;
 
     void Awake()
     {
@@ -173,7 +175,15 @@ public class LevelController : MonoBehaviour
         if (completed || TargetRegistry.Count() != 0)
             return;
         completed = true;
-        StartCoroutine(LevelCompletion.Run(this));
+        m_Completion = new LevelCompletion(this);
+        StartCoroutine(m_Completion.Run());
+    }
+
+    // The engine writes the preferences after this message: a win the player quits during its sequence is kept.
+    void OnApplicationQuit()
+    {
+        if (m_Completion != null)
+            m_Completion.StoreBeforeQuit();
     }
 
     // The launcher has fired its last shot: once no shot is left in play and 5 more seconds pass without a win,

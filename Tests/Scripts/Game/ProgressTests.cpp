@@ -3,6 +3,9 @@
 #include <iterator>
 #include <string>
 
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Scripts/Game/GameScriptTest.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -52,6 +55,18 @@ protected:
     {
         for (int frame = 0; frame < count; ++frame)
             RunFrame();
+    }
+    // Frames of 0.05 s for that long.
+    static void RunFor(float seconds)
+    {
+        for (float run = 0; run < seconds; run += 0.05F)
+            RunFrame(0.05F);
+    }
+    // The engine's quit: OnApplicationQuit to every active game object, before it writes the preferences.
+    static void Quit()
+    {
+        MessageData none;
+        SendMessageToAllActiveGameObjects(kOnApplicationQuit, none);
     }
     static size_t CountEntries(const LogCapture& capture, const std::string& text)
     {
@@ -379,6 +394,64 @@ TEST_F(ProgressTest, ChoosingALevelStoresItOnce)
     Progress("PressLevel", {BoxInt(2)});
     Progress("PressLevel", {BoxInt(3)});
     EXPECT_EQ(Progress("Preferences"), "ChoosingALevelStoresItOnce2 2 return 0");
+}
+
+// A quit while the level-complete sequence runs stores the win before the engine writes the preferences, as the
+// sequence would have stored it: the shots fired so far (one in the second after the last target fell counts), the
+// bonus of every shot left over that the count has not reached (those it has are not added again), the stars, the
+// next level and the world's totals. A quit once the sequence has stored the win stores nothing again, and a
+// sequence that goes on after a quit stores nothing again either.
+TEST_F(ProgressTest, AQuitDuringTheLevelCompleteSequenceStoresTheWinOnce)
+{
+    struct Case
+    {
+        const char* moment;
+        int shots;         // in the level's list; one is fired before the last target falls
+        float fireAgainAt; // seconds after it fell that another one is fired; 0 for none
+        float quitAt;      // seconds after it fell
+        int score;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"shortly after the last target", 4, 0, 0.45F, 9000, "best 9000 shots 1 stars 3 unlocked 21 world 9000/3"},
+        {"after a shot fired since", 4, 0.5F, 0.8F, 6000, "best 6000 shots 2 stars 3 unlocked 22 world 6000/3"},
+        {"with no shot left", 1, 0, 0.45F, 0, "best 0 shots 1 stars 3 unlocked 23 world 0/3"},
+        {"during the bonus count, one counted", 4, 0, 2.3F, 9000, "best 9000 shots 1 stars 3 unlocked 24 world 9000/3"},
+        {"during the bonus count, two counted", 4, 0, 2.9F, 9000, "best 9000 shots 1 stars 3 unlocked 25 world 9000/3"},
+        {"once the win is stored", 4, 0, 4.4F, 9000, "best 9000 shots 1 stars 3 unlocked 26 world 9000/3"},
+    };
+    MakeMainCamera();
+    const std::string test = m_Case;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const int level = 20 + static_cast<int>(i);
+        StartCase(test + std::to_string(i));
+        MakeGameScene(level);
+        Probe("LauncherProbe", "MakeField", {BoxInt(c.shots)});
+        RunFrame();
+        Probe("LauncherProbe", "EnableInput");
+        Tap(0, 0);
+        LogCapture capture;
+        Progress("AllTargetsDown");
+        if (c.fireAgainAt > 0)
+        {
+            RunFor(c.fireAgainAt);
+            Tap(0, 0);
+        }
+        RunFor(c.quitAt - c.fireAgainAt);
+        Quit();
+        const std::string stored = std::string(c.stored) + " notices 0";
+        EXPECT_EQ(Progress("Progress"), stored) << c.moment;
+        RunFor(7.0F - c.quitAt);
+        EXPECT_EQ(Progress("Progress"), stored) << c.moment << ", once the sequence went on";
+        EXPECT_EQ(CountEntries(capture, " stored: "), 1u) << c.moment << "\n" << capture.Console();
+        EXPECT_TRUE(capture.Contains("Result of level " + m_Case + std::to_string(level) + ": new best, score " +
+                                     std::to_string(c.score) + ","))
+            << c.moment << "\n"
+            << capture.Console();
+        Progress("EndGameScene");
+    }
 }
 
 // A world's total that a damaged file spoiled (-1, 0 or a text where a masked value belongs, or more stars than its

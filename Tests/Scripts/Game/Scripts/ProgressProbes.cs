@@ -37,6 +37,13 @@ public static class ProgressProbe
             ProtectedPrefs.SetInt(GameProgress.StarsKey(level), 0);
     }
 
+    // Destroys what MakeGameScene and the launcher probe made, as leaving the scene would.
+    public static void EndGameScene()
+    {
+        foreach (string name in new string[] { "Score", "Registry", "Shots", "Controller", "Launcher", "AimPlane" })
+            FieldProbe.DestroyAll(name);
+    }
+
     // A game scene over an empty level (named after the case and the level number): score keeper, registry, shot
     // list, a controller with its result buttons and an unlock notice. The level table has the levels 0 to 119 of the first pack (limits 2 and 4 shots).
     public static void MakeGameScene(int levelNumber, string worldName)
