@@ -84,15 +84,6 @@ public static class GameProgress
         return IsSecondPack(packSuffix) ? id + GameLiterals.Leaderboards.PackSuffix : id;
     }
 
-    // The stars of the four worlds of a pack.
-    public static int TotalStars(string packSuffix)
-    {
-        int total = 0;
-        for (int w = 0; w < WorldsPerPack; w++)
-            total += ProtectedPrefs.GetInt(WorldStarsKey(GameLiterals.Worlds[w], packSuffix));
-        return total;
-    }
-
     // Keys name worlds by their table name, so that unknown names share world 0's progress.
     private static string WorldKeyPart(string worldName)
     {

@@ -45,6 +45,8 @@ public class LevelController : MonoBehaviour
     private bool m_LevelBuilt;
     // The result or the failure panel has been shown.
     private bool m_LevelOver;
+    // The level-complete sequence, once the level is won.
+    private LevelCompletion m_Completion;
 
     void Awake()
     {
@@ -173,7 +175,15 @@ public class LevelController : MonoBehaviour
         if (completed || TargetRegistry.Count() != 0)
             return;
         completed = true;
-        StartCoroutine(LevelCompletion.Run(this));
+        m_Completion = new LevelCompletion(this);
+        StartCoroutine(m_Completion.Run());
+    }
+
+    // The engine writes the preferences after this message: a win the player quits during its sequence is kept.
+    void OnApplicationQuit()
+    {
+        if (m_Completion != null)
+            m_Completion.StoreBeforeQuit();
     }
 
     // The launcher has fired its last shot: once no shot is left in play and 5 more seconds pass without a win,
@@ -211,7 +221,7 @@ public class LevelController : MonoBehaviour
         foreach (ResultStars stars in FindObjectsOfType(typeof(ResultStars)))
             stars.Refresh();
         Debug.Log("Result of level " + levelName + ": " + (newBest ? "new best" : "no new best") + ", score " +
-                  ScoreKeeper.GetScore() + ", stars " + ProtectedPrefs.GetInt(GameProgress.StarsKey(levelNumber)));
+                  ScoreKeeper.GetScore() + ", stars " + SavedProgress.LevelStars(levelNumber));
     }
 
     public void ShowFailure()
@@ -340,7 +350,7 @@ public class LevelController : MonoBehaviour
         int sum = 0;
         foreach (string suffix in GameLiterals.PackSuffixes)
             foreach (string world in GameLiterals.Worlds)
-                sum += ProtectedPrefs.GetInt(GameProgress.WorldScoreKey(world, suffix));
+                sum += SavedProgress.WorldScore(world, suffix);
         GameCenterHelper.ReportScore(sum, GameLiterals.Leaderboards.Total);
     }
 

@@ -96,7 +96,7 @@ public class LevelPage : MonoBehaviour
             if (levelButton.IsLocked())
                 continue;
             open++;
-            stars += ProtectedPrefs.GetInt(GameProgress.StarsKey(levelButton.indexInWorld + levelButton.WorldOffset()));
+            stars += SavedProgress.LevelStars(levelButton.indexInWorld + levelButton.WorldOffset());
         }
         return open + " open, " + stars + " stars";
     }

@@ -10,7 +10,7 @@ public class LevelStars : MonoBehaviour
 
     public void ShowStars(int globalLevel)
     {
-        int stars = ProtectedPrefs.GetInt(GameProgress.StarsKey(globalLevel));
+        int stars = SavedProgress.LevelStars(globalLevel);
         Show(starC, stars > 2);
         Show(starB, stars > 1);
         Show(starA, stars > 0);

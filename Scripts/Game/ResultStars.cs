@@ -18,7 +18,7 @@ public class ResultStars : MonoBehaviour
     public void Refresh()
     {
         level = PlayerPrefs.GetInt(GameLiterals.Preferences.LevelNumber);
-        stars = ProtectedPrefs.GetInt(GameProgress.StarsKey(level));
+        stars = SavedProgress.LevelStars(level);
         if (stars > 2 && third != null)
             third.Play(GameLiterals.Animations.StarOn);
         if (stars > 1 && second != null)

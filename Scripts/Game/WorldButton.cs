@@ -49,7 +49,7 @@ public class WorldButton : MonoBehaviour
 
     public void Refresh()
     {
-        totalStars = GameProgress.TotalStars(packSuffix);
+        totalStars = SavedProgress.TotalStars(packSuffix);
         if (totalStars < requiredStars)
         {
             if (button != null)
@@ -83,13 +83,13 @@ public class WorldButton : MonoBehaviour
     public string LockedNotice()
     {
         return string.Format(GameLiterals.Texts.LockedWorld, Title(), requiredStars,
-                             GameProgress.TotalStars(packSuffix));
+                             SavedProgress.TotalStars(packSuffix));
     }
 
     public void ShowProgress()
     {
-        SetText(countText, ProtectedPrefs.GetInt(scoreKey).ToString());
-        SetText(starsText, ProtectedPrefs.GetInt(starsKey) + GameLiterals.Texts.StarsSuffix);
+        SetText(countText, SavedProgress.WorldScore(worldName, packSuffix).ToString());
+        SetText(starsText, SavedProgress.WorldStars(worldName, packSuffix) + GameLiterals.Texts.StarsSuffix);
         if (layout != null)
         {
             layout.text = starsText;

@@ -42,6 +42,9 @@ void ExpectEndedWithThePreferencesWritten(const ProcessResult& run, const fs::pa
 }
 } // namespace
 
+// A quit during the level-complete sequence, before it has stored the win (shortly after the last target fell),
+// stores the win as the sequence would have, the bonus of the two shots left over included, before the preferences
+// are written; a quit at the result finds it stored.
 TEST_F(GrimblyHeadlessTest, QuitSignalsEndTheGameWithItsPreferencesWhole)
 {
     const nlohmann::json literals = GameLiteralsFile();
@@ -54,11 +57,13 @@ TEST_F(GrimblyHeadlessTest, QuitSignalsEndTheGameWithItsPreferencesWhole)
         int quitSignal;
         const char* atLine;
         bool isWon;
+        bool isStoredAtQuit;
     };
     const Case kCases[] = {
-        {"during start-up", SIGINT, "-> applicationDidFinishLaunching()", false},
-        {"during the level's load", SIGTERM, "Menu: level 0 (p1w1l01)", false},
-        {"while the win is saved", SIGINT, "Result of level p1w1l01", true},
+        {"during start-up", SIGINT, "-> applicationDidFinishLaunching()", false, false},
+        {"during the level's load", SIGTERM, "Menu: level 0 (p1w1l01)", false, false},
+        {"shortly after the last target fell", SIGTERM, "Level p1w1l01 won", true, true},
+        {"while the win is saved", SIGINT, "Result of level p1w1l01", true, false},
     };
     for (const Case& c : kCases)
     {
@@ -73,6 +78,17 @@ TEST_F(GrimblyHeadlessTest, QuitSignalsEndTheGameWithItsPreferencesWhole)
         UserDefaults saved;
         ASSERT_TRUE(saved.Open((home / "Documents" / "PlayerPrefs").string())) << c.moment;
         EXPECT_EQ(ProtectedInt(saved, keys["unlockedPrefix"].get<std::string>() + world), c.isWon ? 1 : 0) << c.moment;
+        if (!c.isWon)
+            continue;
+        const size_t stored = Find(run.output, "Level p1w1l01 stored: ");
+        ASSERT_NE(stored, std::string::npos) << c.moment << "\n" << run.output;
+        const bool isStoredAtQuit = stored > Find(run.output, "-> applicationWillTerminate()");
+        EXPECT_EQ(isStoredAtQuit, c.isStoredAtQuit) << c.moment << "\n" << run.output;
+        const std::string wonLine = LineFrom(run.output, "Level p1w1l01 won: score ");
+        const int fieldScore = std::stoi(wonLine.substr(std::string("Level p1w1l01 won: score ").size()));
+        EXPECT_EQ(ProtectedInt(saved, keys["worldScorePrefix"].get<std::string>() + world), fieldScore + 2 * 3000)
+            << c.moment << ": " << wonLine;
+        EXPECT_GE(ProtectedInt(saved, keys["starsPrefix"].get<std::string>() + "0"), 1) << c.moment;
     }
 }
 

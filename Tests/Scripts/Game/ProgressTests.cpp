@@ -1,18 +1,23 @@
 // The game scene's controller and the menu: a level won or lost, stars, scores and unlocks saved, the screens
 // and pages the menu opens on, and locked levels and worlds.
+#include <iterator>
 #include <string>
 
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Scripts/Game/GameScriptTest.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-// Levels 0 to 119 of the first pack, each with a two-star limit of 4 shots and a three-star limit of 2.
-std::string LevelTable()
+// Levels 0 to 119 of the first pack, named after the case and their number, each with a two-star limit of 4 shots
+// and a three-star limit of 2.
+std::string LevelTable(const std::string& caseName)
 {
     std::string table;
     for (int level = 0; level < 120; ++level)
-        table += "probe.level\n4\n2\n";
+        table += caseName + std::to_string(level) + "\n4\n2\n";
     return table;
 }
 
@@ -22,8 +27,13 @@ protected:
     void SetUp() override
     {
         GameScriptTest::SetUp();
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        SetTextResource("LevelTable", LevelTable());
+        StartCase(testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    // The progress of a case of its own (see ProgressProbe.Reset), its levels named after it.
+    void StartCase(const std::string& name)
+    {
+        m_Case = name;
+        SetTextResource("LevelTable", LevelTable(name));
         Progress("Reset", {ManagedString(name.c_str())});
     }
     std::string Progress(const char* method, std::vector<MonoObject*> arguments = {})
@@ -32,8 +42,7 @@ protected:
     }
     void MakeGameScene(int levelNumber, const char* world = "Meadow")
     {
-        SetTextResource(testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(levelNumber),
-                        "[]");
+        SetTextResource(m_Case + std::to_string(levelNumber), "[]");
         Progress("MakeGameScene", {BoxInt(levelNumber), ManagedString(world)});
     }
     std::string Win(int score, int shots) { return Progress("Win", {BoxInt(score), BoxInt(shots)}); }
@@ -47,6 +56,27 @@ protected:
         for (int frame = 0; frame < count; ++frame)
             RunFrame();
     }
+    // Frames of 0.05 s for that long.
+    static void RunFor(float seconds)
+    {
+        for (float run = 0; run < seconds; run += 0.05F)
+            RunFrame(0.05F);
+    }
+    // The engine's quit: OnApplicationQuit to every active game object, before it writes the preferences.
+    static void Quit()
+    {
+        MessageData none;
+        SendMessageToAllActiveGameObjects(kOnApplicationQuit, none);
+    }
+    static size_t CountEntries(const LogCapture& capture, const std::string& text)
+    {
+        size_t count = 0;
+        for (const LogCapture::Entry& entry : capture.Entries())
+            count += entry.message.find(text) != std::string::npos;
+        return count;
+    }
+
+    std::string m_Case;
 };
 } // namespace
 
@@ -230,7 +260,7 @@ TEST_F(ProgressTest, SceneChangesStartOnce)
     RunFrame();
     RunFrame();
     RunFrame();
-    EXPECT_EQ(Progress("Preferences"), "probe.level 4 return 0");
+    EXPECT_EQ(Progress("Preferences"), "SceneChangesStartOnce4 4 return 0");
     MakeGameScene(59);
     RunFrame();
     Progress("Call", {ManagedString("ReturnToMenu")});
@@ -298,20 +328,18 @@ TEST_F(ProgressTest, LockedLevelsAndWorlds)
     EXPECT_EQ(Progress("LevelButtons"), "0:3 1:- 2:- 3:-");
 }
 
-// Damaged progress (-1 stored as it stands) reads as none: the first level and the world that requires no stars
-// stay open.
+// Damaged progress (-1 stored as it stands) reads as none, and a damaged world total is rebuilt from the world's
+// levels (none won here): the first level and the world that requires no stars stay open.
 TEST_F(ProgressTest, DamagedProgressLocksNothingThatIsAlwaysOpen)
 {
+    Progress("ClearWorldStars", {ManagedString("Meadow")});
     Progress("DamageWorldProgress", {ManagedString("Meadow"), BoxInt(-1)});
     LogCapture capture;
     MakeMenuScene(1, 0);
-    // Stars are kept by level number, whatever the pack: other cases may have stored some for level 0.
-    std::string levels = Progress("LevelButtons");
-    EXPECT_EQ(levels.substr(0, 2), "0:") << levels;
-    EXPECT_NE(levels.substr(0, 3), "0:-") << levels;
-    EXPECT_EQ(levels.substr(3), " 1:- 2:- 3:-") << levels;
+    EXPECT_EQ(Progress("LevelButtons"), "0:0 1:- 2:- 3:-");
     EXPECT_EQ(Progress("WorldButtons"), "Meadow open 0 Harbor locked 5");
     EXPECT_TRUE(capture.Contains("it is read as no progress")) << capture.Console();
+    EXPECT_TRUE(capture.Contains("it is rebuilt from the world's levels")) << capture.Console();
 }
 
 // A won level's stars that a damaged file holds (0, -1 or 12345 where a masked value belongs, or a text) are reported
@@ -341,10 +369,7 @@ TEST_F(ProgressTest, AWinStoresAgainTheStarsThatADamagedFileLost)
         for (int read = 0; read < 3; ++read)
             EXPECT_EQ(Progress("Progress").substr(0, 29), "best 1000 shots 1 stars 0 unl") << "level " << c.level;
         EXPECT_EQ(Win(c.score, c.shots), c.stored) << "level " << c.level;
-        size_t reports = 0;
-        for (const LogCapture::Entry& entry : capture.Entries())
-            reports += entry.message.find("Saved progress") != std::string::npos;
-        EXPECT_EQ(reports, 1u) << "level " << c.level << ": " << capture.Console();
+        EXPECT_EQ(CountEntries(capture, "Saved progress"), 1u) << "level " << c.level << ": " << capture.Console();
     }
 }
 
@@ -368,5 +393,116 @@ TEST_F(ProgressTest, ChoosingALevelStoresItOnce)
     MakeMenuScene(1, 0);
     Progress("PressLevel", {BoxInt(2)});
     Progress("PressLevel", {BoxInt(3)});
-    EXPECT_EQ(Progress("Preferences"), "probe.level 2 return 0");
+    EXPECT_EQ(Progress("Preferences"), "ChoosingALevelStoresItOnce2 2 return 0");
+}
+
+// A quit while the level-complete sequence runs stores the win before the engine writes the preferences, as the
+// sequence would have stored it: the shots fired so far (one in the second after the last target fell counts), the
+// bonus of every shot left over that the count has not reached (those it has are not added again), the stars, the
+// next level and the world's totals. A quit once the sequence has stored the win stores nothing again, and a
+// sequence that goes on after a quit stores nothing again either.
+TEST_F(ProgressTest, AQuitDuringTheLevelCompleteSequenceStoresTheWinOnce)
+{
+    struct Case
+    {
+        const char* moment;
+        int shots;         // in the level's list; one is fired before the last target falls
+        float fireAgainAt; // seconds after it fell that another one is fired; 0 for none
+        float quitAt;      // seconds after it fell
+        int score;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"shortly after the last target", 4, 0, 0.45F, 9000, "best 9000 shots 1 stars 3 unlocked 21 world 9000/3"},
+        {"after a shot fired since", 4, 0.5F, 0.8F, 6000, "best 6000 shots 2 stars 3 unlocked 22 world 6000/3"},
+        {"with no shot left", 1, 0, 0.45F, 0, "best 0 shots 1 stars 3 unlocked 23 world 0/3"},
+        {"during the bonus count, one counted", 4, 0, 2.3F, 9000, "best 9000 shots 1 stars 3 unlocked 24 world 9000/3"},
+        {"during the bonus count, two counted", 4, 0, 2.9F, 9000, "best 9000 shots 1 stars 3 unlocked 25 world 9000/3"},
+        {"once the win is stored", 4, 0, 4.4F, 9000, "best 9000 shots 1 stars 3 unlocked 26 world 9000/3"},
+    };
+    MakeMainCamera();
+    const std::string test = m_Case;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const int level = 20 + static_cast<int>(i);
+        StartCase(test + std::to_string(i));
+        MakeGameScene(level);
+        Probe("LauncherProbe", "MakeField", {BoxInt(c.shots)});
+        RunFrame();
+        Probe("LauncherProbe", "EnableInput");
+        Tap(0, 0);
+        LogCapture capture;
+        Progress("AllTargetsDown");
+        if (c.fireAgainAt > 0)
+        {
+            RunFor(c.fireAgainAt);
+            Tap(0, 0);
+        }
+        RunFor(c.quitAt - c.fireAgainAt);
+        Quit();
+        const std::string stored = std::string(c.stored) + " notices 0";
+        EXPECT_EQ(Progress("Progress"), stored) << c.moment;
+        RunFor(7.0F - c.quitAt);
+        EXPECT_EQ(Progress("Progress"), stored) << c.moment << ", once the sequence went on";
+        EXPECT_EQ(CountEntries(capture, " stored: "), 1u) << c.moment << "\n" << capture.Console();
+        EXPECT_TRUE(capture.Contains("Result of level " + m_Case + std::to_string(level) + ": new best, score " +
+                                     std::to_string(c.score) + ","))
+            << c.moment << "\n"
+            << capture.Console();
+        Progress("EndGameScene");
+    }
+}
+
+// A world's total that a damaged file spoiled (-1, 0 or a text where a masked value belongs, or more stars than its
+// 60 levels hold) and a level's stars outside 0 to 3 are reported once, however often they are read. The level's
+// stars read as none, on the level list too, and its next win stores them again; the total is rebuilt from the
+// world's levels (their stars, or those their best shots earn where a level's stars are lost, and their best scores)
+// and stored so: by a win that is no new best, by the world list, which shows it and opens the world it opens, and
+// by a new best, whose difference then counts on the rebuilt total.
+TEST_F(ProgressTest, DamagedWorldTotalsAreRebuiltFromTheWorldsLevels)
+{
+    struct Case
+    {
+        const char* what;
+        const char* raw;
+        int listedStars; // the stars the level list counts while the damage stands
+    };
+    const Case cases[] = {
+        {"world stars", "-1", 5},         {"world stars", "0", 5},         {"world stars", "text", 5},
+        {"world stars", "masked 181", 5}, {"world score", "-1", 5},        {"world score", "0", 5},
+        {"world score", "text", 5},       {"level stars", "masked 99", 2}, {"level stars", "masked 4", 2}};
+    const std::string test = m_Case;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const std::string damage = std::string(c.what) + " " + c.raw;
+        StartCase(test + std::to_string(i));
+        Progress("ClearWorldStars", {ManagedString("Harbor")});
+        MakeGameScene(61, "Harbor");
+        RunFrame();
+        EXPECT_EQ(Win(500, 3), "True best 500 shots 3 stars 2 unlocked 2 world 500/2 notices 0") << damage;
+        MakeGameScene(60, "Harbor");
+        RunFrame();
+        EXPECT_EQ(Win(1000, 1), "True best 1000 shots 1 stars 3 unlocked 2 world 1500/5 notices 0") << damage;
+        LogCapture capture;
+        auto spoil = [&] { Progress("DamageProgress", {ManagedString(c.what), ManagedString(c.raw)}); };
+
+        spoil();
+        EXPECT_EQ(Win(900, 2), "False best 1000 shots 1 stars 3 unlocked 2 world 1500/5 notices 0") << damage;
+
+        spoil();
+        MakeMenuScene(1, 0);
+        EXPECT_TRUE(capture.Contains("Menu: levels of Harbor" + m_Case + ", page 1 (3 open, " +
+                                     std::to_string(c.listedStars) + " stars)"))
+            << damage << "\n"
+            << capture.Console();
+        EXPECT_EQ(Progress("WorldButtons"), "Meadow open 0 Harbor open 5") << damage;
+        const std::string texts = Progress("WorldButtonTexts");
+        EXPECT_NE(texts.find("Harbor 1500 5 stars"), std::string::npos) << damage << ": " << texts;
+
+        spoil();
+        EXPECT_EQ(Win(1500, 3), "True best 1500 shots 3 stars 2 unlocked 2 world 2000/4 notices 0") << damage;
+        EXPECT_EQ(CountEntries(capture, "Saved progress"), 1u) << damage << "\n" << capture.Console();
+    }
 }

@@ -19,11 +19,29 @@ public static class ProgressProbe
     private static string s_Case = "";
 
     // The cases share one process and its preferences: each plays a level of its own name in a pack of its own
-    // suffix, so that no progress of another case shows. Each starts at full speed.
+    // suffix, so that no progress of another case shows (but the stars of a level, kept by its number whatever the
+    // pack). Each starts at full speed, with the level table read afresh.
     public static void Reset(string caseName)
     {
         s_Case = caseName;
         Time.timeScale = 1;
+        TextTableLoader.Unload();
+    }
+
+    // Stars are kept by level number whatever the pack: a case that counts a world's stars from its levels first
+    // sets those that other cases stored back to none.
+    public static void ClearWorldStars(string world)
+    {
+        int first = GameProgress.LevelOffset(world, s_Case);
+        for (int level = first; level < first + GameProgress.LevelsPerWorld; level++)
+            ProtectedPrefs.SetInt(GameProgress.StarsKey(level), 0);
+    }
+
+    // Destroys what MakeGameScene and the launcher probe made, as leaving the scene would.
+    public static void EndGameScene()
+    {
+        foreach (string name in new string[] { "Score", "Registry", "Shots", "Controller", "Launcher", "AimPlane" })
+            FieldProbe.DestroyAll(name);
     }
 
     // A game scene over an empty level (named after the case and the level number): score keeper, registry, shot
@@ -83,7 +101,7 @@ public static class ProgressProbe
         string world = LevelController.worldName, pack = LevelController.packSuffix;
         return "best " + ScoreKeeper.LoadBest(GameProgress.BestScoreKey(c.levelName)) + " shots " +
                ProtectedPrefs.GetInt(GameProgress.BestShotsKey(c.levelName)) + " stars " +
-               ProtectedPrefs.GetInt(GameProgress.StarsKey(c.levelNumber)) + " unlocked " +
+               SavedProgress.LevelStars(c.levelNumber) + " unlocked " +
                ProtectedPrefs.GetInt(GameProgress.UnlockedKey(world, pack)) + " world " +
                ProtectedPrefs.GetInt(GameProgress.WorldScoreKey(world, pack)) + "/" +
                ProtectedPrefs.GetInt(GameProgress.WorldStarsKey(world, pack)) + " notices " + EnableCounter.count;
@@ -205,6 +223,8 @@ public static class ProgressProbe
         button.transform.parent = screen.transform;
         button.AddComponent(typeof(UIButton));
         WorldButton script = (WorldButton)button.AddComponent(typeof(WorldButton));
+        script.countText = (SpriteText)new GameObject("Count").AddComponent(typeof(SpriteText));
+        script.starsText = (SpriteText)new GameObject("Stars").AddComponent(typeof(SpriteText));
         script.worldName = GameLiterals.Worlds[world];
         script.requiredStars = required;
         script.packSuffix = s_Case;
@@ -238,7 +258,7 @@ public static class ProgressProbe
                 continue;
             text += button.indexInWorld + ":" +
                     (button.button.IsEnabled()
-                         ? ProtectedPrefs.GetInt(GameProgress.StarsKey(button.indexInWorld + button.WorldOffset())).ToString()
+                         ? SavedProgress.LevelStars(button.indexInWorld + button.WorldOffset()).ToString()
                          : "-") + " ";
         }
         return text.Trim();
@@ -255,6 +275,20 @@ public static class ProgressProbe
                     PlayerPrefs.GetInt(GameProgress.RequiredStarsKey(button.worldName, s_Case)) + " ";
         }
         return text.Trim();
+    }
+
+    // What the world buttons show under their names: the score or the stars required, then the stars or the
+    // locked text.
+    public static string WorldButtonTexts()
+    {
+        string text = "";
+        GameObject screen = MenuController.instance.worldSelectScreen;
+        foreach (Component found in screen.GetComponentsInChildren(typeof(WorldButton), true))
+        {
+            WorldButton button = (WorldButton)found;
+            text += button.worldName + " " + button.countText.Text + " " + button.starsText.Text + " | ";
+        }
+        return text.Trim(' ', '|');
     }
 
     public static void SetUnlocked(string world, int index)
@@ -274,7 +308,27 @@ public static class ProgressProbe
     // preferences file would hold it.
     public static void DamageStars(int level, string raw)
     {
-        string hashed = HashUtility.Md5Hex(GameProgress.StarsKey(level));
+        Damage(GameProgress.StarsKey(level), raw);
+    }
+
+    // Spoils a saved value of the current level ("level stars") or of its world ("world stars", "world score") as an
+    // edited or damaged file would: raw stored as it stands, a number or a text, or ("masked N") N stored as the
+    // game stores its values.
+    public static void DamageProgress(string what, string raw)
+    {
+        string world = LevelController.worldName, pack = LevelController.packSuffix;
+        string key = what == "level stars" ? GameProgress.StarsKey(s_Controller.levelNumber)
+                     : what == "world stars" ? GameProgress.WorldStarsKey(world, pack)
+                                             : GameProgress.WorldScoreKey(world, pack);
+        if (raw.StartsWith("masked "))
+            ProtectedPrefs.SetInt(key, int.Parse(raw.Substring(7)));
+        else
+            Damage(key, raw);
+    }
+
+    private static void Damage(string key, string raw)
+    {
+        string hashed = HashUtility.Md5Hex(key);
         int number;
         if (int.TryParse(raw, out number))
             PlayerPrefs.SetInt(hashed, number);
