@@ -1,7 +1,7 @@
 // The master server of `oxbel-netpeer services` under storms: a link asking for a host list without end and never
 // reading the answers, links of several addresses doing so together, and clients refused by the address's link
 // bound asking again at once. A lister on another address is still answered, hosts stay connected, and the
-// services still quit when told to.
+// services still quit when told to. And the tool's client, whose links all come from the address it is bound to.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -229,6 +229,13 @@ private:
     std::atomic<int> m_SentQueries = 0;
     std::vector<std::thread> m_Threads;
 };
+
+bool HasLinkFrom(const NetPeer& peer, const NetAddress& address)
+{
+    std::vector<NetAddress> links = peer.GetConnectedAddresses();
+    return std::any_of(links.begin(), links.end(),
+                       [&](const NetAddress& link) { return link.binaryAddress == address.binaryAddress; });
+}
 } // namespace
 
 // One link sends ten thousand queries at once and never reads an answer, twice: another address's query is
@@ -343,4 +350,47 @@ TEST(MasterServerStorm, LinksOfSeveralAddressesKeepNeitherAListerWaitingNorHosts
     }
     EXPECT_EQ(ListedRows(lister, master), 32);
     EXPECT_TRUE(services.QuitsWithin(5)) << services.Output();
+}
+
+// A client listing the master server's hosts and joining a game, bound to an address of its own: the master server
+// sees the lister's link come from that address, and the game server the player's.
+TEST(NetPeerTool, EveryLinkOfAClientComesFromItsBindAddress)
+{
+    // The master server and the game on a loopback address of this test process's own (not the services' one), so
+    // that the master server's fixed port is free whatever else runs on this machine.
+    int pid = static_cast<int>(getpid());
+    std::string serverHost = "127.43." + std::to_string(pid / 250 % 250) + "." + std::to_string(pid % 250 + 1);
+    LocalMasterServer masterServer;
+    ASSERT_TRUE(masterServer.Start(MasterServerInterface::kDefaultPort, serverHost));
+    NetPeer game;
+    ASSERT_TRUE(game.Startup(4, 1, 0, serverHost));
+    game.SetMaximumIncomingConnections(4);
+    NetAddress clientAddress;
+    ASSERT_TRUE(clientAddress.SetFromString("127.0.0.9"));
+
+    fs::path output = fs::temp_directory_path() / ("oxbel-netpeer-client-" + std::to_string(pid) + ".txt");
+    ChildProcess client;
+    ASSERT_TRUE(client.Start({std::string(OXBEL_TOOLS_DIR) + "/oxbel-netpeer", "client", "--bind", "127.0.0.9",
+                              "--master", serverHost, "--list", "--host", serverHost, "--port",
+                              std::to_string(game.GetListeningPort()), "--seconds", "30"},
+                             output.string()));
+    bool isListerFromIt = false, isPlayerFromIt = false;
+    WaitFor(
+        [&]
+        {
+            masterServer.Update();
+            while (game.Receive())
+            {
+            }
+            isListerFromIt = isListerFromIt || HasLinkFrom(masterServer.GetPeer(), clientAddress);
+            isPlayerFromIt = isPlayerFromIt || HasLinkFrom(game, clientAddress);
+            return (isListerFromIt && isPlayerFromIt) || client.HasEnded();
+        },
+        20);
+    client.Kill();
+    std::ifstream in(output, std::ios::binary);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(isListerFromIt) << "the master server's link to the lister\n" << said;
+    EXPECT_TRUE(isPlayerFromIt) << "the game server's link to the player\n" << said;
+    fs::remove(output);
 }
