@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/DatagramMessages.h"
 #include "Platform/NetKit/SenderBudget.h"
 
 namespace
@@ -50,18 +50,12 @@ constexpr size_t kMaxQueuedBytes = 16u << 20;
 // A connected system's share is never less than this, well above what one datagram brings, so that each can send
 // its messages however many systems there are (those of all of them together are still bounded).
 constexpr size_t kMinLinkShare = 64u << 10;
-// What a queued message holds besides its bytes (the packet around them, the heap's share of its two blocks, its
-// place in the queue), counted with them: a flood of tiny messages would otherwise hold many times the bound.
-constexpr size_t kQueuedMessageOverhead = 128;
 // Messages the transport keeps for one system until those before them arrive: once a reliable message is lost,
 // every later one of its channel waits until it is sent again. The transport bounds only their bytes, while each
 // costs it about 200 bytes more (an empty one counts nothing at all), so their number is bounded too: a system
 // found with more of them waiting is disconnected as lost. They are counted every few datagrams of the system,
 // so that counting costs less than the datagrams themselves; a datagram brings at most a few hundred messages.
 constexpr size_t kMaxOutOfOrderMessagesPerLink = 16384;
-// Sequence numbers a message may be ahead of the next one its channel waits for and still be kept out of order (see
-// FitMessages); those further ahead are dropped and sent again.
-constexpr uint16_t kMaxMessagesAhead = 256;
 constexpr int kDatagramsBetweenCounts = 8;
 // Transport events handled in one round under the lock, so that the owner's calls get their turn while a flood
 // keeps the socket busy.
@@ -153,128 +147,6 @@ bool IsRefusalCode(uint8_t code)
            code == kNetIdConnectionBanned || code == kNetIdInvalidPassword;
 }
 
-// How far a message command of the transport is on its channel past the next message the receiving transport waits
-// for there: 0 for that one (or a part of it) and for unsequenced ones; 1 to 0x7FFF for one the transport would keep
-// out of order until those before it arrive; from 0x8000 on, for one it has already (behind).
-uint16_t GetDistance(const ENetProtocol& command, uint16_t next)
-{
-    uint16_t sequence = ENET_NET_TO_HOST_16(command.header.reliableSequenceNumber);
-    switch (command.header.command & ENET_PROTOCOL_COMMAND_MASK)
-    {
-    case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
-        return 0;
-    case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
-        sequence = ENET_NET_TO_HOST_16(command.sendFragment.startSequenceNumber);
-        break;
-    case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
-    case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
-        // They carry the number of the last reliable message before them.
-        ++sequence;
-        break;
-    default:
-        break;
-    }
-    return static_cast<uint16_t>(sequence - next);
-}
-
-// The bytes of the message a command carries; false for commands that carry none.
-bool GetMessageBytes(const ENetProtocol& command, size_t& bytes)
-{
-    switch (command.header.command & ENET_PROTOCOL_COMMAND_MASK)
-    {
-    case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
-        bytes = ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
-        return true;
-    case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
-        bytes = ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
-        return true;
-    case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
-        bytes = ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
-        return true;
-    case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
-    case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
-        bytes = ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Cuts the messages of a datagram that peer sent (length bytes at data) to what budget allows, each counted as it
-// will wait for the owner (its bytes and kQueuedMessageOverhead): from the first on, those that fit stay and the
-// rest are dropped, so that the transport neither acknowledges nor keeps them and their sender sends them again.
-// Acknowledgements, pings and the other commands always stay, and so do reliable messages the transport has already
-// (it acknowledges them again). The transport keeps a message that comes before those preceding it in a list it
-// walks for each, so a channel takes none more than kMaxMessagesAhead past the one it waits for, and none past it
-// while its bit in cutChannels is set: that of a channel whose reliable message was dropped here, until that message
-// comes. budget goes down by what stayed, length becomes what is left. False when nothing is left for the
-// transport: no command, or the datagram is damaged or compressed (which the transport drops too).
-bool FitMessages(const ENetPeer& peer, uint8_t* data, size_t& length, size_t& budget, uint64_t& cutChannels)
-{
-    if (length < 2)
-        return false;
-    uint16_t header = static_cast<uint16_t>(data[0] << 8 | data[1]);
-    if ((header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0)
-        return false;
-    const size_t headerSize = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
-    // Reliable messages kept in order on each channel in this datagram.
-    std::array<uint16_t, 64> keptInOrder{};
-    size_t kept = headerSize;
-    bool isCut = false;
-    for (size_t offset = headerSize; offset < length;)
-    {
-        uint8_t type = data[offset] & ENET_PROTOCOL_COMMAND_MASK;
-        size_t size = type < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(type) : 0;
-        if (size == 0 || length - offset < size)
-            return false;
-        ENetProtocol command;
-        memcpy(&command, data + offset, size);
-        size_t messageBytes = 0;
-        bool isMessage = GetMessageBytes(command, messageBytes);
-        size_t commandBytes = size + messageBytes;
-        if (length - offset < commandBytes)
-            return false;
-        bool isKept = !isMessage;
-        uint8_t channel = command.header.channelID;
-        if (isMessage && channel < std::min<size_t>(peer.channelCount, keptInOrder.size()))
-        {
-            bool isReliable =
-                type == ENET_PROTOCOL_COMMAND_SEND_RELIABLE || type == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT;
-            uint16_t next =
-                static_cast<uint16_t>(peer.channels[channel].incomingReliableSequenceNumber + 1 + keptInOrder[channel]);
-            uint16_t distance = GetDistance(command, next);
-            uint64_t bit = uint64_t{1} << channel;
-            size_t cost = messageBytes + kQueuedMessageOverhead;
-            if (distance >= 0x8000)
-                isKept = isReliable;
-            else if (distance > 0 && ((cutChannels & bit) != 0 || distance > kMaxMessagesAhead))
-                isKept = false;
-            else
-            {
-                isCut = isCut || cost > budget;
-                isKept = !isCut;
-                if (isKept)
-                    budget -= cost;
-                if (!isKept && isReliable)
-                    cutChannels |= bit;
-                if (isKept && type == ENET_PROTOCOL_COMMAND_SEND_RELIABLE && distance == 0)
-                {
-                    ++keptInOrder[channel];
-                    cutChannels &= ~bit;
-                }
-            }
-        }
-        if (isKept)
-        {
-            if (kept != offset)
-                memmove(data + kept, data + offset, commandBytes);
-            kept += commandBytes;
-        }
-        offset += commandBytes;
-    }
-    length = kept;
-    return kept > headerSize;
-}
 } // namespace
 
 struct NetPeer::Impl
