@@ -38,6 +38,8 @@ void LocalMasterServer::Stop()
 {
     m_Peer.Shutdown(100);
     m_Tables.clear();
+    m_WaitingQueries.clear();
+    m_LastAnswerTimes.clear();
 }
 
 void LocalMasterServer::SetTablePassword(const std::string& table, const std::string& password)
@@ -51,7 +53,9 @@ uint32_t LocalMasterServer::AddRow(const std::string& table, const LightweightDa
     row.id = m_NextRowID++;
     row.cells = cells;
     row.updated = static_cast<double>(GetNetTime()) / 1000.0;
-    m_Tables[table].rows.push_back(row);
+    Table& changed = m_Tables[table];
+    changed.rows.push_back(row);
+    changed.answer.clear();
     return row.id;
 }
 
@@ -63,8 +67,7 @@ size_t LocalMasterServer::GetRowCount(const std::string& table) const
 
 void LocalMasterServer::Update()
 {
-    size_t answerBytes = 0;
-    for (int handled = 0; handled < kMaxMessagesPerUpdate && answerBytes < kMaxAnswerBytesPerUpdate; ++handled)
+    for (int handled = 0; handled < kMaxMessagesPerUpdate; ++handled)
     {
         std::unique_ptr<NetPacket> packet = m_Peer.Receive();
         if (!packet)
@@ -80,16 +83,20 @@ void LocalMasterServer::Update()
             HandleRemove(*packet, request);
             break;
         case LightweightDatabaseClient::kQueryId:
-            answerBytes += HandleQuery(*packet, request);
+            HandleQuery(*packet, request);
             break;
         case kNetIdDisconnection:
         case kNetIdConnectionLost:
             RemoveRowsOf(packet->systemAddress);
+            std::erase_if(m_WaitingQueries,
+                          [&](const WaitingQuery& query) { return query.link == packet->systemAddress; });
+            m_LastAnswerTimes.erase(packet->systemAddress);
             break;
         default:
             break;
         }
     }
+    AnswerWaitingQueries();
     if (GetNetTime() >= m_NextExpiry)
     {
         ExpireRows();
@@ -100,7 +107,8 @@ void LocalMasterServer::Update()
 void LocalMasterServer::RemoveRowsOf(const NetAddress& host)
 {
     for (auto& table : m_Tables)
-        std::erase_if(table.second.rows, [&](const Row& row) { return row.owner == host; });
+        if (std::erase_if(table.second.rows, [&](const Row& row) { return row.owner == host; }) > 0)
+            table.second.answer.clear();
 }
 
 void LocalMasterServer::ExpireRows()
@@ -110,7 +118,8 @@ void LocalMasterServer::ExpireRows()
         return !row.owner.IsUnassigned() && std::find(connected.begin(), connected.end(), row.owner) == connected.end();
     };
     for (auto& table : m_Tables)
-        std::erase_if(table.second.rows, isGone);
+        if (std::erase_if(table.second.rows, isGone) > 0)
+            table.second.answer.clear();
 }
 
 std::string LocalMasterServer::RefuseNewRow(const std::string& table, const NetAddress& host)
@@ -197,6 +206,7 @@ void LocalMasterServer::HandleUpdate(const NetPacket& packet, BitStream& request
     }
     row->cells = cells;
     row->updated = static_cast<double>(GetNetTime()) / 1000.0;
+    m_Tables[table].answer.clear();
     BitStream answer;
     answer.Write(static_cast<uint8_t>(kRowIdentifier));
     answer.Write(row->id);
@@ -211,39 +221,60 @@ void LocalMasterServer::HandleRemove(const NetPacket& packet, BitStream& request
         !IsPasswordAccepted(table, password, packet.systemAddress))
         return;
     auto found = m_Tables.find(table);
-    if (found != m_Tables.end())
-        std::erase_if(found->second.rows,
-                      [&](const Row& row) { return row.id == rowID && row.owner == packet.systemAddress; });
+    if (found == m_Tables.end())
+        return;
+    auto isRemoved = [&](const Row& row) { return row.id == rowID && row.owner == packet.systemAddress; };
+    if (std::erase_if(found->second.rows, isRemoved) > 0)
+        found->second.answer.clear();
 }
 
-size_t LocalMasterServer::HandleQuery(const NetPacket& packet, BitStream& request)
+void LocalMasterServer::HandleQuery(const NetPacket& packet, BitStream& request)
 {
-    // A query that arrives while what was sent to its link before is still on its way is dropped: a link that asks
-    // without end, and never takes its answers, costs one answer per round trip. A lister that wants a newer list
-    // asks again.
-    if (m_Peer.GetWaitingBytes(packet.systemAddress) > 0)
-    {
-        ReportDroppedQuery(packet.systemAddress);
-        return 0;
-    }
+    // A link that asks without end, and never takes its answers, costs one answer a second and otherwise next to
+    // nothing: its queries are dropped while one of them waits, and that one waits while its last answer is on its
+    // way or younger than a second. It is answered with the table as it is then, so a lister misses nothing.
+    const NetAddress& link = packet.systemAddress;
+    if (std::any_of(m_WaitingQueries.begin(), m_WaitingQueries.end(),
+                    [&](const WaitingQuery& query) { return query.link == link; }))
+        return ReportDroppedQuery(link);
     uint8_t protocol[3];
     std::string table, password;
     if (!request.ReadBytes(protocol, 3) || !request.ReadCompressedString(table) ||
         !request.ReadCompressedString(password))
-        return 0;
-    auto found = m_Tables.find(table);
-    if (found == m_Tables.end())
+        return;
+    if (m_Tables.find(table) == m_Tables.end())
+        return SendId(kNetIdDatabaseUnknownTable, link);
+    if (IsPasswordAccepted(table, password, link))
+        m_WaitingQueries.push_back(WaitingQuery{link, table});
+}
+
+void LocalMasterServer::AnswerWaitingQueries()
+{
+    size_t answerBytes = 0;
+    uint64_t now = GetNetTime();
+    for (size_t turns = m_WaitingQueries.size(); turns > 0 && answerBytes < kMaxAnswerBytesPerUpdate; --turns)
     {
-        SendId(kNetIdDatabaseUnknownTable, packet.systemAddress);
-        return 0;
+        WaitingQuery query = std::move(m_WaitingQueries.front());
+        m_WaitingQueries.pop_front();
+        auto lastAnswer = m_LastAnswerTimes.find(query.link);
+        if ((lastAnswer != m_LastAnswerTimes.end() && now - lastAnswer->second < kAnswerIntervalMs) ||
+            m_Peer.GetWaitingBytes(query.link) > 0)
+        {
+            m_WaitingQueries.push_back(std::move(query));
+            continue;
+        }
+        auto found = m_Tables.find(query.table);
+        if (found == m_Tables.end())
+        {
+            SendId(kNetIdDatabaseUnknownTable, query.link);
+            continue;
+        }
+        const std::vector<uint8_t>& answer = GetAnswer(found->second);
+        m_Peer.Send(answer.data(), answer.size(), NetPriority::High, NetReliability::ReliableOrdered, 0, query.link,
+                    false);
+        answerBytes += answer.size();
+        m_LastAnswerTimes[query.link] = now;
     }
-    if (!IsPasswordAccepted(table, password, packet.systemAddress))
-        return 0;
-    BitStream answer;
-    answer.Write(static_cast<uint8_t>(kNetIdDatabaseQueryReply));
-    BuildAnswer(found->second).Write(answer);
-    m_Peer.Send(answer, NetPriority::High, NetReliability::ReliableOrdered, 0, packet.systemAddress, false);
-    return answer.GetNumberOfBytesUsed();
 }
 
 void LocalMasterServer::ReportDroppedQuery(const NetAddress& link)
@@ -252,7 +283,7 @@ void LocalMasterServer::ReportDroppedQuery(const NetAddress& link)
     if (!m_Report || !m_DroppedQueryReports.Spend(link, static_cast<double>(GetNetTime()) / 1000.0, &unreported))
         return;
     std::string text =
-        "Dropped a host list query from " + link.ToString() + ": what was sent to it before is still on its way";
+        "Dropped a host list query from " + link.ToString() + ": a query of it waits for its answer already";
     if (unreported > 0)
         text += " (" + std::to_string(unreported) + " more of them from this link were not reported)";
     m_Report(text);
@@ -287,6 +318,18 @@ DatabaseTable LocalMasterServer::BuildAnswer(const Table& table) const
         answer.rows.push_back(out);
     }
     return answer;
+}
+
+const std::vector<uint8_t>& LocalMasterServer::GetAnswer(Table& table)
+{
+    if (table.answer.empty())
+    {
+        BitStream answer;
+        answer.Write(static_cast<uint8_t>(kNetIdDatabaseQueryReply));
+        BuildAnswer(table).Write(answer);
+        table.answer.assign(answer.GetData(), answer.GetData() + answer.GetNumberOfBytesUsed());
+    }
+    return table.answer;
 }
 
 void LocalMasterServer::SendText(const NetAddress& to, const std::string& text)

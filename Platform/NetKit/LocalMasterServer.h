@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,9 +19,10 @@
 // thousand game types (a refused row is answered with a text, 202, saying why). A row lives while its host stays
 // connected, the connection being what keeps it fresh (a host sends no update while its row is unchanged): it
 // goes when its host disconnects or removes it, and the rows of hosts no longer connected expire within a second
-// even when no disconnection was heard. A link gets one answer to a query at a time (see HandleQuery), and one
-// Update does a bounded amount of work, so that no link's storm of requests keeps the others or the owner waiting.
-// Runs on its owner's thread, one Update per frame.
+// even when no disconnection was heard. A link gets one answer at a time, a second at most, and has one query at
+// most waiting for it (see HandleQuery); the links' queries are answered in turn, and one Update does a bounded
+// amount of work, so that no link's storm of requests keeps the others or the owner waiting. Runs on its owner's
+// thread, one Update per frame.
 class LocalMasterServer
 {
 public:
@@ -34,10 +36,12 @@ public:
     static constexpr size_t kMaxTables = 1024;
     // Names and values of a row's cells together; 256 such rows make an answer well within a message's size.
     static constexpr size_t kMaxRowBytes = 2048;
-    // Work of one Update: at most this many messages, and none after the answers it built pass this many bytes
-    // (a few of the largest tables); what is left waits for the next Update.
+    // Work of one Update: at most this many messages, and answers to queries until they pass this many bytes (a
+    // few of the largest tables); what is left waits for the next Update.
     static constexpr int kMaxMessagesPerUpdate = 1024;
     static constexpr size_t kMaxAnswerBytesPerUpdate = 1u << 20;
+    // A link gets one answer to a query in this many milliseconds at most.
+    static constexpr uint64_t kAnswerIntervalMs = 1000;
     // Dropped queries are reported once per link in this many seconds, with the number not reported before.
     static constexpr double kReportSeconds = 10.0;
 
@@ -72,6 +76,15 @@ private:
     {
         std::string password;
         std::vector<Row> rows;
+        // The answer to a query (78 and the table), made when one is asked for after the rows changed; empty until
+        // then.
+        std::vector<uint8_t> answer;
+    };
+    // A query to answer in its turn: each link has one at most, from when it arrives until its answer is sent.
+    struct WaitingQuery
+    {
+        NetAddress link;
+        std::string table;
     };
 
     void HandleUpdate(const NetPacket& packet, BitStream& request);
@@ -81,15 +94,22 @@ private:
     // Drops the rows of hosts no longer connected.
     void ExpireRows();
     void HandleRemove(const NetPacket& packet, BitStream& request);
-    // The bytes of the answer sent (0 when none was).
-    size_t HandleQuery(const NetPacket& packet, BitStream& request);
+    // A query waits for its turn; one that arrives while a query of its link waits already is dropped.
+    void HandleQuery(const NetPacket& packet, BitStream& request);
+    // Answers the waiting queries in turn, those of links to which nothing sent before is still on its way and whose
+    // last answer is kAnswerIntervalMs old, until the answers pass kMaxAnswerBytesPerUpdate.
+    void AnswerWaitingQueries();
     void ReportDroppedQuery(const NetAddress& link);
     bool IsPasswordAccepted(const std::string& table, const std::string& password, const NetAddress& from);
     void SendId(uint8_t id, const NetAddress& to);
     DatabaseTable BuildAnswer(const Table& table) const;
+    // The answer to a query of the table, made again only after its rows changed.
+    const std::vector<uint8_t>& GetAnswer(Table& table);
 
     NetPeer m_Peer;
     std::map<std::string, Table> m_Tables;
+    std::deque<WaitingQuery> m_WaitingQueries;
+    std::map<NetAddress, uint64_t> m_LastAnswerTimes; // the kit's clock, ms, by link
     uint32_t m_NextRowID = 1;
     uint64_t m_NextExpiry = 0; // the kit's clock, ms
     std::function<void(const std::string&)> m_Report;

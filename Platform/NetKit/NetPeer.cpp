@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/DatagramMessages.h"
 #include "Platform/NetKit/SenderBudget.h"
 
 namespace
@@ -40,13 +41,15 @@ constexpr uint64_t kPendingTimeoutMs = 3000;
 // a send beyond fails, so a system that does not take what it asks for cannot make this peer hold more. Received
 // parts of messages of one system that the transport keeps until they are whole and in order are bounded alike.
 constexpr size_t kMaxWaitingBytesPerLink = 4u << 20;
-// Bytes of connected messages received and not yet taken by the owner; while more wait, the service thread reads
-// no datagrams (the transport sends its reliable messages again later), so a flood cannot make the peer hold
-// more than this, however slow its owner is.
+// Bytes of connected messages received and not yet taken by the owner. Each connected system has an equal share of
+// them: the messages of its datagrams that would pass its share, or the whole bound, are dropped before the
+// transport sees them (it sends the reliable ones again later), while the socket is still read for the
+// acknowledgements and pings of every link and the messages of the others. So a flood cannot make the peer hold
+// more than this however slow its owner is, nor keep the other systems' messages out or their links unserved.
 constexpr size_t kMaxQueuedBytes = 16u << 20;
-// What a queued message holds besides its bytes (the packet around them, the heap's share of its two blocks, its
-// place in the queue), counted with them: a flood of tiny messages would otherwise hold many times the bound.
-constexpr size_t kQueuedMessageOverhead = 128;
+// A connected system's share is never less than this, well above what one datagram brings, so that each can send
+// its messages however many systems there are (those of all of them together are still bounded).
+constexpr size_t kMinLinkShare = 64u << 10;
 // Messages the transport keeps for one system until those before them arrive: once a reliable message is lost,
 // every later one of its channel waits until it is sent again. The transport bounds only their bytes, while each
 // costs it about 200 bytes more (an empty one counts nothing at all), so their number is bounded too: a system
@@ -57,6 +60,10 @@ constexpr int kDatagramsBetweenCounts = 8;
 // Transport events handled in one round under the lock, so that the owner's calls get their turn while a flood
 // keeps the socket busy.
 constexpr int kMaxEventsPerRound = 64;
+// Messages Receive takes from the queues at once, at most this many and, past the first, within this cost
+// (QueuedCost): one lock for each would keep the owner waiting for the service thread's rounds during a flood.
+constexpr size_t kMaxTakenMessages = 256;
+constexpr size_t kMaxTakenBytes = 256u << 10;
 constexpr size_t kMaximumPacketSize = 1u << 20;
 // Unconnected datagrams of the kit start with this; the transport never sends these bytes first.
 const uint8_t kOfflineMagic[8] = {0x00, 0xFE, 'O', 'X', 'N', 'E', 'T', 0x01};
@@ -139,21 +146,40 @@ bool IsRefusalCode(uint8_t code)
     return code == kNetIdNoFreeIncomingConnections || code == kNetIdPublicKeyMismatch ||
            code == kNetIdConnectionBanned || code == kNetIdInvalidPassword;
 }
+
 } // namespace
 
 struct NetPeer::Impl
 {
+    // The received messages of one remote system (address and port; its links one after the other) and the kit's
+    // messages about its links, in the order they came; the owner takes the messages of the systems in turn.
+    struct MessageQueue
+    {
+        std::deque<std::unique_ptr<NetPacket>> packets;
+        NetAddress address;     // of the system (its key in linkQueues)
+        size_t queuedBytes = 0; // what its connected messages cost (QueuedCost)
+        // What the messages of its datagrams taken since the transport last handed every message over will cost.
+        size_t arrivingBytes = 0;
+        int links = 0;        // connections whose messages it takes
+        bool isReady = false; // holds messages, and waits in readyQueues for its turn
+    };
+
     struct Connection
     {
         ENetPeer* peer = nullptr;
+        MessageQueue* queue = nullptr;
         NetAddress address;
         NetGuid guid;
         NetConnectionState state = NetConnectionState::Connecting;
         bool outgoing = false;
-        bool silent = false;     // closed here or refused: its end produces no message
-        int64_t clockOffset = 0; // the remote clock minus ours
-        std::string password;    // outgoing: what the hello carries
+        bool silent = false;      // closed here or refused: its end produces no message
+        int64_t clockOffset = 0;  // the remote clock minus ours
+        std::string password;     // outgoing: what the hello carries
+        uint64_t cutChannels = 0; // channels whose messages are cut until the transport has the first dropped
     };
+
+    // Messages taken from the queues for the owner and not yet handed out; the owner's thread alone uses it.
+    std::deque<std::unique_ptr<NetPacket>> taken;
 
     // Everything below is guarded by mutex: the service thread and the owner's calls share it.
     std::mutex mutex;
@@ -162,9 +188,17 @@ struct NetPeer::Impl
     std::atomic<bool> stopping{false};
     int threadSleepMs = 1;
     std::vector<std::unique_ptr<Connection>> connections;
-    std::deque<std::unique_ptr<NetPacket>> incoming;
-    size_t queuedUnconnected = 0; // how many of incoming arrived outside a connection
-    size_t queuedBytes = 0;       // what the connected messages in incoming cost (QueuedCost)
+    std::vector<Connection*> slotConnections; // by transport slot (index)
+    // Messages for the owner: those of connected systems by address, the others (unconnected ones, plug-ins'
+    // notifications) in kitMessages. Queues with messages wait in readyQueues for their turn, each once.
+    std::map<NetAddress, MessageQueue> linkQueues;
+    MessageQueue kitMessages;
+    std::deque<MessageQueue*> readyQueues;
+    size_t queuedCount = 0;       // messages in all queues
+    size_t queuedUnconnected = 0; // how many of them arrived outside a connection
+    size_t queuedBytes = 0;       // what the connected messages cost (QueuedCost)
+    size_t arrivingBytes = 0;     // the queues' arrivingBytes together
+    size_t linkShare = 0;         // of queuedBytes, for each connected system; 0: to count again (each round)
     int maxConnections = 0;
     int maxIncoming = 0;
     int maxIncomingPerAddress = 0; // 0: no limit
@@ -196,8 +230,15 @@ struct NetPeer::Impl
 
     Connection* Find(const NetAddress& address);
     Connection* Find(const ENetPeer* peer);
+    Connection& Add(ENetPeer* peer, bool outgoing);
     void Remove(Connection* connection);
     void Push(uint8_t id, const Connection& connection);
+    void Enqueue(MessageQueue& queue, std::unique_ptr<NetPacket> packet);
+    // The next message in turn (null when none), with the counts of what waits updated.
+    std::unique_ptr<NetPacket> TakeNext();
+    // Moves the next messages in turn into taken (see kMaxTakenMessages).
+    void TakeBatch();
+    void ClearQueues();
 
     void ServiceLoop();
     int ServiceOnce(ENetEvent& event, enet_uint32 timeoutMs);
@@ -207,10 +248,17 @@ struct NetPeer::Impl
     // Tells the owner that the link ended, unless it is silent, and forgets it. disconnectData: what the
     // transport's disconnection carried (0 for a link that timed out or was dropped here).
     void EndConnection(Connection& connection, enet_uint32 disconnectData);
+    // The transport's peer of the connected system that sent a datagram (its header names our slot for it); null
+    // for datagrams of others.
+    ENetPeer* FindSender(const NetAddress& from, const uint8_t* data, size_t length);
     // A datagram of a connected system whose out-of-order messages passed the bound is dropped (see
     // kMaxOutOfOrderMessagesPerLink); the links of those systems are dropped after the round.
-    bool IsFromOverfullLink(const NetAddress& from, const uint8_t* data, size_t length);
+    bool IsFromOverfullLink(const ENetPeer& sender);
     void DropOverfullLinks();
+    // A datagram of a connected system keeps only the messages that fit in what is left of the system's share and
+    // of the whole bound (see kMaxQueuedBytes and FitMessages); true when nothing is left of it for the transport.
+    bool IsCutToNothing(const ENetPeer& sender, uint8_t* data, size_t& length);
+    void UpdateLinkShare();
     void HandleControl(Connection& connection, const uint8_t* data, size_t length);
     void OnHello(Connection& connection, BitStream& message);
     void OnAccept(Connection& connection, BitStream& message);
@@ -248,10 +296,25 @@ NetPeer::Impl::Connection* NetPeer::Impl::Find(const NetAddress& address)
 
 NetPeer::Impl::Connection* NetPeer::Impl::Find(const ENetPeer* peer)
 {
-    for (auto& connection : connections)
-        if (connection->peer == peer)
-            return connection.get();
-    return nullptr;
+    if (!peer)
+        return nullptr;
+    size_t slot = static_cast<size_t>(peer - host->peers);
+    return slot < slotConnections.size() ? slotConnections[slot] : nullptr;
+}
+
+NetPeer::Impl::Connection& NetPeer::Impl::Add(ENetPeer* peer, bool outgoing)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->peer = peer;
+    connection->address = FromTransport(peer->address);
+    connection->outgoing = outgoing;
+    MessageQueue& queue = linkQueues[connection->address];
+    queue.address = connection->address;
+    ++queue.links;
+    connection->queue = &queue;
+    slotConnections[static_cast<size_t>(peer - host->peers)] = connection.get();
+    connections.push_back(std::move(connection));
+    return *connections.back();
 }
 
 void NetPeer::Impl::Remove(Connection* connection)
@@ -259,8 +322,14 @@ void NetPeer::Impl::Remove(Connection* connection)
     auto found =
         std::find_if(connections.begin(), connections.end(),
                      [connection](const std::unique_ptr<Connection>& entry) { return entry.get() == connection; });
-    if (found != connections.end())
-        connections.erase(found);
+    if (found == connections.end())
+        return;
+    MessageQueue& queue = *(*found)->queue;
+    slotConnections[static_cast<size_t>((*found)->peer - host->peers)] = nullptr;
+    connections.erase(found);
+    // The messages it left still wait for the owner; the queue goes with the last of them.
+    if (--queue.links == 0 && !queue.isReady)
+        linkQueues.erase(queue.address);
 }
 
 void NetPeer::Impl::Push(uint8_t id, const Connection& connection)
@@ -270,7 +339,69 @@ void NetPeer::Impl::Push(uint8_t id, const Connection& connection)
     packet->systemAddress = connection.address;
     packet->guid = connection.guid;
     packet->isNotification = true;
-    incoming.push_back(std::move(packet));
+    Enqueue(*connection.queue, std::move(packet));
+}
+
+void NetPeer::Impl::Enqueue(MessageQueue& queue, std::unique_ptr<NetPacket> packet)
+{
+    queue.packets.push_back(std::move(packet));
+    ++queuedCount;
+    if (!queue.isReady)
+    {
+        queue.isReady = true;
+        readyQueues.push_back(&queue);
+    }
+}
+
+std::unique_ptr<NetPacket> NetPeer::Impl::TakeNext()
+{
+    if (readyQueues.empty())
+        return nullptr;
+    MessageQueue& queue = *readyQueues.front();
+    readyQueues.pop_front();
+    std::unique_ptr<NetPacket> packet = std::move(queue.packets.front());
+    queue.packets.pop_front();
+    --queuedCount;
+    if (packet->isUnconnected)
+        --queuedUnconnected;
+    else if (!packet->isNotification)
+    {
+        queuedBytes -= QueuedCost(*packet);
+        queue.queuedBytes -= QueuedCost(*packet);
+    }
+    if (!queue.packets.empty())
+        readyQueues.push_back(&queue);
+    else
+    {
+        queue.isReady = false;
+        if (queue.links == 0 && &queue != &kitMessages)
+            linkQueues.erase(queue.address);
+    }
+    return packet;
+}
+
+void NetPeer::Impl::TakeBatch()
+{
+    size_t bytes = 0;
+    while (taken.size() < kMaxTakenMessages && bytes < kMaxTakenBytes)
+    {
+        std::unique_ptr<NetPacket> packet = TakeNext();
+        if (!packet)
+            return;
+        bytes += QueuedCost(*packet);
+        taken.push_back(std::move(packet));
+    }
+}
+
+void NetPeer::Impl::ClearQueues()
+{
+    readyQueues.clear();
+    linkQueues.clear();
+    kitMessages = MessageQueue();
+    queuedCount = 0;
+    queuedUnconnected = 0;
+    queuedBytes = 0;
+    arrivingBytes = 0;
 }
 
 int NetPeer::Impl::CountConnected(bool outgoing) const
@@ -285,28 +416,21 @@ void NetPeer::Impl::ServiceLoop()
 {
     while (!stopping.load())
     {
-        bool isFull = false, isBusy = false;
+        bool isBusy = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            linkShare = 0;
             ENetEvent event;
             int handled = 0;
-            isFull = queuedBytes >= kMaxQueuedBytes;
-            while (!isFull && handled < kMaxEventsPerRound && ServiceOnce(event, 0) > 0)
+            while (handled < kMaxEventsPerRound && ServiceOnce(event, 0) > 0)
             {
                 HandleEvent(event);
                 ++handled;
-                isFull = queuedBytes >= kMaxQueuedBytes;
             }
             isBusy = handled == kMaxEventsPerRound;
             ExpirePendingConnections();
             DropOverfullLinks();
             enet_host_flush(host);
-        }
-        if (isFull)
-        {
-            // The owner has not taken what waits: leave the datagrams in the socket meanwhile.
-            std::this_thread::sleep_for(std::chrono::milliseconds(threadSleepMs));
-            continue;
         }
         if (isBusy)
         {
@@ -321,6 +445,14 @@ void NetPeer::Impl::ServiceLoop()
 
 int NetPeer::Impl::ServiceOnce(ENetEvent& event, enet_uint32 timeoutMs)
 {
+    // The transport reads datagrams only once it has handed over every message it could (then counted in
+    // queuedBytes): what arrives from now on is counted afresh.
+    if (arrivingBytes > 0 && enet_list_empty(&host->dispatchQueue))
+    {
+        for (auto& entry : linkQueues)
+            entry.second.arrivingBytes = 0;
+        arrivingBytes = 0;
+    }
     servicing = this;
     int result = enet_host_service(host, &event, timeoutMs);
     servicing = nullptr;
@@ -364,10 +496,7 @@ void NetPeer::Impl::HandleConnect(ENetEvent& event)
         enet_peer_reset(event.peer);
         return;
     }
-    auto connection = std::make_unique<Connection>();
-    connection->peer = event.peer;
-    connection->address = FromTransport(event.peer->address);
-    connections.push_back(std::move(connection));
+    Add(event.peer, false);
 }
 
 void NetPeer::Impl::HandleDisconnect(ENetEvent& event)
@@ -390,26 +519,57 @@ void NetPeer::Impl::EndConnection(Connection& connection, enet_uint32 disconnect
     Remove(&connection);
 }
 
-bool NetPeer::Impl::IsFromOverfullLink(const NetAddress& from, const uint8_t* data, size_t length)
+ENetPeer* NetPeer::Impl::FindSender(const NetAddress& from, const uint8_t* data, size_t length)
 {
     // The transport's datagrams start with the receiving peer's number.
     if (length < 2)
-        return false;
+        return nullptr;
     size_t slot = static_cast<size_t>((data[0] << 8 | data[1]) & ENET_PROTOCOL_MAXIMUM_PEER_ID);
     if (slot >= host->peerCount)
-        return false;
-    const ENetPeer& peer = host->peers[slot];
+        return nullptr;
+    ENetPeer& peer = host->peers[slot];
     // Only these states take messages.
     if ((peer.state != ENET_PEER_STATE_CONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER) ||
         FromTransport(peer.address) != from)
-        return false;
-    OutOfOrderCheck& check = outOfOrderChecks[slot];
+        return nullptr;
+    return &peer;
+}
+
+bool NetPeer::Impl::IsFromOverfullLink(const ENetPeer& sender)
+{
+    OutOfOrderCheck& check = outOfOrderChecks[static_cast<size_t>(&sender - host->peers)];
     if (!check.isOverfull && ++check.datagrams >= kDatagramsBetweenCounts)
     {
         check.datagrams = 0;
-        check.isOverfull = CountOutOfOrderMessages(peer, kMaxOutOfOrderMessagesPerLink) > kMaxOutOfOrderMessagesPerLink;
+        check.isOverfull =
+            CountOutOfOrderMessages(sender, kMaxOutOfOrderMessagesPerLink) > kMaxOutOfOrderMessagesPerLink;
     }
     return check.isOverfull;
+}
+
+bool NetPeer::Impl::IsCutToNothing(const ENetPeer& sender, uint8_t* data, size_t& length)
+{
+    // A link still in its handshake has no messages for the owner: its hello always passes.
+    Connection* connection = Find(&sender);
+    if (!connection || connection->state != NetConnectionState::Connected)
+        return false;
+    if (linkShare == 0)
+        UpdateLinkShare();
+    MessageQueue& queue = *connection->queue;
+    size_t linkHeld = std::min(linkShare, queue.queuedBytes + queue.arrivingBytes);
+    size_t allHeld = std::min(kMaxQueuedBytes, queuedBytes + arrivingBytes);
+    size_t budget = std::min(linkShare - linkHeld, kMaxQueuedBytes - allHeld);
+    size_t before = budget;
+    bool isLeft = FitMessages(sender, data, length, budget, connection->cutChannels);
+    queue.arrivingBytes += before - budget;
+    arrivingBytes += before - budget;
+    return !isLeft;
+}
+
+void NetPeer::Impl::UpdateLinkShare()
+{
+    size_t connected = static_cast<size_t>(CountConnected(true) + CountConnected(false));
+    linkShare = std::max(kMaxQueuedBytes / std::max<size_t>(1, connected), kMinLinkShare);
 }
 
 void NetPeer::Impl::DropOverfullLinks()
@@ -573,7 +733,8 @@ void NetPeer::Impl::Deliver(Connection& connection, const ENetPacket& received)
             packet->data[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(local >> (56 - 8 * i));
     }
     queuedBytes += QueuedCost(*packet);
-    incoming.push_back(std::move(packet));
+    connection.queue->queuedBytes += QueuedCost(*packet);
+    Enqueue(*connection.queue, std::move(packet));
 }
 
 bool NetPeer::Impl::QueueSend(Connection& connection, const uint8_t* data, size_t length, NetReliability reliability,
@@ -725,7 +886,7 @@ bool NetPeer::Impl::HandleOffline(const NetAddress& from, const uint8_t* data, s
         packet->systemAddress = from;
         packet->isUnconnected = true;
         packet->isNotification = type == kOfflinePong;
-        incoming.push_back(std::move(packet));
+        Enqueue(kitMessages, std::move(packet));
         ++queuedUnconnected;
     }
     return true;
@@ -737,9 +898,12 @@ int ENET_CALLBACK NetPeer::Impl::Intercept(ENetHost* host, ENetEvent*)
     if (!impl)
         return 0;
     NetAddress from = FromTransport(host->receivedAddress);
-    bool isConsumed = impl->HandleOffline(from, host->receivedData, host->receivedDataLength) ||
-                      impl->IsConnectRequestRefused(from, host->receivedData, host->receivedDataLength) ||
-                      impl->IsFromOverfullLink(from, host->receivedData, host->receivedDataLength);
+    if (impl->HandleOffline(from, host->receivedData, host->receivedDataLength) ||
+        impl->IsConnectRequestRefused(from, host->receivedData, host->receivedDataLength))
+        return 1;
+    ENetPeer* sender = impl->FindSender(from, host->receivedData, host->receivedDataLength);
+    bool isConsumed = sender && (impl->IsFromOverfullLink(*sender) ||
+                                 impl->IsCutToNothing(*sender, host->receivedData, host->receivedDataLength));
     return isConsumed ? 1 : 0;
 }
 
@@ -777,6 +941,7 @@ bool NetPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port, cons
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     m_Impl->host = host;
     m_Impl->pendingSlots.assign(slots, Impl::PendingSlot());
+    m_Impl->slotConnections.assign(slots, nullptr);
     m_Impl->waitingBytes.assign(slots, 0);
     m_Impl->outOfOrderChecks.assign(slots, Impl::OutOfOrderCheck());
     m_Impl->ownAddress = NetAddress{address.host == ENET_HOST_ANY ? htonl(INADDR_LOOPBACK) : address.host, bound.port};
@@ -817,9 +982,9 @@ void NetPeer::Shutdown(int blockMs, uint8_t, NetPriority)
     for (auto& connection : impl.connections)
         enet_peer_reset(connection->peer);
     impl.connections.clear();
-    impl.incoming.clear();
-    impl.queuedUnconnected = 0;
-    impl.queuedBytes = 0;
+    impl.slotConnections.clear();
+    impl.ClearQueues();
+    impl.taken.clear();
     enet_host_destroy(impl.host);
     impl.host = nullptr;
     impl.waitingBytes.clear();
@@ -896,12 +1061,7 @@ bool NetPeer::Connect(const std::string& host, uint16_t port, const std::string&
         return false;
     enet_uint32 giveUpMs = static_cast<enet_uint32>(std::max(1, attempts) * std::max(1, intervalMs));
     enet_peer_timeout(peer, static_cast<enet_uint32>(std::max(1, attempts)), giveUpMs, giveUpMs);
-    auto connection = std::make_unique<Impl::Connection>();
-    connection->peer = peer;
-    connection->address = FromTransport(address);
-    connection->outgoing = true;
-    connection->password = password.substr(0, kNetMaxPasswordLength);
-    impl.connections.push_back(std::move(connection));
+    impl.Add(peer, true).password = password.substr(0, kNetMaxPasswordLength);
     enet_host_flush(impl.host);
     return true;
 }
@@ -975,17 +1135,15 @@ std::unique_ptr<NetPacket> NetPeer::Receive()
         plugin->Update(*this);
     while (true)
     {
-        std::unique_ptr<NetPacket> packet;
+        if (m_Impl->taken.empty())
         {
             std::lock_guard<std::mutex> lock(m_Impl->mutex);
-            if (m_Impl->incoming.empty())
-                return nullptr;
-            packet = std::move(m_Impl->incoming.front());
-            m_Impl->incoming.pop_front();
-            m_Impl->queuedUnconnected -= packet->isUnconnected;
-            if (!packet->isUnconnected && !packet->isNotification)
-                m_Impl->queuedBytes -= QueuedCost(*packet);
+            m_Impl->TakeBatch();
         }
+        if (m_Impl->taken.empty())
+            return nullptr;
+        std::unique_ptr<NetPacket> packet = std::move(m_Impl->taken.front());
+        m_Impl->taken.pop_front();
         bool kept = false;
         plugins = m_Plugins;
         for (size_t i = 0; !kept && i < plugins.size(); ++i)
@@ -1000,14 +1158,14 @@ std::unique_ptr<NetPacket> NetPeer::Receive()
 size_t NetPeer::GetQueuedMessageCount() const
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    return m_Impl->incoming.size();
+    return m_Impl->queuedCount + m_Impl->taken.size();
 }
 
 void NetPeer::PushPacket(std::unique_ptr<NetPacket> packet)
 {
     packet->isNotification = true;
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    m_Impl->incoming.push_back(std::move(packet));
+    m_Impl->Enqueue(m_Impl->kitMessages, std::move(packet));
 }
 
 void NetPeer::AttachPlugin(NetPeerPlugin* plugin)

@@ -43,10 +43,11 @@ enum class NetConnectionState
 // this peer. Wrong passwords are bounded per address (kMaxPasswordFailures).
 //
 // Bounds: at most 4 MB of messages wait to be sent to one connected system (a send beyond fails) and 16 MB of
-// received messages wait for the owner, each counted with what holds it (the socket is not read meanwhile); a
-// system that leaves more than 16384 messages waiting for one lost before them is disconnected (20); connection
-// requests still in their handshake hold their own slots (16, 4 per address, 3 s each), a new one taking the
-// place of the oldest.
+// received messages wait for the owner, each counted with what holds it; each connected system has an equal share
+// of them (64 KB at least), and the messages it sends beyond are dropped unacknowledged, so that its transport
+// sends them again later, while the socket is still read for the others; a system that leaves more than 16384
+// messages waiting for one lost before them is disconnected (20); connection requests still in their handshake hold
+// their own slots (16, 4 per address, 3 s each), a new one taking the place of the oldest.
 class NetPeer
 {
 public:
@@ -108,12 +109,13 @@ public:
               const NetAddress& address, bool broadcast);
     bool Send(const uint8_t* data, size_t length, NetPriority priority, NetReliability reliability, uint8_t channel,
               const NetAddress& address, bool broadcast);
-    // The next message, or null. Plug-ins see each message first and may keep it. A message starting with the
-    // timestamp id 27 arrives with its time translated into this peer's clock. Of the messages that arrive
-    // outside a connection (marked isUnconnected) the owner receives only pongs: the rest is for plug-ins, and
-    // what they leave is dropped. At most a few hundred of them wait at a time; those beyond are dropped. A
-    // connected system's message whose id is a notification's (IsKitNotificationId) is dropped too, unless a
-    // plug-in marks it as one it vouches for.
+    // The next message, or null. The connected systems' messages come in turn, one of each system that has any,
+    // each system's in the order they came. Plug-ins see each message first and may keep it. A message starting with
+    // the timestamp id 27 arrives with its time translated into this peer's clock. Of the messages that arrive outside
+    // a connection (marked isUnconnected) the owner receives only pongs: the rest is for plug-ins, and what they leave
+    // is dropped. At most a few hundred of them wait at a time; those beyond are dropped. A connected system's message
+    // whose id is a notification's (IsKitNotificationId) is dropped too, unless a plug-in marks it as one it vouches
+    // for.
     std::unique_ptr<NetPacket> Receive();
     // Messages waiting for Receive, of both kinds.
     size_t GetQueuedMessageCount() const;

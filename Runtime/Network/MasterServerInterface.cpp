@@ -230,7 +230,7 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     }
     m_QueryPending = true;
-    if (!m_QueryPeer.IsActive() && !m_QueryPeer.Startup(1, 30, 0))
+    if (!m_QueryPeer.IsActive() && !m_QueryPeer.Startup(1, 30, 0, m_QueryBindHost))
     {
         NetworkManager::SendToAllActive(kOnFailedToConnectToMasterServer, -2);
         return;
@@ -287,6 +287,7 @@ void MasterServerInterface::ResetSettings()
     m_Registered = false;
     m_UpdateRate = 10;
     m_DedicatedServer = false;
+    m_QueryBindHost.clear();
 }
 
 void MasterServerInterface::ApplicationQuit()

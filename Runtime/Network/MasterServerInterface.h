@@ -71,6 +71,8 @@ public:
     const NetAddress& GetMasterServerAddress() const { return m_MasterServerAddress; }
     void SetUpdateRate(int seconds) { m_UpdateRate = seconds; }
     void SetDedicatedServer(bool dedicated) { m_DedicatedServer = dedicated; }
+    // The local address the query peer's socket is bound to when it starts (empty: every interface).
+    void SetQueryBindHost(const std::string& host) { m_QueryBindHost = host; }
     int GetRowIdentifier() const { return m_RowIdentifier; }
     bool IsRegistered() const { return m_Registered; }
     NetPeer& GetQueryPeer() { return m_QueryPeer; }
@@ -90,6 +92,7 @@ private:
     int GetDebugLevel() const;
 
     NetPeer m_QueryPeer;
+    std::string m_QueryBindHost;
     LightweightDatabaseClient m_QueryClient;
     // On the network manager's peer while a host is registered; it leaves that peer when either goes.
     std::unique_ptr<LightweightDatabaseClient> m_RegistrationClient;

@@ -40,13 +40,13 @@ LoopbackPeer::~LoopbackPeer()
     DestroySingleObject(m_Manager);
 }
 
-MasterServerInterface& LoopbackPeer::MasterServer(int port)
+MasterServerInterface& LoopbackPeer::MasterServer(const NetAddress& address)
 {
     if (!m_MasterServer)
     {
         m_MasterServer = static_cast<MasterServerInterface*>(
             Produce(ClassID(MasterServerInterface), 0, nullptr, kCreateObjectDefault));
-        m_MasterServer->SetMasterServerAddress(NetAddress::Loopback(static_cast<uint16_t>(port)));
+        m_MasterServer->SetMasterServerAddress(address);
     }
     // Its calls reach this peer's network manager.
     SetManagerPtrInContext(kNetworkManagerSlot, m_Manager);

@@ -18,9 +18,9 @@ public:
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
     NetworkManager& Manager() { return *m_Manager; }
-    // The master-server interface, made on first use; it talks to the master server on this machine's port.
-    // This peer's network manager stays the current one until the next Update, so the interface's calls reach it.
-    MasterServerInterface& MasterServer(int port);
+    // The master-server interface, made on first use; it talks to the master server at the address. This peer's
+    // network manager stays the current one until the next Update, so the interface's calls reach it.
+    MasterServerInterface& MasterServer(const NetAddress& address);
     // One frame: the managers' updates, then the report of what changed.
     void Update();
 

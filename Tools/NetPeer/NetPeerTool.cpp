@@ -4,11 +4,11 @@
 //   oxbel-netpeer services   the relay proxy (10746), NAT facilitator (50005), connection tester (10737) and
 //                            master server (23466)
 //   oxbel-netpeer server [--port 25000] [--password TEXT] [--proxy PORT] [--register NAME] [--bind ADDRESS]
-//   oxbel-netpeer client [--host 127.0.0.1] [--port 25000] [--password TEXT] [--proxy PORT] [--list]
+//   oxbel-netpeer client [--host 127.0.0.1] [--port 25000] [--password TEXT] [--proxy PORT] [--list] [--bind ADDRESS]
 //   oxbel-netpeer demo       a server and two clients in one process; exit status 0 when all went as expected
 // --proxy makes the peer go through the relay proxy on that port of this machine; --register lists the server
-// with the master server under NAME, --list prints the servers it lists. Every mode takes --seconds N; without
-// it peers run until interrupted.
+// with the master server under NAME, --list prints the servers it lists (--master: where the master server is).
+// Every link of a peer comes from --bind. Every mode takes --seconds N; without it peers run until interrupted.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -36,6 +36,7 @@ struct Options
     std::string bind = "127.0.0.1";
     std::string password;
     std::string registerName;
+    NetAddress masterServer;
     bool list = false;
     int port = -1;
     int proxyPort = 0;
@@ -55,6 +56,9 @@ bool ReadOptions(ToolCommandLine& commandLine, Options& options)
     options.password = commandLine.Get("--password");
     options.registerName = commandLine.Get("--register");
     options.list = commandLine.Has("--list");
+    std::string masterServer = commandLine.Get("--master", MasterServerInterface::kDefaultHost);
+    if (!ResolveNetAddress(masterServer, MasterServerInterface::kDefaultPort, options.masterServer))
+        return commandLine.Fail("cannot resolve the master server's address '" + masterServer + "'"), false;
     return commandLine.ReadInteger("--port", 0, 65535, options.port) &&
            commandLine.ReadInteger("--proxy", 0, 65535, options.proxyPort) &&
            commandLine.ReadNumber("--seconds", 0, 1e9, options.seconds);
@@ -91,7 +95,7 @@ int RunServer(const Options& options)
     if (server.Manager().InitializeServer(32, options.port < 0 ? 25000 : options.port, options.bind) != 0)
         return 1;
     if (!options.registerName.empty())
-        server.MasterServer(MasterServerInterface::kDefaultPort).RegisterHost(kGameType, options.registerName, "");
+        server.MasterServer(options.masterServer).RegisterHost(kGameType, options.registerName, "");
     RunFrames(options.seconds,
               [&]
               {
@@ -106,7 +110,11 @@ int RunClient(const Options& options)
     LoopbackPeer client("client");
     UseProxy(client.Manager(), options.proxyPort);
     if (options.list)
-        client.MasterServer(MasterServerInterface::kDefaultPort).QueryHostList(kGameType);
+    {
+        MasterServerInterface& masterServer = client.MasterServer(options.masterServer);
+        masterServer.SetQueryBindHost(options.bind);
+        masterServer.QueryHostList(kGameType);
+    }
     if (!client.Manager().GetPeer().Startup(4, 5, 0, options.bind) ||
         client.Manager().Connect(options.host, options.port < 0 ? 25000 : options.port, options.password) != 0)
         return 1;
@@ -217,7 +225,8 @@ int main(int argc, char** argv)
           {"--proxy", "PORT", "go through the relay proxy on that port of this machine"},
           {"--register", "NAME", "list the server with the master server under NAME"},
           {"--list", nullptr, "print the servers the master server lists (client)"},
-          {"--bind", "ADDRESS", "the address peers and services listen on (default 127.0.0.1)"},
+          {"--master", "ADDRESS", "the master server's address, on port 23466 (default 127.0.0.1)"},
+          {"--bind", "ADDRESS", "the address every peer and service uses (default 127.0.0.1)"},
           {"--seconds", "N", "stop after N seconds"}}});
     Options options;
     if (!commandLine.Parse(argc, argv) || !ReadOptions(commandLine, options))

@@ -687,3 +687,72 @@ TEST(NetPeer, MessagesWaitingBehindALostOneAreBounded)
         good.peer.Send(Message(130, 1), NetPriority::High, NetReliability::ReliableOrdered, 0, good.server, false));
     EXPECT_TRUE(WaitFor(server.peer, 130)) << "the other link goes on";
 }
+
+// A game server whose frame takes nothing for a while as one of its clients sends as fast as it can: the flood fills
+// only that client's share of what waits, the other client's message is still read and is taken in its turn, not
+// after the flood; once the server takes its messages again every one of the flood arrives, in order, and both
+// clients stay connected.
+TEST(NetPeer, OneClientsFloodKeepsNoOtherClientsMessageWaiting)
+{
+    LoopbackServer server;
+    LoopbackClient flooder(server);
+    LoopbackClient other(server, "", "127.0.0.2");
+    ASSERT_TRUE(WaitFor(flooder.peer, kNetIdConnectionAccepted));
+    ASSERT_TRUE(WaitFor(other.peer, kNetIdConnectionAccepted));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
+
+    constexpr uint32_t kMessages = 1600; // 16 KB each: 25 MB in all, more than the server holds for everyone
+    std::vector<uint8_t> message(16 * 1024, 0);
+    message[0] = 140;
+    uint32_t sent = 0;
+    auto sendNext = [&]
+    {
+        memcpy(message.data() + 1, &sent, sizeof(sent));
+        bool queued = sent < kMessages && flooder.peer.Send(message.data(), message.size(), NetPriority::High,
+                                                            NetReliability::ReliableOrdered, 0, flooder.server, false);
+        sent += queued;
+        return queued;
+    };
+    // Until nothing more could be sent for half a second: the server takes none of the flood any more.
+    auto lastSent = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
+    {
+        if (sendNext())
+            lastSent = std::chrono::steady_clock::now();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_LT(sent, kMessages) << "the flood outlasts what the server holds";
+    size_t held = server.peer.GetQueuedMessageCount();
+
+    ASSERT_TRUE(
+        other.peer.Send(Message(150, 7), NetPriority::High, NetReliability::ReliableOrdered, 0, other.server, false));
+    EXPECT_EQ(WaitForQueued(server.peer, held + 1), held + 1) << "the other client's message is read";
+    std::vector<uint8_t> firstIds;
+    for (int i = 0; i < 2; ++i)
+        if (std::unique_ptr<NetPacket> packet = server.peer.Receive())
+            firstIds.push_back(packet->Id());
+    EXPECT_EQ(std::count(firstIds.begin(), firstIds.end(), 150), 1) << "the other client's message comes in its turn";
+
+    uint32_t next = static_cast<uint32_t>(std::count(firstIds.begin(), firstIds.end(), 140));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (next < kMessages && std::chrono::steady_clock::now() < deadline)
+    {
+        while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
+        {
+            ASSERT_EQ(packet->Id(), 140);
+            uint32_t number = 0;
+            memcpy(&number, packet->data.data() + 1, sizeof(number));
+            ASSERT_EQ(number, next) << "in order, none lost";
+            ++next;
+        }
+        while (sendNext())
+        {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(next, kMessages);
+    EXPECT_TRUE(flooder.peer.IsConnected(flooder.server));
+    EXPECT_TRUE(other.peer.IsConnected(other.server));
+}

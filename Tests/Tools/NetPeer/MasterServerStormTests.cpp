@@ -1,10 +1,12 @@
-// The master server of `oxbel-netpeer services` under storms from one address: a link asking for a host list
-// without end and never reading the answers, and clients refused by the address's link bound asking again at
-// once. A lister on another address is still answered, and the services still quit when told to.
+// The master server of `oxbel-netpeer services` under storms: a link asking for a host list without end and never
+// reading the answers, links of several addresses doing so together, and clients refused by the address's link
+// bound asking again at once. A lister on another address is still answered, hosts stay connected, and the
+// services still quit when told to. And the tool's client, whose links all come from the address it is bound to.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -32,10 +34,12 @@ namespace fs = std::filesystem;
 
 const char kGameType[] = "oxbel-storm";
 const uint8_t kProtocol[3] = {2, 0, 0};
-// Hosts with rows, the storming link and the lister each come from an address of their own.
+// Hosts with rows, the storming links and the lister each come from addresses of their own.
 const char kHostsAddress[] = "127.0.0.2";
 const char kStormAddress[] = "127.0.0.3";
 const char kListerAddress[] = "127.0.0.4";
+const char* const kMoreHostsAddress = "127.0.0.5";
+const char* const kMoreStormAddresses[] = {"127.0.0.6", "127.0.0.7", "127.0.0.8"};
 
 // Looks every few milliseconds until the condition holds; false once the seconds have passed.
 bool WaitFor(const std::function<bool()>& condition, double seconds)
@@ -115,8 +119,8 @@ LightweightDatabaseClient::Cells BigRow(const std::string& name)
             {"Port", DatabaseCell::Numeric(25000)}};
 }
 
-// Rows in the listing the lister is answered with within ten seconds; -1 without an answer.
-int ListedRows(NetPeer& lister, const NetAddress& master)
+// Rows in the listing the lister is answered with within the seconds; -1 without an answer.
+int ListedRows(NetPeer& lister, const NetAddress& master, double seconds = 10)
 {
     LightweightDatabaseClient client;
     lister.AttachPlugin(&client);
@@ -136,20 +140,20 @@ int ListedRows(NetPeer& lister, const NetAddress& master)
             }
             return rows >= 0;
         },
-        10);
+        seconds);
     return rows;
 }
 
 // Four hosts of one address, four rows each (the most an address may list), each row acknowledged with its
 // identifier (200).
-std::vector<std::unique_ptr<NetPeer>> ListHosts(const NetAddress& master)
+std::vector<std::unique_ptr<NetPeer>> ListHosts(const NetAddress& master, const char* address = kHostsAddress)
 {
     std::vector<std::unique_ptr<NetPeer>> hosts;
     LightweightDatabaseClient client;
     for (int i = 0; i < 4; ++i)
     {
         auto host = std::make_unique<NetPeer>();
-        EXPECT_TRUE(Connect(*host, kHostsAddress, master)) << "host " << i;
+        EXPECT_TRUE(Connect(*host, address, master)) << "host " << i;
         host->AttachPlugin(&client);
         for (int row = 0; row < 4; ++row)
             client.UpdateRow(kProtocol, kGameType, "", 1, nullptr, BigRow("Game " + std::to_string(i * 4 + row)),
@@ -169,6 +173,69 @@ std::vector<std::unique_ptr<NetPeer>> ListHosts(const NetAddress& master)
     }
     return hosts;
 }
+
+BitStream Query()
+{
+    BitStream query;
+    query.Write(LightweightDatabaseClient::kQueryId);
+    query.WriteBytes(kProtocol, 3);
+    query.WriteCompressedString(kGameType);
+    query.WriteCompressedString("");
+    return query;
+}
+
+// The most links the master server takes from each address, each of them sending 12 queries every 10 ms (some
+// 29 000 a second from all 24 links, as a tester's storm did) until the storm is destroyed.
+class QueryStorm
+{
+public:
+    QueryStorm(const NetAddress& master, const std::vector<const char*>& addresses)
+    {
+        for (const char* address : addresses)
+            m_Threads.emplace_back([this, master, address] { Run(master, address); });
+    }
+    ~QueryStorm()
+    {
+        m_IsStorming = false;
+        for (std::thread& thread : m_Threads)
+            thread.join();
+    }
+    int GetConnectedLinks() const { return m_ConnectedLinks; }
+    int GetSentQueries() const { return m_SentQueries; }
+
+private:
+    void Run(const NetAddress& master, const char* address)
+    {
+        std::vector<std::unique_ptr<NetPeer>> links;
+        for (int i = 0; i < LocalMasterServer::kMaxLinksPerAddress; ++i)
+        {
+            // Their threads wake for what arrives, and otherwise rarely: the storm's own work is in its sends.
+            links.push_back(std::make_unique<NetPeer>());
+            m_ConnectedLinks += links.back()->Startup(1, 10, 0, address) && Connect(*links.back(), address, master);
+        }
+        const BitStream query = Query();
+        while (m_IsStorming)
+        {
+            for (auto& link : links)
+                for (int i = 0; i < 12; ++i)
+                    m_SentQueries +=
+                        link->Send(query, NetPriority::High, NetReliability::ReliableOrdered, 0, master, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::atomic<bool> m_IsStorming = true;
+    std::atomic<int> m_ConnectedLinks = 0;
+    std::atomic<int> m_SentQueries = 0;
+    std::vector<std::thread> m_Threads;
+};
+
+bool HasLinkFrom(const NetPeer& peer, const NetAddress& address)
+{
+    std::vector<NetAddress> links = peer.GetConnectedAddresses();
+    return std::any_of(links.begin(), links.end(),
+                       [&](const NetAddress& link) { return link.binaryAddress == address.binaryAddress; });
+}
 } // namespace
 
 // One link sends ten thousand queries at once and never reads an answer, twice: another address's query is
@@ -185,11 +252,7 @@ TEST(MasterServerStorm, AQueryStormKeepsNeitherOtherAddressesNorTheQuitRequestWa
 
     NetPeer storm;
     ASSERT_TRUE(Connect(storm, kStormAddress, master));
-    BitStream query;
-    query.Write(LightweightDatabaseClient::kQueryId);
-    query.WriteBytes(kProtocol, 3);
-    query.WriteCompressedString(kGameType);
-    query.WriteCompressedString("");
+    const BitStream query = Query();
     auto sendStorm = [&]
     {
         for (int i = 0; i < 10000; ++i)
@@ -241,4 +304,93 @@ TEST(MasterServerStorm, LinksRefusedForTheirAddressKeepNoOtherAddressOut)
     crowd.join();
     EXPECT_EQ(unanswered, 0) << "every request of the crowd found a slot";
     EXPECT_TRUE(services.QuitsWithin(5)) << services.Output();
+}
+
+// Twenty-four links of three addresses ask for the host list without end while hosts of two other addresses stay
+// registered: a lister of yet another address, asking each second, is answered within two seconds each time during
+// the storm, and after the storm every host is still connected and listed.
+TEST(MasterServerStorm, LinksOfSeveralAddressesKeepNeitherAListerWaitingNorHostsFromTheirLinks)
+{
+    Services services;
+    ASSERT_TRUE(services.IsReady()) << services.Output();
+    const NetAddress& master = services.MasterServer();
+    // The lister's link is up a while before the storm, as a game's would be: its transport knows its round trip.
+    NetPeer lister;
+    ASSERT_TRUE(Connect(lister, kListerAddress, master));
+    std::vector<std::unique_ptr<NetPeer>> hosts = ListHosts(master);
+    for (std::unique_ptr<NetPeer>& host : ListHosts(master, kMoreHostsAddress))
+        hosts.push_back(std::move(host));
+
+    {
+        QueryStorm storm(master, {std::begin(kMoreStormAddresses), std::end(kMoreStormAddresses)});
+        // Until the storm has sent about a second's queries and the master server dropped some of every address.
+        auto isRaging = [&]
+        {
+            std::string output = services.Output();
+            return storm.GetSentQueries() >= 20000 &&
+                   std::all_of(std::begin(kMoreStormAddresses), std::end(kMoreStormAddresses),
+                               [&](const char* address) {
+                                   return output.find(std::string("Dropped a host list query from ") + address) !=
+                                          std::string::npos;
+                               });
+        };
+        EXPECT_TRUE(WaitFor(isRaging, 20)) << services.Output();
+        EXPECT_EQ(storm.GetConnectedLinks(), 3 * LocalMasterServer::kMaxLinksPerAddress);
+        EXPECT_EQ(ListedRows(lister, master, 2), 32) << "the first query during the storm";
+        // A link gets an answer a second at most.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_EQ(ListedRows(lister, master, 2), 32) << "a second later";
+    }
+
+    for (size_t i = 0; i < hosts.size(); ++i)
+    {
+        EXPECT_TRUE(hosts[i]->IsConnected(master)) << "host " << i;
+        while (std::unique_ptr<NetPacket> packet = hosts[i]->Receive())
+            EXPECT_NE(packet->Id(), kNetIdConnectionLost) << "host " << i;
+    }
+    EXPECT_EQ(ListedRows(lister, master), 32);
+    EXPECT_TRUE(services.QuitsWithin(5)) << services.Output();
+}
+
+// A client listing the master server's hosts and joining a game, bound to an address of its own: the master server
+// sees the lister's link come from that address, and the game server the player's.
+TEST(NetPeerTool, EveryLinkOfAClientComesFromItsBindAddress)
+{
+    // The master server and the game on a loopback address of this test process's own (not the services' one), so
+    // that the master server's fixed port is free whatever else runs on this machine.
+    int pid = static_cast<int>(getpid());
+    std::string serverHost = "127.43." + std::to_string(pid / 250 % 250) + "." + std::to_string(pid % 250 + 1);
+    LocalMasterServer masterServer;
+    ASSERT_TRUE(masterServer.Start(MasterServerInterface::kDefaultPort, serverHost));
+    NetPeer game;
+    ASSERT_TRUE(game.Startup(4, 1, 0, serverHost));
+    game.SetMaximumIncomingConnections(4);
+    NetAddress clientAddress;
+    ASSERT_TRUE(clientAddress.SetFromString("127.0.0.9"));
+
+    fs::path output = fs::temp_directory_path() / ("oxbel-netpeer-client-" + std::to_string(pid) + ".txt");
+    ChildProcess client;
+    ASSERT_TRUE(client.Start({std::string(OXBEL_TOOLS_DIR) + "/oxbel-netpeer", "client", "--bind", "127.0.0.9",
+                              "--master", serverHost, "--list", "--host", serverHost, "--port",
+                              std::to_string(game.GetListeningPort()), "--seconds", "30"},
+                             output.string()));
+    bool isListerFromIt = false, isPlayerFromIt = false;
+    WaitFor(
+        [&]
+        {
+            masterServer.Update();
+            while (game.Receive())
+            {
+            }
+            isListerFromIt = isListerFromIt || HasLinkFrom(masterServer.GetPeer(), clientAddress);
+            isPlayerFromIt = isPlayerFromIt || HasLinkFrom(game, clientAddress);
+            return (isListerFromIt && isPlayerFromIt) || client.HasEnded();
+        },
+        20);
+    client.Kill();
+    std::ifstream in(output, std::ios::binary);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(isListerFromIt) << "the master server's link to the lister\n" << said;
+    EXPECT_TRUE(isPlayerFromIt) << "the game server's link to the player\n" << said;
+    fs::remove(output);
 }
