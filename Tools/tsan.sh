@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests of code that runs on several threads (background loading, the mixer, web streams, web
-# requests, the graphics driver's start on a helper thread) under ThreadSanitizer: configures build/tsan,
-# builds only their test executables and runs the tests that involve other threads.
+# requests, the network kit's service thread, the graphics driver's start on a helper thread) under
+# ThreadSanitizer: configures build/tsan, builds only their test executables and runs the tests that involve other
+# threads.
 # Any data race or lock-order inversion fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +10,7 @@ build="$root/build/tsan"
 
 bash "$root/Tools/setup/configure.sh" tsan "$build"
 bash "$root/Tools/setup/build.sh" "$build" LevelsTests SoundKitTests AudioTests WebStreamTests NetworkTests ServicesTests \
-    GLESTests
+    NetKitTests GLESTests
 
 # Kernels with high mmap randomisation break the sanitizer's memory layout; run without randomisation then.
 run=()
@@ -30,6 +31,8 @@ export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadloc
     "${run[@]}" ./WebStreamTests --gtest_filter='OxbelWebStream.*:StreamedFilesTest.*:WebCacheTest.Downloads*')
 # Web requests: the URL loading thread, the main run loop's deliveries and the local test servers.
 (cd "$build/Tests/Runtime/Network" && "${run[@]}" ./NetworkTests --gtest_filter='WebRequestTest.*')
+# The network kit's service thread reading datagrams while the owner sends and takes messages.
+(cd "$build/Tests/Platform/NetKit" && "${run[@]}" ./NetKitTests --gtest_filter='NetPeer.*')
 # The plug-in packages' worker answering while the main thread delivers.
 (cd "$build/Tests/Platform/Services" &&
     "${run[@]}" ./ServicesTests --gtest_filter='PluginHost.*:MultiplayerServiceTest.*')

@@ -54,6 +54,60 @@ struct LoopbackClient
     }
 };
 
+// A client's flood of its server: numbered 16 KB messages, 25 MB in all, sent as fast as the kit takes them.
+class NumberedFlood
+{
+public:
+    static constexpr uint8_t kId = 140;
+    static constexpr uint32_t kMessages = 1600;
+
+    explicit NumberedFlood(LoopbackClient& client) : m_Client(client) { m_Message[0] = kId; }
+
+    // Queues the next message; false when all are queued or the kit takes no more for now.
+    bool SendNext()
+    {
+        memcpy(m_Message.data() + 1, &m_Sent, sizeof(m_Sent));
+        bool queued =
+            m_Sent < kMessages && m_Client.peer.Send(m_Message.data(), m_Message.size(), NetPriority::High,
+                                                     NetReliability::ReliableOrdered, 0, m_Client.server, false);
+        m_Sent += queued;
+        return queued;
+    }
+    uint32_t Sent() const { return m_Sent; }
+
+    // Takes the server's messages, sending the rest of the flood meanwhile, until message kMessages - 1 has arrived
+    // (20 s at most); each must be the flood's next, from number next on. The number of the next one missing.
+    uint32_t ReceiveInOrder(NetPeer& server, uint32_t next)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (next < kMessages && std::chrono::steady_clock::now() < deadline)
+        {
+            while (std::unique_ptr<NetPacket> packet = server.Receive())
+            {
+                uint32_t number = 0;
+                memcpy(&number, packet->data.data() + 1, sizeof(number));
+                if (packet->Id() != kId || number != next)
+                {
+                    ADD_FAILURE() << "message " << int(packet->Id()) << " #" << number << " where #" << next
+                                  << " of the flood was due: in order, none lost";
+                    return next;
+                }
+                ++next;
+            }
+            while (SendNext())
+            {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return next;
+    }
+
+private:
+    LoopbackClient& m_Client;
+    std::vector<uint8_t> m_Message = std::vector<uint8_t>(16 * 1024, 0);
+    uint32_t m_Sent = 0;
+};
+
 BitStream Message(uint8_t id, uint32_t value)
 {
     BitStream stream;
@@ -591,48 +645,21 @@ TEST(NetPeer, WhatWaitsForTheOwnerIsBoundedAndNothingIsLost)
     LoopbackClient client(server);
     ASSERT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted));
     ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
-    constexpr uint32_t kMessages = 1600; // 16 KB each: 25 MB in all
-    std::vector<uint8_t> message(16 * 1024, 0);
-    message[0] = 140;
-    uint32_t sent = 0;
-    auto sendNext = [&]
-    {
-        memcpy(message.data() + 1, &sent, sizeof(sent));
-        bool queued = sent < kMessages && client.peer.Send(message.data(), message.size(), NetPriority::High,
-                                                           NetReliability::ReliableOrdered, 0, client.server, false);
-        sent += queued;
-        return queued;
-    };
+    NumberedFlood flood(client);
     // Until everything is sent or nothing more could be for half a second.
     size_t mostQueued = 0;
     auto lastSent = std::chrono::steady_clock::now();
-    while (sent < kMessages && std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
+    while (flood.Sent() < NumberedFlood::kMessages &&
+           std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
     {
-        if (sendNext())
+        if (flood.SendNext())
             lastSent = std::chrono::steady_clock::now();
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         mostQueued = std::max(mostQueued, server.peer.GetQueuedMessageCount());
     }
     EXPECT_LE(mostQueued, 1024u) << "16 MB wait for the owner at most";
-
-    uint32_t next = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (next < kMessages && std::chrono::steady_clock::now() < deadline)
-    {
-        while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
-        {
-            uint32_t number = 0;
-            memcpy(&number, packet->data.data() + 1, sizeof(number));
-            ASSERT_EQ(number, next) << "in order, none lost";
-            ++next;
-        }
-        while (sendNext())
-        {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(next, kMessages);
+    EXPECT_EQ(flood.ReceiveInOrder(server.peer, 0), NumberedFlood::kMessages);
 }
 
 // Tiny messages for an owner that takes none: each one counts with what holds it, not with its one byte only, so
@@ -702,28 +729,17 @@ TEST(NetPeer, OneClientsFloodKeepsNoOtherClientsMessageWaiting)
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
 
-    constexpr uint32_t kMessages = 1600; // 16 KB each: 25 MB in all, more than the server holds for everyone
-    std::vector<uint8_t> message(16 * 1024, 0);
-    message[0] = 140;
-    uint32_t sent = 0;
-    auto sendNext = [&]
-    {
-        memcpy(message.data() + 1, &sent, sizeof(sent));
-        bool queued = sent < kMessages && flooder.peer.Send(message.data(), message.size(), NetPriority::High,
-                                                            NetReliability::ReliableOrdered, 0, flooder.server, false);
-        sent += queued;
-        return queued;
-    };
+    NumberedFlood flood(flooder); // more than the server holds for everyone
     // Until nothing more could be sent for half a second: the server takes none of the flood any more.
     auto lastSent = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
     {
-        if (sendNext())
+        if (flood.SendNext())
             lastSent = std::chrono::steady_clock::now();
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_LT(sent, kMessages) << "the flood outlasts what the server holds";
+    ASSERT_LT(flood.Sent(), NumberedFlood::kMessages) << "the flood outlasts what the server holds";
     size_t held = server.peer.GetQueuedMessageCount();
 
     ASSERT_TRUE(
@@ -735,24 +751,8 @@ TEST(NetPeer, OneClientsFloodKeepsNoOtherClientsMessageWaiting)
             firstIds.push_back(packet->Id());
     EXPECT_EQ(std::count(firstIds.begin(), firstIds.end(), 150), 1) << "the other client's message comes in its turn";
 
-    uint32_t next = static_cast<uint32_t>(std::count(firstIds.begin(), firstIds.end(), 140));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (next < kMessages && std::chrono::steady_clock::now() < deadline)
-    {
-        while (std::unique_ptr<NetPacket> packet = server.peer.Receive())
-        {
-            ASSERT_EQ(packet->Id(), 140);
-            uint32_t number = 0;
-            memcpy(&number, packet->data.data() + 1, sizeof(number));
-            ASSERT_EQ(number, next) << "in order, none lost";
-            ++next;
-        }
-        while (sendNext())
-        {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(next, kMessages);
+    const auto floodFirst = static_cast<uint32_t>(std::count(firstIds.begin(), firstIds.end(), NumberedFlood::kId));
+    EXPECT_EQ(flood.ReceiveInOrder(server.peer, floodFirst), NumberedFlood::kMessages);
     EXPECT_TRUE(flooder.peer.IsConnected(flooder.server));
     EXPECT_TRUE(other.peer.IsConnected(other.server));
 }
