@@ -86,36 +86,35 @@ bool DataHolds(const std::vector<uint8_t>& data, uint64_t items, int bitSize)
 
 // ---- Integers ----
 
-template <class T> void PackedBitVectorInt::Pack(const T* values, uint32_t count, int minimumBitSize)
+template <class T> void PackedBitVectorInt::Pack(const T* values, uint32_t count)
 {
     uint32_t largest = 0;
     for (uint32_t i = 0; i < count; ++i)
         largest = std::max<uint32_t>(largest, values[i]);
     m_NumItems = count;
     // In single precision, as the stored files were made: 2^32 - 1 rounds up to 2^32 and still gives 32 bits.
-    m_BitSize = static_cast<uint8_t>(
-        std::max(minimumBitSize, static_cast<int>(std::ceil(std::log2(static_cast<float>(largest) + 1.0F)))));
+    m_BitSize = static_cast<uint8_t>(std::ceil(std::log2(static_cast<float>(largest) + 1.0F)));
     m_Data.assign(PackedByteCount(count, m_BitSize), 0);
     BitWriter writer(m_Data);
     for (uint32_t i = 0; i < count; ++i)
         writer.Write(values[i], m_BitSize);
 }
 
-void PackedBitVectorInt::PackInts(const uint32_t* values, uint32_t count, int minimumBitSize)
+void PackedBitVectorInt::PackInts(const uint32_t* values, uint32_t count)
 {
-    Pack(values, count, minimumBitSize);
+    Pack(values, count);
 }
 
-void PackedBitVectorInt::PackInts(const uint16_t* values, uint32_t count, int minimumBitSize)
+void PackedBitVectorInt::PackInts(const uint16_t* values, uint32_t count)
 {
-    Pack(values, count, minimumBitSize);
+    Pack(values, count);
 }
 
 bool PackedBitVectorInt::IsConsistent() const
 {
     // With 0 bits every value is 0 and nothing bounds the count by the data: such counts are bounded by the
     // records that use them (a curve's key count must match its 4-byte-per-key values, a mesh's signs and skin its
-    // vertex count).
+    // vertex count, its indices the most indices a mesh may hold).
     return DataHolds(m_Data, m_NumItems, m_BitSize);
 }
 

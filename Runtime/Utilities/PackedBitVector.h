@@ -14,9 +14,8 @@ struct Quaternionf;
 class PackedBitVectorInt
 {
 public:
-    // minimumBitSize: at least this many bits an item, even when every value fits in fewer (or none).
-    void PackInts(const uint32_t* values, uint32_t count, int minimumBitSize = 0);
-    void PackInts(const uint16_t* values, uint32_t count, int minimumBitSize = 0);
+    void PackInts(const uint32_t* values, uint32_t count);
+    void PackInts(const uint16_t* values, uint32_t count);
     // m_NumItems values into out; false (out left empty) when the vector is not consistent.
     bool UnpackInts(std::vector<uint32_t>& out) const;
     bool UnpackInts(std::vector<uint16_t>& out) const;
@@ -36,7 +35,7 @@ public:
     }
 
 private:
-    template <class T> void Pack(const T* values, uint32_t count, int minimumBitSize);
+    template <class T> void Pack(const T* values, uint32_t count);
     template <class T> bool Unpack(std::vector<T>& out) const;
 
     uint32_t m_NumItems = 0;

@@ -30,11 +30,24 @@ template <class Vector> void SplitXY(const std::vector<Vector>& vectors, std::ve
 }
 
 // Whether the vector's data carries every item in at least one bit. A vector of 0-bit items holds any count in no
-// bytes; only those whose count the vertex count fixes (UVs, normals, signs, skin) may have them, so what the
-// positions, bind poses and indices decode to stays in proportion to the bytes read.
+// bytes; the compressor never writes positions or bind poses so, and refusing them keeps what those decode to in
+// proportion to the bytes read. Indices of 0 bits are an all-zero index list, read as far as the submeshes reach.
 template <class Packed> bool CarriesEveryItem(const Packed& packed)
 {
     return packed.IsConsistent() && (packed.GetBitSize() > 0 || packed.GetNumItems() == 0);
+}
+
+// The indices the mesh's submeshes (read before the compressed record) reach into its index buffer.
+uint64_t SubMeshReach(const Mesh& mesh)
+{
+    const uint64_t indexSize = static_cast<uint64_t>(mesh.GetIndexSize());
+    uint64_t reach = 0;
+    for (int i = 0; i < mesh.GetSubMeshCount(); ++i)
+    {
+        const SubMesh& submesh = mesh.GetSubMesh(i);
+        reach = std::max(reach, submesh.firstByte / indexSize + submesh.indexCount);
+    }
+    return reach;
 }
 
 // count values (zero where the vector holds none); the caller has bounded count.
@@ -76,9 +89,7 @@ void CompressedMesh::Compress(const Mesh& mesh, int)
     std::vector<uint32_t> indices(indexCount);
     for (size_t i = 0; i < indexCount; ++i)
         indices[i] = mesh.IndexAt(i);
-    // One bit an index at least: a reader takes no index list of 0-bit items, which could claim any count in no
-    // bytes, so a list of only zeros (degenerate triangles) is stored in one bit each.
-    m_Triangles.PackInts(indices.data(), static_cast<uint32_t>(indexCount), 1);
+    m_Triangles.PackInts(indices.data(), static_cast<uint32_t>(indexCount));
 
     if (mesh.m_UV.empty())
     {
@@ -163,13 +174,20 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     const size_t indexSize = static_cast<size_t>(mesh.GetIndexSize());
     mesh.m_IndexBuffer.clear();
-    if (CarriesEveryItem(m_Triangles) && m_Triangles.GetNumItems() <= kMaxIndexCount)
+    if (m_Triangles.IsConsistent() && m_Triangles.GetNumItems() <= kMaxIndexCount)
     {
-        const uint32_t count = m_Triangles.GetNumItems();
-        mesh.m_IndexBuffer.resize(count * indexSize);
+        uint32_t count = m_Triangles.GetNumItems();
+        // Zeros past every submesh are never drawn, and a damaged count of them costs no bytes.
+        if (m_Triangles.GetBitSize() == 0 && count > SubMeshReach(mesh))
+        {
+            count = static_cast<uint32_t>(SubMeshReach(mesh));
+            drop("indices past its submeshes");
+        }
+        mesh.m_IndexBuffer.assign(count * indexSize, 0);
         std::vector<uint32_t> indices;
-        m_Triangles.UnpackInts(indices);
-        for (uint32_t i = 0; i < count; ++i)
+        if (m_Triangles.GetBitSize() > 0)
+            m_Triangles.UnpackInts(indices);
+        for (size_t i = 0; i < indices.size(); ++i)
         {
             const uint16_t narrow = static_cast<uint16_t>(indices[i]);
             if (indexSize == 2)

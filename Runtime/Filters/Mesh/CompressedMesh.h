@@ -11,10 +11,11 @@ class CompressedMesh
 public:
     // Fills the record from the mesh. Levels above 3 are packed as level 3.
     void Compress(const Mesh& mesh, int level);
-    // Rebuilds the mesh's arrays from the record. Vectors whose data does not hold their items (positions, bind
-    // poses and indices need at least one bit an item; the other vectors must match the vertex count), counts above
-    // what a mesh may hold and indices outside the vertices are reported and left out, so the mesh never reads out
-    // of bounds and decodes to no more than its bytes carry. False when something was left out.
+    // Rebuilds the mesh's arrays from the record. Vectors whose data does not hold their items (positions and bind
+    // poses need at least one bit an item; the vectors other than indices must match the vertex count), counts
+    // above what a mesh may hold and indices outside the vertices are reported and left out, so the mesh never reads
+    // out of bounds. Indices of 0 bits all read as 0, as far as the mesh's submeshes reach. False when something was
+    // left out.
     bool Decompress(Mesh& mesh) const;
 
     static const char* GetTypeString() { return "CompressedMesh"; }

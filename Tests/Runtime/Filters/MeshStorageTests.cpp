@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -310,9 +311,9 @@ TEST_F(MeshStorageTest, DamagedMeshDataIsReportedAndLeftOut)
     EXPECT_EQ(read->GetTotalIndexCount(), 0);
 }
 
-TEST_F(MeshStorageTest, PackedVectorsDecodeToNoMoreThanTheirBytesCarry)
+TEST_F(MeshStorageTest, PackedVectorsOfNoBitsDecodeOnlyWhereTheMeshBoundsThem)
 {
-    // Items of 0 bits cost no bytes: only vectors whose count the vertex count fixes may have them.
+    // Items of 0 bits cost no bytes: only vectors whose count the vertex count or a mesh's bounds fix may have them.
     struct Case
     {
         const char* field;
@@ -320,7 +321,9 @@ TEST_F(MeshStorageTest, PackedVectorsDecodeToNoMoreThanTheirBytesCarry)
         bool isAccepted;
     };
     const Case kCases[] = {
-        {"indices", [](CompressedMesh& c) { c.m_Triangles = StoredInts(7960949, 0, {}); }, false},
+        {"indices", [](CompressedMesh& c) { c.m_Triangles = StoredInts((1u << 24) + 1, 0, {}); }, false},
+        // A mesh without submeshes draws none of them.
+        {"indices past its submeshes", [](CompressedMesh& c) { c.m_Triangles = StoredInts(7960949, 0, {}); }, false},
         {"positions", [](CompressedMesh& c) { c.m_Vertices = StoredFloats(3 * 60000, 0, {}); }, false},
         {"bind poses", [](CompressedMesh& c) { c.m_BindPoses = StoredFloats(16 * 60000, 0, {}); }, false},
         {"normal signs", [](CompressedMesh& c) { c.m_NormalSigns = StoredInts(5, 0, {}); }, true},
@@ -342,50 +345,80 @@ TEST_F(MeshStorageTest, PackedVectorsDecodeToNoMoreThanTheirBytesCarry)
         EXPECT_LE(read->GetTotalIndexCount(), 9) << c.field;
         EXPECT_LE(read->GetBindposes().size(), 1u) << c.field;
     }
-
-    // What the compressor writes reads back: indices that are all 0 (degenerate triangles) take a bit each.
-    const uint32_t zeros[6] = {};
-    mesh->SetTriangles(zeros, 6, 0);
-    CompressedMesh compressed;
-    compressed.Compress(*mesh, 1);
-    Mesh* read = Make();
-    log.Clear();
-    EXPECT_TRUE(compressed.Decompress(*read));
-    EXPECT_EQ(read->GetTotalIndexCount(), 6);
 }
 
-TEST_F(MeshStorageTest, StoredCountsBeyondTheirBytesAreRefusedOnReading)
+// Two degenerate triangles: every index is 0, which the compressor stores in no bits and no bytes.
+TEST_F(MeshStorageTest, AllZeroIndicesAreStoredInNoBitsAndReadBackWhole)
 {
-    // A compressed mesh whose stored index count became 7960949 items of 0 bits, as a damaged file gave it.
+    Mesh* mesh = Make();
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const uint32_t zeros[6] = {};
+    ASSERT_TRUE(mesh->SetVertices(vertices, 3));
+    ASSERT_TRUE(mesh->SetTriangles(zeros, 6, 0));
+    mesh->SetMeshCompression(1);
+    CompressedMesh compressed;
+    compressed.Compress(*mesh, 1);
+    EXPECT_EQ(compressed.m_Triangles.GetNumItems(), 6u);
+    EXPECT_EQ(compressed.m_Triangles.GetBitSize(), 0);
+    EXPECT_TRUE(compressed.m_Triangles.GetData().empty());
+
+    Mesh* read = RoundTrip(*mesh);
+    EXPECT_EQ(log.Count(), 0u) << log.Entries().front().message;
+    std::vector<uint32_t> triangles;
+    read->GetTriangles(triangles);
+    EXPECT_EQ(triangles, std::vector<uint32_t>(6, 0));
+    EXPECT_EQ(read->GetVertexCount(), 3);
+}
+
+TEST_F(MeshStorageTest, StoredCountsBeyondWhatAMeshHoldsAreRefusedOnReading)
+{
+    // A compressed mesh whose stored index list became items of 0 bits, many more than its submesh draws (as the
+    // damaged file of 53 bytes gave it) or more than a mesh may hold.
+    struct Case
+    {
+        uint32_t count;
+        const char* report;
+        int indicesKept;
+    };
+    const Case kCases[] = {
+        {7960949, "Mesh '': the stored indices past its submeshes do not fit the mesh and were left out", 9},
+        {(1u << 24) + 1, "Mesh '': the stored indices do not fit the mesh and were left out", 0},
+    };
     Mesh* compressedMesh = MakeFull(4);
     compressedMesh->SetMeshCompression(1);
-    std::vector<unsigned char> bytes = WriteObject(*compressedMesh);
+    const std::vector<unsigned char> written = WriteObject(*compressedMesh);
     CompressedMesh stored;
     stored.Compress(*compressedMesh, 1);
     const std::vector<unsigned char> triangles = WriteToBytes(stored.m_Triangles);
-    const auto at = std::search(bytes.begin(), bytes.end(), triangles.begin(), triangles.end());
-    ASSERT_NE(at, bytes.end());
-    const uint32_t huge = 7960949;
-    memcpy(&*at, &huge, 4);
-    *(at + static_cast<ptrdiff_t>(triangles.size()) - 4) = 0; // the bit size
-    Mesh* read = Make();
-    ReadObject(*read, bytes);
-    EXPECT_TRUE(log.Contains("Mesh '': the stored indices do not fit the mesh and were left out"));
-    EXPECT_EQ(read->GetTotalIndexCount(), 0);
-    EXPECT_EQ(read->GetVertexCount(), 5) << "the positions are kept";
+    for (const Case& c : kCases)
+    {
+        std::vector<unsigned char> bytes = written;
+        const auto at = std::search(bytes.begin(), bytes.end(), triangles.begin(), triangles.end());
+        ASSERT_NE(at, bytes.end());
+        memcpy(&*at, &c.count, 4);
+        *(at + static_cast<ptrdiff_t>(triangles.size()) - 4) = 0; // the bit size
+        Mesh* read = Make();
+        log.Clear();
+        ReadObject(*read, bytes);
+        EXPECT_TRUE(log.Contains(c.report)) << c.count;
+        std::vector<uint32_t> kept;
+        read->GetTriangles(kept);
+        EXPECT_EQ(kept, std::vector<uint32_t>(static_cast<size_t>(c.indicesKept), 0)) << c.count;
+        EXPECT_EQ(read->GetVertexCount(), 5) << "the positions are kept";
+    }
 
     // A plain mesh whose second submesh covers the first one's indices again.
     Mesh* plain = MakeFull(4);
     plain->SetSubMeshCount(2);
     const uint32_t triangle[3] = {0, 1, 2};
     plain->SetTriangles(triangle, 3, 1);
-    bytes = WriteObject(*plain);
+    std::vector<unsigned char> bytes = WriteObject(*plain);
     // The second submesh's firstByte and indexCount (after name, flag, count and the first submesh's 48 bytes).
     const size_t second = 4 + 4 + 4 + 48;
     const uint32_t overlap[2] = {0, 9};
     memcpy(bytes.data() + second, overlap, sizeof(overlap));
     log.Clear();
-    read = Make();
+    Mesh* read = Make();
     ReadObject(*read, bytes);
     EXPECT_TRUE(log.Contains("its submeshes hold more indices than its index buffer"));
     EXPECT_EQ(read->GetTotalIndexCount(), 0);
