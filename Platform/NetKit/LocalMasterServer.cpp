@@ -231,21 +231,26 @@ void LocalMasterServer::HandleRemove(const NetPacket& packet, BitStream& request
 void LocalMasterServer::HandleQuery(const NetPacket& packet, BitStream& request)
 {
     // A link that asks without end, and never takes its answers, costs one answer a second and otherwise next to
-    // nothing: its queries are dropped while one of them waits, and that one waits while its last answer is on its
-    // way or younger than a second. It is answered with the table as it is then, so a lister misses nothing.
+    // nothing: it has one query waiting at most, which a newer query of it replaces, so the lister gets the table it
+    // asked for last. The waiting query waits while the link's last answer is on its way or younger than a second, and
+    // is answered with the table as it is then, so a lister misses nothing.
     const NetAddress& link = packet.systemAddress;
-    if (std::any_of(m_WaitingQueries.begin(), m_WaitingQueries.end(),
-                    [&](const WaitingQuery& query) { return query.link == link; }))
-        return ReportDroppedQuery(link);
     uint8_t protocol[3];
     std::string table, password;
     if (!request.ReadBytes(protocol, 3) || !request.ReadCompressedString(table) ||
         !request.ReadCompressedString(password))
         return;
+    auto waiting = std::find_if(m_WaitingQueries.begin(), m_WaitingQueries.end(),
+                                [&](const WaitingQuery& query) { return query.link == link; });
+    if (waiting != m_WaitingQueries.end())
+    {
+        ReportReplacedQuery(link);
+        m_WaitingQueries.erase(waiting);
+    }
     if (m_Tables.find(table) == m_Tables.end())
         return SendId(kNetIdDatabaseUnknownTable, link);
     if (IsPasswordAccepted(table, password, link))
-        m_WaitingQueries.push_back(WaitingQuery{link, table});
+        m_WaitingQueries.push_back(WaitingQuery{link, std::move(table)});
 }
 
 void LocalMasterServer::AnswerWaitingQueries()
@@ -277,13 +282,13 @@ void LocalMasterServer::AnswerWaitingQueries()
     }
 }
 
-void LocalMasterServer::ReportDroppedQuery(const NetAddress& link)
+void LocalMasterServer::ReportReplacedQuery(const NetAddress& link)
 {
     int unreported = 0;
     if (!m_Report || !m_DroppedQueryReports.Spend(link, static_cast<double>(GetNetTime()) / 1000.0, &unreported))
         return;
-    std::string text =
-        "Dropped a host list query from " + link.ToString() + ": a query of it waits for its answer already";
+    std::string text = "Dropped a host list query from " + link.ToString() +
+                       " that waited for its answer: a newer query of it takes its place";
     if (unreported > 0)
         text += " (" + std::to_string(unreported) + " more of them from this link were not reported)";
     m_Report(text);

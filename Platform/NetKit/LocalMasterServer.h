@@ -94,12 +94,12 @@ private:
     // Drops the rows of hosts no longer connected.
     void ExpireRows();
     void HandleRemove(const NetPacket& packet, BitStream& request);
-    // A query waits for its turn; one that arrives while a query of its link waits already is dropped.
+    // A query waits for its turn; one that arrives while a query of its link waits takes that one's place.
     void HandleQuery(const NetPacket& packet, BitStream& request);
     // Answers the waiting queries in turn, those of links to which nothing sent before is still on its way and whose
     // last answer is kAnswerIntervalMs old, until the answers pass kMaxAnswerBytesPerUpdate.
     void AnswerWaitingQueries();
-    void ReportDroppedQuery(const NetAddress& link);
+    void ReportReplacedQuery(const NetAddress& link);
     bool IsPasswordAccepted(const std::string& table, const std::string& password, const NetAddress& from);
     void SendId(uint8_t id, const NetAddress& to);
     DatabaseTable BuildAnswer(const Table& table) const;

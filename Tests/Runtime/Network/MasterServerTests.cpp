@@ -174,6 +174,39 @@ TEST_F(MasterServerTest, AHostListListsValidRowsAndRefusesDamagedOnes)
     ASSERT_TRUE(Pump([&] { return log.Contains("Unkown game type"); }));
 }
 
+// A lister asks for one game type, again while its answer is less than a second old, and then for another while
+// that query waits: the newest query takes the waiting one's place, so the next answer lists the game type the
+// lister asked for last, the one it labels the rows with.
+TEST_F(MasterServerTest, AListerIsAnsweredWithTheGameTypeItAskedForLast)
+{
+    const char* kOtherType = "oxbel-other";
+    m_MasterServer.AddRow(kGameType, HostRow("Duel", AddressCell({"10.0.0.5"}), 25000));
+    m_MasterServer.AddRow(kOtherType, HostRow("Race", AddressCell({"10.0.0.6"}), 25001));
+    auto isListing = [&](const char* name)
+    {
+        const std::vector<HostData>& hosts = m_Interface->GetHostList();
+        return hosts.size() == 1 && hosts[0].gameName == name;
+    };
+    Run([](MasterServerInterface& master) { master.QueryHostList(kGameType); });
+    ASSERT_TRUE(Pump([&] { return isListing("Duel"); }));
+
+    Run([](MasterServerInterface& master) { master.QueryHostList(kGameType); });
+    PumpFor({m_Peer.get()}, 200, [&] { m_MasterServer.Update(); });
+    EXPECT_TRUE(isListing("Duel")) << "the query waits for its second";
+    Run([&](MasterServerInterface& master) { master.QueryHostList(kOtherType); });
+    ASSERT_TRUE(Pump([&] { return !isListing("Duel"); }));
+    ASSERT_TRUE(isListing("Race"));
+    EXPECT_EQ(m_Interface->GetHostList()[0].gameType, kOtherType);
+
+    // A newest query the server refuses takes the waiting one's place too: nothing is listed under its name.
+    LogCapture log;
+    Run([](MasterServerInterface& master) { master.QueryHostList(kGameType); });
+    Run([](MasterServerInterface& master) { master.QueryHostList("no-such-game"); });
+    ASSERT_TRUE(Pump([&] { return log.Contains("Unkown game type"); }));
+    PumpFor({m_Peer.get()}, 1200, [&] { m_MasterServer.Update(); });
+    EXPECT_TRUE(isListing("Race")) << "no answer of the replaced query";
+}
+
 TEST_F(MasterServerTest, TextsAndRedirectsAreTakenOnlyAsTheyShouldBe)
 {
     m_MasterServer.AddRow(kGameType, HostRow("First", AddressCell({"10.0.0.5"}), 25000));
