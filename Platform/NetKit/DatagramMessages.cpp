@@ -56,7 +56,7 @@ bool GetMessageBytes(const ENetProtocol& command, size_t& bytes)
 }
 } // namespace
 
-bool FitMessages(const ENetPeer& peer, uint8_t* data, size_t& length, size_t& budget, uint64_t& cutChannels)
+bool FitMessages(const ENetPeer& peer, uint8_t* data, size_t& length, size_t& budget, ChannelCuts& cuts)
 {
     if (length < 2)
         return false;
@@ -91,10 +91,14 @@ bool FitMessages(const ENetPeer& peer, uint8_t* data, size_t& length, size_t& bu
                 static_cast<uint16_t>(peer.channels[channel].incomingReliableSequenceNumber + 1 + keptInOrder[channel]);
             uint16_t distance = GetDistance(command, next);
             uint64_t bit = uint64_t{1} << channel;
+            // The channel has moved past the message it awaited when it was cut: that message came (a message in parts
+            // once its last part did).
+            if ((cuts.channels & bit) != 0 && next != cuts.awaited[channel])
+                cuts.channels &= ~bit;
             size_t cost = messageBytes + kQueuedMessageOverhead;
             if (distance >= 0x8000)
                 isKept = isReliable;
-            else if (distance > 0 && ((cutChannels & bit) != 0 || distance > kMaxMessagesAhead))
+            else if (distance > 0 && ((cuts.channels & bit) != 0 || distance > kMaxMessagesAhead))
                 isKept = false;
             else
             {
@@ -102,13 +106,13 @@ bool FitMessages(const ENetPeer& peer, uint8_t* data, size_t& length, size_t& bu
                 isKept = !isCut;
                 if (isKept)
                     budget -= cost;
-                if (!isKept && isReliable)
-                    cutChannels |= bit;
-                if (isKept && type == ENET_PROTOCOL_COMMAND_SEND_RELIABLE && distance == 0)
+                if (!isKept && isReliable && (cuts.channels & bit) == 0)
                 {
-                    ++keptInOrder[channel];
-                    cutChannels &= ~bit;
+                    cuts.channels |= bit;
+                    cuts.awaited[channel] = next;
                 }
+                if (isKept && type == ENET_PROTOCOL_COMMAND_SEND_RELIABLE && distance == 0)
+                    ++keptInOrder[channel];
             }
         }
         if (isKept)

@@ -172,10 +172,10 @@ struct NetPeer::Impl
         NetGuid guid;
         NetConnectionState state = NetConnectionState::Connecting;
         bool outgoing = false;
-        bool silent = false;      // closed here or refused: its end produces no message
-        int64_t clockOffset = 0;  // the remote clock minus ours
-        std::string password;     // outgoing: what the hello carries
-        uint64_t cutChannels = 0; // channels whose messages are cut until the transport has the first dropped
+        bool silent = false;     // closed here or refused: its end produces no message
+        int64_t clockOffset = 0; // the remote clock minus ours
+        std::string password;    // outgoing: what the hello carries
+        ChannelCuts cuts;        // its channels cut for its share (FitMessages)
     };
 
     // Messages taken from the queues for the owner and not yet handed out; the owner's thread alone uses it.
@@ -560,7 +560,7 @@ bool NetPeer::Impl::IsCutToNothing(const ENetPeer& sender, uint8_t* data, size_t
     size_t allHeld = std::min(kMaxQueuedBytes, queuedBytes + arrivingBytes);
     size_t budget = std::min(linkShare - linkHeld, kMaxQueuedBytes - allHeld);
     size_t before = budget;
-    bool isLeft = FitMessages(sender, data, length, budget, connection->cutChannels);
+    bool isLeft = FitMessages(sender, data, length, budget, connection->cuts);
     queue.arrivingBytes += before - budget;
     arrivingBytes += before - budget;
     return !isLeft;

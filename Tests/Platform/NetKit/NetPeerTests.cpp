@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/HandshakeFlooder.h"
@@ -41,46 +47,134 @@ struct LoopbackServer
     uint16_t Port() const { return peer.GetListeningPort(); }
 };
 
-// A client connected to the server, both sides having seen the connection.
+// A client connecting to the server (or to what stands in front of it at the port).
 struct LoopbackClient
 {
     NetPeer peer;
     NetAddress server;
     LoopbackClient(LoopbackServer& host, const std::string& password = "", const std::string& bindHost = "127.0.0.1")
+        : LoopbackClient(host.Port(), password, bindHost)
+    {
+    }
+    LoopbackClient(uint16_t port, const std::string& password, const std::string& bindHost)
     {
         EXPECT_TRUE(peer.Startup(1, 1, 0, bindHost));
-        EXPECT_TRUE(peer.Connect("127.0.0.1", host.Port(), password));
-        server = NetAddress::Loopback(host.Port());
+        EXPECT_TRUE(peer.Connect("127.0.0.1", port, password));
+        server = NetAddress::Loopback(port);
     }
 };
 
-// A client's flood of its server: numbered 16 KB messages, 25 MB in all, sent as fast as the kit takes them.
+// A link that loses some datagrams, as a network does: it relays a client's datagrams to the server on this machine,
+// losing every nth one, and the server's datagrams back to the client.
+class LossyRelay
+{
+public:
+    LossyRelay(uint16_t serverPort, int loseEvery) : m_LoseEvery(loseEvery)
+    {
+        m_Socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(own);
+        EXPECT_EQ(bind(m_Socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)), 0);
+        EXPECT_EQ(getsockname(m_Socket, reinterpret_cast<sockaddr*>(&own), &length), 0);
+        m_Port = ntohs(own.sin_port);
+        m_Server.sin_family = AF_INET;
+        m_Server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_Server.sin_port = htons(serverPort);
+        m_Thread = std::thread([this] { Relay(); });
+    }
+    ~LossyRelay()
+    {
+        m_IsRelaying = false;
+        m_Thread.join();
+        close(m_Socket);
+    }
+    LossyRelay(const LossyRelay&) = delete;
+    LossyRelay& operator=(const LossyRelay&) = delete;
+
+    uint16_t Port() const { return m_Port; }
+
+private:
+    void Relay()
+    {
+        std::vector<uint8_t> datagram(65536);
+        sockaddr_in client{};
+        uint64_t fromClient = 0;
+        while (m_IsRelaying)
+        {
+            pollfd readable{m_Socket, POLLIN, 0};
+            sockaddr_in from{};
+            socklen_t length = sizeof(from);
+            ssize_t received = poll(&readable, 1, 5) <= 0 ? -1
+                                                          : recvfrom(m_Socket, datagram.data(), datagram.size(), 0,
+                                                                     reinterpret_cast<sockaddr*>(&from), &length);
+            if (received < 0)
+                continue;
+            const bool isFromServer = from.sin_port == m_Server.sin_port;
+            if (!isFromServer)
+                client = from;
+            if (isFromServer || ++fromClient % m_LoseEvery != 0)
+                sendto(m_Socket, datagram.data(), static_cast<size_t>(received), 0,
+                       reinterpret_cast<const sockaddr*>(isFromServer ? &client : &m_Server), sizeof(sockaddr_in));
+        }
+    }
+
+    int m_Socket = -1;
+    uint16_t m_Port = 0;
+    const uint64_t m_LoseEvery;
+    sockaddr_in m_Server{};
+    std::atomic<bool> m_IsRelaying = true;
+    std::thread m_Thread;
+};
+
+// A client's flood of its server: numbered messages, by default 1600 of 16 KB (25 MB), sent as fast as the kit takes
+// them.
 class NumberedFlood
 {
 public:
     static constexpr uint8_t kId = 140;
     static constexpr uint32_t kMessages = 1600;
 
-    explicit NumberedFlood(LoopbackClient& client) : m_Client(client) { m_Message[0] = kId; }
+    explicit NumberedFlood(LoopbackClient& client, uint32_t messages = kMessages)
+        : m_Client(client), m_Messages(messages)
+    {
+        m_Message[0] = kId;
+    }
 
     // Queues the next message; false when all are queued or the kit takes no more for now.
     bool SendNext()
     {
         memcpy(m_Message.data() + 1, &m_Sent, sizeof(m_Sent));
         bool queued =
-            m_Sent < kMessages && m_Client.peer.Send(m_Message.data(), m_Message.size(), NetPriority::High,
-                                                     NetReliability::ReliableOrdered, 0, m_Client.server, false);
+            m_Sent < m_Messages && m_Client.peer.Send(m_Message.data(), m_Message.size(), NetPriority::High,
+                                                      NetReliability::ReliableOrdered, 0, m_Client.server, false);
         m_Sent += queued;
         return queued;
     }
     uint32_t Sent() const { return m_Sent; }
 
-    // Takes the server's messages, sending the rest of the flood meanwhile, until message kMessages - 1 has arrived
-    // (20 s at most); each must be the flood's next, from number next on. The number of the next one missing.
-    uint32_t ReceiveInOrder(NetPeer& server, uint32_t next)
+    // Sends until nothing more could be sent for half a second: the server takes none of the flood any more.
+    void SendUntilNoneIsTaken()
     {
+        auto lastSent = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
+        {
+            if (SendNext())
+                lastSent = std::chrono::steady_clock::now();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Takes the server's messages, sending the rest of the flood meanwhile, until message until - 1 (by default the
+    // flood's last) has arrived (20 s at most); each must be the flood's next, from number next on. The number of the
+    // next one missing.
+    uint32_t ReceiveInOrder(NetPeer& server, uint32_t next, uint32_t until = UINT32_MAX)
+    {
+        until = std::min(until, m_Messages);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (next < kMessages && std::chrono::steady_clock::now() < deadline)
+        while (next < until && std::chrono::steady_clock::now() < deadline)
         {
             while (std::unique_ptr<NetPacket> packet = server.Receive())
             {
@@ -105,6 +199,7 @@ public:
 private:
     LoopbackClient& m_Client;
     std::vector<uint8_t> m_Message = std::vector<uint8_t>(16 * 1024, 0);
+    uint32_t m_Messages;
     uint32_t m_Sent = 0;
 };
 
@@ -730,15 +825,7 @@ TEST(NetPeer, OneClientsFloodKeepsNoOtherClientsMessageWaiting)
         ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
 
     NumberedFlood flood(flooder); // more than the server holds for everyone
-    // Until nothing more could be sent for half a second: the server takes none of the flood any more.
-    auto lastSent = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - lastSent < std::chrono::milliseconds(500))
-    {
-        if (flood.SendNext())
-            lastSent = std::chrono::steady_clock::now();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    flood.SendUntilNoneIsTaken();
     ASSERT_LT(flood.Sent(), NumberedFlood::kMessages) << "the flood outlasts what the server holds";
     size_t held = server.peer.GetQueuedMessageCount();
 
@@ -755,4 +842,46 @@ TEST(NetPeer, OneClientsFloodKeepsNoOtherClientsMessageWaiting)
     EXPECT_EQ(flood.ReceiveInOrder(server.peer, floodFirst), NumberedFlood::kMessages);
     EXPECT_TRUE(flooder.peer.IsConnected(flooder.server));
     EXPECT_TRUE(other.peer.IsConnected(other.server));
+}
+
+// A client's messages in parts cross a link that loses one datagram in fifty, to a server whose frame takes none of
+// them for a while: the flood fills the client's share, and its channel is cut. Once the server reads again and the
+// link has settled from the pause, the flood arrives about as fast as before the cut, in order and complete: the cut
+// ends once the message the channel awaited has come whole, and lost datagrams cost their own messages a resend again,
+// not every message after them.
+TEST(NetPeerLossyLink, AChannelOfLargeMessagesGetsBackItsSpeedAfterACut)
+{
+    LoopbackServer server;
+    LossyRelay relay(server.Port(), 50);
+    LoopbackClient client(relay.Port(), "", "127.0.0.1");
+    ASSERT_TRUE(WaitFor(client.peer, kNetIdConnectionAccepted));
+    ASSERT_TRUE(WaitFor(server.peer, kNetIdNewIncomingConnection));
+    NumberedFlood flood(client, 3200);
+    uint32_t next = 0;
+    // Messages a second in the fastest of a few batches of about 300 (5 MB), so that a moment of a loaded machine
+    // counts for nothing.
+    auto fastestBatch = [&](int batches)
+    {
+        double fastest = 0;
+        for (int i = 0; i < batches; ++i)
+        {
+            auto start = std::chrono::steady_clock::now();
+            const uint32_t first = next;
+            next = flood.ReceiveInOrder(server.peer, next, next + 300);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            fastest = std::max(fastest, (next - first) / seconds);
+        }
+        return fastest;
+    };
+    const double before = fastestBatch(2);
+
+    flood.SendUntilNoneIsTaken();
+    const size_t held = server.peer.GetQueuedMessageCount();
+    EXPECT_GT(held, 500u) << "the flood filled the client's share";
+    // What the server held, and the messages the pause made the client send again.
+    next = flood.ReceiveInOrder(server.peer, next, next + static_cast<uint32_t>(held) + 300);
+    const double after = fastestBatch(3);
+    EXPECT_GT(after, before / 3) << "messages a second in the fastest batch after the cut and before it";
+    EXPECT_EQ(flood.ReceiveInOrder(server.peer, next), 3200u) << "in order and complete";
+    EXPECT_TRUE(client.peer.IsConnected(client.server));
 }
