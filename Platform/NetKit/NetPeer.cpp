@@ -146,7 +146,6 @@ bool IsRefusalCode(uint8_t code)
     return code == kNetIdNoFreeIncomingConnections || code == kNetIdPublicKeyMismatch ||
            code == kNetIdConnectionBanned || code == kNetIdInvalidPassword;
 }
-
 } // namespace
 
 struct NetPeer::Impl

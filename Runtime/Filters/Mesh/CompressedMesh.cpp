@@ -178,9 +178,10 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     {
         uint32_t count = m_Triangles.GetNumItems();
         // Zeros past every submesh are never drawn, and a damaged count of them costs no bytes.
-        if (m_Triangles.GetBitSize() == 0 && count > SubMeshReach(mesh))
+        const uint64_t reach = m_Triangles.GetBitSize() == 0 ? SubMeshReach(mesh) : count;
+        if (count > reach)
         {
-            count = static_cast<uint32_t>(SubMeshReach(mesh));
+            count = static_cast<uint32_t>(reach);
             drop("indices past its submeshes");
         }
         mesh.m_IndexBuffer.assign(count * indexSize, 0);

@@ -104,11 +104,12 @@ private:
         while (m_IsRelaying)
         {
             pollfd readable{m_Socket, POLLIN, 0};
+            if (poll(&readable, 1, 5) <= 0)
+                continue;
             sockaddr_in from{};
             socklen_t length = sizeof(from);
-            ssize_t received = poll(&readable, 1, 5) <= 0 ? -1
-                                                          : recvfrom(m_Socket, datagram.data(), datagram.size(), 0,
-                                                                     reinterpret_cast<sockaddr*>(&from), &length);
+            ssize_t received =
+                recvfrom(m_Socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (received < 0)
                 continue;
             const bool isFromServer = from.sin_port == m_Server.sin_port;
